@@ -27,8 +27,8 @@ struct HiddenStemSlot {
 };
 
 // Chart order of `pillars`.
-inline constexpr int kYearStem = 0, kYearBranch = 1, kMonthStem = 2, kMonthBranch = 3,
-                     kDayStem = 4, kDayBranch = 5, kHourStem = 6, kHourBranch = 7;
+inline constexpr int kYearStem = 0, kYearBranch = 1, kMonthStem = 2, kMonthBranch = 3, kDayStem = 4,
+                     kDayBranch = 5, kHourStem = 6, kHourBranch = 7;
 
 struct ChartAnalysis {
   std::array<PillarSlot, 8> pillars;
@@ -45,5 +45,9 @@ void decomposeChart(ChartAnalysis& analysis, PillarCalculator& calculator,
 void analysePillars(ChartAnalysis& analysis, PillarCalculator& calculator,
                     std::string_view chartText, bool yinYangSwap);
 void analyseHiddenStems(ChartAnalysis& analysis, PillarCalculator& calculator, bool yinYangSwap);
+
+// The eight characters of a chart text as analysePillars reads them, in chart
+// order, without asking the calculator anything.
+std::array<std::string, 8> chartCharacters(std::string_view chartText);
 
 }  // namespace bazi

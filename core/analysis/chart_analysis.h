@@ -27,8 +27,8 @@ struct HiddenStemSlot {
 };
 
 // Chart order of `pillars`.
-inline constexpr int kYearStem = 0, kYearBranch = 1, kMonthStem = 2, kMonthBranch = 3, kDayStem = 4,
-                     kDayBranch = 5, kHourStem = 6, kHourBranch = 7;
+inline constexpr int kYearStem = 0, kYearBranch = 1, kMonthStem = 2, kMonthBranch = 3,
+                     kDayStem = 4, kDayBranch = 5, kHourStem = 6, kHourBranch = 7;
 
 struct ChartAnalysis {
   std::array<PillarSlot, 8> pillars;

@@ -194,7 +194,7 @@ constexpr Rule kRules[] = {
 // The chart counts only as four sexagenary pillars: a stem and a branch of
 // the same polarity in each.
 bool readChart(const ChartCodes& codes, Chart& chart) {
-  for (int p = kYear; p <= kHour; ++p) {
+  for (size_t p = kYear; p <= kHour; ++p) {
     const Code stem = codes[2 * p];
     const Code branch = codes[2 * p + 1];
     if (!isStem(stem) || !isBranch(branch)) return false;

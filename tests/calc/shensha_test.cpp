@@ -138,12 +138,22 @@ TEST(ShenshaChartReading, AnUnknownNameIsOnNoPillar) {
 const std::string kStems = "甲乙丙丁戊己庚辛壬癸";
 const std::string kBranches = "子丑寅卯辰巳午未申酉戌亥";
 
-std::string pillarOf(int cycle) {
-  return kStems.substr(2 * (cycle % 10), 2) + kBranches.substr(2 * (cycle % 12), 2);
+// Character `index` of a text of two-byte characters.
+std::string characterAt(const std::string& characters, size_t index) {
+  return characters.substr(2 * index, 2);
+}
+size_t branchIndex(const std::string& branch) {
+  size_t index = 0;
+  while (index < 12 && characterAt(kBranches, index) != branch) ++index;
+  return index;
+}
+
+std::string pillarOf(size_t cycle) {
+  return characterAt(kStems, cycle % 10) + characterAt(kBranches, cycle % 12);
 }
 // A pillar standing on `branch` (0 子 … 11 亥).
-std::string pillarOn(int branch) {
-  return kStems.substr(2 * (branch % 2), 2) + kBranches.substr(2 * branch, 2);
+std::string pillarOn(size_t branch) {
+  return characterAt(kStems, branch % 2) + characterAt(kBranches, branch);
 }
 
 // For every one of the sixty day pillars the 旬 table, written out here, names
@@ -152,10 +162,10 @@ std::string pillarOn(int branch) {
 TEST(ShenshaTables, EmptyBranchesOfAllSixtyPillars) {
   TarnelCalculator calculator;
   const char* empty[6] = {"戌亥", "申酉", "午未", "辰巳", "寅卯", "子丑"};  // 甲子旬 … 甲寅旬
-  for (int cycle = 0; cycle < 60; ++cycle) {
+  for (size_t cycle = 0; cycle < 60; ++cycle) {
     const std::string pair = empty[cycle / 10];
-    const int first = static_cast<int>(kBranches.find(pair.substr(0, 2))) / 2;
-    const int second = static_cast<int>(kBranches.find(pair.substr(2, 2))) / 2;
+    const size_t first = branchIndex(characterAt(pair, 0));
+    const size_t second = branchIndex(characterAt(pair, 1));
     const std::string chart =
         pillarOf(cycle) + pillarOn(first) + pillarOf(cycle) + pillarOn(second);
     EXPECT_EQ(pillarNames(shenshaPillars(calculator, chart, "男", "空亡")), "月时") << chart;
@@ -168,12 +178,12 @@ TEST(ShenshaTables, YuanChenOfAllSixtyYearsForBothSexes) {
   TarnelCalculator calculator;
   const std::string yangManYinWoman = "未申酉戌亥子丑寅卯辰巳午";  // by year branch 子 … 亥
   const std::string yinManYangWoman = "巳午未申酉戌亥子丑寅卯辰";
-  for (int cycle = 0; cycle < 60; ++cycle) {
+  for (size_t cycle = 0; cycle < 60; ++cycle) {
     const bool yang = cycle % 2 == 0;
     for (const char* gender : {"男", "女"}) {
       const bool before = yang == (std::string(gender) == "男");
       const std::string& table = before ? yangManYinWoman : yinManYangWoman;
-      const int branch = static_cast<int>(kBranches.find(table.substr(2 * (cycle % 12), 2))) / 2;
+      const size_t branch = branchIndex(characterAt(table, cycle % 12));
       const std::string star = pillarOn(branch);
       const std::string chart = pillarOf(cycle) + star + star + star;
       EXPECT_EQ(pillarNames(shenshaPillars(calculator, chart, gender, "元辰")), "月日时")

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "analysis/shensha_pillars.h"
@@ -194,6 +195,37 @@ TEST(ShenshaTables, YuanChenOfAllSixtyYearsForBothSexes) {
                 "")
           << chart << " " << gender;
     }
+  }
+}
+
+// 童子 by the 纳音 table of the rule sheet, copied here as it stands there:
+// for every year pillar, its element's two branches carry the star on the
+// day and the hour (a 寅 month, whose 寅 子 are neither pair).
+TEST(ShenshaTables, TongZiByTheNaYinOfAllSixtyYears) {
+  TarnelCalculator calculator;
+  const std::string naYin[] = {
+      "甲子乙丑海中金", "甲申乙酉泉中水", "甲辰乙巳覆灯火", "丙寅丁卯炉中火", "丙戌丁亥屋上土",
+      "丙午丁未天河水", "戊辰己巳大林木", "戊子己丑霹雳火", "戊申己酉大驿土", "庚午辛未路旁土",
+      "庚寅辛卯松柏木", "庚戌辛亥钗钏金", "壬申癸酉剑锋金", "壬辰癸巳长流水", "壬子癸丑桑柘木",
+      "甲戌乙亥山头火", "甲午乙未沙中金", "甲寅乙卯大溪水", "丙子丁丑涧下水", "丙申丁酉山下火",
+      "丙辰丁巳沙中土", "戊寅己卯城头土", "戊戌己亥平地木", "戊午己未天上火", "庚辰辛巳白蜡金",
+      "庚子辛丑壁上土", "庚申辛酉石榴木", "壬午癸未杨柳木", "壬寅癸卯金箔金", "壬戌癸亥大海水"};
+  const std::map<std::string, std::string> branchesOf = {
+      {"金", "午卯"}, {"木", "午卯"}, {"水", "酉戌"}, {"火", "酉戌"}, {"土", "辰巳"}};
+  for (size_t cycle = 0; cycle < 60; ++cycle) {
+    const std::string year = pillarOf(cycle);
+    std::string element;
+    for (const std::string& entry : naYin) {
+      if (entry.substr(0, 4) == year || entry.substr(4, 4) == year) element = characterAt(entry, 6);
+    }
+    ASSERT_FALSE(element.empty()) << year;
+    const std::string pair = branchesOf.at(element);
+    const std::string chart = year + "丙寅" + pillarOn(branchIndex(characterAt(pair, 0))) +
+                              pillarOn(branchIndex(characterAt(pair, 1)));
+    EXPECT_EQ(pillarNames(shenshaPillars(calculator, chart, "男", "童子")), "日时") << chart;
+    const std::string neither =
+        year + "丙寅" + pillarOn(branchIndex("丑")) + pillarOn(branchIndex("申"));
+    EXPECT_EQ(pillarNames(shenshaPillars(calculator, neither, "男", "童子")), "") << neither;
   }
 }
 

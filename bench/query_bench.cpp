@@ -6,8 +6,9 @@
 //   query_bench [CHARTS [ten|one|shensha [THREADS]]]   (default 1000000, all
 //                                               cases, one thread and one per core)
 //
-// Naming a case and a thread count runs just that query once, after one
-// warming run, e.g. for a profile.
+// Each figure is the best of three runs after a warming one, the cases taking
+// turns. Naming a case and a thread count runs just that query, e.g. for a
+// profile.
 
 #include <time.h>
 
@@ -27,6 +28,8 @@
 namespace {
 
 using namespace bazi;
+
+constexpr int kRounds = 3;
 
 class SilentWindow : public MessagePort, public TabSwitcher {
  public:
@@ -131,25 +134,37 @@ int main(int argc, char** argv) {
   } cases[] = {{"ten rows", "ten", tenRows(), 1.0, nullptr},
                {"one row", "one", oneRow(), 0.5, nullptr},
                {"shensha", "shensha", shenshaRows(), 1.0, "ten"}};
-  std::map<std::pair<std::string, unsigned>, double> measured;
   // 0: one thread per core, as the window runs it.
   std::vector<unsigned> threadCounts = {1, 0};
   if (argc > 3) threadCounts = {static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10))};
+  std::vector<const Case*> chosen;
   for (const Case& c : cases) {
-    if (!only.empty() && only != c.key) continue;
-    for (unsigned threads : threadCounts) {
-      timeQuery(workspace, c.panel, calculator, threads);  // warm the library and the caches
-      const double seconds = timeQuery(workspace, c.panel, calculator, threads);
-      measured[{c.key, threads}] = seconds;
-      const std::string how = threads == 0 ? "per core" : std::to_string(threads) + " thread";
+    if (only.empty() || only == c.key) chosen.push_back(&c);
+  }
+  for (unsigned threads : threadCounts) {
+    // The cases take turns, each keeping its best time, so a machine busy
+    // with other work weighs on all of them alike.
+    std::map<std::string, double> best;
+    std::map<std::string, size_t> matches;
+    for (const Case* c : chosen) timeQuery(workspace, c->panel, calculator, threads);  // warm
+    for (int round = 0; round < kRounds; ++round) {
+      for (const Case* c : chosen) {
+        const double seconds = timeQuery(workspace, c->panel, calculator, threads);
+        const auto [it, first] = best.emplace(c->key, seconds);
+        if (!first && seconds < it->second) it->second = seconds;
+        matches[c->key] = workspace.results.recordCount();
+      }
+    }
+    const std::string how = threads == 0 ? "per core" : std::to_string(threads) + " thread";
+    for (const Case* c : chosen) {
+      const double seconds = best[c->key];
       std::printf(
           "query %-9s %-9s %zu charts: %.3f s (%.2f us per chart), %zu matches, goal %.1f s\n",
-          c.name, how.c_str(), charts, seconds, seconds * 1e6 / static_cast<double>(charts),
-          workspace.results.recordCount(), c.goal);
-      const auto other = measured.find({c.noSlowerThan ? c.noSlowerThan : "", threads});
-      if (c.noSlowerThan != nullptr && other != measured.end()) {
-        std::printf("      %s / %s rows: %.2f (goal <= 1)\n", c.key, c.noSlowerThan,
-                    seconds / other->second);
+          c->name, how.c_str(), charts, seconds, seconds * 1e6 / static_cast<double>(charts),
+          matches[c->key], c->goal);
+      if (c->noSlowerThan != nullptr && best.contains(c->noSlowerThan)) {
+        std::printf("      %s / %s rows: %.2f (goal <= 1)\n", c->key, c->noSlowerThan,
+                    seconds / best[c->noSlowerThan]);
       }
     }
   }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "analysis/shensha_pillars.h"
 #include "tarnel_calculator.h"
+#include "text/gbk_codec.h"
 
 namespace bazi {
 namespace {
@@ -91,6 +93,11 @@ const ShenshaCase kCases[] = {
     {"a fifth pillar is ignored", "天乙贵人", "甲子 丙寅 丁酉 庚午 辛未", "男", "日"},
 };
 
+void PrintTo(const ShenshaCase& c, std::ostream* out) {
+  *out << gbk::toUtf8(c.shensha) << ": " << gbk::toUtf8(c.what) << " [" << gbk::toUtf8(c.chart)
+       << "]";
+}
+
 class ShenshaPillars : public ::testing::TestWithParam<ShenshaCase> {
  protected:
   TarnelCalculator calculator;
@@ -99,7 +106,7 @@ class ShenshaPillars : public ::testing::TestWithParam<ShenshaCase> {
 TEST_P(ShenshaPillars, MarkTheHandCheckedPillars) {
   const ShenshaCase& c = GetParam();
   EXPECT_EQ(pillarNames(shenshaPillars(calculator, c.chart, c.gender, c.shensha)), c.pillars)
-      << c.shensha << " " << c.what;
+      << ::testing::PrintToString(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, ShenshaPillars, ::testing::ValuesIn(kCases));

@@ -67,12 +67,20 @@ FourPillars fourPillarsAt(const CivilDateTime& moment, ZiHourDay rule, SolarTerm
 }
 
 std::string pillarText(const Pillar& pillar) {
-  return std::string(kStems[pillar.stem]) + kBranches[pillar.branch];
+  std::string text;
+  text.reserve(4);
+  text.append(kStems[pillar.stem]).append(kBranches[pillar.branch]);
+  return text;
 }
 
 std::string chartText(const FourPillars& pillars) {
-  return pillarText(pillars.year) + ' ' + pillarText(pillars.month) + ' ' +
-         pillarText(pillars.day) + ' ' + pillarText(pillars.hour);
+  std::string text;
+  text.reserve(19);
+  for (const Pillar* p : {&pillars.year, &pillars.month, &pillars.day, &pillars.hour}) {
+    if (!text.empty()) text += ' ';
+    text.append(kStems[p->stem]).append(kBranches[p->branch]);
+  }
+  return text;
 }
 
 NearestMonthTerm nearestMonthTerm(const CivilDateTime& moment, SolarTermCache& terms) {

@@ -77,6 +77,7 @@ LunarDate lunarDateOf(const CivilDate& date, LunarMonthCache& computed) {
 
 std::string lunarDateText(const LunarDate& date) {
   std::string text;
+  text.reserve(24);
   const std::string digits = std::to_string(date.year);
   for (char c : digits) text += kDigits[static_cast<size_t>(c - '0')];
   text += "年";

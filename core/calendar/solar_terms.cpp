@@ -45,12 +45,14 @@ YearTerms computeYearTerms(int year) {
 }
 
 const YearTerms& SolarTermCache::year(int civilYear) {
-  if (last_ != nullptr && lastYear_ == civilYear) return *last_;
-  auto found = years_.find(civilYear);
-  if (found == years_.end()) found = years_.emplace(civilYear, computeYearTerms(civilYear)).first;
-  lastYear_ = civilYear;
-  last_ = &found->second;
-  return *last_;
+  if (civilYear >= kFlatFrom && civilYear <= kFlatTo) {
+    std::unique_ptr<YearTerms>& slot = flat_[static_cast<size_t>(civilYear - kFlatFrom)];
+    if (!slot) slot = std::make_unique<YearTerms>(computeYearTerms(civilYear));
+    return *slot;
+  }
+  auto found = others_.find(civilYear);
+  if (found == others_.end()) found = others_.emplace(civilYear, computeYearTerms(civilYear)).first;
+  return found->second;
 }
 
 }  // namespace bazi::calendar

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace bazi::calendar {
 
@@ -40,9 +42,13 @@ class SolarTermCache {
   const YearTerms& year(int civilYear);
 
  private:
-  std::map<int, YearTerms> years_;
-  int lastYear_ = 0;
-  const YearTerms* last_ = nullptr;
+  // The years a caster meets lie in a short span: a flat table for them, a
+  // map for any other.
+  static constexpr int kFlatFrom = 1590;
+  static constexpr int kFlatTo = 2410;
+  std::vector<std::unique_ptr<YearTerms>> flat_ =
+      std::vector<std::unique_ptr<YearTerms>>(kFlatTo - kFlatFrom + 1);
+  std::map<int, YearTerms> others_;
 };
 
 }  // namespace bazi::calendar

@@ -45,8 +45,8 @@ int daysInMonth(int year, int month) {
 }
 
 int64_t secondsFromCivil(const CivilDateTime& t) {
-  return daysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 +
-         t.second;
+  return daysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + int64_t{t.hour} * 3600 +
+         int64_t{t.minute} * 60 + t.second;
 }
 
 CivilDateTime civilFromSeconds(int64_t seconds) {

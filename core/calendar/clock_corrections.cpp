@@ -24,7 +24,7 @@ constexpr std::array<SummerTimeSpan, 6> kSummerTime = {{
     {1991, 4, 14, 9, 15},
 }};
 
-constexpr int64_t kSwitchHourSeconds = 2 * 3600;
+constexpr int64_t kSwitchHourSeconds = int64_t{2} * 3600;
 
 }  // namespace
 

@@ -44,10 +44,13 @@ TEST(LunarDate, Texts) {
 }
 
 // The months where the published calendar departs from the rules as computed
-// today: before 1929 the calendar was reckoned for the Beijing meridian
-// (116°25′E), and the others turn on a new moon that the almanac of the year
-// placed on the other side of midnight. Each is the first day on which they
-// differ; every differing day lies in the month that follows it.
+// today. Before 1929 the calendar was reckoned for the Beijing meridian
+// (116°25′E), and in 1914, 1916, 1920 as in 1933 and 1978 the new moon fell in
+// the first minutes after midnight, so the published month starts a day
+// earlier. In 1954 and 1956 the published eleventh month starts the day after
+// the new moon's day (20:30 and 16:12 Beijing time). Each entry is the first
+// day on which table and computation differ; every differing day lies in the
+// month that follows it.
 const CivilDate kPublishedDepartures[] = {
     {1914, 11, 17}, {1916, 2, 3},  {1920, 11, 10}, {1933, 7, 22},
     {1954, 11, 25}, {1956, 12, 2}, {1978, 9, 2},

@@ -22,7 +22,7 @@ constexpr int kSolarBirthField = 3;
 constexpr int kChartField = 6;
 // Within this of a 节 another good calendar may put the birth in the other
 // month.
-constexpr int64_t kNearTermSeconds = 5 * 60;
+constexpr int64_t kNearTermSeconds = int64_t{5} * 60;
 
 constexpr std::string_view kTitleRow = "name,阳历生日,八字,cast 八字,note\n";
 

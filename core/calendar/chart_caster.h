@@ -32,6 +32,9 @@ constexpr int kLastCastYear = 2400;
 class ChartCaster {
  public:
   explicit ChartCaster(CastOptions options = {}) : options_(options), lunarMonths_(terms_) {}
+  // The lunar months refer to the caster's own terms: it stays where it is.
+  ChartCaster(const ChartCaster&) = delete;
+  ChartCaster& operator=(const ChartCaster&) = delete;
 
   // `birth` must be a valid date-time of kFirstCastYear to kLastCastYear (the
   // parser checks both).

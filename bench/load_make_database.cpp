@@ -55,10 +55,11 @@ int main(int argc, char** argv) {
   try {
     bazi::EdbWriter writer(path, bazi::kAccessPassword, bazi::db::randomSalt());
     bazi::samples::SampleRandom random(seed);
+    bazi::calendar::ChartCaster caster;
     std::array<std::string, bazi::kFieldCount> utf8;
     std::array<std::string_view, bazi::kFieldCount> fields;
     for (long i = 0; i < count; ++i) {
-      bazi::ChartRecord chart = bazi::samples::makeSampleChart(random);
+      bazi::ChartRecord chart = bazi::samples::makeSampleChart(random, caster);
       chart[23] = resume(random, 10 + random.below(71));
       chart[25] = random.below(3) == 0 ? kRemarks[random.below(4)] : "";
       for (int k = 0; k < bazi::kFieldCount; ++k) {

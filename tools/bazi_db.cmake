@@ -1,8 +1,13 @@
-# bazi-db: CSV import and export of chart databases, and their record count.
+# bazi-db: CSV import and export of chart databases, their record count, and
+# charts cast from birth date-times.
 add_executable(bazi-db
   bazi_db/main.cpp
   bazi_db/atomic_output.cpp
   bazi_db/csv_file.cpp
   bazi_db/export_command.cpp
-  bazi_db/import_command.cpp)
-target_link_libraries(bazi-db PRIVATE bazi_db bazi_core)
+  bazi_db/import_command.cpp
+  bazi_db/cast_options.cpp
+  bazi_db/cast_command.cpp
+  bazi_db/check_command.cpp
+  bazi_db/chart_filler.cpp)
+target_link_libraries(bazi-db PRIVATE bazi_db bazi_core bazi_calendar)

@@ -2,10 +2,9 @@
 # is built, writes them into the 记录 folder beside the programs, where the open
 # dialog starts.
 add_library(bazi_sample_charts STATIC
-  sample_charts/pillars.cpp
   sample_charts/sample_people.cpp)
 target_include_directories(bazi_sample_charts PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/sample_charts)
-target_link_libraries(bazi_sample_charts PUBLIC bazi_core)
+target_link_libraries(bazi_sample_charts PUBLIC bazi_core bazi_calendar)
 use_gbk_literals(bazi_sample_charts)
 
 add_executable(bazi-make-samples

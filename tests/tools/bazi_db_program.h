@@ -19,7 +19,9 @@ struct ProgramRun {
   std::string err;
 };
 
-inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+// `inputPath`, when given, is the program's standard input.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& inputPath = {}) {
   TempFolder capture;
   const std::string outPath = capture.file("out");
   const std::string errPath = capture.file("err");
@@ -29,6 +31,9 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  if (!inputPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -46,8 +51,8 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
   return run;
 }
 
-inline ProgramRun bazidb(const std::vector<std::string>& args) {
-  return runProgram(BAZI_DB_PROGRAM, args);
+inline ProgramRun bazidb(const std::vector<std::string>& args, const std::string& inputPath = {}) {
+  return runProgram(BAZI_DB_PROGRAM, args, inputPath);
 }
 
 }  // namespace bazi::testing

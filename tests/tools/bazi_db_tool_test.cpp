@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(BaziDb, MistakeTest, ::testing::ValuesIn(kMistakes), []
 TEST(Help, GoesToStandardOutput) {
   const auto run = bazidb({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_THAT(run.out, HasSubstr("bazi-db import [--lenient] [--force] IN.csv OUT.edb"));
+  EXPECT_THAT(run.out, HasSubstr("bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "atomic_output.h"
+#include "calendar_commands.h"
 #include "commands.h"
 #include "csv_file.h"
 #include "edb_schema.h"
@@ -45,10 +46,25 @@ void checkTitles(const std::vector<std::string>& titles, size_t line, bool lenie
   }
 }
 
+void castRow(ChartFiller& filler, std::vector<std::string>& fields, size_t line,
+             ImportSummary& summary) {
+  std::string why;
+  switch (filler.fill(fields, why)) {
+    case ChartFiller::Outcome::Cast:
+      ++summary.castCharts;
+      break;
+    case ChartFiller::Outcome::Failed:
+      summary.uncastRows.push_back("line " + std::to_string(line) + ": " + why);
+      break;
+    case ChartFiller::Outcome::Untouched:
+      break;
+  }
+}
+
 }  // namespace
 
 ImportSummary importCsv(const std::string& csvPath, const std::string& databasePath, bool lenient,
-                        bool force) {
+                        bool force, bool castCharts) {
   if (sameFile(csvPath, databasePath)) {
     throw std::runtime_error("the output would replace the input " + csvPath);
   }
@@ -61,6 +77,7 @@ ImportSummary importCsv(const std::string& csvPath, const std::string& databaseP
   AtomicOutput output(databasePath, force);
   ImportSummary summary;
   summary.encoding = text.encoding;
+  ChartFiller filler;
   {
     EdbWriter writer(output.tempPath(), kAccessPassword, db::randomSalt());
     std::array<std::string_view, kFieldCount> record;
@@ -70,6 +87,7 @@ ImportSummary importCsv(const std::string& csvPath, const std::string& databaseP
         if (summary.adjustedRows++ == 0) summary.firstAdjustedLine = reader.recordLine();
         fields.resize(kFieldCount);
       }
+      if (castCharts) castRow(filler, fields, reader.recordLine(), summary);
       for (int k = 0; k < kFieldCount; ++k) record[k] = fields[k];
       writer.append(record);
     }

@@ -9,22 +9,35 @@
 #include <string>
 #include <vector>
 
+#include "calendar_commands.h"
 #include "commands.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: bazi-db import [--lenient] [--force] IN.csv OUT.edb\n"
+    "usage: bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb\n"
     "       bazi-db export [--force] [--bom] IN.edb [OUT.csv]\n"
     "       bazi-db info IN.edb\n"
+    "       bazi-db cast [--midnight] [--summer-time] [--longitude DEG] DATETIME...|-\n"
+    "       bazi-db check [--midnight] [--summer-time] [--longitude DEG] IN.edb...\n"
     "\n"
     "import   reads a CSV (RFC 4180, UTF-8 with or without BOM, or GB18030) whose\n"
     "         first row holds the 26 column titles, and writes a chart database.\n"
     "         --lenient pads or cuts rows that do not have 26 fields.\n"
+    "         --cast fills an empty 八字 from the 阳历生日, and an empty 阴历生日\n"
+    "         and 闰月 with it.\n"
     "export   writes the records as UTF-8 CSV with the title row, to OUT.csv or\n"
     "         to standard output. --bom starts the file with a UTF-8 mark, which\n"
     "         some spreadsheet programs need to read UTF-8.\n"
     "info     prints the number of records.\n"
+    "cast     prints solar,八字,阴历生日,闰月 as CSV for each birth date-time\n"
+    "         (Beijing time, \"2001-06-29 02:30\", \"2001/6/29 2:30\" or\n"
+    "         \"2001年6月29日2时30分\"), given as arguments or one a line with -.\n"
+    "check    lists as CSV the records whose 八字 disagrees with the chart cast\n"
+    "         from their 阳历生日; exit 1 when some do.\n"
+    "         --midnight: the day changes at midnight, not at 23:00.\n"
+    "         --summer-time: the clock times of 1986-1991 may be summer time.\n"
+    "         --longitude DEG: cast for true solar time at DEG east.\n"
     "An existing output is replaced only with --force.\n";
 
 constexpr int kFailed = 1;
@@ -40,6 +53,7 @@ struct Options {
   bool lenient = false;
   bool force = false;
   bool byteOrderMark = false;
+  bool cast = false;
   std::vector<std::string> paths;
 };
 
@@ -73,6 +87,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.force = true;
     } else if (arg == "--bom") {
       options.byteOrderMark = true;
+    } else if (arg == "--cast" && options.command == "import") {
+      options.cast = true;
     } else {
       throw UsageError("unknown option " + arg);
     }
@@ -97,15 +113,23 @@ std::string recordsText(size_t count) {
 }
 
 void runImport(const Options& options) {
-  const auto summary =
-      bazi::tools::importCsv(options.paths[0], options.paths[1], options.lenient, options.force);
+  const auto summary = bazi::tools::importCsv(options.paths[0], options.paths[1], options.lenient,
+                                              options.force, options.cast);
+  for (const std::string& row : summary.uncastRows) {
+    std::cerr << "bazi-db: " << row << ": not cast, imported as it is\n";
+  }
   if (summary.adjustedRows > 0) {
     std::cerr << "bazi-db: " << summary.adjustedRows
               << " rows did not have 26 fields and were padded or cut (the first on line "
               << summary.firstAdjustedLine << ")\n";
   }
   std::cout << options.paths[1] << ": " << recordsText(summary.records) << " imported from "
-            << summary.encoding << " CSV\n";
+            << summary.encoding << " CSV";
+  if (options.cast) {
+    std::cout << ", " << summary.castCharts << " charts cast, " << summary.uncastRows.size()
+              << " rows could not be cast";
+  }
+  std::cout << "\n";
 }
 
 void runCommand(const Options& options) {
@@ -128,6 +152,13 @@ int main(int argc, char** argv) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     std::cout << kUsage;
     return 0;
+  }
+  const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (!args.empty() && args[0] == "cast") {
+    return bazi::tools::runCastCommand(rest, std::cin, std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "check") {
+    return bazi::tools::runCheckCommand(rest, std::cout, std::cerr);
   }
   try {
     runCommand(parseOptions(args));

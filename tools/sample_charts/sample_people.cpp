@@ -1,10 +1,10 @@
 #include "sample_people.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
-#include "pillars.h"
+#include "calendar/date_time_text.h"
+#include "calendar/lunar_date.h"
 
 namespace bazi::samples {
 namespace {
@@ -53,35 +53,19 @@ constexpr std::array<LifeEvent, 12> kEvents = {{{"考上大学", 17, 22},
 
 std::string number(int value) { return std::to_string(value); }
 
-BirthMoment randomMoment(SampleRandom& random) {
-  const long first = daysFromCivil(1920, 1, 1);
-  const long last = daysFromCivil(2019, 12, 31);
-  long day = first + random.below(static_cast<int>(last - first + 1));
-  // Back from the day count to a civil date (Hinnant's civil_from_days).
-  day += 719468;
-  const long era = (day >= 0 ? day : day - 146096) / 146097;
-  const long dayOfEra = day - era * 146097;
-  const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const long mp = (5 * dayOfYear + 2) / 153;
-  BirthMoment m;
-  m.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-  m.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  m.year = static_cast<int>(yearOfEra + era * 400 + (m.month <= 2 ? 1 : 0));
+calendar::CivilDateTime randomMoment(SampleRandom& random) {
+  const int64_t first = calendar::daysFromCivil(1920, 1, 1);
+  const int64_t last = calendar::daysFromCivil(2019, 12, 31);
+  const calendar::CivilDate date =
+      calendar::civilFromDays(first + random.below(static_cast<int>(last - first + 1)));
+  calendar::CivilDateTime m{date.year, date.month, date.day};
   // 23:00 to 0:00 is left out: schools disagree on the day of that hour.
   m.hour = random.below(23);
   m.minute = random.below(60);
   return m;
 }
 
-std::string solarDateText(const BirthMoment& m) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", m.year, m.month, m.day, m.hour,
-                m.minute);
-  return text;
-}
-
-void fillMarriage(SampleRandom& random, const BirthMoment& birth, ChartRecord& record) {
+void fillMarriage(SampleRandom& random, const calendar::CivilDateTime& birth, ChartRecord& record) {
   const bool married = birth.year < 1995 && random.below(10) < 8;
   if (!married) {
     record[13] = "未婚";
@@ -95,7 +79,7 @@ void fillMarriage(SampleRandom& random, const BirthMoment& birth, ChartRecord& r
   record[14] = number(random.below(4));
 }
 
-void fillEvents(SampleRandom& random, const BirthMoment& birth, ChartRecord& record) {
+void fillEvents(SampleRandom& random, const calendar::CivilDateTime& birth, ChartRecord& record) {
   const int wanted = random.below(6);
   int filled = 0;
   int year = birth.year + 16;
@@ -111,13 +95,16 @@ void fillEvents(SampleRandom& random, const BirthMoment& birth, ChartRecord& rec
 
 }  // namespace
 
-ChartRecord makeSampleChart(SampleRandom& random) {
+ChartRecord makeSampleChart(SampleRandom& random, calendar::ChartCaster& caster) {
   ChartRecord record;
-  const BirthMoment birth = randomMoment(random);
+  const calendar::CivilDateTime birth = randomMoment(random);
   record[0] = std::string(pick(random, kSurnames)) + "某" + pick(random, kNameEnds);
   record[1] = random.below(2) == 0 ? "男" : "女";
-  record[2] = solarDateText(birth);
-  record[5] = chartText(pillarsOf(birth));
+  const calendar::CastChart chart = caster.cast(birth);
+  record[2] = calendar::dateTimeText(birth);
+  record[3] = calendar::lunarDateText(chart.lunarDate);
+  record[4] = calendar::leapMarkText(chart.lunarDate);
+  record[5] = calendar::chartText(chart.pillars);
   record[6] = pick(random, kPlaces);
   const int age = 2024 - birth.year;
   // Children are pupils; adults have any schooling.
@@ -148,9 +135,10 @@ uint64_t SampleRandom::next() {
 
 std::vector<ChartRecord> makeSampleCharts(uint64_t seed, int count) {
   SampleRandom random(seed);
+  calendar::ChartCaster caster;
   std::vector<ChartRecord> charts;
   charts.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) charts.push_back(makeSampleChart(random));
+  for (int i = 0; i < count; ++i) charts.push_back(makeSampleChart(random, caster));
   return charts;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calendar/chart_caster.h"
 #include "records/chart_record.h"
 
 namespace bazi::samples {
@@ -22,8 +23,9 @@ class SampleRandom {
   uint64_t state_;
 };
 
-// One chart (GBK texts) born between 1920 and 2019, drawn from `random`.
-ChartRecord makeSampleChart(SampleRandom& random);
+// One chart (GBK texts) born between 1920 and 2019, drawn from `random`, its
+// pillars and lunar date cast by `caster`.
+ChartRecord makeSampleChart(SampleRandom& random, calendar::ChartCaster& caster);
 
 // `count` charts from a generator seeded with `seed`.
 std::vector<ChartRecord> makeSampleCharts(uint64_t seed, int count);

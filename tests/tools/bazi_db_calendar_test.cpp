@@ -1,0 +1,214 @@
+// bazi-db cast, check and import --cast as a user runs them, on small
+// collections.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "bazi_db_program.h"
+#include "edb_engine.h"
+#include "text/csv.h"
+
+namespace bazi {
+namespace {
+
+using testing::bazidb;
+using ::testing::HasSubstr;
+using testing::TempFolder;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+Rows parse(std::string_view text) {
+  csv::Reader reader(text);
+  Rows rows;
+  std::vector<std::string> fields;
+  while (reader.next(fields)) rows.push_back(fields);
+  return rows;
+}
+
+std::string csvLine(const std::vector<std::string>& fields) { return csv::formatRow(fields); }
+
+std::string titleLine() {
+  std::vector<std::string> titles;
+  for (std::string_view title : ColumnTitles) titles.push_back(gbk::toUtf8(title));
+  return csvLine(titles);
+}
+
+// A CSV row (UTF-8) with a name, a 阳历生日 and the chart fields.
+std::vector<std::string> row(const std::string& name, const std::string& birth,
+                             const std::string& chart = {}, const std::string& lunar = {},
+                             const std::string& leap = {}) {
+  std::vector<std::string> fields(kFieldCount);
+  fields[0] = name;
+  fields[2] = birth;
+  fields[3] = lunar;
+  fields[4] = leap;
+  fields[5] = chart;
+  fields[25] = "kept";
+  return fields;
+}
+
+// A record (GBK) of a chart database.
+ChartRecord record(const char* name, const char* birth, const char* chart) {
+  ChartRecord r;
+  r[0] = name;
+  r[2] = birth;
+  r[5] = chart;
+  return r;
+}
+
+TEST(Cast, PrintsOneLinePerDateTimeAfterTheTitles) {
+  const auto run = bazidb(
+      {"cast", "2001-06-29 02:30", "2001/6/29 2:30", "1913-12-08 10:00", "2020-05-23 08:00"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Rows rows = parse(run.out);
+  const Rows expected = {
+      {"solar", utf8(u8"八字"), utf8(u8"阴历生日"), utf8(u8"闰月")},
+      {"2001-06-29 02:30", utf8(u8"辛巳 甲午 癸亥 癸丑"), utf8(u8"二〇〇一年五月初九"), ""},
+      {"2001-06-29 02:30", utf8(u8"辛巳 甲午 癸亥 癸丑"), utf8(u8"二〇〇一年五月初九"), ""},
+      {"1913-12-08 10:00", utf8(u8"癸丑 甲子 癸亥 丁巳"), utf8(u8"一九一三年冬月十一"), ""},
+      {"2020-05-23 08:00", utf8(u8"庚子 辛巳 丙寅 壬辰"), utf8(u8"二〇二〇年闰四月初一"),
+       utf8(u8"闰")},
+  };
+  EXPECT_EQ(rows, expected);
+}
+
+TEST(Cast, BadEntriesAreNamedAndTheGoodOnesStillPrinted) {
+  const auto run = bazidb({"cast", "2001-06-29", "2001-06-29 02:30", "1599-01-01 00:00"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, HasSubstr("\"2001-06-29\": a date without a time of day"));
+  EXPECT_THAT(run.err, HasSubstr("\"1599-01-01 00:00\""));
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][1], utf8(u8"辛巳 甲午 癸亥 癸丑"));
+}
+
+TEST(Cast, ReadsStandardInputWithTheOptions) {
+  TempFolder folder;
+  const std::string in = folder.file("births.txt");
+  testing::writeBytes(in, utf8(u8"2000-01-01 23:30\r\n\n2001年6月29日2时30分\nnot a date\n"));
+  const auto run = bazidb({"cast", "--midnight", "-"}, in);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, HasSubstr("\"not a date\""));
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][1], utf8(u8"己卯 丙子 戊午 甲子"));  // the day keeps its pillar until midnight
+  EXPECT_EQ(rows[2][1], utf8(u8"辛巳 甲午 癸亥 癸丑"));
+}
+
+TEST(Cast, ClockOptionsShiftTheBirth) {
+  struct OptionCase {
+    std::vector<std::string> args;
+    const char8_t* chart;
+  };
+  const OptionCase kCases[] = {
+      {{"cast", "1988-07-01 13:30"}, u8"戊辰 戊午 丁巳 丁未"},
+      {{"cast", "--summer-time", "1988-07-01 13:30"}, u8"戊辰 戊午 丁巳 丙午"},
+      {{"cast", "--longitude", "116.4", "1990-02-11 13:05"}, u8"庚午 戊寅 丁未 丙午"},
+      {{"cast", "1990-02-11 13:05"}, u8"庚午 戊寅 丁未 丁未"},
+  };
+  for (const OptionCase& c : kCases) {
+    const auto run = bazidb(c.args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(parse(run.out).at(1).at(1), utf8(c.chart)) << c.args.back();
+  }
+}
+
+TEST(Cast, RefusesAWrongCommandLine) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"cast"},
+                                               {"cast", "--longitude"},
+                                               {"cast", "--longitude", "200", "x"},
+                                               {"cast", "--bogus", "2001-06-29 02:30"}}) {
+    const auto run = bazidb(args);
+    EXPECT_EQ(run.exitCode, 2) << args.back();
+    EXPECT_THAT(run.err, HasSubstr("bazi-db --help")) << args.back();
+  }
+}
+
+TEST(ImportCast, FillsEmptyChartsAndNothingElse) {
+  TempFolder folder;
+  const std::string in = folder.file("births.csv");
+  const std::string db = folder.file("births.edb");
+  testing::writeBytes(in, titleLine() + csvLine(row("a", "2001-06-29 02:30")) +
+                              csvLine(row("b", "2020-05-23 08:00")) +
+                              csvLine(row("c", "1984-02-04 22:32", utf8(u8"甲子 丙寅 戊辰 癸亥"))) +
+                              csvLine(row("d", "2001-06-29")) + csvLine(row("e", "")) +
+                              csvLine(row("f", "2001/6/29 2:30", "", utf8(u8"五月初九"))));
+  const auto run = bazidb({"import", "--cast", in, db});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("6 records"));
+  EXPECT_THAT(run.out, HasSubstr("3 charts cast, 2 rows could not be cast"));
+  EXPECT_THAT(run.err, HasSubstr("line 5: a date without a time of day"));
+  EXPECT_THAT(run.err, HasSubstr("line 6: no"));
+
+  const Rows rows = parse(bazidb({"export", db}).out);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[1], row("a", "2001-06-29 02:30", utf8(u8"辛巳 甲午 癸亥 癸丑"),
+                         utf8(u8"二〇〇一年五月初九")));
+  EXPECT_EQ(rows[2], row("b", "2020-05-23 08:00", utf8(u8"庚子 辛巳 丙寅 壬辰"),
+                         utf8(u8"二〇二〇年闰四月初一"), utf8(u8"闰")));
+  // A chart already there stays, even a wrong one (check finds those).
+  EXPECT_EQ(rows[3], row("c", "1984-02-04 22:32", utf8(u8"甲子 丙寅 戊辰 癸亥")));
+  EXPECT_EQ(rows[4], row("d", "2001-06-29"));
+  EXPECT_EQ(rows[5], row("e", ""));
+  EXPECT_EQ(rows[6], row("f", "2001/6/29 2:30", utf8(u8"辛巳 甲午 癸亥 癸丑"), utf8(u8"五月初九")));
+
+  // Without --cast the same file comes in unchanged.
+  const std::string plain = folder.file("plain.edb");
+  ASSERT_EQ(bazidb({"import", in, plain}).exitCode, 0);
+  EXPECT_EQ(parse(bazidb({"export", plain}).out).at(1), row("a", "2001-06-29 02:30"));
+}
+
+TEST(Check, ListsTheOneWrongChart) {
+  TempFolder folder;
+  const std::string db = folder.file("collection.edb");
+  testing::writeChartFile(db, {
+                                  record("甲", "2001-06-29 02:30", "辛巳 甲午 癸亥 癸丑"),
+                                  record("乙", "1984-02-04 22:32", "甲子 丙寅 戊辰 癸亥"),
+                                  record("丙", "2001-06-29", "辛巳 甲午 癸亥 癸丑"),
+                                  record("丁", "2000-01-01 00:00", "己卯  丙子 戊午 壬子"),
+                              });
+  const auto run = bazidb({"check", db});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"name", utf8(u8"阳历生日"), utf8(u8"八字"),
+                                               utf8(u8"cast 八字"), "note"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{utf8(u8"乙"), "1984-02-04 22:32",
+                                               utf8(u8"甲子 丙寅 戊辰 癸亥"),
+                                               utf8(u8"癸亥 乙丑 戊辰 癸亥"), ""}));
+  EXPECT_EQ(rows[2].at(0),
+            "4 records checked; 1 disagree with the cast chart; 1 without a usable " +
+                utf8(u8"阳历生日"));
+}
+
+TEST(Check, MarksBirthsNearATerm) {
+  TempFolder folder;
+  const std::string db = folder.file("near.edb");
+  // 立春 1984 at 23:18:45: two minutes before it, a chart of the next month.
+  testing::writeChartFile(db, {record("甲", "1984-02-04 23:17", "甲子 丙寅 己巳 甲子")});
+  const auto run = bazidb({"check", db});
+  EXPECT_EQ(run.exitCode, 1);
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].at(3), utf8(u8"癸亥 乙丑 己巳 甲子"));
+  EXPECT_EQ(rows[1].at(4), utf8(u8"near a 节"));
+}
+
+TEST(Check, CleanCollectionsExitZeroAndUnreadableFilesTwo) {
+  TempFolder folder;
+  const std::string clean = folder.file("clean.edb");
+  testing::writeChartFile(clean, {record("甲", "2001-06-29 02:30", "辛巳 甲午 癸亥 癸丑")});
+  const auto good = bazidb({"check", clean});
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  EXPECT_THAT(good.out, HasSubstr("1 records checked; 0 disagree"));
+
+  const auto missing = bazidb({"check", clean, folder.file("missing.edb")});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_THAT(missing.err, HasSubstr("missing.edb"));
+  EXPECT_EQ(bazidb({"check"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace bazi

@@ -1,0 +1,46 @@
+#pragma once
+// The commands of bazi-db that use the calendar: casting charts from birth
+// date-times, auditing a collection's charts, and filling charts on import.
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "calendar/chart_caster.h"
+
+namespace bazi::tools {
+
+// Exit statuses shared with the rest of bazi-db.
+constexpr int kCommandFailed = 1;
+constexpr int kCommandUsageError = 2;
+
+// bazi-db cast [--midnight] [--summer-time] [--longitude DEG] [DATETIME...|-]
+// `args` are the words after "cast". Returns the exit status.
+int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err);
+
+// bazi-db check [--midnight] [--summer-time] [--longitude DEG] FILE.edb...
+int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The casting options among `args`; the other words are left in `rest`.
+// Throws std::invalid_argument with a one-line message for a bad option.
+calendar::CastOptions takeCastOptions(const std::vector<std::string>& args,
+                                      std::vector<std::string>& rest);
+
+// Fills the chart fields of a CSV row (UTF-8, 26 fields) from its 阳历生日
+// when its 八字 is empty: the 八字, and the 阴历生日 with its 闰月 when the
+// 阴历生日 is empty.
+class ChartFiller {
+ public:
+  explicit ChartFiller(calendar::CastOptions options = {}) : caster_(options) {}
+
+  enum class Outcome { Untouched, Cast, Failed };
+  // On Failed, `why` tells the reason.
+  Outcome fill(std::vector<std::string>& fields, std::string& why);
+
+ private:
+  calendar::ChartCaster caster_;
+};
+
+}  // namespace bazi::tools

@@ -1,0 +1,80 @@
+// bazi-db cast: one CSV line per birth date-time, "solar,八字,阴历生日,闰月".
+
+#include <array>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "calendar/date_time_text.h"
+#include "calendar_commands.h"
+#include "text/csv.h"
+#include "text/gbk_codec.h"
+
+namespace bazi::tools {
+namespace {
+
+constexpr std::string_view kTitleRow = "solar,八字,阴历生日,闰月\n";
+
+// Prints the chart of one entry, or names the entry on `err`. Returns false
+// for a bad entry.
+bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostream& out,
+             std::ostream& err) {
+  const std::string text = gbk::isValidUtf8(entry) ? gbk::fromUtf8(entry) : entry;
+  const calendar::DateTimeReading reading = calendar::readDateTime(text);
+  if (!reading.ok) {
+    err << "bazi-db: cast: \"" << gbk::toUtf8(text) << "\": " << reading.error << "\n";
+    return false;
+  }
+  const calendar::CastChart chart = caster.cast(reading.value);
+  const std::array<std::string, 4> fields = {calendar::dateTimeText(reading.value),
+                                             gbk::toUtf8(calendar::chartText(chart.pillars)),
+                                             gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
+                                             gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))};
+  const std::array<std::string_view, 4> views = {fields[0], fields[1], fields[2], fields[3]};
+  std::string line;
+  csv::appendRow(line, views);
+  out << line;
+  return true;
+}
+
+}  // namespace
+
+int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+  std::vector<std::string> entries;
+  calendar::CastOptions options;
+  try {
+    options = takeCastOptions(args, entries);
+  } catch (const std::invalid_argument& e) {
+    err << "bazi-db: " << e.what() << " (bazi-db --help shows the usage)\n";
+    return kCommandUsageError;
+  }
+  const bool fromInput = entries.size() == 1 && entries[0] == "-";
+  if (entries.empty()) {
+    err << "bazi-db: cast needs date-times, or - to read them from standard input "
+           "(bazi-db --help shows the usage)\n";
+    return kCommandUsageError;
+  }
+
+  calendar::ChartCaster caster(options);
+  out << kTitleRow;
+  bool allGood = true;
+  if (fromInput) {
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find_first_not_of(" \t") == std::string::npos) continue;
+      allGood = castOne(line, caster, out, err) && allGood;
+    }
+  } else {
+    for (const std::string& entry : entries) allGood = castOne(entry, caster, out, err) && allGood;
+  }
+  if (!out.flush()) {
+    err << "bazi-db: cannot write the output\n";
+    return kCommandFailed;
+  }
+  return allGood ? 0 : kCommandFailed;
+}
+
+}  // namespace bazi::tools

@@ -1,0 +1,43 @@
+#include <cmath>
+#include <stdexcept>
+
+#include "calendar_commands.h"
+
+namespace bazi::tools {
+
+calendar::CastOptions takeCastOptions(const std::vector<std::string>& args,
+                                      std::vector<std::string>& rest) {
+  calendar::CastOptions options;
+  bool flagsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (flagsEnded || arg == "-" || !arg.starts_with("--")) {
+      rest.push_back(arg);
+    } else if (arg == "--") {
+      flagsEnded = true;
+    } else if (arg == "--midnight") {
+      options.ziHourDay = calendar::ZiHourDay::NextDayFromMidnight;
+    } else if (arg == "--summer-time") {
+      options.clock.summerTime = true;
+    } else if (arg == "--longitude") {
+      if (i + 1 == args.size()) throw std::invalid_argument("--longitude needs a value");
+      const std::string& value = args[++i];
+      size_t used = 0;
+      double degrees = NAN;
+      try {
+        degrees = std::stod(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != value.size() || !(degrees >= -180 && degrees <= 180)) {
+        throw std::invalid_argument("--longitude takes degrees east, -180 to 180, not " + value);
+      }
+      options.clock.longitude = degrees;
+    } else {
+      throw std::invalid_argument("unknown option " + arg);
+    }
+  }
+  return options;
+}
+
+}  // namespace bazi::tools

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$1 source=$2 cmake=$3 cpack=$4 libdir=$5 version=$6
 app=org.yalvik.BaziQuery
 
-for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps readelf rsvg-convert; do
+for tool in desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps readelf rsvg-convert file; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -75,6 +75,13 @@ if [ ! -e "/usr/$libdir/libtarnel.so" ]; then
 fi
 
 desktop-file-validate "$usr/share/applications/$app.desktop" || fail "desktop entry"
+grep -qx 'Exec=bazi-query' "$usr/share/applications/$app.desktop" || fail "the entry runs no bazi-query"
+grep -qx "Icon=$app" "$usr/share/applications/$app.desktop" || fail "the entry names another icon"
+for size in 16 256; do
+  file "$usr/share/icons/hicolor/${size}x${size}/apps/$app.png" | grep -q "PNG image data, $size x $size" ||
+    fail "the ${size}x${size} icon is no PNG of that size"
+done
+for page in "$usr"/share/man/man1/*.1.gz; do gzip -t "$page" || fail "$page is not gzip"; done
 appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$scratch/appstream" ||
   { cat "$scratch/appstream" >&2; fail "AppStream metadata"; }
 

@@ -69,8 +69,9 @@ if [ ! -e "/usr/$libdir/libtarnel.so" ]; then
   status=0
   run "$usr/bin/bazi-query-cli" --conditions "$data/sample-conditions.json" \
     "$data/记录/示例记录一.edb" >/dev/null 2>"$scratch/stop" || status=$?
-  [ "$status" -eq 2 ] && grep -q libtarnel.so "$scratch/stop" ||
+  if [ "$status" -ne 2 ] || ! grep -q libtarnel.so "$scratch/stop"; then
     fail "without the installed library bazi-query-cli exited $status"
+  fi
   mv "$scratch/libtarnel.so" "$usr/$libdir/libtarnel.so"
 fi
 

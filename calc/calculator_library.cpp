@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "install_layout.h"
+
 namespace bazi {
 namespace {
 
@@ -27,6 +29,19 @@ std::string programFolder() {
 
 }  // namespace
 
+std::vector<std::string> libraryCandidates(const std::string& fileName,
+                                           const std::string& programFolder) {
+  if (fileName.find('/') != std::string::npos) return {fileName};
+  std::vector<std::string> candidates;
+  if (!programFolder.empty()) {
+    const std::filesystem::path folder(programFolder);
+    candidates.push_back((folder / fileName).string());
+    candidates.push_back((folder / install::kLibraryFolder / fileName).lexically_normal().string());
+  }
+  candidates.push_back(fileName);
+  return candidates;
+}
+
 void stopOnStderr(const std::string& utf8Message) {
   std::cerr << utf8Message << std::endl;
   std::exit(2);
@@ -44,17 +59,10 @@ std::string CalculatorLibrary::loadedPath() const {
   return loadedPath_;
 }
 
-// Tries the program's folder before the system path, so the library shipped
-// with the program wins over any other copy. The handle is never closed: the
-// function addresses handed out stay valid until exit.
+// The handle is never closed: the function addresses handed out stay valid
+// until exit.
 bool CalculatorLibrary::openLocked(std::string& failure) {
-  std::vector<std::string> candidates;
-  if (fileName_.find('/') == std::string::npos) {
-    const std::string folder = programFolder();
-    if (!folder.empty()) candidates.push_back(folder + '/' + fileName_);
-  }
-  candidates.push_back(fileName_);
-  for (const std::string& candidate : candidates) {
+  for (const std::string& candidate : libraryCandidates(fileName_, programFolder())) {
     handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ != nullptr) {
       loadedPath_ = candidate;

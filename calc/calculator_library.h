@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace bazi {
 
@@ -16,10 +17,18 @@ using StopHandler = std::function<void(const std::string& utf8Message)>;
 // Prints the message to stderr and ends the program with exit code 2.
 void stopOnStderr(const std::string& utf8Message);
 
+// Where the library `fileName` is looked for, in this order: beside the
+// program, so the copy shipped with it wins over any other; in the library
+// folder of an installed program, relative to the program's folder, so the
+// installed tree works under any prefix; then by name on the system's library
+// path. A name with a '/' is opened only as given. The current folder is never
+// searched.
+std::vector<std::string> libraryCandidates(const std::string& fileName,
+                                           const std::string& programFolder);
+
 class CalculatorLibrary {
  public:
-  // `fileName` is looked for in the program's folder first, then on the
-  // system's library path; a name with a '/' is opened as given.
+  // `fileName` is looked for as libraryCandidates() lists.
   explicit CalculatorLibrary(std::string fileName);
   CalculatorLibrary(const CalculatorLibrary&) = delete;
   CalculatorLibrary& operator=(const CalculatorLibrary&) = delete;

@@ -1,13 +1,23 @@
 #include "bundled_pages.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "install_layout.h"
 #include "qt_text.h"
 
 namespace bazi::ui {
 
+QString pagesFolder(const QString& programFolder) {
+  const QDir program(programFolder);
+  const QString beside = program.filePath(QStringLiteral("pages"));
+  const QString installed = QDir::cleanPath(
+      program.filePath(QString::fromUtf8(install::kDataFolder) + QStringLiteral("/pages")));
+  return QFileInfo(beside).isDir() || !QFileInfo(installed).isDir() ? beside : installed;
+}
+
 BundledPages::BundledPages(const std::string& programFolder)
-    : folder_(QDir(fromNativePath(programFolder)).filePath(QStringLiteral("pages"))) {}
+    : folder_(pagesFolder(fromNativePath(programFolder))) {}
 
 std::string BundledPages::address(const char* fileName) const {
   return page(fileName).toEncoded().toStdString();

@@ -1,6 +1,6 @@
 #pragma once
 // The web pages the program opens are pages shipped with it, in the folder
-// "pages" beside the program.
+// "pages" beside the program, or in the shared data of an installed program.
 
 #include <QString>
 #include <QUrl>
@@ -19,6 +19,10 @@ inline constexpr const char* kCalculator = "tarnel.html";
 inline constexpr const char* kSampleRecords = "sample-records.html";
 inline constexpr const char* kDatabaseFormat = "chart-database.html";
 }  // namespace pages
+
+// The folder "pages" beside the program when it is there, else the one in the
+// shared data of the installed tree the program runs from, when that is there.
+QString pagesFolder(const QString& programFolder);
 
 class BundledPages {
  public:

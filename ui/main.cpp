@@ -1,13 +1,16 @@
 // bazi-query: the window of the chart query tool.
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <iostream>
 #include <memory>
 
 #include "analysis/chart_analysis.h"
 #include "calculator_stop.h"
 #include "edb_engine.h"
+#include "install_layout.h"
 #include "main_window.h"
 #include "qt_ports.h"
 #include "qt_text.h"
@@ -15,6 +18,11 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // Ties the window to the menu entry and its icon (the icon is found only
+  // when the program is installed).
+  const QString applicationId = QString::fromUtf8(bazi::install::kApplicationId);
+  QGuiApplication::setDesktopFileName(applicationId);
+  QApplication::setWindowIcon(QIcon::fromTheme(applicationId));
   // Every text of the program is Chinese; Qt's own dialogs and buttons follow.
   QTranslator qtTexts;
   if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
@@ -33,6 +41,10 @@ int main(int argc, char** argv) {
   calculator.取干支序数(bazi::ui::toGbk(QStringLiteral("甲")));
 
   bazi::ui::ApplicationFolder folder;
+  // Without the folder the open dialog starts elsewhere; the program still works.
+  if (const std::string problem = folder.prepareRecordsFolder(); !problem.empty()) {
+    std::cerr << "bazi-query: " << problem << '\n';
+  }
   bazi::ui::DialogFileChooser chooser;
   bazi::EdbReader reader;
   bazi::ui::SystemClock clock;

@@ -3,17 +3,42 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTime>
 #include <QUrl>
 
+#include "install_layout.h"
 #include "qt_text.h"
+#include "records/load.h"
 
 namespace bazi::ui {
 
+RecordsHomeFacts recordsHomeFacts(const QString& programFolder) {
+  const QString shared = QDir(programFolder).filePath(QString::fromUtf8(install::kDataFolder));
+  const QString samples = QDir::cleanPath(fromNativePath(recordsFolder(toNativePath(shared))));
+  return {toNativePath(programFolder), QFileInfo(programFolder).isWritable(),
+          QFileInfo(samples).isDir() ? toNativePath(samples) : std::string(),
+          toNativePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))};
+}
+
 std::string ApplicationFolder::programFolder() {
   return toNativePath(QCoreApplication::applicationDirPath());
+}
+
+const RecordsHome& ApplicationFolder::home() {
+  if (!home_) home_ = chooseRecordsHome(recordsHomeFacts(QCoreApplication::applicationDirPath()));
+  return *home_;
+}
+
+std::string ApplicationFolder::recordsHome() { return home().home; }
+
+std::string ApplicationFolder::prepareRecordsFolder() {
+  if (home().samples.empty()) return {};
+  return makeRecordsFolder(recordsFolder(home().home), home().samples);
 }
 
 QString qtFileFilter(std::string_view filter) {

@@ -4,16 +4,33 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
+#include "records/records_home.h"
 #include "shell_ports.h"
 
 class QMessageBox;
 
 namespace bazi::ui {
 
+// What decides where 记录 lives for a program running from `programFolder`:
+// whether the user may write there, the installed samples when the folder is
+// the bin folder of an installed tree, and the user's application-data folder.
+RecordsHomeFacts recordsHomeFacts(const QString& programFolder);
+
 class ApplicationFolder : public ProgramFolder {
  public:
   std::string programFolder() override;
+  // Decided once, at the first call.
+  std::string recordsHome() override;
+  // Makes 记录 in the user's data folder on an installed program's first
+  // start, with the samples copied in. An empty text, or a one-line message.
+  std::string prepareRecordsFolder();
+
+ private:
+  const RecordsHome& home();
+
+  std::optional<RecordsHome> home_;
 };
 
 // Translates the "(description)|pattern" filter into Qt's form.

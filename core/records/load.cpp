@@ -76,7 +76,7 @@ void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
   workspace.records.resetTable();
   ports.fileList.removeAllItems();
   const std::vector<std::string> paths =
-      ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.programFolder()));
+      ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
   if (!paths.empty()) {
     size_t total = 0;
     std::vector<std::string> notRead;

@@ -16,6 +16,10 @@ class ProgramFolder {
   virtual ~ProgramFolder() = default;
   // The folder of the running program, without a trailing separator.
   virtual std::string programFolder() = 0;
+  // The folder holding 记录, where the open dialog starts: the program's
+  // folder, unless an installed program keeps 记录 in the user's data folder
+  // (records_home.h).
+  virtual std::string recordsHome() { return programFolder(); }
 };
 
 class FileChooser {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "calculator_library.h"
 #include "tarnel_calculator.h"
@@ -47,6 +48,28 @@ TEST(CalculatorBinding, FallsBackToTheSystemLibraryPath) {
   CalculatorLibrary library("libm.so.6");
   EXPECT_NE(library.require("cos"), nullptr);
   EXPECT_EQ(library.loadedPath(), "libm.so.6");
+}
+
+struct CandidateCase {
+  const char* name;
+  std::string fileName;
+  std::string programFolder;
+  std::vector<std::string> expected;
+};
+
+const CandidateCase kCandidateCases[] = {
+    {"beside the program, then the installed tree, then the system",
+     "libtarnel.so",
+     "/opt/bazi/bin",
+     {"/opt/bazi/bin/libtarnel.so", "/opt/bazi/" BAZI_TEST_LIBDIR "/libtarnel.so", "libtarnel.so"}},
+    {"a path is opened only as given", "./libtarnel.so", "/opt/bazi/bin", {"./libtarnel.so"}},
+    {"no program folder: never the current folder", "libtarnel.so", "", {"libtarnel.so"}},
+};
+
+TEST(CalculatorBinding, LibraryCandidatesInOrder) {
+  for (const CandidateCase& c : kCandidateCases) {
+    EXPECT_EQ(libraryCandidates(c.fileName, c.programFolder), c.expected) << c.name;
+  }
 }
 
 TEST(CalculatorBinding, NullTextResultsBecomeEmptyTexts) {

@@ -6,9 +6,10 @@
 // charts that the threads take in turn, each thread on an analysis of its own.
 // The caller's thread copies the matches of finished chunks in table order
 // between chunks of its own, and takes the last chunk on the caller's analysis,
-// which so ends holding the last chart; the scratch fields that chunk did not
-// write are set as the latest chunk before it that wrote them left them. The
-// outcome is that of one thread walking every chart on the caller's analysis.
+// which then holds (or is given again) the last chart decomposed; the scratch
+// fields that chunk did not write are set as the latest chunk before it that
+// wrote them left them. The outcome is that of one thread walking every chart
+// on the caller's analysis.
 
 #include <cstddef>
 #include <span>

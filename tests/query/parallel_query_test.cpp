@@ -83,6 +83,7 @@ std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
     records[n][0] = "命例" + std::to_string(n);
     records[n][1] = n % 2 ? "男" : "女";
     records[n][kChartField] = randomChart(random);
+    records[n][16] = std::vector<std::string>{"", "医生", "教师", "耙健"}[random() % 4];
     records[n][25] = std::string(random() % 40, 'x');
   }
   return records;
@@ -105,6 +106,9 @@ int randomCount(const ChoiceList& counts, std::mt19937& random) {
 ConditionPanel randomPanel(std::mt19937& random) {
   ConditionPanel panel;
   panel.yinYangSwap = random() % 2 == 0;
+  // Information fields leave many charts undecomposed, whole ranges at times.
+  if (random() % 3 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  if (random() % 4 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
   const int rows = 1 + static_cast<int>(random() % 4);
   for (int n = 0; n < rows; ++n) {
     // Group H rows count as conditions but never hold, so they are rare.

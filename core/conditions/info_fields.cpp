@@ -54,8 +54,14 @@ bool occursInColumns(const RecordView& record, const InfoFilter::FieldTest& t) {
   return false;
 }
 
+// Trimming only shortens a field, so one no longer than the text needs no walk.
+bool equalsTrimmed(std::string_view field, const std::string& text) {
+  if (field.size() <= text.size()) return field == text;
+  return trimBlanks(field) == text;
+}
+
 bool holds(const RecordView& record, const InfoFilter::FieldTest& t) {
-  if (t.test == InfoFilter::Test::Equals) return trimBlanks(record.field(t.firstColumn)) == t.text;
+  if (t.test == InfoFilter::Test::Equals) return equalsTrimmed(record.field(t.firstColumn), t.text);
   return occursInColumns(record, t);
 }
 

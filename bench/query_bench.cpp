@@ -1,10 +1,12 @@
 // Times the query over many charts through the real calculator library:
-// ten set rows spread over groups A to G, a single row, and four shensha
-// rows, each on one thread and on one thread per core. The shensha rows aim
-// to be no slower than the ten rows, timed in the same run.
+// ten set rows spread over groups A to G, a single row, four shensha rows,
+// and the information fields 性别 and one occupation keyword with no chart
+// row, each on one thread and on one thread per core. The shensha rows aim to
+// be no slower than the ten rows, the information fields to take at most 0.2
+// of their time, timed in the same run.
 //
-//   query_bench [CHARTS [ten|one|shensha [THREADS]]]   (default 1000000, all
-//                                               cases, one thread and one per core)
+//   query_bench [CHARTS [ten|one|shensha|info [THREADS]]]   (default 1000000,
+//                                  all cases, one thread and one per core)
 //
 // Each figure is the best of three runs after a warming one, the cases taking
 // turns. Naming a case and a thread count runs just that query, e.g. for a
@@ -12,6 +14,7 @@
 
 #include <time.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -37,7 +40,13 @@ class SilentWindow : public MessagePort, public TabSwitcher {
   void switchToTab(int) override {}
 };
 
-// Charts of random sexagenary pillars, with name and remarks of typical size.
+// Occupations of a typical collection: one or two per chart, some empty.
+constexpr std::array<const char*, 12> kOccupations = {"",           "",     "教师",     "医生",
+                                                      "司机",       "职员", "个体经营", "银行职员",
+                                                      "建筑工程师", "律师", "护士",     "自由职业"};
+
+// Charts of random sexagenary pillars, with name, occupations and remarks of
+// typical size.
 void fillRecords(RecordTable& table, size_t count) {
   const std::string stems = "甲乙丙丁戊己庚辛壬癸";
   const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
@@ -54,6 +63,10 @@ void fillRecords(RecordTable& table, size_t count) {
     record[1] = n % 2 ? "男" : "女";
     record[2] = "1970-01-01 08:00";
     record[kChartField] = chart;
+    record[7] = n % 3 ? "本科" : "大专";
+    record[15] = kOccupations[random() % kOccupations.size()];
+    record[16] = kOccupations[random() % kOccupations.size()];
+    record[18] = n % 5 ? "" : "2008年出国";
     record[25] = "备注：一段不长的说明文字。";
     table.appendRecord(record);
   }
@@ -99,6 +112,14 @@ ConditionPanel oneRow() {
   return panel;
 }
 
+// No chart row: the record's own fields alone.
+ConditionPanel infoFields() {
+  ConditionPanel panel;
+  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
+  return panel;
+}
+
 // <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
 double nowSeconds() {
   timespec now{};
@@ -130,10 +151,11 @@ int main(int argc, char** argv) {
     const char* key;
     ConditionPanel panel;
     double goal;
-    const char* noSlowerThan;  // the key of the case it must keep up with, or null
-  } cases[] = {{"ten rows", "ten", tenRows(), 1.0, nullptr},
-               {"one row", "one", oneRow(), 0.5, nullptr},
-               {"shensha", "shensha", shenshaRows(), 1.0, "ten"}};
+    double shareOfTen;  // at most this share of the ten-row time, or 0
+  } cases[] = {{"ten rows", "ten", tenRows(), 1.0, 0.0},
+               {"one row", "one", oneRow(), 0.5, 0.0},
+               {"shensha", "shensha", shenshaRows(), 1.0, 1.0},
+               {"info", "info", infoFields(), 0.2, 0.2}};
   // 0: one thread per core, as the window runs it.
   std::vector<unsigned> threadCounts = {1, 0};
   if (argc > 3) threadCounts = {static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10))};
@@ -162,9 +184,9 @@ int main(int argc, char** argv) {
           "query %-9s %-9s %zu charts: %.3f s (%.2f us per chart), %zu matches, goal %.1f s\n",
           c->name, how.c_str(), charts, seconds, seconds * 1e6 / static_cast<double>(charts),
           matches[c->key], c->goal);
-      if (c->noSlowerThan != nullptr && best.contains(c->noSlowerThan)) {
-        std::printf("      %s / %s rows: %.2f (goal <= 1)\n", c->key, c->noSlowerThan,
-                    seconds / best[c->noSlowerThan]);
+      if (c->shareOfTen > 0 && best.contains("ten")) {
+        std::printf("      %s / ten rows: %.3f (goal <= %.1f)\n", c->key, seconds / best["ten"],
+                    c->shareOfTen);
       }
     }
   }

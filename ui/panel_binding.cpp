@@ -78,6 +78,8 @@ void PanelBinding::bindRow(Group group, int k) {
 
 void PanelBinding::bindInfoFields() {
   for (size_t field = 0; field < controls_.info.size(); ++field) {
+    // The text, chosen or typed, reaches the model at every change, so a
+    // typed keyword counts without Enter.
     connect(controls_.info[field], &QComboBox::currentTextChanged, this,
             [this, field](const QString& text) { panel_.infoTexts[field] = toGbk(text); });
   }

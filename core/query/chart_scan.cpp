@@ -24,6 +24,7 @@ struct alignas(64) Chunk {
   size_t first = 0;
   size_t end = 0;
   std::vector<size_t> matches;
+  size_t lastDecomposed = 0;  // the chunk's last chart decomposed; 0: none
   ScratchFields written = 0;  // the scratch fields some chart of the chunk wrote
   ChartAnalysis scratch;      // those fields as the chunk's last writes left them
   std::exception_ptr failure;
@@ -35,9 +36,16 @@ void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
   std::string gender;  // the record's 性别, for the shensha rows; one buffer for all charts
   for (size_t r = chunk.first; r < chunk.end; ++r) {
     const RecordView record = scan.records.recordAt(r);
-    decomposeChart(analysis, scan.calculator, record.field(kChartField), scan.yinYangSwap);
-    gender.assign(record.field(kGenderField));
-    int satisfied = 0;
+    // The information fields come first: they read the record alone, so a
+    // chart that fails them is never decomposed. Every condition must hold
+    // either way, so the matches are the same.
+    if (scan.info != nullptr && !scan.info->matches(record)) continue;
+    int satisfied = scan.info != nullptr ? scan.info->conditionCount() : 0;
+    if (!scan.rows.empty()) {  // without rows nothing reads the chart
+      decomposeChart(analysis, scan.calculator, record.field(kChartField), scan.yinYangSwap);
+      gender.assign(record.field(kGenderField));
+      chunk.lastDecomposed = r;
+    }
     for (const SetRow& set : scan.rows) {
       bool countTested = false;
       if (rowSatisfied(set.group, *set.row, analysis, gender, scan.calculator, countTested)) {
@@ -167,6 +175,22 @@ void takeUnwrittenScratch(ChunkQueue& queue, ChartAnalysis& analysis) {
   }
 }
 
+// The caller's analysis holds the last chart the caller's thread decomposed,
+// `callersLast`. Charts that fail the information fields are not decomposed,
+// so the last chart of all may have been a worker's: it is decomposed again.
+void takeLastDecomposed(const ChartScan& scan, ChunkQueue& queue, size_t callersLast,
+                        ChartAnalysis& analysis) {
+  for (size_t k = queue.lastIndex() + 1; k-- > 0;) {
+    const size_t last = queue.at(k).lastDecomposed;
+    if (last == 0) continue;
+    if (last != callersLast) {
+      decomposeChart(analysis, scan.calculator, scan.records.recordAt(last).field(kChartField),
+                     scan.yinYangSwap);
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 void collectMatches(const ChartScan& scan, ChartAnalysis& analysis, unsigned threads) {
@@ -178,18 +202,22 @@ void collectMatches(const ChartScan& scan, ChartAnalysis& analysis, unsigned thr
   ChunkQueue queue(n, threads);
   Workers workers(scan, queue, threads - 1);
   size_t copied = 0;
+  size_t callersLast = 0;  // the last chart decomposed on the caller's analysis
   // Between chunks of its own the caller's thread copies what the workers found.
   while (Chunk* chunk = queue.take()) {
     examine(scan, *chunk, analysis);
+    callersLast = std::max(callersLast, chunk->lastDecomposed);
     queue.finish(*chunk);
     copied = copyFinished(scan, queue, copied, false);
     report(queue.chartsDone());
   }
   Chunk& last = queue.at(queue.lastIndex());
   examine(scan, last, analysis);
+  callersLast = std::max(callersLast, last.lastDecomposed);
   queue.finish(last);
   copyFinished(scan, queue, copied, true);
   for (size_t r : last.matches) scan.results.appendRecord(scan.records.recordAt(r));
+  takeLastDecomposed(scan, queue, callersLast, analysis);
   takeUnwrittenScratch(queue, analysis);
   report(n);
 }

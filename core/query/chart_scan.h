@@ -6,15 +6,17 @@
 // charts that the threads take in turn, each thread on an analysis of its own.
 // The caller's thread copies the matches of finished chunks in table order
 // between chunks of its own, and takes the last chunk on the caller's analysis,
-// which so ends holding the last chart; the scratch fields that chunk did not
-// write are set as the latest chunk before it that wrote them left them. The
-// outcome is that of one thread walking every chart on the caller's analysis.
+// which then holds (or is given again) the last chart decomposed; the scratch
+// fields that chunk did not write are set as the latest chunk before it that
+// wrote them left them. The outcome is that of one thread walking every chart
+// on the caller's analysis.
 
 #include <cstddef>
 #include <span>
 
 #include "analysis/chart_analysis.h"
 #include "conditions/condition_panel.h"
+#include "conditions/info_fields.h"
 #include "conditions/scratch_fields.h"
 #include "query/query_ports.h"
 #include "records/record_table.h"
@@ -35,6 +37,8 @@ struct ChartScan {
   bool yinYangSwap;
   PillarCalculator& calculator;
   QueryProgress* progress;  // may be null
+  // The set information fields, tested before the rows; may be null.
+  const InfoFilter* info = nullptr;
 };
 
 // `threads` counts the caller's; 1 walks every chart on the caller's thread.

@@ -85,6 +85,7 @@ std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
     static const std::vector<std::string> genders = {"男", "女", "男", "女", "男", "女", "", "M"};
     records[n][kGenderField] = genders[random() % genders.size()];
     records[n][kChartField] = randomChart(random);
+    records[n][16] = std::vector<std::string>{"", "医生", "教师", "耙健"}[random() % 4];
     records[n][25] = std::string(random() % 40, 'x');
   }
   return records;
@@ -107,6 +108,9 @@ int randomCount(const ChoiceList& counts, std::mt19937& random) {
 ConditionPanel randomPanel(std::mt19937& random) {
   ConditionPanel panel;
   panel.yinYangSwap = random() % 2 == 0;
+  // Information fields leave many charts undecomposed, whole ranges at times.
+  if (random() % 3 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  if (random() % 4 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
   const int rows = 1 + static_cast<int>(random() % 4);
   for (int n = 0; n < rows; ++n) {
     const Group group = kEvaluatedGroups[random() % kEvaluatedGroups.size()];

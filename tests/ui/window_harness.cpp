@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -26,9 +28,32 @@ std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,
   return paths;
 }
 
-WindowHarness::WindowHarness()
-    : window_(std::make_unique<MainWindow>(
+QString FakeFileDialogs::openFileName(const QString&, const QString& startFolder, const QString&) {
+  ++calls;
+  folder = startFolder;
+  return nextPath;
+}
+
+QString FakeFileDialogs::saveFileName(const QString&, const QString& startFolder, const QString&,
+                                      const QString&) {
+  ++calls;
+  folder = startFolder;
+  return nextPath;
+}
+
+SettingsSandbox::SettingsSandbox(KeptSettings kept) {
+  static QTemporaryDir folder;  // one per test program, gone when it ends
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+  if (kept == KeptSettings::Fresh)
+    QSettings(QStringLiteral("Yalvik"), QStringLiteral("bazi-query")).clear();
+}
+
+WindowHarness::WindowHarness(KeptSettings kept)
+    : settings(kept),
+      window_(std::make_unique<MainWindow>(
           analysis, calculator, ShellPorts{folder, chooser, reader, messages, clock, browser})) {
+  window_->setFileDialogs(dialogs);
   window_->show();
 }
 

@@ -12,6 +12,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "edb_engine.h"
+#include "file_dialogs.h"
 #include "main_window.h"
 #include "qt_ports.h"
 #include "tarnel_calculator.h"
@@ -58,9 +59,29 @@ class FakeBrowser : public Browser {
   QList<QUrl> opened;
 };
 
+// A one-file dialog that answers with the next path a test set; empty cancels.
+class FakeFileDialogs : public FileDialogs {
+ public:
+  QString openFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                       const QString& suffix) override;
+  QString nextPath;
+  QString folder;  // where the last dialog started
+  int calls = 0;
+};
+
+// Settings the window keeps between runs go to a folder of this test program
+// alone, never to the user's; Fresh empties them first.
+enum class KeptSettings { Fresh, FromEarlierWindow };
+class SettingsSandbox {
+ public:
+  explicit SettingsSandbox(KeptSettings kept);
+};
+
 class WindowHarness {
  public:
-  WindowHarness();
+  explicit WindowHarness(KeptSettings kept = KeptSettings::Fresh);
   ~WindowHarness();
 
   MainWindow& window() { return *window_; }
@@ -85,12 +106,14 @@ class WindowHarness {
   // Clicks the tab of page `index`.
   void showPage(int index);
 
+  SettingsSandbox settings;
   ApplicationFolder folder;
   FakeChooser chooser;
   EdbReader reader;
   FakeMessages messages;
   FakeClock clock;
   FakeBrowser browser;
+  FakeFileDialogs dialogs;
   TarnelCalculator calculator;
   ChartAnalysis analysis;
 

@@ -1,17 +1,22 @@
 // Times the query over many charts through the real calculator library:
-// ten set rows spread over groups A to G, then a single row, each on one
-// thread and on one thread per core.
+// ten set rows spread over groups A to G, then a single row, then the
+// information fields 性别 and one occupation keyword with no chart row (goal:
+// at most 0.2 of the ten-row time), each on one thread and on one thread per
+// core.
 //
-//   query_bench [CHARTS [ten|one [THREADS]]]   (default 1000000, both cases,
-//                                               one thread and one per core)
+//   query_bench [CHARTS [ten|one|info [THREADS]]]   (default 1000000, every
+//                                                    case, one thread and one
+//                                                    per core)
 //
 // Naming a case and a thread count runs just that query once, after one
 // warming run, e.g. for a profile.
 
 #include <time.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,7 +37,13 @@ class SilentWindow : public MessagePort, public TabSwitcher {
   void switchToTab(int) override {}
 };
 
-// Charts of random sexagenary pillars, with name and remarks of typical size.
+// Occupations of a typical collection: one or two per chart, some empty.
+constexpr std::array<const char*, 12> kOccupations = {"",           "",     "教师",     "医生",
+                                                      "司机",       "职员", "个体经营", "银行职员",
+                                                      "建筑工程师", "律师", "护士",     "自由职业"};
+
+// Charts of random sexagenary pillars, with name, occupations and remarks of
+// typical size.
 void fillRecords(RecordTable& table, size_t count) {
   const std::string stems = "甲乙丙丁戊己庚辛壬癸";
   const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
@@ -49,6 +60,10 @@ void fillRecords(RecordTable& table, size_t count) {
     record[1] = n % 2 ? "男" : "女";
     record[2] = "1970-01-01 08:00";
     record[kChartField] = chart;
+    record[7] = n % 3 ? "本科" : "大专";
+    record[15] = kOccupations[random() % kOccupations.size()];
+    record[16] = kOccupations[random() % kOccupations.size()];
+    record[18] = n % 5 ? "" : "2008年出国";
     record[25] = "备注：一段不长的说明文字。";
     table.appendRecord(record);
   }
@@ -83,6 +98,14 @@ ConditionPanel oneRow() {
   return panel;
 }
 
+// No chart row: the record's own fields alone.
+ConditionPanel infoFields() {
+  ConditionPanel panel;
+  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
+  return panel;
+}
+
 // <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
 double nowSeconds() {
   timespec now{};
@@ -114,20 +137,30 @@ int main(int argc, char** argv) {
     const char* key;
     ConditionPanel panel;
     double goal;
-  } cases[] = {{"ten rows", "ten", tenRows(), 1.0}, {"one row", "one", oneRow(), 0.5}};
+  } cases[] = {{"ten rows", "ten", tenRows(), 1.0},
+               {"one row", "one", oneRow(), 0.5},
+               {"info", "info", infoFields(), 0.0}};  // goal: a share of the ten-row time
   // 0: one thread per core, as the window runs it.
   std::vector<unsigned> threadCounts = {1, 0};
   if (argc > 3) threadCounts = {static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10))};
+  std::map<std::pair<std::string, unsigned>, double> timed;
   for (const Case& c : cases) {
     if (!only.empty() && only != c.key) continue;
     for (unsigned threads : threadCounts) {
       timeQuery(workspace, c.panel, calculator, threads);  // warm the library and the caches
       const double seconds = timeQuery(workspace, c.panel, calculator, threads);
+      timed[{c.key, threads}] = seconds;
       const std::string how = threads == 0 ? "per core" : std::to_string(threads) + " thread";
-      std::printf(
-          "query %-9s %-9s %zu charts: %.3f s (%.2f us per chart), %zu matches, goal %.1f s\n",
-          c.name, how.c_str(), charts, seconds, seconds * 1e6 / static_cast<double>(charts),
-          workspace.results.recordCount(), c.goal);
+      std::printf("query %-9s %-9s %zu charts: %.3f s (%.2f us per chart), %zu matches", c.name,
+                  how.c_str(), charts, seconds, seconds * 1e6 / static_cast<double>(charts),
+                  workspace.results.recordCount());
+      if (c.goal > 0) {
+        std::printf(", goal %.1f s\n", c.goal);
+      } else if (timed.contains({"ten", threads})) {
+        std::printf(", %.3f of the ten-row time, goal 0.2\n", seconds / timed[{"ten", threads}]);
+      } else {
+        std::printf("\n");
+      }
     }
   }
   return 0;

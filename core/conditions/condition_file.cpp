@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "conditions/info_file.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -97,13 +98,16 @@ ConditionPanel readConditions(std::string_view utf8Json) {
   if (doc.is_discarded()) fail("the conditions are not valid JSON");
   if (!doc.is_object()) fail("the conditions must be a JSON object");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "yinYangSwap" && key != "rows") fail("unknown field \"" + key + "\"");
+    if (key != "yinYangSwap" && key != "info" && key != "rows") {
+      fail("unknown field \"" + key + "\"");
+    }
   }
   ConditionPanel panel;
   if (doc.contains("yinYangSwap")) {
     if (!doc["yinYangSwap"].is_boolean()) fail("\"yinYangSwap\" must be true or false");
     panel.yinYangSwap = doc["yinYangSwap"].get<bool>();
   }
+  if (doc.contains("info")) readInfoFields(doc["info"], panel);
   if (doc.contains("rows")) {
     if (!doc["rows"].is_array()) fail("\"rows\" must be a list");
     std::set<std::pair<Group, int>> seen;
@@ -147,6 +151,7 @@ std::string writeConditions(const ConditionPanel& panel) {
     }
   }
   Json doc = {{"yinYangSwap", panel.yinYangSwap}, {"rows", std::move(rows)}};
+  if (Json info = writeInfoFields(panel); !info.empty()) doc["info"] = std::move(info);
   return doc.dump(2) + "\n";
 }
 

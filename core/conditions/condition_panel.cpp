@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "conditions/info_fields.h"
+
 namespace bazi {
 namespace {
 
@@ -33,9 +35,13 @@ const ConditionRow& ConditionPanel::row(Group group, int k) const {
   return rows_[rowIndex(group, k)];
 }
 
+// Each set information field counts as well: it is a condition the query
+// tests like a row, so the count label tells how many conditions a chart met,
+// and a query with information fields alone runs.
 int ConditionPanel::conditionCount() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(),
-                                        [](const ConditionRow& r) { return r.subject != 0; }));
+  const auto rows = std::count_if(rows_.begin(), rows_.end(),
+                                  [](const ConditionRow& r) { return r.subject != 0; });
+  return static_cast<int>(rows) + setInfoFieldCount(*this);
 }
 
 }  // namespace bazi

@@ -78,7 +78,8 @@ inline constexpr int kRowCount = 48;
 
 // ---- Panel --------------------------------------------------------------
 
-// The ten combos of the page "条件5—信息", in this order. Nothing reads them.
+// The ten combos of the page "条件5—信息", in this order; conditions on the
+// record's own fields (conditions/info_fields.h).
 enum class InfoField {
   Gender,
   Education,
@@ -106,7 +107,8 @@ class ConditionPanel {  // initial state as the panel at window creation
   std::array<std::string, kInfoFieldCount> infoTexts = {"-", "-", "-", "-", "-",
                                                         "-", "-", "-", "-", "-"};
 
-  // ConditionCount: the rows of groups A to H whose subject is set.
+  // ConditionCount: the rows of groups A to H whose subject is set, and the
+  // set information fields.
   int conditionCount() const;
 
  private:

@@ -32,9 +32,15 @@ struct alignas(64) Chunk {
 void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
   ScratchFields written = 0;
   for (size_t r = chunk.first; r < chunk.end; ++r) {
-    decomposeChart(analysis, scan.calculator, scan.records.recordAt(r).field(kChartField),
-                   scan.yinYangSwap);
-    int satisfied = 0;
+    const RecordView record = scan.records.recordAt(r);
+    // The information fields come first: they read the record alone, so a
+    // chart that fails them is never decomposed. Every condition must hold
+    // either way, so the matches are the same.
+    if (scan.info != nullptr && !scan.info->matches(record)) continue;
+    int satisfied = scan.info != nullptr ? scan.info->conditionCount() : 0;
+    if (!scan.rows.empty()) {  // without rows nothing reads the chart
+      decomposeChart(analysis, scan.calculator, record.field(kChartField), scan.yinYangSwap);
+    }
     for (const SetRow& set : scan.rows) {
       bool countTested = false;
       if (rowSatisfied(set.group, *set.row, analysis, scan.calculator, countTested)) ++satisfied;

@@ -15,6 +15,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "conditions/condition_panel.h"
+#include "conditions/info_fields.h"
 #include "conditions/scratch_fields.h"
 #include "query/query_ports.h"
 #include "records/record_table.h"
@@ -35,6 +36,8 @@ struct ChartScan {
   bool yinYangSwap;
   PillarCalculator& calculator;
   QueryProgress* progress;  // may be null
+  // The set information fields, tested before the rows; may be null.
+  const InfoFilter* info = nullptr;
 };
 
 // `threads` counts the caller's; 1 walks every chart on the caller's thread.

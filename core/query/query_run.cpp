@@ -48,8 +48,9 @@ void findMatches(Workspace& workspace, const ConditionPanel& panel, int conditio
                  ChartAnalysis& analysis, PillarCalculator& calculator, QueryProgress* progress,
                  const QueryThreading& threading) {
   const std::vector<SetRow> rows = setRowsInOrder(panel);
-  const ChartScan scan{workspace.records, workspace.results, rows,    conditionCount,
-                       panel.yinYangSwap, calculator,        progress};
+  const InfoFilter info(panel);
+  const ChartScan scan{workspace.records, workspace.results, rows,     conditionCount,
+                       panel.yinYangSwap, calculator,        progress, &info};
   collectMatches(scan, analysis,
                  threadsFor(workspace.records.recordCount(), threading, calculator));
 }

@@ -9,7 +9,7 @@
 namespace bazi {
 
 inline constexpr int kFieldCount = 26;
-inline constexpr int kChartField = 5;  // "八字", the only field the query reads
+inline constexpr int kChartField = 5;  // "八字", the field the query decomposes
 
 // An owning record, used to build records and to pass them around.
 using ChartRecord = std::array<std::string, kFieldCount>;

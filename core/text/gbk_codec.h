@@ -4,6 +4,7 @@
 // for the GBK side: it agrees with GBK on every GBK character and encodes every
 // other Unicode character too, so no name is lost on a round trip.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,27 @@ std::string toUtf8(std::string_view gbk);
 
 // True when the text is valid UTF-8 (used to detect a file's encoding).
 bool isValidUtf8(std::string_view text);
+
+// The character walk: the length in bytes of the GB18030 character that
+// starts at byte `at` of `text` (at < text.size()): 2 for a GBK double-byte
+// character, 4 for a four-byte one, 1 for ASCII and for a byte that starts no
+// character, so a walk over any bytes always moves on. Searching and trimming
+// step through texts this way, never by single bytes, so that they never take
+// the trailing byte of one character and the leading byte of the next for a
+// character of their own.
+inline size_t characterLength(std::string_view text, size_t at) {
+  const auto byte = [&](size_t k) {
+    return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u;
+  };
+  const unsigned lead = byte(0);
+  if (lead < 0x81 || lead > 0xFE) return 1;
+  const unsigned second = byte(1);
+  if (second >= 0x30 && second <= 0x39) {
+    const unsigned third = byte(2);
+    const unsigned fourth = byte(3);
+    return third >= 0x81 && third <= 0xFE && fourth >= 0x30 && fourth <= 0x39 ? 4 : 1;
+  }
+  return second >= 0x40 && second <= 0xFE && second != 0x7F ? 2 : 1;
+}
 
 }  // namespace gbk

@@ -59,6 +59,51 @@ TEST(ConditionFile, WriteThenReadKeepsEveryChoice) {
   EXPECT_EQ(back.conditionCount(), 3);
 }
 
+std::string info(const ConditionPanel& panel, InfoField field) {
+  return panel.infoTexts[static_cast<size_t>(field)];
+}
+
+TEST(ConditionFile, ReadsInformationFieldsIntoTheirCombos) {
+  const ConditionPanel panel = readConditions(utf8(
+      u8R"({"info": {"性别": "女", "学历": "硕士", "职业": ["医生", "教师"], "事件": ["出国"]}})"));
+  EXPECT_EQ(info(panel, InfoField::Gender), "女");
+  EXPECT_EQ(info(panel, InfoField::Education), "硕士");
+  EXPECT_EQ(info(panel, InfoField::Occupation1), "医生");
+  EXPECT_EQ(info(panel, InfoField::Occupation2), "教师");
+  EXPECT_EQ(info(panel, InfoField::Occupation3), "-");
+  EXPECT_EQ(info(panel, InfoField::Event1), "出国");
+  EXPECT_EQ(info(panel, InfoField::Event2), "-");
+  EXPECT_EQ(panel.conditionCount(), 5);
+}
+
+TEST(ConditionFile, WritesTheSetInformationFieldsAndReadsThemBack) {
+  ConditionPanel panel;
+  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "男";
+  panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "\xA1\xA1本科 ";  // blanks dropped
+  panel.infoTexts[static_cast<size_t>(InfoField::Occupation2)] = "司机";
+  panel.infoTexts[static_cast<size_t>(InfoField::Occupation3)] = "  ";  // blank: not set
+  panel.infoTexts[static_cast<size_t>(InfoField::Event5)] = "车祸";
+  setRowChoice(panel, Group::D, 1, RowField::Subject, "子");
+  const std::string written = writeConditions(panel);
+  EXPECT_NE(written.find(utf8(u8"\"学历\": \"本科\"")), std::string::npos) << written;
+  const ConditionPanel back = readConditions(written);
+  EXPECT_EQ(writeConditions(back), written);
+  EXPECT_EQ(info(back, InfoField::Occupation1), "司机");
+  EXPECT_EQ(info(back, InfoField::Event1), "车祸");
+  EXPECT_EQ(back.conditionCount(), panel.conditionCount());
+  EXPECT_EQ(back.conditionCount(), 5);
+}
+
+TEST(ConditionFile, NoInformationFieldWritesNoInfo) {
+  EXPECT_EQ(writeConditions(ConditionPanel{}).find("info"), std::string::npos);
+}
+
+TEST(ConditionFile, RefusesToWriteASexNeitherMaleNorFemale) {
+  ConditionPanel panel;
+  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "未知";
+  EXPECT_THROW(writeConditions(panel), ConditionFileError);
+}
+
 struct BadFile {
   const char* name;
   const char8_t* json;
@@ -105,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unset row with choices",
                 u8R"({"rows": [{"group": "A", "row": 1, "subject": "-", "count": "1"}]})",
                 u8"takes no other choice"},
+        BadFile{"info not an object", u8R"({"info": ["女"]})", u8"\"info\" must be an object"},
+        BadFile{"unknown info field", u8R"({"info": {"籍贯": "北京"}})",
+                u8"unknown field \"籍贯\"; the fields are \"性别\", \"学历\", \"职业\", \"事件\""},
+        BadFile{"sex neither male nor female", u8R"({"info": {"性别": "男性"}})",
+                u8"info \"性别\" must be \"男\" or \"女\""},
+        BadFile{"sex unset", u8R"({"info": {"性别": "-"}})", u8"info \"性别\" must be"},
+        BadFile{"education not text", u8R"({"info": {"学历": 3}})",
+                u8"info \"学历\" must be a text"},
+        BadFile{"occupations not a list", u8R"({"info": {"职业": "医生"}})",
+                u8"info \"职业\" must be a list of texts"},
+        BadFile{"four occupations", u8R"({"info": {"职业": ["医生", "教师", "司机", "律师"]}})",
+                u8"info \"职业\" takes at most 3 keywords, not 4"},
+        BadFile{"six events",
+                u8R"({"info": {"事件": ["出国", "车祸", "升职", "结婚", "生子", "退休"]}})",
+                u8"info \"事件\" takes at most 5 keywords, not 6"},
+        BadFile{"event not a text", u8R"({"info": {"事件": ["出国", 1]}})",
+                u8"info \"事件\" must be a list of texts"},
         BadFile{"row twice",
                 u8R"({"rows": [{"group": "E", "row": 2, "subject": "甲"},
                                {"group": "E", "row": 2, "subject": "乙"}]})",

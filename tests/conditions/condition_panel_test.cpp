@@ -144,8 +144,7 @@ TEST(ConditionPanel, RefusesRowsOutsideTheGroup) {
 TEST(ConditionCount, CountsRowsWithASubjectOnly) {
   ConditionPanel panel;
   panel.yinYangSwap = true;
-  panel.infoTexts[static_cast<int>(InfoField::Gender)] = "男";
-  panel.infoTexts[static_cast<int>(InfoField::Event5)] = "银行";
+  panel.infoTexts[static_cast<int>(InfoField::Event5)] = " \xA1\xA1";  // blank: not set
   panel.row(Group::A, 1).reveal = RevealOption::Revealed;
   panel.row(Group::B, 2).notRevealed = true;
   panel.row(Group::C, 3).noHiddenStem = true;
@@ -161,6 +160,20 @@ TEST(ConditionCount, CountsRowsWithASubjectOnly) {
   EXPECT_EQ(panel.conditionCount(), 3);
   setRowChoice(panel, Group::H, 12, RowField::Subject, "-");
   EXPECT_EQ(panel.conditionCount(), 2);
+}
+
+// Information fields are conditions too (each set one counts), so that the
+// count label tells what a chart met and a query of them alone runs.
+TEST(ConditionCount, CountsEachSetInformationField) {
+  ConditionPanel panel;
+  panel.infoTexts[static_cast<int>(InfoField::Gender)] = "男";
+  panel.infoTexts[static_cast<int>(InfoField::Occupation3)] = "教师";
+  panel.infoTexts[static_cast<int>(InfoField::Event5)] = "银行";
+  EXPECT_EQ(panel.conditionCount(), 3);
+  setRowChoice(panel, Group::B, 1, RowField::Subject, "金");
+  EXPECT_EQ(panel.conditionCount(), 4);
+  panel.infoTexts[static_cast<int>(InfoField::Event5)] = " - ";
+  EXPECT_EQ(panel.conditionCount(), 3);
 }
 
 TEST(ConditionCount, ReachesAllFortyEightRows) {

@@ -179,7 +179,7 @@ class PanelTest : public QObject {
     const std::string expected = ui::toGbk(s("升职"));
     QCOMPARE(harness_->panel().infoTexts[static_cast<int>(InfoField::Event2)], expected);
     QCOMPARE(harness_->panel().infoTexts[static_cast<int>(InfoField::Gender)], ui::toGbk(s("女")));
-    QCOMPARE(harness_->panel().conditionCount(), 0);
+    QCOMPARE(harness_->panel().conditionCount(), 2);  // each set information field counts
   }
 
  private:

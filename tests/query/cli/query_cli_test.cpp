@@ -146,6 +146,44 @@ TEST_F(QueryCliTest, BadConditionsFileNamesRowAndField) {
   EXPECT_NE(outcome.err.find(utf8(u8"\"非0\"")), std::string::npos) << outcome.err;
 }
 
+// 耙健 holds the bytes of 医 across its two characters; 医 is not found there.
+TEST_F(QueryCliTest, InformationFieldsFilterTheRecordsOwnFields) {
+  const auto person = [](const std::string& name, const std::string& sex, const std::string& job,
+                         const std::string& event) {
+    ChartRecord record = chart(name, "甲子 乙丑 丙寅 丁卯");
+    record[1] = sex;
+    record[17] = job;    // 职业3
+    record[20] = event;  // 流年事件3
+    return record;
+  };
+  testing::writeChartFile(
+      folder_.file("people.edb"),
+      {person("甲", "女 ", "中医", "出国"), person("乙", "女", "耙健", "出国"),
+       person("丙", "男", "医生", "出国"), person("丁", "\xA1\xA1女", "医师", "")});
+  const Outcome outcome =
+      run(shellQuoted(folder_.file("people.edb")),
+          utf8(u8R"({"info": {"性别": "女", "职业": ["医"], "事件": ["出国"]}, "rows": [
+                {"group": "C", "row": 1, "subject": "甲", "position": "年干", "count": "非0"}]})"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 2) << outcome.out;
+  EXPECT_NE(outcome.out.find(utf8(u8"\n甲,\"女 \",")), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.err, utf8(u8"条件数：4  符合数：1\n"));
+
+  const Outcome alone =
+      run(shellQuoted(folder_.file("people.edb")), utf8(u8R"({"info": {"职业": ["医"]}})"));
+  EXPECT_EQ(alone.exitCode, 0) << alone.err;
+  EXPECT_EQ(alone.err, utf8(u8"条件数：1  符合数：3\n"));
+}
+
+TEST_F(QueryCliTest, TooManyKeywordsIsAnError) {
+  const Outcome outcome =
+      run(databases(), utf8(u8R"({"info": {"职业": ["医生", "教师", "司机", "律师"]}})"));
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_TRUE(outcome.out.empty());
+  EXPECT_NE(outcome.err.find(utf8(u8"info \"职业\" takes at most 3 keywords")), std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(QueryCliTest, UnreadableDatabaseIsNamedAndFails) {
   std::ofstream(folder_.file("junk.edb")) << "not a database";
   const Outcome outcome =

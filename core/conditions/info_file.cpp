@@ -1,0 +1,120 @@
+#include "conditions/info_file.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "conditions/condition_file.h"
+#include "conditions/info_fields.h"
+#include "text/gbk_codec.h"
+
+namespace bazi {
+namespace {
+
+using Json = nlohmann::json;
+
+// This unit compiles with GBK literals, while the file and its messages are
+// UTF-8: its Chinese texts are written as u8 literals.
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// One entry of "info": its key and the combos it fills, in panel order.
+struct InfoEntry {
+  const char8_t* key;
+  InfoField first;
+  int combos;
+};
+
+constexpr InfoEntry kGender{u8"性别", InfoField::Gender, 1};
+constexpr InfoEntry kEducation{u8"学历", InfoField::Education, 1};
+constexpr InfoEntry kOccupations{u8"职业", InfoField::Occupation1, 3};
+constexpr InfoEntry kEvents{u8"事件", InfoField::Event1, 5};
+constexpr InfoEntry kEntries[] = {kGender, kEducation, kOccupations, kEvents};
+
+[[noreturn]] void fail(const std::string& message) { throw ConditionFileError(message); }
+
+std::string fieldName(const InfoEntry& entry) { return "info \"" + utf8(entry.key) + "\""; }
+
+std::string& comboText(ConditionPanel& panel, const InfoEntry& entry, int k) {
+  return panel.infoTexts[static_cast<size_t>(entry.first) + k];
+}
+
+void readGender(const Json& value, ConditionPanel& panel) {
+  if (!value.is_string() || (value != utf8(u8"男") && value != utf8(u8"女"))) {
+    fail(fieldName(kGender) + utf8(u8" must be \"男\" or \"女\""));
+  }
+  comboText(panel, kGender, 0) = gbk::fromUtf8(value.get<std::string>());
+}
+
+void readEducation(const Json& value, ConditionPanel& panel) {
+  if (!value.is_string()) fail(fieldName(kEducation) + " must be a text");
+  comboText(panel, kEducation, 0) = gbk::fromUtf8(value.get<std::string>());
+}
+
+void readKeywords(const Json& value, const InfoEntry& entry, ConditionPanel& panel) {
+  const auto isText = [](const Json& item) { return item.is_string(); };
+  if (!value.is_array() || !std::all_of(value.begin(), value.end(), isText)) {
+    fail(fieldName(entry) + " must be a list of texts");
+  }
+  if (value.size() > static_cast<size_t>(entry.combos)) {
+    fail(fieldName(entry) + " takes at most " + std::to_string(entry.combos) + " keywords, not " +
+         std::to_string(value.size()));
+  }
+  for (size_t k = 0; k < value.size(); ++k) {
+    comboText(panel, entry, static_cast<int>(k)) = gbk::fromUtf8(value[k].get<std::string>());
+  }
+}
+
+std::string listOfKeys() {
+  std::string keys;
+  for (const InfoEntry& entry : kEntries)
+    keys += (keys.empty() ? "\"" : ", \"") + utf8(entry.key) + "\"";
+  return keys;
+}
+
+// The set texts among the combos of `entry`, trimmed, as UTF-8.
+Json setTexts(const ConditionPanel& panel, const InfoEntry& entry) {
+  Json texts = Json::array();
+  for (int k = 0; k < entry.combos; ++k) {
+    const std::string& text = panel.infoTexts[static_cast<size_t>(entry.first) + k];
+    if (infoFieldSet(text)) texts.push_back(gbk::toUtf8(trimBlanks(text)));
+  }
+  return texts;
+}
+
+}  // namespace
+
+void readInfoFields(const Json& info, ConditionPanel& panel) {
+  if (!info.is_object()) fail("\"info\" must be an object");
+  for (const auto& [key, value] : info.items()) {
+    if (key == utf8(kGender.key)) {
+      readGender(value, panel);
+    } else if (key == utf8(kEducation.key)) {
+      readEducation(value, panel);
+    } else if (key == utf8(kOccupations.key)) {
+      readKeywords(value, kOccupations, panel);
+    } else if (key == utf8(kEvents.key)) {
+      readKeywords(value, kEvents, panel);
+    } else {
+      fail("info: unknown field \"" + key + "\"; the fields are " + listOfKeys());
+    }
+  }
+}
+
+Json writeInfoFields(const ConditionPanel& panel) {
+  Json info = Json::object();
+  for (const InfoEntry& entry : {kGender, kEducation}) {
+    const Json texts = setTexts(panel, entry);
+    if (!texts.empty()) info[utf8(entry.key)] = texts[0];
+  }
+  if (info.contains(utf8(kGender.key)) && info[utf8(kGender.key)] != utf8(u8"男") &&
+      info[utf8(kGender.key)] != utf8(u8"女")) {
+    fail(fieldName(kGender) + utf8(u8" holds neither \"男\" nor \"女\""));
+  }
+  for (const InfoEntry& entry : {kOccupations, kEvents}) {
+    Json texts = setTexts(panel, entry);
+    if (!texts.empty()) info[utf8(entry.key)] = std::move(texts);
+  }
+  return info;
+}
+
+}  // namespace bazi

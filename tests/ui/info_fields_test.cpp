@@ -1,0 +1,121 @@
+// The page "条件5—信息": typed keywords and the sex choice filter the charts
+// when 查询 is pressed, with no Enter needed after typing.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "fixture_databases.h"
+#include "window_harness.h"
+
+using namespace bazi;
+using namespace bazi::ui::test;
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Replaces the combo's text as an input method commits it, the way Chinese
+// is typed; no Enter follows.
+void type(QComboBox& combo, const QString& text) {
+  QLineEdit& edit = *combo.lineEdit();
+  edit.setFocus();
+  edit.selectAll();
+  QInputMethodEvent typed;
+  typed.setCommitString(text);
+  QApplication::sendEvent(&edit, &typed);
+}
+
+}  // namespace
+
+class InfoFieldsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    harness_ = std::make_unique<WindowHarness>();
+    fixtures_ = std::make_unique<FixtureFolder>();
+    // Field k of a fixture chart reads "<name>-<k>"; 性别 is "男".
+    const TwoDatabases files = writeTwoDatabases(*fixtures_);
+    harness_->load({files.first, files.second});
+    harness_->showPage(5);
+  }
+  void cleanup() {
+    harness_.reset();
+    fixtures_.reset();
+  }
+
+  void onlySexIsAFixedList() {
+    QVERIFY(!combo("组合框_性别").isEditable());
+    for (const char* name :
+         {"组合框_学历", "组合框_职业1", "组合框_职业3", "组合框_事件1", "组合框_事件5"}) {
+      QVERIFY2(combo(name).isEditable(), name);
+    }
+    QCOMPARE(combo("组合框_学历").count(), 10);  // the list stays as suggestions
+  }
+
+  void typedKeywordFiltersWithoutEnter() {
+    type(combo("组合框_职业2"), s("李四-17"));  // 李四's 职业3, in no list
+    harness_->query();
+    QVERIFY(harness_->messages.shown.empty());
+    QCOMPARE(names(), QStringList{s("李四")});
+    QCOMPARE(countLabel(), s("条件数：1  符合数：1"));
+  }
+
+  void typedPrefixOfAnItemStaysAsTyped() {
+    type(combo("组合框_职业1"), s("医"));  // a prefix of the item "医生"
+    QCOMPARE(combo("组合框_职业1").currentText(), s("医"));
+    type(combo("组合框_事件4"), s("五-2"));  // 李五's 流年事件3 "李五-20"
+    harness_->query();
+    QCOMPARE(countLabel(), s("条件数：2  符合数：0"));
+    type(combo("组合框_职业1"), s("\u3000"));  // a full-width blank: no longer set
+    harness_->query();
+    QCOMPARE(names(), QStringList{s("李五")});
+    QCOMPARE(countLabel(), s("条件数：1  符合数：1"));
+  }
+
+  void sexAndEducationJoinTheChartRows() {
+    QVERIFY(chooseItem(combo("组合框_性别"), s("男")));
+    type(combo("组合框_学历"), s("张二-7"));
+    harness_->query();
+    QCOMPARE(names(), QStringList{s("张二")});
+    QCOMPARE(countLabel(), s("条件数：2  符合数：1"));
+
+    harness_->showPage(2);
+    QVERIFY(chooseItem(combo("组合框_干1"), s("庚")));  // 张二's hour stem
+    QVERIFY(chooseItem(combo("组合框_干数量1"), s("非0")));
+    harness_->query();
+    QCOMPARE(countLabel(), s("条件数：3  符合数：1"));
+    QVERIFY(chooseItem(combo("组合框_干1"), s("壬")));
+    harness_->query();
+    QCOMPARE(countLabel(), s("条件数：3  符合数：0"));
+
+    harness_->showPage(5);
+    QVERIFY(chooseItem(combo("组合框_性别"), s("女")));
+    QVERIFY(chooseItem(combo("组合框_干1"), s("-")));
+    harness_->query();
+    QCOMPARE(countLabel(), s("条件数：2  符合数：0"));
+  }
+
+ private:
+  QComboBox& combo(const char* name) { return harness_->find<QComboBox>(s(name)); }
+  QString countLabel() { return harness_->find<QLabel>(s("标签19")).text(); }
+  QStringList names() {
+    const auto& grid = harness_->find<QTableView>(s("高级表格_结果"));
+    QStringList found;
+    for (int r = 0; r + 1 < grid.model()->rowCount(); ++r) {
+      found << grid.model()->index(r, 0).data().toString();
+    }
+    return found;
+  }
+
+  std::unique_ptr<WindowHarness> harness_;
+  std::unique_ptr<FixtureFolder> fixtures_;
+};
+
+QTEST_MAIN(InfoFieldsTest)
+#include "info_fields_test.moc"

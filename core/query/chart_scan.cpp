@@ -5,6 +5,7 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct alignas(64) Chunk {
 
 void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
   ScratchFields written = 0;
+  std::string gender;  // the record's 性别, for the shensha rows; one buffer for all charts
   for (size_t r = chunk.first; r < chunk.end; ++r) {
     const RecordView record = scan.records.recordAt(r);
     // The information fields come first: they read the record alone, so a
@@ -40,10 +42,13 @@ void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
     int satisfied = scan.info != nullptr ? scan.info->conditionCount() : 0;
     if (!scan.rows.empty()) {  // without rows nothing reads the chart
       decomposeChart(analysis, scan.calculator, record.field(kChartField), scan.yinYangSwap);
+      gender.assign(record.field(kGenderField));
     }
     for (const SetRow& set : scan.rows) {
       bool countTested = false;
-      if (rowSatisfied(set.group, *set.row, analysis, scan.calculator, countTested)) ++satisfied;
+      if (rowSatisfied(set.group, *set.row, analysis, gender, scan.calculator, countTested)) {
+        ++satisfied;
+      }
       if (countTested) written |= set.countWrites;
     }
     if (satisfied == scan.conditionCount) chunk.matches.push_back(r);

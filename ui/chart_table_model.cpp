@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <memory>
 
 #include "qt_text.h"
 #include "records/table_order.h"
@@ -86,24 +87,38 @@ void applyColumnWidths(QTableView& view, const ChartTable& table) {
   }
 }
 
+namespace {
+
+// The grid's sort, kept here: the header flips its own indicator on a click
+// before it reports the click, so its state cannot tell a first click from a
+// second one.
+struct GridSort {
+  int column = -1;  // -1: table order
+  Qt::SortOrder order = Qt::AscendingOrder;
+};
+
+}  // namespace
+
 void sortOnTitleClicks(QTableView& view, ChartTableModel& model) {
   QHeaderView& titles = *view.horizontalHeader();
   titles.setSectionsClickable(true);
   titles.setSortIndicatorShown(false);
-  QObject::connect(&titles, &QHeaderView::sectionClicked, &view, [&view, &model](int column) {
-    QHeaderView& header = *view.horizontalHeader();
-    const bool again = header.isSortIndicatorShown() && header.sortIndicatorSection() == column &&
-                       header.sortIndicatorOrder() == Qt::AscendingOrder;
-    const Qt::SortOrder order = again ? Qt::DescendingOrder : Qt::AscendingOrder;
+  auto sort = std::make_shared<GridSort>();
+  QObject::connect(&titles, &QHeaderView::sectionClicked, &view, [&view, &model, sort](int column) {
+    const bool again = sort->column == column && sort->order == Qt::AscendingOrder;
+    *sort = {column, again ? Qt::DescendingOrder : Qt::AscendingOrder};
     // A selection names grid rows, which now show other records.
     view.clearSelection();
-    header.setSortIndicator(column, order);
+    QHeaderView& header = *view.horizontalHeader();
+    header.setSortIndicator(column, sort->order);
     header.setSortIndicatorShown(true);
-    model.sort(column, order);
+    model.sort(column, sort->order);
   });
   // A refill shows the new table in its own order.
-  QObject::connect(&model, &QAbstractItemModel::modelReset, &view,
-                   [&view] { view.horizontalHeader()->setSortIndicatorShown(false); });
+  QObject::connect(&model, &QAbstractItemModel::modelReset, &view, [&view, sort] {
+    *sort = {};
+    view.horizontalHeader()->setSortIndicatorShown(false);
+  });
 }
 
 }  // namespace bazi::ui

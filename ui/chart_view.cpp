@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "chart_view_text.h"
 #include "element_colours.h"
@@ -159,8 +160,7 @@ QWidget* ChartView::buildPillars() {
   grid->addWidget(rowTitle(QStringLiteral("天干")), 2, 0);
   grid->addWidget(rowTitle(QStringLiteral("地支")), 3, 0);
   grid->addWidget(rowTitle(QStringLiteral("藏干")), 4, 0, Qt::AlignRight | Qt::AlignTop);
-  // The shensha on each pillar take the next row once the calculator names
-  // them; a chart's view shows no row for what it cannot tell.
+  grid->addWidget(rowTitle(QStringLiteral("神煞")), 5, 0, Qt::AlignRight | Qt::AlignTop);
   for (int p = 0; p < 4; ++p) {
     const ReadPillar& pillar = reading_.pillars[p];
     auto* title = new QLabel(pillars[p]);
@@ -174,6 +174,9 @@ QWidget* ChartView::buildPillars() {
     grid->addWidget(characterCell(QStringLiteral("地支"), pillars[p], pillar.branch, true), 3,
                     p + 1);
     grid->addWidget(hiddenStemsCell(pillars[p], pillar.hiddenStems), 4, p + 1);
+    auto* shensha = namedLabel(QStringLiteral("神煞_") + pillars[p], shenshaText(reading_, p));
+    shensha->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    grid->addWidget(shensha, 5, p + 1);
   }
   return box;
 }
@@ -244,8 +247,8 @@ QWidget* ChartView::buildFields() {
 ChartView* ChartViews::open(const ChartRecord& record, ChartAnalysis& analysis,
                             PillarCalculator& calculator, bool yinYangSwap) {
   std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
-  auto* view =
-      new ChartView(record, readChart(analysis, calculator, record[kChartField], yinYangSwap));
+  auto* view = new ChartView(record, readChart(analysis, calculator, record[kChartField],
+                                               record[kGenderField], yinYangSwap));
   views_.emplace_back(view);
   view->show();
   return view;

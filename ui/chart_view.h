@@ -1,7 +1,8 @@
 #pragma once
 // The window 命盘: one chart laid out as a practitioner reads it. The four
 // pillars with stems, branches and hidden stems, each character in its
-// element's colour with the element written beside it and its ten god; the
+// element's colour with the element written beside it and its ten god, and
+// the shensha each pillar carries; the
 // elements and ten gods counted as small bars; all 26 fields of the record;
 // and a button 复制 that copies the whole view as text. A chart text that
 // cannot be read shows the fields with a plain note instead of pillars.

@@ -26,6 +26,10 @@ QString hiddenCell(const ChartReading& r, int p) {
   return stems.join(QStringLiteral("，"));
 }
 
+QString shenshaCell(const ChartReading& r, int p) {
+  return shenshaText(r, p).replace(QLatin1Char('\n'), QStringLiteral("，"));
+}
+
 void appendCounts(QStringList& lines, const QString& title, const std::vector<ReadCount>& counts) {
   lines.append(tabbed(title, {QStringLiteral("八字"), QStringLiteral("藏干")}));
   for (const ReadCount& c : counts) {
@@ -52,6 +56,12 @@ QString characterText(const ReadCharacter& character, bool withTenGod) {
   return text;
 }
 
+QString shenshaText(const ChartReading& reading, int pillar) {
+  QStringList names;
+  for (const std::string& name : reading.pillars[pillar].shensha) names.append(toQString(name));
+  return names.join(QLatin1Char('\n'));
+}
+
 QString unreadableChartNote() { return QStringLiteral("八字文本无法识别，无法排出命盘。"); }
 
 QString chartViewText(const ChartRecord& record, const ChartReading& reading) {
@@ -62,6 +72,7 @@ QString chartViewText(const ChartRecord& record, const ChartReading& reading) {
     lines.append(tabbed(QStringLiteral("天干"), pillarRow(reading, stemCell)));
     lines.append(tabbed(QStringLiteral("地支"), pillarRow(reading, branchCell)));
     lines.append(tabbed(QStringLiteral("藏干"), pillarRow(reading, hiddenCell)));
+    lines.append(tabbed(QStringLiteral("神煞"), pillarRow(reading, shenshaCell)));
     lines.append(QString());
     appendCounts(lines, QStringLiteral("五行"), reading.elements);
     lines.append(QString());

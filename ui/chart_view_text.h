@@ -19,6 +19,8 @@ QStringList pillarTitles();  // 年柱 月柱 日柱 时柱
 QString stemTenGodShown(const ChartReading& reading, int pillar);
 // "甲 木", or "甲 木 偏印" with the ten god.
 QString characterText(const ReadCharacter& character, bool withTenGod);
+// The shensha the pillar carries, one a line.
+QString shenshaText(const ChartReading& reading, int pillar);
 QString unreadableChartNote();
 
 QString chartViewText(const ChartRecord& record, const ChartReading& reading);

@@ -1,5 +1,6 @@
 #include "analysis/chart_reading.h"
 
+#include "analysis/shensha_pillars.h"
 #include "conditions/condition_panel.h"
 
 namespace bazi {
@@ -69,10 +70,21 @@ std::vector<ReadCount> countTenGods(const ChartAnalysis& analysis, PillarCalcula
   return counts;
 }
 
+void readShensha(const ChartAnalysis& analysis, PillarCalculator& calculator,
+                 const std::string& gender, std::array<ReadPillar, 4>& pillars) {
+  for (int i = 1; i < ShenshaList.size(); ++i) {  // after "-"
+    const std::string shensha(ShenshaList.items[i]);
+    const PillarSet carriers = shenshaPillars(calculator, analysis, gender, shensha);
+    for (size_t p = 0; p < pillars.size(); ++p) {
+      if (carriers.test(p)) pillars[p].shensha.push_back(shensha);
+    }
+  }
+}
+
 }  // namespace
 
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
-                       std::string_view chartText, bool yinYangSwap) {
+                       std::string_view chartText, const std::string& gender, bool yinYangSwap) {
   decomposeChart(analysis, calculator, chartText, yinYangSwap);
   ChartReading reading;
   if (!readable(analysis, calculator)) return reading;
@@ -86,6 +98,7 @@ ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
       if (!slot.character.empty()) pillar.hiddenStems.push_back(readCharacter(slot));
     }
   }
+  readShensha(analysis, calculator, gender, reading.pillars);
   reading.elements = countElements(analysis, calculator);
   reading.tenGods = countTenGods(analysis, calculator);
   return reading;

@@ -24,6 +24,7 @@ struct ReadPillar {  // year, month, day or hour
   ReadCharacter stem;
   ReadCharacter branch;
   std::vector<ReadCharacter> hiddenStems;  // in the calculator's order, main stem first
+  std::vector<std::string> shensha;        // the pillar's shensha, in ShenshaList order
 };
 
 // How many times one element or ten god occurs on the chart and among the
@@ -49,8 +50,9 @@ struct ChartReading {
 };
 
 // Decomposes `chartText` into `analysis` (the one analysis state; its scratch
-// fields are left alone) and reads the chart from it.
+// fields are left alone) and reads the chart from it. `gender` is the
+// record's 性别, which the shensha 元辰 depends on.
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
-                       std::string_view chartText, bool yinYangSwap);
+                       std::string_view chartText, const std::string& gender, bool yinYangSwap);
 
 }  // namespace bazi

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -33,7 +34,7 @@ std::map<std::string, int> amongHidden(const std::vector<ReadCount>& counts) {
 class ChartReadingTest : public ::testing::Test {
  protected:
   ChartReading read(const std::string& text, bool swap = false) {
-    return readChart(analysis, calculator, text, swap);
+    return readChart(analysis, calculator, text, "男", swap);
   }
   TarnelCalculator calculator;
   ChartAnalysis analysis;
@@ -85,6 +86,19 @@ TEST_F(ChartReadingTest, TheSwapBoxTurnsTheTenGodsOfWuAsTheQueryDoes) {
   EXPECT_EQ(read("甲午丙寅戊辰庚申", false).pillars[0].branch.tenGod, "偏印");
   EXPECT_EQ(read("甲午丙寅戊辰庚申", true).pillars[0].branch.tenGod, "正印");
   EXPECT_EQ(read("甲午丙寅戊辰庚申", true).pillars[0].stem.tenGod, "偏官");
+}
+
+TEST_F(ChartReadingTest, ShenshaStandOnThePillarsThatCarryThem) {
+  // Year branch 子 (申子辰) has its 驿马 on 寅, the day branch here.
+  const ChartReading r = read("甲子乙丑丙寅丁卯");
+  const auto carries = [&](int pillar, const std::string& shensha) {
+    const auto& names = r.pillars[pillar].shensha;
+    return std::find(names.begin(), names.end(), shensha) != names.end();
+  };
+  EXPECT_TRUE(carries(2, "驿马"));
+  EXPECT_FALSE(carries(0, "驿马"));
+  EXPECT_FALSE(carries(1, "驿马"));
+  EXPECT_FALSE(carries(3, "驿马"));
 }
 
 TEST_F(ChartReadingTest, TextsThatAreNoChartAreNotRead) {

@@ -41,17 +41,6 @@ QString labelText(QWidget& view, const QString& name) {
   return label ? label->text() : s("<none>");
 }
 
-// A press, a release, then the double-click as the platform reports it (the
-// test's own double-click is not seen as one by the offscreen platform).
-void doubleClickRow(QTableView& grid, int row) {
-  const QPoint at = grid.visualRect(grid.model()->index(row, 0)).center();
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-  const QPointF global = grid.viewport()->mapToGlobal(QPointF(at));
-  QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(grid.viewport(), &doubleClick);
-}
-
 // 张二: 甲午 丙寅 戊辰 庚申, day stem 戊.
 struct Shown {
   const char* label;
@@ -167,6 +156,14 @@ class ChartViewTest : public QObject {
     harness_->window().close();
     QApplication::processEvents();
     QCOMPARE(openViews().size(), 0);
+  }
+
+  void shenshaStandUnderTheirPillars() {
+    doubleClickRow(records(), 0);  // 张一: 甲子 乙丑 丙寅 丁卯, 驿马 of 子 on 寅
+    ChartView& view = *openViews().constFirst();
+    QVERIFY(labelText(view, s("神煞_日柱")).split(QLatin1Char('\n')).contains(s("驿马")));
+    QVERIFY(!labelText(view, s("神煞_年柱")).contains(s("驿马")));
+    QVERIFY(view.text().contains(s("\n神煞\t")));
   }
 
   void theEmptyTrailingRowOpensNothing() {

@@ -1,10 +1,13 @@
 #include "window_harness.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
@@ -82,6 +85,12 @@ void WindowHarness::showPage(int index) {
   QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
 }
 
+void WindowHarness::pressKeys(QKeyCombination keys) {
+  QApplication::setActiveWindow(window_.get());
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
+  QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+}
+
 bool chooseItem(QComboBox& combo, const QString& text) {
   const int target = combo.findText(text);
   if (target < 0 || !combo.isEnabled()) return false;
@@ -95,6 +104,21 @@ bool click(QAbstractButton& button) {
   if (!button.isEnabled()) return false;
   QTest::mouseClick(&button, Qt::LeftButton);
   return true;
+}
+
+}  // namespace bazi::ui::test
+
+namespace bazi::ui::test {
+
+// A press, a release, then the double-click as the platform reports it (the
+// offscreen platform does not turn QTest's double-click into one).
+void doubleClickRow(QTableView& grid, int row) {
+  const QPoint at = grid.visualRect(grid.model()->index(row, 0)).center();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+  const QPointF global = grid.viewport()->mapToGlobal(QPointF(at));
+  QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &doubleClick);
 }
 
 }  // namespace bazi::ui::test

@@ -18,6 +18,7 @@
 #include "tarnel_calculator.h"
 
 class QAbstractButton;
+class QTableView;
 
 namespace bazi::ui::test {
 
@@ -105,6 +106,9 @@ class WindowHarness {
   void query();
   // Clicks the tab of page `index`.
   void showPage(int index);
+  // Presses a key combination in the window, made the active window first
+  // as a user's window is (window-wide shortcuts work only there).
+  void pressKeys(QKeyCombination keys);
 
   SettingsSandbox settings;
   ApplicationFolder folder;
@@ -127,5 +131,7 @@ class WindowHarness {
 // no such item), so tests can tell "could not" from "did not change".
 bool chooseItem(QComboBox& combo, const QString& text);
 bool click(QAbstractButton& button);
+// Double-clicks row `row` (0-based, as the grid shows it) of a grid.
+void doubleClickRow(QTableView& grid, int row);
 
 }  // namespace bazi::ui::test

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -251,7 +252,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   // The frame is known once the window is shown: the first size is an outer one.
   if (!shown_) {
     const std::optional<WindowPlace> place = rememberedWindowPlace();
-    if (place) move(place->position);
+    // A place on a screen that is gone would hide the window.
+    if (place && QGuiApplication::screenAt(place->position) != nullptr) move(place->position);
     resizeOuter(place ? place->outerSize : kInitialOuterSize);
   }
   shown_ = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <string_view>
 
@@ -44,18 +43,25 @@ std::optional<std::vector<double>> numericKeys(const std::vector<std::string_vie
 }
 
 // Stable, so equal rows keep table order whichever way the column sorts.
+// Keys travel with their record numbers, so a comparison reads neighbouring
+// memory rather than two far places of a million-entry list.
 template <typename Key>
 std::vector<uint32_t> orderBy(const std::vector<Key>& keys, bool descending) {
-  std::vector<uint32_t> order(keys.size());
-  std::iota(order.begin(), order.end(), 0u);
+  struct Entry {
+    Key key;
+    uint32_t record;
+  };
+  std::vector<Entry> entries(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) entries[i] = {keys[i], static_cast<uint32_t>(i + 1)};
   if (descending) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](uint32_t a, uint32_t b) { return keys[b] < keys[a]; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return b.key < a.key; });
   } else {
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
   }
-  for (uint32_t& row : order) ++row;  // record numbers start at 1
+  std::vector<uint32_t> order(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].record;
   return order;
 }
 

@@ -2,9 +2,11 @@
 // reproduce the whole panel, a bad file changes nothing, and a set saved in
 // the window gives bazi-query-cli the matches 查询 lists.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +95,21 @@ class ConditionSetsTest : public QObject {
     QVERIFY(!contentsOf(dir_->filePath(s("按键.json"))).isEmpty());
     QCOMPARE(contentsOf(dir_->filePath(s("按键.json"))),
              contentsOf(dir_->filePath(s("按钮.json"))));
+  }
+
+  void theKeysWorkWhileTypingInATextField() {
+    WindowHarness w;
+    w.showPage(5);
+    QLineEdit& typed = *w.find<QComboBox>(s("组合框_学历")).lineEdit();
+    typed.setFocus();
+    w.dialogs.nextPath.clear();
+    for (QKeyCombination keys :
+         {Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_E}) {
+      QApplication::setActiveWindow(&w.window());
+      typed.setFocus();
+      QTest::keyClick(&typed, keys.key(), keys.keyboardModifiers());
+    }
+    QCOMPARE(w.dialogs.calls, 3);
   }
 
   void cancellingChangesNothing() {

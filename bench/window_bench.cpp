@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -138,6 +140,9 @@ void timeQuery(ui::MainWindow& window, const char* name, size_t rows, double goa
 }
 
 int run(const Arguments& arguments) {
+  // The window starts as on a first run, whatever a user's window kept.
+  QTemporaryDir noSettings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, noSettings.path());
   ChartAnalysis analysis;
   TarnelCalculator calculator;
   // As the program does at start-up: the library is opened before any load.

@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <memory>
 
 #include "qt_text.h"
+#include "records/table_order.h"
 
 namespace bazi::ui {
 
@@ -19,7 +21,20 @@ void ChartTableModel::beginRefill() {
 void ChartTableModel::endRefill() {
   beginResetModel();
   refilling_ = false;
+  order_.clear();
   endResetModel();
+}
+
+size_t ChartTableModel::recordNumber(int viewRow) const {
+  if (refilling_ || viewRow < 0 || static_cast<size_t>(viewRow) >= table_.recordCount()) return 0;
+  return order_.empty() ? static_cast<size_t>(viewRow) + 1 : order_[viewRow];
+}
+
+void ChartTableModel::sort(int column, Qt::SortOrder order) {
+  if (refilling_ || column < 0 || column >= kFieldCount) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  order_ = sortedRecordNumbers(table_, column, order == Qt::DescendingOrder);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int ChartTableModel::rowCount(const QModelIndex& parent) const {
@@ -34,7 +49,9 @@ int ChartTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || refilling_) return {};
-  return toQString(table_.cell(static_cast<size_t>(index.row()) + 1, index.column()));
+  const size_t record = recordNumber(index.row());
+  if (record == 0) return QString();  // the empty trailing row
+  return toQString(table_.cell(record, index.column()));
 }
 
 QVariant ChartTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -45,7 +62,9 @@ QVariant ChartTableModel::headerData(int section, Qt::Orientation orientation, i
 
 void setUpChartGrid(QTableView& view, ChartTableModel& model) {
   view.setModel(&model);
-  view.setSelectionMode(QAbstractItemView::NoSelection);
+  // Whole rows are selected, for copying them.
+  view.setSelectionBehavior(QAbstractItemView::SelectRows);
+  view.setSelectionMode(QAbstractItemView::ExtendedSelection);
   view.setEditTriggers(QAbstractItemView::NoEditTriggers);
   view.setWordWrap(false);
   QHeaderView& rows = *view.verticalHeader();
@@ -66,6 +85,40 @@ void applyColumnWidths(QTableView& view, const ChartTable& table) {
   for (int column = 0; column < kFieldCount; ++column) {
     view.setColumnWidth(column, table.columnWidth(column));
   }
+}
+
+namespace {
+
+// The grid's sort, kept here: the header flips its own indicator on a click
+// before it reports the click, so its state cannot tell a first click from a
+// second one.
+struct GridSort {
+  int column = -1;  // -1: table order
+  Qt::SortOrder order = Qt::AscendingOrder;
+};
+
+}  // namespace
+
+void sortOnTitleClicks(QTableView& view, ChartTableModel& model) {
+  QHeaderView& titles = *view.horizontalHeader();
+  titles.setSectionsClickable(true);
+  titles.setSortIndicatorShown(false);
+  auto sort = std::make_shared<GridSort>();
+  QObject::connect(&titles, &QHeaderView::sectionClicked, &view, [&view, &model, sort](int column) {
+    const bool again = sort->column == column && sort->order == Qt::AscendingOrder;
+    *sort = {column, again ? Qt::DescendingOrder : Qt::AscendingOrder};
+    // A selection names grid rows, which now show other records.
+    view.clearSelection();
+    QHeaderView& header = *view.horizontalHeader();
+    header.setSortIndicator(column, sort->order);
+    header.setSortIndicatorShown(true);
+    model.sort(column, sort->order);
+  });
+  // A refill shows the new table in its own order.
+  QObject::connect(&model, &QAbstractItemModel::modelReset, &view, [&view, sort] {
+    *sort = {};
+    view.horizontalHeader()->setSortIndicatorShown(false);
+  });
 }
 
 }  // namespace bazi::ui

@@ -3,8 +3,15 @@
 // header, then the records, then the one empty trailing row. Cells are read
 // from the table when painted, so a million loaded charts cost the view
 // nothing per cell.
+//
+// Clicking a column title sorts the view: the model then keeps one record
+// number per row in the sorted order and reads the table through it. The
+// table itself, and so the next query and an export, keep table order; the
+// empty trailing row stays last.
 
 #include <QAbstractTableModel>
+#include <cstdint>
+#include <vector>
 
 #include "records/record_table.h"
 
@@ -24,6 +31,12 @@ class ChartTableModel : public QAbstractTableModel {
   void beginRefill();
   void endRefill();
 
+  // The record number (1-based) shown in grid row `viewRow`; 0 for the empty
+  // trailing row and for rows outside the grid.
+  size_t recordNumber(int viewRow) const;
+  // Sorts the view; a refill goes back to table order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -32,11 +45,14 @@ class ChartTableModel : public QAbstractTableModel {
  private:
   const ChartTable& table_;
   bool refilling_ = false;
+  std::vector<uint32_t> order_;  // empty: table order
 };
 
 // Row height, default column width and a fixed title row, as the grids have.
 void setUpChartGrid(QTableView& view, ChartTableModel& model);
 // Copies the table's column widths into the grid (after each fill).
 void applyColumnWidths(QTableView& view, const ChartTable& table);
+// Clicking a column title sorts the grid by it, again reverses it.
+void sortOnTitleClicks(QTableView& view, ChartTableModel& model);
 
 }  // namespace bazi::ui

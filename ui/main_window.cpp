@@ -1,15 +1,19 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 
 #include "about_window.h"
+#include "command_buttons.h"
 #include "command_ports.h"
+#include "condition_sets.h"
 #include "lined_label.h"
 #include "note_texts.h"
 #include "panel_binding.h"
@@ -17,8 +21,11 @@
 #include "qt_text.h"
 #include "query/query_run.h"
 #include "records/load.h"
+#include "result_export.h"
+#include "row_copy.h"
 #include "tab_canvas.h"
 #include "widget_factory.h"
+#include "window_settings.h"
 
 namespace bazi::ui {
 namespace {
@@ -122,6 +129,10 @@ void MainWindow::buildTabs() {
 
   recordsGrid_ = placeGrid(*records, "高级表格_记录", recordsModel_);
   resultsGrid_ = placeGrid(*results, "高级表格_结果", resultsModel_);
+  wireGrid(*recordsGrid_, recordsModel_);
+  wireGrid(*resultsGrid_, resultsModel_);
+  recordsWidths_ = new DraggedColumnWidths(*recordsGrid_, QStringLiteral("records"));
+  resultsWidths_ = new DraggedColumnWidths(*resultsGrid_, QStringLiteral("results"));
 
   PanelControls controls = buildConditionPanel({*elements, *stems, *tenGods, *shensha, *info});
   placeNote(*elements, "标签158", notes::howToRead(), {472, 203, 288, 136});
@@ -131,6 +142,7 @@ void MainWindow::buildTabs() {
   QPushButton* query = placeButton(*tenGods, QStringLiteral("按钮_查询"), QStringLiteral("查询"),
                                    {546, 368, 176, 80});
   connect(query, &QPushButton::clicked, this, &MainWindow::runQueryCommand);
+  wireFileCommands(*tenGods);
 
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
@@ -149,7 +161,7 @@ void MainWindow::loadDatabases() {
     loadChartDatabases(workspace_, ports);
     recordsModel_.endRefill();
   }
-  applyColumnWidths(*recordsGrid_, workspace_.records);
+  recordsWidths_->applyAfterFill(workspace_.records);
   showLabels();
   held.passOn(ports_.messages);
 }
@@ -165,7 +177,7 @@ void MainWindow::runQueryCommand() {
     runQuery(workspace_, panel_, analysis_, calculator_, ports);
     resultsModel_.endRefill();
   }
-  applyColumnWidths(*resultsGrid_, workspace_.results);
+  resultsWidths_->applyAfterFill(workspace_.results);
   showLabels();
   held.passOn(ports_.messages);
 }
@@ -176,6 +188,49 @@ void MainWindow::openAboutWindow() {
   auto* about = new AboutWindow(pages_, ports_.browser);
   aboutWindows_.emplace_back(about);
   about->show();
+}
+
+void MainWindow::wireGrid(QTableView& grid, ChartTableModel& model) {
+  sortOnTitleClicks(grid, model);
+  copyRowsOnCopyKey(grid, model);
+  // Enter and double-click both activate a row.
+  connect(&grid, &QAbstractItemView::activated, this,
+          [this, &model](const QModelIndex& index) { openChartView(model, index.row()); });
+}
+
+void MainWindow::wireFileCommands(QWidget& tenGodsPage) {
+  const FileCommandButtons buttons = placeFileCommandButtons(tenGodsPage);
+  connect(buttons.openConditions, &QPushButton::clicked, this, &MainWindow::openConditions);
+  connect(buttons.saveConditions, &QPushButton::clicked, this, &MainWindow::saveConditions);
+  connect(buttons.exportResults, &QPushButton::clicked, this, &MainWindow::exportResults);
+  addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openConditions(); });
+  addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveConditions(); });
+  addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportResults(); });
+}
+
+void MainWindow::saveConditions() {
+  if (busy_) return;
+  saveConditionSet(panel_, *dialogs_, ports_.messages, conditionsFolder(ports_.folder));
+}
+
+void MainWindow::openConditions() {
+  if (busy_) return;
+  if (openConditionSet(panel_, *dialogs_, ports_.messages, conditionsFolder(ports_.folder))) {
+    binding_->showModel();
+  }
+}
+
+void MainWindow::exportResults() {
+  if (busy_) return;
+  ::bazi::ui::exportResults(workspace_.results, *dialogs_, ports_.messages,
+                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void MainWindow::openChartView(const ChartTableModel& model, int viewRow) {
+  const size_t record = model.recordNumber(viewRow);
+  if (busy_ || record == 0) return;
+  const ChartTable& table = &model == &recordsModel_ ? workspace_.records : workspace_.results;
+  chartViews_.open(table.recordAt(record).toRecord(), analysis_, calculator_, panel_.yinYangSwap);
 }
 
 void MainWindow::switchToTab(int index) { tabs_->setCurrentIndex(index); }
@@ -195,7 +250,12 @@ void MainWindow::resizeOuter(QSize outer) { resize(outer - frameExtent()); }
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // The frame is known once the window is shown: the first size is an outer one.
-  if (!shown_) resizeOuter(kInitialOuterSize);
+  if (!shown_) {
+    const std::optional<WindowPlace> place = rememberedWindowPlace();
+    // A place on a screen that is gone would hide the window.
+    if (place && QGuiApplication::screenAt(place->position) != nullptr) move(place->position);
+    resizeOuter(place ? place->outerSize : kInitialOuterSize);
+  }
   shown_ = true;
 }
 
@@ -226,12 +286,20 @@ void MainWindow::openExitPageIfDue() {
   }
 }
 
+void MainWindow::rememberBetweenRuns() {
+  if (!isMaximized() && !isFullScreen()) rememberWindowPlace({pos(), outerSize()});
+  recordsWidths_->save();
+  resultsWidths_->save();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   openExitPageIfDue();
   for (const QPointer<AboutWindow>& about : aboutWindows_) {
     if (about) about->close();
   }
   aboutWindows_.clear();
+  chartViews_.closeAll();
+  rememberBetweenRuns();
   event->accept();
 }
 

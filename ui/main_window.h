@@ -11,7 +11,9 @@
 #include "analysis/chart_analysis.h"
 #include "bundled_pages.h"
 #include "chart_table_model.h"
+#include "chart_view.h"
 #include "conditions/condition_panel.h"
+#include "file_dialogs.h"
 #include "progress_dialog.h"
 #include "records/workspace.h"
 #include "resize_rule.h"
@@ -25,6 +27,7 @@ class QTreeWidget;
 namespace bazi::ui {
 
 class AboutWindow;
+class DraggedColumnWidths;
 class PanelBinding;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
@@ -48,6 +51,15 @@ class MainWindow : public QWidget, private TabSwitcher {
   void runQueryCommand();
   void openAboutWindow();
 
+  // 保存条件… and 打开条件… (Ctrl+S, Ctrl+O), 导出结果… (Ctrl+E).
+  void saveConditions();
+  void openConditions();
+  void exportResults();
+  // The view 命盘 of the chart in row `viewRow` of a grid (double-click, Enter).
+  void openChartView(const ChartTableModel& model, int viewRow);
+  // The dialogs the file commands ask; Qt's own unless a test answers.
+  void setFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
+
   // How long a load or a query runs before its progress dialog shows.
   void setProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
 
@@ -65,6 +77,9 @@ class MainWindow : public QWidget, private TabSwitcher {
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
   void openExitPageIfDue();
+  void wireGrid(QTableView& grid, ChartTableModel& model);
+  void wireFileCommands(QWidget& tenGodsPage);
+  void rememberBetweenRuns();
 
   Workspace workspace_;
   ConditionPanel panel_;
@@ -84,6 +99,11 @@ class MainWindow : public QWidget, private TabSwitcher {
   QTableView* resultsGrid_ = nullptr;
   PanelBinding* binding_ = nullptr;
   std::vector<QPointer<AboutWindow>> aboutWindows_;
+  ChartViews chartViews_;
+  QtFileDialogs qtDialogs_{this};
+  FileDialogs* dialogs_ = &qtDialogs_;
+  DraggedColumnWidths* recordsWidths_ = nullptr;
+  DraggedColumnWidths* resultsWidths_ = nullptr;
   bool shown_ = false;
   // A load or query is running. Its progress dialog blocks the user's input
   // to the window but lets events through, so the commands check this too.

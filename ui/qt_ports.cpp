@@ -14,6 +14,7 @@
 #include "install_layout.h"
 #include "qt_text.h"
 #include "records/load.h"
+#include "window_settings.h"
 
 namespace bazi::ui {
 
@@ -56,8 +57,11 @@ QString qtFileFilter(std::string_view filter) {
 
 std::vector<std::string> DialogFileChooser::chooseFiles(std::string_view filter,
                                                         const std::string& initialFolder) {
-  const QStringList chosen = QFileDialog::getOpenFileNames(
-      owner_, QString(), fromNativePath(initialFolder), qtFileFilter(filter));
+  // The folder of the last load, while it exists, rather than the default one.
+  const QString folder = rememberedFolder(QStringLiteral("load"), fromNativePath(initialFolder));
+  const QStringList chosen =
+      QFileDialog::getOpenFileNames(owner_, QString(), folder, qtFileFilter(filter));
+  if (!chosen.isEmpty()) rememberFolderOf(QStringLiteral("load"), chosen.constFirst());
   std::vector<std::string> paths;
   paths.reserve(chosen.size());
   for (const QString& path : chosen) paths.push_back(toNativePath(path));

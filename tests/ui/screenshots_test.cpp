@@ -3,14 +3,18 @@
 // user would fill it: two databases loaded, a few conditions set, a query run.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "about_window.h"
+#include "chart_view.h"
 #include "fixture_databases.h"
 #include "window_harness.h"
 
@@ -64,6 +68,39 @@ class Screenshots : public QObject {
       if (qobject_cast<AboutWindow*>(widget) != nullptr) {
         QVERIFY(save(*widget, QStringLiteral("about-window.png")));
         widget->close();
+      }
+    }
+  }
+
+  void chartViewAndAPanelOpenedFromAFile() {
+    FixtureFolder fixtures;
+    const TwoDatabases files = writeTwoDatabases(fixtures);
+    QTemporaryDir folder;
+    const QString set = QDir(folder.path()).filePath(QStringLiteral("set.json"));
+    {
+      WindowHarness saving;
+      QVERIFY(chooseItem(saving.find<QComboBox>(s("组合框_神1")), s("正官")));
+      QVERIFY(chooseItem(saving.find<QComboBox>(s("组合框_位置神1")), s("月干")));
+      QVERIFY(click(saving.find<QRadioButton>(s("单选框29"))));
+      QVERIFY(chooseItem(saving.find<QComboBox>(s("组合框_神03")), s("正财")));
+      QVERIFY(click(saving.find<QCheckBox>(s("选择框_干透03"))));
+      QVERIFY(click(saving.find<QCheckBox>(s("选择框1"))));
+      saving.dialogs.nextPath = set;
+      saving.pressKeys(Qt::CTRL | Qt::Key_S);
+    }
+    WindowHarness harness;
+    harness.load({files.first, files.second});
+    harness.dialogs.nextPath = set;
+    harness.pressKeys(Qt::CTRL | Qt::Key_O);
+    harness.showPage(3);
+    QVERIFY(save(harness.window(), QStringLiteral("panel-opened-from-a-file.png")));
+
+    harness.showPage(0);
+    doubleClickRow(harness.find<QTableView>(s("高级表格_记录")), 1);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* view = qobject_cast<ChartView*>(widget); view && view->isVisible()) {
+        QVERIFY(save(*view, QStringLiteral("chart-view.png")));
+        view->close();
       }
     }
   }

@@ -1,9 +1,14 @@
 #include "window_harness.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
 
@@ -26,9 +31,32 @@ std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,
   return paths;
 }
 
-WindowHarness::WindowHarness()
-    : window_(std::make_unique<MainWindow>(
+QString FakeFileDialogs::openFileName(const QString&, const QString& startFolder, const QString&) {
+  ++calls;
+  folder = startFolder;
+  return nextPath;
+}
+
+QString FakeFileDialogs::saveFileName(const QString&, const QString& startFolder, const QString&,
+                                      const QString&) {
+  ++calls;
+  folder = startFolder;
+  return nextPath;
+}
+
+SettingsSandbox::SettingsSandbox(KeptSettings kept) {
+  static QTemporaryDir folder;  // one per test program, gone when it ends
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+  if (kept == KeptSettings::Fresh)
+    QSettings(QStringLiteral("Yalvik"), QStringLiteral("bazi-query")).clear();
+}
+
+WindowHarness::WindowHarness(KeptSettings kept)
+    : settings(kept),
+      window_(std::make_unique<MainWindow>(
           analysis, calculator, ShellPorts{folder, chooser, reader, messages, clock, browser})) {
+  window_->setFileDialogs(dialogs);
   window_->show();
 }
 
@@ -57,6 +85,12 @@ void WindowHarness::showPage(int index) {
   QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
 }
 
+void WindowHarness::pressKeys(QKeyCombination keys) {
+  QApplication::setActiveWindow(window_.get());
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
+  QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+}
+
 bool chooseItem(QComboBox& combo, const QString& text) {
   const int target = combo.findText(text);
   if (target < 0 || !combo.isEnabled()) return false;
@@ -70,6 +104,21 @@ bool click(QAbstractButton& button) {
   if (!button.isEnabled()) return false;
   QTest::mouseClick(&button, Qt::LeftButton);
   return true;
+}
+
+}  // namespace bazi::ui::test
+
+namespace bazi::ui::test {
+
+// A press, a release, then the double-click as the platform reports it (the
+// offscreen platform does not turn QTest's double-click into one).
+void doubleClickRow(QTableView& grid, int row) {
+  const QPoint at = grid.visualRect(grid.model()->index(row, 0)).center();
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+  const QPointF global = grid.viewport()->mapToGlobal(QPointF(at));
+  QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(at), global, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid.viewport(), &doubleClick);
 }
 
 }  // namespace bazi::ui::test

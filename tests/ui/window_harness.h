@@ -12,11 +12,13 @@
 
 #include "analysis/chart_analysis.h"
 #include "edb_engine.h"
+#include "file_dialogs.h"
 #include "main_window.h"
 #include "qt_ports.h"
 #include "tarnel_calculator.h"
 
 class QAbstractButton;
+class QTableView;
 
 namespace bazi::ui::test {
 
@@ -58,9 +60,29 @@ class FakeBrowser : public Browser {
   QList<QUrl> opened;
 };
 
+// A one-file dialog that answers with the next path a test set; empty cancels.
+class FakeFileDialogs : public FileDialogs {
+ public:
+  QString openFileName(const QString& caption, const QString& folder,
+                       const QString& filter) override;
+  QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+                       const QString& suffix) override;
+  QString nextPath;
+  QString folder;  // where the last dialog started
+  int calls = 0;
+};
+
+// Settings the window keeps between runs go to a folder of this test program
+// alone, never to the user's; Fresh empties them first.
+enum class KeptSettings { Fresh, FromEarlierWindow };
+class SettingsSandbox {
+ public:
+  explicit SettingsSandbox(KeptSettings kept);
+};
+
 class WindowHarness {
  public:
-  WindowHarness();
+  explicit WindowHarness(KeptSettings kept = KeptSettings::Fresh);
   ~WindowHarness();
 
   MainWindow& window() { return *window_; }
@@ -84,13 +106,18 @@ class WindowHarness {
   void query();
   // Clicks the tab of page `index`.
   void showPage(int index);
+  // Presses a key combination in the window, made the active window first
+  // as a user's window is (window-wide shortcuts work only there).
+  void pressKeys(QKeyCombination keys);
 
+  SettingsSandbox settings;
   ApplicationFolder folder;
   FakeChooser chooser;
   EdbReader reader;
   FakeMessages messages;
   FakeClock clock;
   FakeBrowser browser;
+  FakeFileDialogs dialogs;
   TarnelCalculator calculator;
   ChartAnalysis analysis;
 
@@ -104,5 +131,7 @@ class WindowHarness {
 // no such item), so tests can tell "could not" from "did not change".
 bool chooseItem(QComboBox& combo, const QString& text);
 bool click(QAbstractButton& button);
+// Double-clicks row `row` (0-based, as the grid shows it) of a grid.
+void doubleClickRow(QTableView& grid, int row);
 
 }  // namespace bazi::ui::test

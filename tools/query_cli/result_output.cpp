@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "text/csv.h"
+#include "records/table_csv.h"
 #include "text/gbk_codec.h"
 
 namespace bazi::cli {
@@ -81,12 +81,16 @@ void writeTable(const std::vector<std::vector<std::string>>& rows, std::ostream&
 }  // namespace
 
 void writeResults(const ResultTable& results, OutputFormat format, std::ostream& out) {
+  // The window's export writes CSV through the same writer.
+  if (format == OutputFormat::Csv) {
+    writeTableCsv(results, out);
+    return;
+  }
   std::vector<std::vector<std::string>> rows;
   for (size_t r = 0; r <= results.recordCount(); ++r) rows.push_back(utf8Row(results, r));
   switch (format) {
     case OutputFormat::Csv:
-      for (const auto& row : rows) out << csv::formatRow(row);
-      break;
+      break;  // written above
     case OutputFormat::Tsv:
       for (const auto& row : rows) {
         for (int k = 0; k < kFieldCount; ++k) out << (k ? "\t" : "") << tsvEscaped(row[k]);

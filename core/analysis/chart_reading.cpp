@@ -1,0 +1,107 @@
+#include "analysis/chart_reading.h"
+
+#include "analysis/shensha_pillars.h"
+#include "conditions/condition_panel.h"
+
+namespace bazi {
+namespace {
+
+constexpr int kFirstNamedItem = 2;  // after "-" and "不指定"
+
+ReadCharacter readCharacter(const PillarSlot& slot) {
+  return {slot.character, slot.element, slot.tenGod};
+}
+
+ReadCharacter readCharacter(const HiddenStemSlot& slot) {
+  return {slot.character, slot.element, slot.tenGod};
+}
+
+bool knownCharacter(const PillarSlot& slot) {
+  return slot.character.size() == 2 && !slot.element.empty() && !slot.tenGod.empty();
+}
+
+// Four stem-branch pairs: every character known to the calculator, a branch
+// (it has hidden stems) in every branch place and none in a stem place.
+bool readable(const ChartAnalysis& analysis, PillarCalculator& calculator) {
+  for (int i = 0; i < 8; ++i) {
+    const PillarSlot& slot = analysis.pillars[i];
+    if (!knownCharacter(slot)) return false;
+    const bool isBranch = !calculator.取地支藏干(slot.character).empty();
+    if (isBranch != (i % 2 == 1)) return false;
+  }
+  return true;
+}
+
+std::array<const std::string*, 12> hiddenField(const ChartAnalysis& analysis,
+                                               std::string HiddenStemSlot::*field) {
+  std::array<const std::string*, 12> texts{};
+  for (size_t i = 0; i < texts.size(); ++i) texts[i] = &(analysis.hiddenStems[i].*field);
+  return texts;
+}
+
+std::vector<ReadCount> countElements(const ChartAnalysis& analysis, PillarCalculator& calc) {
+  const auto& p = analysis.pillars;
+  const auto hidden = hiddenField(analysis, &HiddenStemSlot::element);
+  std::vector<ReadCount> counts;
+  for (int i = kFirstNamedItem; i < ElementList.size(); ++i) {
+    const std::string element(ElementList.items[i]);
+    const int stems = calc.取天干五行数量(p[kYearStem].element, p[kMonthStem].element,
+                                          p[kDayStem].element, p[kHourStem].element, element);
+    const int branches =
+        calc.取地支五行数量(p[kYearBranch].element, p[kMonthBranch].element, p[kDayBranch].element,
+                            p[kHourBranch].element, element);
+    counts.push_back({element, stems + branches, calc.取藏干五行数量(hidden, element)});
+  }
+  return counts;
+}
+
+std::vector<ReadCount> countTenGods(const ChartAnalysis& analysis, PillarCalculator& calc) {
+  const auto& p = analysis.pillars;
+  const auto hidden = hiddenField(analysis, &HiddenStemSlot::tenGod);
+  std::vector<ReadCount> counts;
+  for (int i = kFirstNamedItem; i < TenGodList.size(); ++i) {
+    const std::string tenGod(TenGodList.items[i]);
+    const int stems =
+        calc.取天干十神数量(p[kYearStem].tenGod, p[kMonthStem].tenGod, p[kHourStem].tenGod, tenGod);
+    const int branches = calc.取地支十神数量(p[kYearBranch].tenGod, p[kMonthBranch].tenGod,
+                                             p[kDayBranch].tenGod, p[kHourBranch].tenGod, tenGod);
+    counts.push_back({tenGod, stems + branches, calc.取藏干十神数量(hidden, tenGod)});
+  }
+  return counts;
+}
+
+void readShensha(const ChartAnalysis& analysis, PillarCalculator& calculator,
+                 const std::string& gender, std::array<ReadPillar, 4>& pillars) {
+  for (int i = 1; i < ShenshaList.size(); ++i) {  // after "-"
+    const std::string shensha(ShenshaList.items[i]);
+    const PillarSet carriers = shenshaPillars(calculator, analysis, gender, shensha);
+    for (size_t p = 0; p < pillars.size(); ++p) {
+      if (carriers.test(p)) pillars[p].shensha.push_back(shensha);
+    }
+  }
+}
+
+}  // namespace
+
+ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
+                       std::string_view chartText, const std::string& gender, bool yinYangSwap) {
+  decomposeChart(analysis, calculator, chartText, yinYangSwap);
+  ChartReading reading;
+  if (!readable(analysis, calculator)) return reading;
+  reading.readable = true;
+  for (size_t b = 0; b < reading.pillars.size(); ++b) {
+    ReadPillar& pillar = reading.pillars[b];
+    pillar.stem = readCharacter(analysis.pillars[2 * b]);
+    pillar.branch = readCharacter(analysis.pillars[2 * b + 1]);
+    for (size_t k = 0; k < 3; ++k) {
+      const HiddenStemSlot& slot = analysis.hiddenStems[3 * b + k];
+      if (!slot.character.empty()) pillar.hiddenStems.push_back(readCharacter(slot));
+    }
+  }
+  readShensha(analysis, calculator, gender, reading.pillars);
+  reading.elements = countElements(analysis, calculator);
+  reading.tenGods = countTenGods(analysis, calculator);
+  return reading;
+}
+
+}  // namespace bazi

@@ -1,0 +1,20 @@
+#pragma once
+// The order in which a grid shows a table sorted by one column. Only the
+// view is sorted: the table itself keeps its rows in load or match order.
+//
+// A column whose every non-empty cell is a number sorts by value (empty cells
+// first); any other column sorts its texts by their GB18030 bytes, which for
+// the common characters is pinyin order. Rows that compare equal keep their
+// table order, in both directions.
+
+#include <cstdint>
+#include <vector>
+
+#include "records/record_table.h"
+
+namespace bazi {
+
+// The table's record numbers (1-based, as recordAt takes them) in sorted order.
+std::vector<uint32_t> sortedRecordNumbers(const ChartTable& table, int column, bool descending);
+
+}  // namespace bazi

@@ -1,0 +1,225 @@
+// The view 命盘 of one chart, opened from either grid: the pillars and ten
+// gods the calculator gives (with and without the swap box), the counts, the
+// record's fields, the copy button, and a chart text that is no chart.
+
+#include "chart_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "element_colours.h"
+#include "fixture_databases.h"
+#include "window_harness.h"
+
+using namespace bazi;
+using namespace bazi::ui;
+using namespace bazi::ui::test;
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QList<ChartView*> openViews() {
+  QList<ChartView*> views;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* view = qobject_cast<ChartView*>(widget); view && view->isVisible()) {
+      views.append(view);
+    }
+  }
+  return views;
+}
+
+QString labelText(QWidget& view, const QString& name) {
+  auto* label = view.findChild<QLabel*>(name);
+  return label ? label->text() : s("<none>");
+}
+
+// 张二: 甲午 丙寅 戊辰 庚申, day stem 戊.
+struct Shown {
+  const char* label;
+  const char* text;
+};
+const Shown kZhangEr[] = {
+    {"天干_年柱", "甲"},
+    {"天干五行_年柱", "木"},
+    {"十神_年柱", "偏官"},
+    {"地支_年柱", "午"},
+    {"地支五行_年柱", "火"},
+    {"地支十神_年柱", "偏印"},
+    {"藏干_年柱_1", "丁 火 正印"},
+    {"藏干_年柱_2", "己 土 劫财"},
+    {"天干_月柱", "丙"},
+    {"十神_月柱", "偏印"},
+    {"地支_月柱", "寅"},
+    {"藏干_月柱_1", "甲 木 偏官"},
+    {"天干_日柱", "戊"},
+    {"十神_日柱", "日主"},
+    {"地支_日柱", "辰"},
+    {"天干_时柱", "庚"},
+    {"十神_时柱", "食神"},
+    {"地支_时柱", "申"},
+    {"地支五行_时柱", "金"},
+    {"五行八字_金", "2"},
+    {"五行八字_木", "2"},
+    {"五行八字_水", "0"},
+    {"五行八字_火", "2"},
+    {"五行八字_土", "2"},
+    {"十神八字_偏官", "2"},
+    {"十神八字_偏印", "2"},
+    {"十神八字_食神", "2"},
+    {"字段_姓名", "张二"},
+    {"字段_八字", "甲午 丙寅 戊辰 庚申"},
+    {"字段_备注", "张二-25"},
+};
+
+}  // namespace
+
+class ChartViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    harness_ = std::make_unique<WindowHarness>();
+    fixtures_ = std::make_unique<FixtureFolder>();
+    files_ = writeTwoDatabases(*fixtures_);
+    harness_->load({files_.first, files_.second});
+  }
+  void cleanup() {
+    for (ChartView* view : openViews()) view->close();
+    QApplication::processEvents();
+    harness_.reset();
+    fixtures_.reset();
+  }
+
+  void doubleClickOpensThePillarsTenGodsAndFields() {
+    doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 1);
+    ChartView& view = *openViews().constFirst();
+    QCOMPARE(view.windowTitle(), s("命盘"));
+    QVERIFY(!view.isModal());
+    for (const Shown& shown : kZhangEr) {
+      QCOMPARE(labelText(view, s(shown.label)) + s(" @") + s(shown.label),
+               s(shown.text) + s(" @") + s(shown.label));
+    }
+    // 纳音 is not shown: the calculator has no such answer.
+    QVERIFY(view.findChild<QLabel*>(s("纳音_年柱")) == nullptr);
+  }
+
+  void charactersTakeTheirElementsColour() {
+    doubleClickRow(records(), 1);
+    ChartView& view = *openViews().constFirst();
+    const auto colourOf = [&](const char* name) {
+      return view.findChild<QLabel*>(s(name))->palette().color(QPalette::WindowText);
+    };
+    QCOMPARE(colourOf("天干_年柱"), elementColour(s("木")));
+    QCOMPARE(colourOf("地支_年柱"), elementColour(s("火")));
+    QCOMPARE(colourOf("天干_时柱"), elementColour(s("金")));
+    QVERIFY(elementColour(s("木")) != elementColour(s("火")));
+  }
+
+  void theSwapBoxTurnsTheTenGodsShown() {
+    QVERIFY(click(harness_->find<QCheckBox>(s("选择框1"))));
+    doubleClickRow(records(), 1);
+    ChartView& view = *openViews().constFirst();
+    // 午 takes the polarity of 丁: against 戊 it is 正印, not 偏印.
+    QCOMPARE(labelText(view, s("地支十神_年柱")), s("正印"));
+    QCOMPARE(labelText(view, s("十神八字_正印")), s("1"));
+    QCOMPARE(labelText(view, s("十神八字_偏印")), s("1"));
+    QCOMPARE(labelText(view, s("十神_年柱")), s("偏官"));  // stems never change
+  }
+
+  void enterOnAResultRowOpensThatChart() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("庚")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("日干")));
+    harness_->query();  // 李四 alone has 庚 as day stem
+    QTableView& grid = results();
+    QCOMPARE(grid.model()->rowCount(), 2);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(openViews().size(), 1);
+    QCOMPARE(labelText(*openViews().constFirst(), s("字段_姓名")), s("李四"));
+    QCOMPARE(labelText(*openViews().constFirst(), s("十神_日柱")), s("日主"));
+  }
+
+  void severalViewsStayOpenAndCloseWithTheWindow() {
+    doubleClickRow(records(), 0);
+    doubleClickRow(records(), 4);
+    QCOMPARE(openViews().size(), 2);
+    harness_->window().close();
+    QApplication::processEvents();
+    QCOMPARE(openViews().size(), 0);
+  }
+
+  void shenshaStandUnderTheirPillars() {
+    doubleClickRow(records(), 0);  // 张一: 甲子 乙丑 丙寅 丁卯, 驿马 of 子 on 寅
+    ChartView& view = *openViews().constFirst();
+    QVERIFY(labelText(view, s("神煞_日柱")).split(QLatin1Char('\n')).contains(s("驿马")));
+    QVERIFY(!labelText(view, s("神煞_年柱")).contains(s("驿马")));
+    QVERIFY(view.text().contains(s("\n神煞\t")));
+  }
+
+  void theEmptyTrailingRowOpensNothing() {
+    doubleClickRow(records(), 5);
+    QCOMPARE(openViews().size(), 0);
+  }
+
+  void aSortedGridOpensTheChartOfTheRowShown() {
+    QHeaderView& titles = *records().horizontalHeader();
+    QTest::mouseClick(titles.viewport(), Qt::LeftButton, {},
+                      QPoint(titles.sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(records().model()->index(0, 0).data().toString(), s("李四"));
+    doubleClickRow(records(), 0);
+    QCOMPARE(labelText(*openViews().constFirst(), s("字段_姓名")), s("李四"));
+    QCOMPARE(labelText(*openViews().constFirst(), s("天干_日柱")), s("庚"));
+  }
+
+  void copyPutsTheWholeViewOnTheClipboard() {
+    doubleClickRow(records(), 1);
+    ChartView& view = *openViews().constFirst();
+    QApplication::clipboard()->clear();
+    QVERIFY(click(*view.findChild<QPushButton*>(s("按钮_复制"))));
+    const QString text = QApplication::clipboard()->text();
+    QCOMPARE(text, view.text());
+    QVERIFY(text.contains(s("\t年柱\t月柱\t日柱\t时柱\n")));
+    QVERIFY(text.contains(s("十神\t偏官\t偏印\t日主\t食神\n")));
+    QVERIFY(text.contains(s("藏干\t丁 火 正印，己 土 劫财\t")));
+    QVERIFY(text.contains(s("木\t2\t")));
+    QVERIFY(text.contains(s("八字：甲午 丙寅 戊辰 庚申\n")));
+    QVERIFY(text.contains(s("备注：张二-25\n")));
+  }
+
+  void aChartTextThatIsNoChartShowsTheFieldsAndANote() {
+    const QString path = fixtures_->database(
+        s("坏.edb"), {{"王六", "这不是八字"}, {"王七", "甲子 乙丑 丙寅"}, {"王八", ""}});
+    harness_->load({path});
+    for (int row = 0; row < 3; ++row) {
+      doubleClickRow(records(), row);
+      QCOMPARE(openViews().size(), 1);
+      ChartView& view = *openViews().constFirst();
+      QCOMPARE(labelText(view, s("无法排盘")), s("八字文本无法识别，无法排出命盘。"));
+      QVERIFY(view.findChild<QLabel*>(s("天干_年柱")) == nullptr);
+      QCOMPARE(labelText(view, s("字段_姓名")), records().model()->index(row, 0).data().toString());
+      QVERIFY(view.text().contains(s("八字文本无法识别")));
+      view.close();
+    }
+  }
+
+ private:
+  QTableView& records() { return harness_->find<QTableView>(s("高级表格_记录")); }
+  QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
+
+  std::unique_ptr<WindowHarness> harness_;
+  std::unique_ptr<FixtureFolder> fixtures_;
+  TwoDatabases files_;
+};
+
+QTEST_MAIN(ChartViewTest)
+#include "chart_view_test.moc"

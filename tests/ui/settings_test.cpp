@@ -1,0 +1,104 @@
+// What the window keeps between runs: its place and size, the last folder of
+// a dialog, the column widths a user dragged; and never the conditions.
+// Every window here keeps them in a folder of this test program only.
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include "fixture_databases.h"
+#include "window_harness.h"
+
+using namespace bazi;
+using namespace bazi::ui::test;
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QTableView& recordsGrid(WindowHarness& w) { return w.find<QTableView>(s("高级表格_记录")); }
+
+// Drags the right edge of a column title by `by` pixels, through the window
+// system as a mouse does it.
+void dragColumnEdge(WindowHarness& w, QTableView& grid, int column, int by) {
+  QHeaderView& titles = *grid.horizontalHeader();
+  const int edge = titles.sectionViewportPosition(column) + titles.sectionSize(column) - 1;
+  QWindow* window = w.window().windowHandle();
+  const auto at = [&](int x) { return titles.viewport()->mapTo(&w.window(), QPoint(x, 8)); };
+  QTest::mousePress(window, Qt::LeftButton, {}, at(edge));
+  QTest::mouseMove(window, at(edge + by / 2));
+  QTest::mouseMove(window, at(edge + by));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, at(edge + by));
+}
+
+}  // namespace
+
+class SettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void placeAndSizeComeBack() {
+    {
+      WindowHarness first;
+      first.window().move(120, 90);
+      first.window().resizeOuter({1051, 634});
+      first.window().close();
+    }
+    WindowHarness second(KeptSettings::FromEarlierWindow);
+    QCOMPARE(second.window().pos(), QPoint(120, 90));
+    QCOMPARE(second.window().outerSize(), QSize(1051, 634));
+  }
+
+  void aFreshStartUsesTheLayoutsPlace() {
+    WindowHarness w;
+    QCOMPARE(w.window().pos(), QPoint(50, 50));
+    QCOMPARE(w.window().outerSize(), QSize(951, 534));
+  }
+
+  void draggedWidthsOutliveFillsAndRuns() {
+    FixtureFolder fixtures;
+    const TwoDatabases files = writeTwoDatabases(fixtures);
+    {
+      WindowHarness first;
+      first.load({files.first});
+      dragColumnEdge(first, recordsGrid(first), 0, 40);
+      QCOMPARE(recordsGrid(first).columnWidth(0), 100);
+      first.load({files.second});  // a fill sets the table's widths, the dragged one wins
+      QCOMPARE(recordsGrid(first).columnWidth(0), 100);
+      QCOMPARE(recordsGrid(first).columnWidth(5), 120);
+      first.window().close();
+    }
+    WindowHarness second(KeptSettings::FromEarlierWindow);
+    QCOMPARE(recordsGrid(second).columnWidth(0), 100);
+    second.load({files.first});
+    QCOMPARE(recordsGrid(second).columnWidth(0), 100);
+    QCOMPARE(recordsGrid(second).columnWidth(1), 30);
+  }
+
+  void theConditionsDialogStartsInItsLastFolder() {
+    QTemporaryDir elsewhere;
+    const QString path = QDir(elsewhere.path()).filePath(s("set.json"));
+    {
+      WindowHarness first;
+      QVERIFY(chooseItem(first.find<QComboBox>(s("组合框_干1")), s("甲")));
+      first.dialogs.nextPath = path;
+      first.pressKeys(Qt::CTRL | Qt::Key_S);
+      QVERIFY(QFile::exists(path));
+      first.window().close();
+    }
+    WindowHarness second(KeptSettings::FromEarlierWindow);
+    second.dialogs.nextPath.clear();
+    second.pressKeys(Qt::CTRL | Qt::Key_O);
+    QCOMPARE(second.dialogs.folder, elsewhere.path());
+    // Conditions come back only from a file.
+    QCOMPARE(second.panel().conditionCount(), 0);
+    QCOMPARE(second.find<QComboBox>(s("组合框_干1")).currentIndex(), 0);
+  }
+};
+
+QTEST_MAIN(SettingsTest)
+#include "settings_test.moc"

@@ -1,0 +1,264 @@
+#include "chart_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "chart_view_text.h"
+#include "element_colours.h"
+#include "qt_text.h"
+
+namespace bazi::ui {
+namespace {
+
+// The most a count can reach: eight characters on the chart, twelve slots of
+// hidden stems.
+constexpr int kChartScale = 8;
+constexpr int kHiddenScale = 12;
+
+// A count drawn as a short filled bar.
+class CountBar : public QWidget {
+ public:
+  CountBar(int count, int scale, QColor colour) : count_(count), scale_(scale), colour_(colour) {
+    setFixedSize(72, 10);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xee, 0xee, 0xee));
+    const int filled = width() * std::min(count_, scale_) / scale_;
+    painter.fillRect(QRect(0, 0, filled, height()), colour_);
+  }
+
+ private:
+  int count_;
+  int scale_;
+  QColor colour_;
+};
+
+QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent = nullptr) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QLabel* coloured(QLabel* label, const QString& element, int pixelSize) {
+  QFont font = label->font();
+  font.setPixelSize(pixelSize);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, elementColour(element));
+  label->setPalette(palette);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+// A stem or branch: the character large in its colour, the element under it,
+// then (for a branch) its ten god.
+QWidget* characterCell(const QString& place, const QString& pillar, const ReadCharacter& c,
+                       bool withTenGod) {
+  auto* cell = new QWidget;
+  auto* lines = new QVBoxLayout(cell);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(0);
+  const QString element = toQString(c.element);
+  lines->addWidget(
+      coloured(namedLabel(place + QLatin1Char('_') + pillar, toQString(c.character)), element, 28));
+  lines->addWidget(
+      coloured(namedLabel(place + QStringLiteral("五行_") + pillar, element), element, 12));
+  if (withTenGod) {
+    auto* tenGod = namedLabel(place + QStringLiteral("十神_") + pillar, toQString(c.tenGod));
+    tenGod->setAlignment(Qt::AlignCenter);
+    lines->addWidget(tenGod);
+  }
+  return cell;
+}
+
+QWidget* hiddenStemsCell(const QString& pillar, const std::vector<ReadCharacter>& stems) {
+  auto* cell = new QWidget;
+  auto* lines = new QVBoxLayout(cell);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(2);
+  for (size_t k = 0; k < stems.size(); ++k) {
+    const QString name = QStringLiteral("藏干_%1_%2").arg(pillar).arg(k + 1);
+    lines->addWidget(
+        coloured(namedLabel(name, characterText(stems[k], true)), toQString(stems[k].element), 13));
+  }
+  lines->addStretch();
+  return cell;
+}
+
+QLabel* rowTitle(const QString& title) {
+  auto* label = new QLabel(title);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
+}
+
+}  // namespace
+
+ChartView::ChartView(ChartRecord record, ChartReading reading)
+    : record_(std::move(record)), reading_(std::move(reading)) {
+  setObjectName(QStringLiteral("ChartView"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("命盘"));
+  QFont font = this->font();
+  font.setPixelSize(12);
+  setFont(font);
+
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  auto* heading = namedLabel(QStringLiteral("标题"),
+                             toQString(record_[0]) + QStringLiteral("  ") + toQString(record_[1]) +
+                                 QStringLiteral("  ") + toQString(record_[2]));
+  QFont bold = heading->font();
+  bold.setPixelSize(16);
+  bold.setBold(true);
+  heading->setFont(bold);
+  column->addWidget(heading);
+  if (reading_.readable) {
+    column->addWidget(buildPillars());
+    column->addWidget(buildCounts());
+  } else {
+    auto* note = namedLabel(QStringLiteral("无法排盘"), unreadableChartNote());
+    note->setWordWrap(true);
+    column->addWidget(note);
+  }
+  column->addWidget(buildFields());
+  column->addStretch();
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* copy = new QPushButton(QStringLiteral("复制"));
+  copy->setObjectName(QStringLiteral("按钮_复制"));
+  connect(copy, &QPushButton::clicked, this,
+          [this] { QApplication::clipboard()->setText(text()); });
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(scroll);
+  outer->addWidget(copy, 0, Qt::AlignRight);
+  resize(540, 760);
+}
+
+QString ChartView::text() const { return chartViewText(record_, reading_); }
+
+QWidget* ChartView::buildPillars() {
+  auto* box = new QGroupBox(QStringLiteral("四柱"));
+  auto* grid = new QGridLayout(box);
+  grid->setHorizontalSpacing(18);
+  const QStringList pillars = pillarTitles();
+  grid->addWidget(rowTitle(QStringLiteral("十神")), 1, 0);
+  grid->addWidget(rowTitle(QStringLiteral("天干")), 2, 0);
+  grid->addWidget(rowTitle(QStringLiteral("地支")), 3, 0);
+  grid->addWidget(rowTitle(QStringLiteral("藏干")), 4, 0, Qt::AlignRight | Qt::AlignTop);
+  grid->addWidget(rowTitle(QStringLiteral("神煞")), 5, 0, Qt::AlignRight | Qt::AlignTop);
+  for (int p = 0; p < 4; ++p) {
+    const ReadPillar& pillar = reading_.pillars[p];
+    auto* title = new QLabel(pillars[p]);
+    title->setAlignment(Qt::AlignCenter);
+    grid->addWidget(title, 0, p + 1);
+    auto* tenGod = namedLabel(QStringLiteral("十神_") + pillars[p], stemTenGodShown(reading_, p));
+    tenGod->setAlignment(Qt::AlignCenter);
+    grid->addWidget(tenGod, 1, p + 1);
+    grid->addWidget(characterCell(QStringLiteral("天干"), pillars[p], pillar.stem, false), 2,
+                    p + 1);
+    grid->addWidget(characterCell(QStringLiteral("地支"), pillars[p], pillar.branch, true), 3,
+                    p + 1);
+    grid->addWidget(hiddenStemsCell(pillars[p], pillar.hiddenStems), 4, p + 1);
+    auto* shensha = namedLabel(QStringLiteral("神煞_") + pillars[p], shenshaText(reading_, p));
+    shensha->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    grid->addWidget(shensha, 5, p + 1);
+  }
+  return box;
+}
+
+void ChartView::addCountRows(QGridLayout& grid, int& row, const QString& title,
+                             const std::vector<ReadCount>& counts, bool coloured) {
+  auto* heading = new QLabel(title);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  grid.addWidget(heading, row, 0);
+  grid.addWidget(new QLabel(QStringLiteral("八字")), row, 1, 1, 2);
+  grid.addWidget(new QLabel(QStringLiteral("藏干")), row, 3, 1, 2);
+  ++row;
+  for (const ReadCount& count : counts) {
+    const QString subject = toQString(count.subject);
+    const QColor colour = coloured ? elementColour(subject) : QColor(0x60, 0x60, 0x60);
+    auto* name = new QLabel(subject);
+    if (coloured) {
+      QPalette palette = name->palette();
+      palette.setColor(QPalette::WindowText, colour);
+      name->setPalette(palette);
+    }
+    grid.addWidget(name, row, 0);
+    grid.addWidget(new CountBar(count.onChart, kChartScale, colour), row, 1);
+    grid.addWidget(
+        namedLabel(title + QStringLiteral("八字_") + subject, QString::number(count.onChart)), row,
+        2);
+    grid.addWidget(new CountBar(count.amongHidden, kHiddenScale, colour), row, 3);
+    grid.addWidget(
+        namedLabel(title + QStringLiteral("藏干_") + subject, QString::number(count.amongHidden)),
+        row, 4);
+    ++row;
+  }
+}
+
+QWidget* ChartView::buildCounts() {
+  auto* box = new QGroupBox(QStringLiteral("五行与十神（日主不计入十神）"));
+  auto* sides = new QHBoxLayout(box);
+  auto* elements = new QGridLayout;
+  auto* tenGods = new QGridLayout;
+  int row = 0;
+  addCountRows(*elements, row, QStringLiteral("五行"), reading_.elements, true);
+  row = 0;
+  addCountRows(*tenGods, row, QStringLiteral("十神"), reading_.tenGods, false);
+  sides->addLayout(elements);
+  sides->addSpacing(24);
+  sides->addLayout(tenGods);
+  sides->addStretch();
+  elements->setRowStretch(row, 1);
+  return box;
+}
+
+QWidget* ChartView::buildFields() {
+  auto* box = new QGroupBox(QStringLiteral("命例资料"));
+  auto* form = new QFormLayout(box);
+  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+  for (int k = 0; k < kFieldCount; ++k) {
+    const QString title = toQString(ColumnTitles[k]);
+    auto* value = namedLabel(QStringLiteral("字段_") + title, toQString(record_[k]));
+    value->setWordWrap(true);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(title + QStringLiteral("："), value);
+  }
+  return box;
+}
+
+ChartView* ChartViews::open(const ChartRecord& record, ChartAnalysis& analysis,
+                            PillarCalculator& calculator, bool yinYangSwap) {
+  std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
+  auto* view = new ChartView(record, readChart(analysis, calculator, record[kChartField],
+                                               record[kGenderField], yinYangSwap));
+  views_.emplace_back(view);
+  view->show();
+  return view;
+}
+
+void ChartViews::closeAll() {
+  for (const QPointer<ChartView>& view : views_) {
+    if (view) view->close();
+  }
+  views_.clear();
+}
+
+}  // namespace bazi::ui

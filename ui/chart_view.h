@@ -1,0 +1,57 @@
+#pragma once
+// The window 命盘: one chart laid out as a practitioner reads it. The four
+// pillars with stems, branches and hidden stems, each character in its
+// element's colour with the element written beside it and its ten god, and
+// the shensha each pillar carries; the
+// elements and ten gods counted as small bars; all 26 fields of the record;
+// and a button 复制 that copies the whole view as text. A chart text that
+// cannot be read shows the fields with a plain note instead of pillars.
+//
+// The view is a snapshot: it keeps its own copy of the record and of the
+// reading, so a later load or query does not change an open view.
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "analysis/chart_reading.h"
+#include "records/chart_record.h"
+
+class QGridLayout;
+
+namespace bazi::ui {
+
+class ChartView : public QWidget {
+  Q_OBJECT
+
+ public:
+  ChartView(ChartRecord record, ChartReading reading);
+
+  // What 复制 puts on the clipboard.
+  QString text() const;
+
+ private:
+  QWidget* buildPillars();
+  QWidget* buildCounts();
+  QWidget* buildFields();
+  void addCountRows(QGridLayout& grid, int& row, const QString& title,
+                    const std::vector<ReadCount>& counts, bool coloured);
+
+  const ChartRecord record_;
+  const ChartReading reading_;
+};
+
+// The open views of a window: several may be open at once, none is modal,
+// and all close with the window that opened them.
+class ChartViews {
+ public:
+  // Reads the chart with the one analysis state and opens its view.
+  ChartView* open(const ChartRecord& record, ChartAnalysis& analysis, PillarCalculator& calculator,
+                  bool yinYangSwap);
+  void closeAll();
+
+ private:
+  std::vector<QPointer<ChartView>> views_;
+};
+
+}  // namespace bazi::ui

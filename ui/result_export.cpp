@@ -1,0 +1,53 @@
+#include "result_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+
+#include "qt_text.h"
+#include "records/table_csv.h"
+#include "window_settings.h"
+
+namespace bazi::ui {
+namespace {
+
+const QString kFolderKey = QStringLiteral("export");
+
+// Written beside the target and renamed over it, so a failed export never
+// leaves half a file under the chosen name.
+bool writeCsv(const ResultTable& results, const QString& path) {
+  const std::filesystem::path target(toNativePath(path));
+  std::filesystem::path partial = target;
+  partial += ".part";
+  bool written = false;
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    written = out && writeTableCsv(results, out);
+  }
+  std::error_code error;
+  if (written) std::filesystem::rename(partial, target, error);
+  if (!written || error) {
+    std::filesystem::remove(partial, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void exportResults(const ResultTable& results, FileDialogs& dialogs, MessagePort& messages,
+                   const QString& defaultFolder) {
+  QString path =
+      dialogs.saveFileName(QStringLiteral("导出结果"), rememberedFolder(kFolderKey, defaultFolder),
+                           QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
+  if (path.isEmpty()) return;
+  rememberFolderOf(kFolderKey, path);
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+  if (!writeCsv(results, path)) {
+    messages.showMessage(toGbk(QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path)),
+                         toGbk(QStringLiteral("错误！")), MessageIcon::Error, true);
+  }
+}
+
+}  // namespace bazi::ui

@@ -1,0 +1,53 @@
+#pragma once
+// What the window keeps between runs, with QSettings: its place and size,
+// the last folder of each file dialog, and the column widths a user dragged.
+// The conditions are never kept here; they live in the files a user saves.
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <map>
+#include <optional>
+
+class QTableView;
+
+namespace bazi {
+class ChartTable;
+}
+
+namespace bazi::ui {
+
+// The folder the dialog `key` last chose a file in, if it still exists;
+// otherwise `fallback`.
+QString rememberedFolder(const QString& key, const QString& fallback);
+void rememberFolderOf(const QString& key, const QString& chosenFile);
+
+struct WindowPlace {
+  QPoint position;
+  QSize outerSize;
+};
+std::optional<WindowPlace> rememberedWindowPlace();
+void rememberWindowPlace(const WindowPlace& place);
+
+// The widths a user gave the columns of one grid by dragging their edges.
+// They win over the widths a fill sets, now and in later runs.
+class DraggedColumnWidths : public QObject {
+ public:
+  DraggedColumnWidths(QTableView& grid, const QString& key);
+
+  // The table's widths after a fill, then the dragged ones over them.
+  void applyAfterFill(const ChartTable& table);
+  void save() const;
+
+ private:
+  void applyDragged();
+  void noteResize(int column, int newWidth);
+
+  QTableView& grid_;
+  QString key_;
+  std::map<int, int> dragged_;  // column -> width
+  bool applying_ = false;
+};
+
+}  // namespace bazi::ui

@@ -16,7 +16,9 @@
 #include "panel_layout.h"
 #include "qt_text.h"
 #include "query/query_run.h"
+#include "records/labels.h"
 #include "records/load.h"
+#include "stats_page.h"
 #include "tab_canvas.h"
 #include "widget_factory.h"
 
@@ -119,6 +121,7 @@ void MainWindow::buildTabs() {
   TabCanvas* shensha = TabCanvas::addPage(*tabs_, QStringLiteral("条件4—神煞"));
   TabCanvas* info = TabCanvas::addPage(*tabs_, QStringLiteral("条件5—信息"));
   TabCanvas* results = TabCanvas::addPage(*tabs_, QStringLiteral("查询结果"));
+  statsPage_ = new StatsPage(*TabCanvas::addPage(*tabs_, QStringLiteral("统计")), *tabs_);
 
   recordsGrid_ = placeGrid(*records, "高级表格_记录", recordsModel_);
   resultsGrid_ = placeGrid(*results, "高级表格_结果", resultsModel_);
@@ -139,6 +142,7 @@ void MainWindow::buildTabs() {
 void MainWindow::loadDatabases() {
   if (busy_) return;
   const BusyScope busy(busy_);
+  statsPage_->reset();
   HeldMessages held;
   {
     TreeFileList files(*tree_);
@@ -157,6 +161,7 @@ void MainWindow::loadDatabases() {
 void MainWindow::runQueryCommand() {
   if (busy_) return;
   const BusyScope busy(busy_);
+  statsPage_->stop();
   HeldMessages held;
   {
     QueryProgressDialog progress(*this, progressDelay_);
@@ -167,6 +172,9 @@ void MainWindow::runQueryCommand() {
   }
   applyColumnWidths(*resultsGrid_, workspace_.results);
   showLabels();
+  if (workspace_.statusLabel == labels::kQueryDone) {
+    statsPage_->startAfterQuery(workspace_, panel_.yinYangSwap, calculator_);
+  }
   held.passOn(ports_.messages);
 }
 

@@ -26,6 +26,7 @@ namespace bazi::ui {
 
 class AboutWindow;
 class PanelBinding;
+class StatsPage;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
 
@@ -83,6 +84,7 @@ class MainWindow : public QWidget, private TabSwitcher {
   QTableView* recordsGrid_ = nullptr;
   QTableView* resultsGrid_ = nullptr;
   PanelBinding* binding_ = nullptr;
+  StatsPage* statsPage_ = nullptr;  // page 7, "统计"
   std::vector<QPointer<AboutWindow>> aboutWindows_;
   bool shown_ = false;
   // A load or query is running. Its progress dialog blocks the user's input

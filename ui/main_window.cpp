@@ -86,7 +86,8 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   resize(kInitialOuterSize);
 }
 
-MainWindow::~MainWindow() = default;
+// The statistics job reads the tables, which go before the pages do.
+MainWindow::~MainWindow() { statsPage_->stop(); }
 
 void MainWindow::buildLayout() {
   QPushButton* load = placeButton(*this, QStringLiteral("按钮_载入数据库"),

@@ -50,6 +50,7 @@ std::vector<FeatureStat> compareFeatures(const FeatureCounts& matches,
   }
   std::vector<FeatureStat> rows = rowsOf(matches, collection);
   std::vector<double> p;
+  p.reserve(rows.size());
   for (const FeatureStat& row : rows) p.push_back(row.p);
   const std::vector<double> q = benjaminiHochberg(p);
   for (size_t i = 0; i < rows.size(); ++i) rows[i].q = q[i];

@@ -53,7 +53,7 @@ class ChunkDealer {
 };
 
 LocalCounts countChunks(const ChartTable& table, ChartFeatureSource& source, ChunkDealer& dealer,
-                        std::stop_token stop) {
+                        const std::stop_token& stop) {
   LocalCounts counts;
   const auto reader = source.newReader();
   size_t first = 0, end = 0;

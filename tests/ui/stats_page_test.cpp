@@ -132,6 +132,12 @@ class StatsPageTest : public QObject {
     QCOMPARE(table().model()->rowCount(), 0);
   }
 
+  void closingTheWindowWhileTheStatisticsRunStopsThemFirst() {
+    queryYearStemJia();
+    harness_.reset();  // the job reads the window's tables: it must be stopped before they go
+    QVERIFY(harness_ == nullptr);
+  }
+
   void theSecondQueryOnTheSameChartsGivesTheSameTable() {
     queryYearStemJia();
     page().finishPending();

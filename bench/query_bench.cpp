@@ -1,9 +1,10 @@
 // Times the query over many charts through the real calculator library:
-// ten set rows spread over groups A to G, then a single row, each on one
-// thread and on one thread per core.
+// ten set rows spread over groups A to G, a single row, and four shensha
+// rows, each on one thread and on one thread per core. The shensha rows aim
+// to be no slower than the ten rows, timed in the same run.
 //
-//   query_bench [CHARTS [ten|one [THREADS]]]   (default 1000000, both cases,
-//                                               one thread and one per core)
+//   query_bench [CHARTS [ten|one|shensha [THREADS]]]   (default 1000000, all
+//                                               cases, one thread and one per core)
 //
 // Naming a case and a thread count runs just that query once, after one
 // warming run, e.g. for a profile.
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,6 +79,17 @@ ConditionPanel tenRows() {
   return panel;
 }
 
+// Four of the thirteen, read from stems, the month, the year and day branches
+// and, for 元辰, the record's 性别.
+ConditionPanel shenshaRows() {
+  ConditionPanel panel;
+  setRow(panel, Group::H, 1, "天乙贵人", "不固定", "非0");
+  setRow(panel, Group::H, 2, "月德贵人", "不固定", "<=2");
+  setRow(panel, Group::H, 3, "驿马", "不固定", ">=0");
+  setRow(panel, Group::H, 4, "元辰", "不固定", "<=1");
+  return panel;
+}
+
 ConditionPanel oneRow() {
   ConditionPanel panel;
   setRow(panel, Group::A, 1, "木", "不固定", ">=2");
@@ -114,7 +127,11 @@ int main(int argc, char** argv) {
     const char* key;
     ConditionPanel panel;
     double goal;
-  } cases[] = {{"ten rows", "ten", tenRows(), 1.0}, {"one row", "one", oneRow(), 0.5}};
+    const char* noSlowerThan;  // the key of the case it must keep up with, or null
+  } cases[] = {{"ten rows", "ten", tenRows(), 1.0, nullptr},
+               {"one row", "one", oneRow(), 0.5, nullptr},
+               {"shensha", "shensha", shenshaRows(), 1.0, "ten"}};
+  std::map<std::pair<std::string, unsigned>, double> measured;
   // 0: one thread per core, as the window runs it.
   std::vector<unsigned> threadCounts = {1, 0};
   if (argc > 3) threadCounts = {static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10))};
@@ -123,11 +140,17 @@ int main(int argc, char** argv) {
     for (unsigned threads : threadCounts) {
       timeQuery(workspace, c.panel, calculator, threads);  // warm the library and the caches
       const double seconds = timeQuery(workspace, c.panel, calculator, threads);
+      measured[{c.key, threads}] = seconds;
       const std::string how = threads == 0 ? "per core" : std::to_string(threads) + " thread";
       std::printf(
           "query %-9s %-9s %zu charts: %.3f s (%.2f us per chart), %zu matches, goal %.1f s\n",
           c.name, how.c_str(), charts, seconds, seconds * 1e6 / static_cast<double>(charts),
           workspace.results.recordCount(), c.goal);
+      const auto other = measured.find({c.noSlowerThan ? c.noSlowerThan : "", threads});
+      if (c.noSlowerThan != nullptr && other != measured.end()) {
+        std::printf("      %s / %s rows: %.2f (goal <= 1)\n", c.key, c.noSlowerThan,
+                    seconds / other->second);
+      }
     }
   }
   return 0;

@@ -17,6 +17,7 @@ enum class TarnelCalculator::Export {
   StemTenGodCount,
   BranchTenGodCount,
   HiddenTenGodCount,
+  ShenshaPillars,
 };
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 constexpr const char8_t* kExportNames[] = {
     u8"取干支五行",     u8"取干支序数",     u8"取十神关系",     u8"取地支藏干",
     u8"取天干五行数量", u8"取地支五行数量", u8"取藏干五行数量", u8"取干支数量",
-    u8"取天干十神数量", u8"取地支十神数量", u8"取藏干十神数量",
+    u8"取天干十神数量", u8"取地支十神数量", u8"取藏干十神数量", u8"取神煞柱位",
 };
 
 // Texts of unusual length, out of the way of the usual ones.
@@ -166,6 +167,14 @@ int TarnelCalculator::取藏干十神数量(const std::array<const std::string*,
   return function<decltype(::取藏干十神数量)>(Export::HiddenTenGodCount)(
       arg(g[0]), arg(g[1]), arg(g[2]), arg(g[3]), arg(g[4]), arg(g[5]), arg(g[6]), arg(g[7]),
       arg(g[8]), arg(g[9]), arg(g[10]), arg(g[11]), tenGod.c_str());
+}
+
+int TarnelCalculator::取神煞柱位(const std::array<const std::string*, 8>& characters,
+                                 const std::string& gender, const std::string& shensha) {
+  const auto& c = characters;
+  return function<decltype(::取神煞柱位)>(Export::ShenshaPillars)(
+      arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
+      gender.c_str(), shensha.c_str());
 }
 
 }  // namespace bazi

@@ -53,6 +53,8 @@ class TarnelCalculator final : public PillarCalculator {
                      const std::string& hour, const std::string& tenGod) override;
   int 取藏干十神数量(const std::array<const std::string*, 12>& tenGods,
                      const std::string& tenGod) override;
+  int 取神煞柱位(const std::array<const std::string*, 8>& characters, const std::string& gender,
+                 const std::string& shensha) override;
 
  private:
   enum class Export;
@@ -62,7 +64,7 @@ class TarnelCalculator final : public PillarCalculator {
 
   // Both are filled lazily, also by the const threadSafe().
   mutable CalculatorLibrary library_;
-  mutable std::array<std::atomic<void*>, 11> addresses_{};
+  mutable std::array<std::atomic<void*>, 12> addresses_{};
 };
 
 }  // namespace bazi

@@ -3,6 +3,7 @@
 
 #include "character_table.h"
 #include "pillar_facts.h"
+#include "shensha.h"
 #include "tarnel_exports.h"
 #include "text_counting.h"
 
@@ -55,6 +56,16 @@ int32_t 取藏干十神数量(const char* g1, const char* g2, const char* g3, co
                        const char* g9, const char* g10, const char* g11, const char* g12,
                        const char* tenGod) {
   return tarnel::countEqual(tenGod, g1, g2, g3, g4, g5, g6, g7, g8, g9, g10, g11, g12);
+}
+
+int32_t 取神煞柱位(const char* yearStem, const char* yearBranch, const char* monthStem,
+                   const char* monthBranch, const char* dayStem, const char* dayBranch,
+                   const char* hourStem, const char* hourBranch, const char* gender,
+                   const char* shensha) {
+  const tarnel::ChartCodes chart = {codeOf(yearStem),    codeOf(yearBranch), codeOf(monthStem),
+                                    codeOf(monthBranch), codeOf(dayStem),    codeOf(dayBranch),
+                                    codeOf(hourStem),    codeOf(hourBranch)};
+  return tarnel::shenshaPillars(chart, gender, shensha);
 }
 
 }  // extern "C"

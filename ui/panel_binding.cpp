@@ -66,7 +66,6 @@ void PanelBinding::bindRow(Group group, int k) {
     });
   }
 
-  if (group == Group::H) return;  // the shensha rows have no rules
   connect(c.subject, &QComboBox::activated, this, [this, group, k] {
     applySubjectChoice(panel_, group, k);
     showRow(group, k);

@@ -46,4 +46,8 @@ void analysePillars(ChartAnalysis& analysis, PillarCalculator& calculator,
                     std::string_view chartText, bool yinYangSwap);
 void analyseHiddenStems(ChartAnalysis& analysis, PillarCalculator& calculator, bool yinYangSwap);
 
+// The eight characters of a chart text as analysePillars reads them, in chart
+// order, without asking the calculator anything.
+std::array<std::string, 8> chartCharacters(std::string_view chartText);
+
 }  // namespace bazi

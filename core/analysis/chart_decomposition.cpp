@@ -78,6 +78,13 @@ void analysePillars(ChartAnalysis& analysis, PillarCalculator& calculator,
   }
 }
 
+std::array<std::string, 8> chartCharacters(std::string_view chartText) {
+  std::array<std::string, 8> characters;
+  const ChartBytes chart = withoutSpaces(chartText);
+  for (size_t i = 0; i < characters.size(); ++i) assignCharacter(characters[i], chart, 2 * i);
+  return characters;
+}
+
 void analyseHiddenStems(ChartAnalysis& analysis, PillarCalculator& calculator, bool yinYangSwap) {
   const std::string& dayStem = analysis.pillars[kDayStem].character;
   std::string stems;  // one buffer for the four answers; they fit in the string itself

@@ -1,5 +1,5 @@
 #pragma once
-// The eleven functions of the pillar calculator, as the core calls them. All
+// The functions of the pillar calculator, as the core calls them. All
 // knowledge of elements, stems, branches and ten gods lives behind this
 // interface; the core only compares the texts and numbers it returns.
 //
@@ -75,6 +75,14 @@ class PillarCalculator {
   // How many of the twelve hidden-stem ten gods equal `tenGod`.
   virtual int 取藏干十神数量(const std::array<const std::string*, 12>& tenGods,
                              const std::string& tenGod) = 0;
+
+  // Pillars of the chart that carry the shensha `shensha` (an item of
+  // ShenshaList), as bits: 1 year, 2 month, 4 day, 8 hour pillar. `characters`
+  // are the chart's eight in chart order (year stem, year branch, … hour
+  // branch); `gender` is the record's 性别. 0 when the characters are not four
+  // sexagenary pillars.
+  virtual int 取神煞柱位(const std::array<const std::string*, 8>& characters,
+                         const std::string& gender, const std::string& shensha) = 0;
 };
 
 }  // namespace bazi

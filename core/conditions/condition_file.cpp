@@ -43,7 +43,6 @@ int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
 
 bool groupHasField(const GroupInfo& info, const std::string& field) {
   if (field == "group" || field == "row" || field == "subject") return true;
-  if (info.group == Group::H) return false;  // only the subject of a shensha row can be chosen
   if (field == "position" || field == "count") return true;
   if (field == "reveal") return info.extra == RowExtra::Reveal;
   if (field == "notRevealed") return info.extra == RowExtra::NotRevealed;
@@ -134,10 +133,8 @@ std::string writeConditions(const ConditionPanel& panel) {
       Json entry = {{"group", std::string(1, info.letter)},
                     {"row", k},
                     {"subject", gbk::toUtf8(info.subjects.items[row.subject])}};
-      if (group != Group::H) {
-        entry["position"] = gbk::toUtf8(info.positions.items[row.position]);
-        entry["count"] = gbk::toUtf8(info.counts.items[row.count]);
-      }
+      entry["position"] = gbk::toUtf8(info.positions.items[row.position]);
+      entry["count"] = gbk::toUtf8(info.counts.items[row.count]);
       if (info.extra == RowExtra::Reveal && row.reveal != RevealOption::None) {
         entry["reveal"] = gbk::toUtf8(RevealList.items[static_cast<int>(row.reveal)]);
       }

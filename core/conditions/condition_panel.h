@@ -21,8 +21,8 @@ enum class Group { A, B, C, D, E, F, G, H };
 inline constexpr std::array<Group, 8> kAllGroups = {Group::A, Group::B, Group::C, Group::D,
                                                     Group::E, Group::F, Group::G, Group::H};
 // The groups the query evaluates, in evaluation order.
-inline constexpr std::array<Group, 7> kEvaluatedGroups = {Group::A, Group::B, Group::C, Group::D,
-                                                          Group::E, Group::F, Group::G};
+inline constexpr std::array<Group, 8> kEvaluatedGroups = {Group::A, Group::B, Group::C, Group::D,
+                                                          Group::E, Group::F, Group::G, Group::H};
 
 // The reveal options of groups A and F, in caption order
 // "无限制", "透干", "虚浮", "通根", "不透"; None when no button is selected.
@@ -151,11 +151,14 @@ bool countHolds(CountForm form, int n, int count);
 
 // ---- Row evaluation -------------------------------------------------------
 
-// One row of groups A to G against the decomposed chart: positionMatches, then
-// countMatches, then revealMatches (none in group D), stopping at the first
-// false. A row whose subject is "-", whose selections lie outside their lists,
-// or of group H (which has no tests) is not satisfied.
+// One row against the decomposed chart: positionMatches, then countMatches,
+// then revealMatches (none in groups D and H), stopping at the first false. A
+// row whose subject is "-" or whose selections lie outside their lists is not
+// satisfied. `gender` is the record's 性别, which the shensha 元辰 depends on;
+// without it a row of group H is never satisfied.
 bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
                   PillarCalculator& calculator);
+bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+                  const std::string& gender, PillarCalculator& calculator);
 
 }  // namespace bazi

@@ -1,5 +1,6 @@
 #pragma once
-// The tests of the seven evaluated condition groups, one unit per group. A row
+// The tests of the condition groups A to G, one unit per group (the shensha
+// rows of group H, which need the record's gender, are shensha_rows.h). A row
 // is satisfied when positionMatches, countMatches and revealMatches (none for
 // group D) return true, called in this order and each only after the one
 // before returned true: countMatches leaves the settled subject and its counts

@@ -2,10 +2,7 @@
 // The two rules that keep a condition row consistent while the user edits the
 // panel. The window runs them after the user picks an item in a row's subject
 // or position combo (never after a change the program makes itself), then
-// shows the row again from the model.
-//
-// Rows of group H have no rules: their position and count stay at their
-// initial values and their details stay disabled.
+// shows the row again from the model. The rules are the same in every group.
 
 #include "conditions/condition_panel.h"
 
@@ -19,7 +16,7 @@ void applySubjectChoice(ConditionPanel& panel, Group group, int k);
 void applyPositionChoice(ConditionPanel& panel, Group group, int k);
 
 // Whether row k's position, count and extra controls take input: only while
-// its subject is set, and never in group H.
+// its subject is set.
 bool rowDetailsEnabled(const ConditionPanel& panel, Group group, int k);
 
 // Index of "非0" in the group's count list.

@@ -3,6 +3,7 @@
 #include "conditions/condition_panel.h"
 #include "conditions/group_tests.h"
 #include "conditions/scratch_fields.h"
+#include "conditions/shensha_rows.h"
 
 namespace bazi {
 namespace {
@@ -21,10 +22,11 @@ ScratchFields countTestWrites(Group group, const ConditionRow& row) {
 }
 
 bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
-                  PillarCalculator& calculator, bool& countTested) {
+                  const std::string& gender, PillarCalculator& calculator, bool& countTested) {
   countTested = false;
+  if (group == Group::H) return shenshaRowSatisfied(row, analysis, gender, calculator);
   const auto index = static_cast<size_t>(group);
-  if (index >= kTests.size() || row.subject == 0) return false;  // group H has no tests
+  if (index >= kTests.size() || row.subject == 0) return false;
   const GroupTests& tests = *kTests[index];
   if (!tests.positionMatches(row, analysis, calculator)) return false;
   countTested = true;
@@ -33,9 +35,16 @@ bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
 }
 
 bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
-                  PillarCalculator& calculator) {
+                  const std::string& gender, PillarCalculator& calculator) {
   bool countTested = false;
-  return rowSatisfied(group, row, analysis, calculator, countTested);
+  return rowSatisfied(group, row, analysis, gender, calculator, countTested);
+}
+
+bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+                  PillarCalculator& calculator) {
+  if (group == Group::H) return false;  // its 元辰 needs the record's 性别
+  bool countTested = false;
+  return rowSatisfied(group, row, analysis, std::string(), calculator, countTested);
 }
 
 }  // namespace bazi

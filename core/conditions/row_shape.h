@@ -1,5 +1,5 @@
 #pragma once
-// What the seven evaluated groups share: how a position item points into the
+// What the groups A to G share: how a position item points into the
 // chart, who the candidate subjects of a row are, the position test, and the
 // loop that settles the first candidate whose count holds. Each group unit
 // describes itself with a RowShape and adds only its own counts and reveal test.

@@ -24,8 +24,9 @@ void copyScratchFields(ScratchFields fields, const ChartAnalysis& from, ChartAna
 // depend on the row alone, not on the chart.
 ScratchFields countTestWrites(Group group, const ConditionRow& row);
 
-// rowSatisfied that also tells whether the row's count test was called.
+// rowSatisfied that also tells whether the row's count test was called (never
+// for group H, whose tests write no scratch field).
 bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
-                  PillarCalculator& calculator, bool& countTested);
+                  const std::string& gender, PillarCalculator& calculator, bool& countTested);
 
 }  // namespace bazi

@@ -5,6 +5,7 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -31,13 +32,17 @@ struct alignas(64) Chunk {
 
 void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
   ScratchFields written = 0;
+  std::string gender;  // the record's 性别, for the shensha rows; one buffer for all charts
   for (size_t r = chunk.first; r < chunk.end; ++r) {
-    decomposeChart(analysis, scan.calculator, scan.records.recordAt(r).field(kChartField),
-                   scan.yinYangSwap);
+    const RecordView record = scan.records.recordAt(r);
+    decomposeChart(analysis, scan.calculator, record.field(kChartField), scan.yinYangSwap);
+    gender.assign(record.field(kGenderField));
     int satisfied = 0;
     for (const SetRow& set : scan.rows) {
       bool countTested = false;
-      if (rowSatisfied(set.group, *set.row, analysis, scan.calculator, countTested)) ++satisfied;
+      if (rowSatisfied(set.group, *set.row, analysis, gender, scan.calculator, countTested)) {
+        ++satisfied;
+      }
       if (countTested) written |= set.countWrites;
     }
     if (satisfied == scan.conditionCount) chunk.matches.push_back(r);

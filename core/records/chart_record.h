@@ -9,7 +9,8 @@
 namespace bazi {
 
 inline constexpr int kFieldCount = 26;
-inline constexpr int kChartField = 5;  // "八字", the only field the query reads
+inline constexpr int kChartField = 5;   // "八字"
+inline constexpr int kGenderField = 1;  // "性别", read by the shensha 元辰
 
 // An owning record, used to build records and to pass them around.
 using ChartRecord = std::array<std::string, kFieldCount>;

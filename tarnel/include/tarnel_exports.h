@@ -1,6 +1,7 @@
 #pragma once
-// The eleven functions of the pillar calculator library (libtarnel.so), with
-// C linkage under their own names. Texts are NUL-terminated GBK strings; a
+// The functions of the pillar calculator library (libtarnel.so), with C
+// linkage under their own names: the eleven the panel has always called, and
+// the shensha lookup. Texts are NUL-terminated GBK strings; a
 // null argument reads as the empty text. Text results point to constant
 // texts owned by the library: callers copy them and never free them.
 
@@ -41,4 +42,15 @@ TARNEL_EXPORT int32_t 取藏干十神数量(const char* g1, const char* g2, cons
                                      const char* g5, const char* g6, const char* g7, const char* g8,
                                      const char* g9, const char* g10, const char* g11,
                                      const char* g12, const char* tenGod);
+
+// Pillars of the chart (its eight characters in chart order) that carry the
+// shensha named `shensha`, one of "天乙贵人", "天德贵人", "月德贵人", "天医",
+// "咸池", "驿马", "将星", "华盖", "童子", "元辰", "指背", "卷舌", "空亡", as bits:
+// 1 year, 2 month, 4 day, 8 hour pillar. `gender` is the record's 性别, "男" or
+// "女"; any other text is unknown and puts 元辰 on no pillar. 0 for any other
+// name, and when the characters are not four sexagenary pillars.
+TARNEL_EXPORT int32_t 取神煞柱位(const char* yearStem, const char* yearBranch,
+                                 const char* monthStem, const char* monthBranch,
+                                 const char* dayStem, const char* dayBranch, const char* hourStem,
+                                 const char* hourBranch, const char* gender, const char* shensha);
 }

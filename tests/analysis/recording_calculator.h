@@ -88,6 +88,10 @@ class RecordingCalculator : public PillarCalculator {
   int 取藏干十神数量(const std::array<const std::string*, 12>&, const std::string&) override {
     return unexpected("取藏干十神数量");
   }
+  int 取神煞柱位(const std::array<const std::string*, 8>&, const std::string&,
+                 const std::string&) override {
+    return unexpected("取神煞柱位");
+  }
 
  private:
   void record(const char* function, std::vector<std::string> arguments) {

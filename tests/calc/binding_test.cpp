@@ -76,6 +76,20 @@ TEST(CalculatorBinding, AMissingFunctionStopsOnlyWhenCalled) {
   EXPECT_EQ(calculator.取干支序数("甲"), 7);
 }
 
+TEST(CalculatorBinding, ALibraryWithoutTheShenshaLookupStopsWhenAskedForIt) {
+  TarnelCalculator calculator("libtarnel_missing_export.so");
+  calculator.setStopHandler(throwStopped);
+  EXPECT_FALSE(calculator.threadSafe());  // so the stop comes on the caller's thread
+  const std::array<const std::string*, 8> none{};
+  const std::string message = stopMessageOf([&] { calculator.取神煞柱位(none, "男", "天医"); });
+  EXPECT_NE(message.find(utf8(u8"取神煞柱位")), std::string::npos) << message;
+}
+
+TEST(CalculatorBinding, TheRealLibraryHasEveryFunctionSoItMayBeShared) {
+  TarnelCalculator calculator;
+  EXPECT_TRUE(calculator.threadSafe());
+}
+
 TEST(CalculatorBinding, AMissingLibraryNamesItAndTheFunction) {
   TarnelCalculator calculator("libtarnel_absent.so");
   calculator.setStopHandler(throwStopped);

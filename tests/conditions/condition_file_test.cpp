@@ -17,7 +17,8 @@ TEST(ConditionFile, ReadsTheDocumentedExample) {
         {"group": "A", "row": 1, "subject": "金", "position": "天干", "count": "3", "reveal": "透干"},
         {"group": "B", "row": 2, "subject": "水", "position": "时柱", "count": "2", "notRevealed": true},
         {"group": "C", "row": 1, "subject": "庚", "count": ">=2", "noHiddenStem": true},
-        {"group": "H", "row": 12, "subject": "空亡"}]})"));
+        {"group": "H", "row": 12, "subject": "空亡"},
+        {"group": "H", "row": 3, "subject": "元辰", "position": "日柱", "count": "非0"}]})"));
   EXPECT_TRUE(panel.yinYangSwap);
   const ConditionRow& a1 = panel.row(Group::A, 1);
   EXPECT_EQ(a1.subject, 2);
@@ -33,7 +34,11 @@ TEST(ConditionFile, ReadsTheDocumentedExample) {
   EXPECT_EQ(c1.count, 12);
   EXPECT_TRUE(c1.noHiddenStem);
   EXPECT_EQ(panel.row(Group::H, 12).subject, 13);
-  EXPECT_EQ(panel.conditionCount(), 4);
+  const ConditionRow& h3 = panel.row(Group::H, 3);
+  EXPECT_EQ(h3.subject, 10);
+  EXPECT_EQ(h3.position, 3);
+  EXPECT_EQ(h3.count, 7);
+  EXPECT_EQ(panel.conditionCount(), 5);
 }
 
 TEST(ConditionFile, EmptyDocumentIsTheInitialPanel) {
@@ -52,8 +57,12 @@ TEST(ConditionFile, WriteThenReadKeepsEveryChoice) {
   setRowChoice(panel, Group::G, 3, RowField::Subject, "不指定");
   setRowFlag(panel, Group::G, 3, "notRevealed", true);
   setRowChoice(panel, Group::H, 1, RowField::Subject, "华盖");
+  setRowChoice(panel, Group::H, 1, RowField::Position, "时柱");
+  setRowChoice(panel, Group::H, 1, RowField::Count, ">=5");
   const ConditionPanel back = readConditions(writeConditions(panel));
   EXPECT_EQ(writeConditions(back), writeConditions(panel));
+  EXPECT_EQ(back.row(Group::H, 1).position, 4);
+  EXPECT_EQ(back.row(Group::H, 1).count, 19);
   EXPECT_EQ(back.row(Group::F, 7).reveal, RevealOption::Floating);
   EXPECT_TRUE(back.row(Group::G, 3).notRevealed);
   EXPECT_EQ(back.conditionCount(), 3);
@@ -94,9 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"field the group lacks",
                 u8R"({"rows": [{"group": "D", "row": 1, "subject": "子", "reveal": "透干"}]})",
                 u8"row D1: group D has no field \"reveal\""},
-        BadFile{"shensha position",
-                u8R"({"rows": [{"group": "H", "row": 1, "subject": "天医", "position": "年柱"}]})",
-                u8"group H has no field \"position\""},
+        BadFile{"shensha position of another list",
+                u8R"({"rows": [{"group": "H", "row": 1, "subject": "天医", "position": "年干"}]})",
+                u8"row H1 position: \"年干\" is not an item of PillarPositionList"},
+        BadFile{"shensha count of another list",
+                u8R"({"rows": [{"group": "H", "row": 2, "subject": "天医", "count": "7"}]})",
+                u8"row H2 count: \"7\" is not an item of CountList6"},
+        BadFile{"shensha reveal",
+                u8R"({"rows": [{"group": "H", "row": 1, "subject": "天医", "reveal": "透干"}]})",
+                u8"row H1: group H has no field \"reveal\""},
+        BadFile{"shensha not-revealed box",
+                u8R"({"rows": [{"group": "H", "row": 1, "subject": "天医", "notRevealed": true}]})",
+                u8"row H1: group H has no field \"notRevealed\""},
+        BadFile{"unset shensha row with a position",
+                u8R"({"rows": [{"group": "H", "row": 4, "subject": "-", "position": "年柱"}]})",
+                u8"row H4: a row whose subject is \"-\" takes no other choice"},
         BadFile{"flag not boolean",
                 u8R"({"rows": [{"group": "B", "row": 1, "subject": "金", "notRevealed": 1}]})",
                 u8"notRevealed must be true or false"},

@@ -121,14 +121,21 @@ TEST(ScratchFields, EachGroupWritesItsOwnCounts) {
   }
 }
 
-TEST(RowSatisfied, UnsetAndShenshaRowsAreNeverSatisfied) {
+TEST(RowSatisfied, UnsetRowsAreNeverSatisfied) {
   ChartAnalysis analysis = decomposed(kPlain);
   const ConditionRow unset{.subject = 0, .count = 10};  // ">=0"
   for (Group group : kEvaluatedGroups) {
     EXPECT_FALSE(rowSatisfied(group, unset, analysis, calculator()));
+    EXPECT_FALSE(rowSatisfied(group, unset, analysis, "男", calculator()));
   }
-  const ConditionRow shensha{.subject = 1};
-  EXPECT_FALSE(rowSatisfied(Group::H, shensha, analysis, calculator()));
+}
+
+// Without the record's 性别 a shensha row cannot be told, so it never holds.
+TEST(RowSatisfied, AShenshaRowNeedsTheRecordsGender) {
+  ChartAnalysis analysis = decomposed(kPlain);
+  const ConditionRow any{.subject = 1, .count = 14};  // 天乙贵人, ">=0"
+  EXPECT_FALSE(rowSatisfied(Group::H, any, analysis, calculator()));
+  EXPECT_TRUE(rowSatisfied(Group::H, any, analysis, "男", calculator()));
 }
 
 TEST(RowSatisfied, SelectionsOutsideTheirListsFail) {

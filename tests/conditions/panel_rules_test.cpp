@@ -32,7 +32,7 @@ TEST(NotZeroCount, SitsWhereEachCountListKeepsIt) {
     int index;
   };
   const Case cases[] = {{Group::A, 9}, {Group::B, 5}, {Group::C, 5}, {Group::D, 5},
-                        {Group::E, 5}, {Group::F, 8}, {Group::G, 5}};
+                        {Group::E, 5}, {Group::F, 8}, {Group::G, 5}, {Group::H, 7}};
   for (const Case& c : cases) {
     EXPECT_EQ(notZeroCountIndex(c.group), c.index) << groupInfo(c.group).letter;
     EXPECT_EQ(itemText(groupInfo(c.group).counts, c.index), "非0");
@@ -119,16 +119,22 @@ TEST(PositionRule, FixedPositionOverwritesTheCountAndFreeLeavesIt) {
   EXPECT_EQ(panel.row(Group::F, 7).count, 0);
 }
 
-TEST(Rules, LeaveGroupHAlone) {
+TEST(Rules, HoldAShenshaRowLikeTheOthers) {
   ConditionPanel panel;
-  pickSubject(panel, Group::H, 10, "空亡");
   EXPECT_FALSE(rowDetailsEnabled(panel, Group::H, 10));
-  panel.row(Group::H, 10).position = 2;
-  applyPositionChoice(panel, Group::H, 10);
+  pickSubject(panel, Group::H, 10, "空亡");
+  EXPECT_TRUE(rowDetailsEnabled(panel, Group::H, 10));
+  pickPosition(panel, Group::H, 10, "月柱");
+  EXPECT_EQ(itemText(CountList6, panel.row(Group::H, 10).count), "非0");
+  choose(panel, Group::H, 10, RowField::Count, ">=2");
+  pickSubject(panel, Group::H, 10, "驿马");  // another subject keeps the settings
+  EXPECT_EQ(itemText(PillarPositionList, panel.row(Group::H, 10).position), "月柱");
+  EXPECT_EQ(itemText(CountList6, panel.row(Group::H, 10).count), ">=2");
+
+  pickSubject(panel, Group::H, 10, "-");
+  EXPECT_EQ(panel.row(Group::H, 10).position, 0);
   EXPECT_EQ(panel.row(Group::H, 10).count, 0);
-  panel.row(Group::H, 10).subject = 0;
-  applySubjectChoice(panel, Group::H, 10);
-  EXPECT_EQ(panel.row(Group::H, 10).position, 2);
+  EXPECT_FALSE(rowDetailsEnabled(panel, Group::H, 10));
 }
 
 TEST(Rules, DetailsFollowTheSubjectInEveryEvaluatedGroup) {

@@ -81,7 +81,9 @@ std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
   std::vector<ChartRecord> records(count);
   for (size_t n = 0; n < count; ++n) {
     records[n][0] = "命例" + std::to_string(n);
-    records[n][1] = n % 2 ? "男" : "女";
+    // Mostly a known sex, which the shensha 元辰 depends on.
+    static const std::vector<std::string> genders = {"男", "女", "男", "女", "男", "女", "", "M"};
+    records[n][kGenderField] = genders[random() % genders.size()];
     records[n][kChartField] = randomChart(random);
     records[n][25] = std::string(random() % 40, 'x');
   }
@@ -107,8 +109,7 @@ ConditionPanel randomPanel(std::mt19937& random) {
   panel.yinYangSwap = random() % 2 == 0;
   const int rows = 1 + static_cast<int>(random() % 4);
   for (int n = 0; n < rows; ++n) {
-    // Group H rows count as conditions but never hold, so they are rare.
-    const Group group = kAllGroups[random() % (random() % 20 == 0 ? 8 : 7)];
+    const Group group = kEvaluatedGroups[random() % kEvaluatedGroups.size()];
     const GroupInfo& info = groupInfo(group);
     ConditionRow& row = panel.row(group, 1 + static_cast<int>(random() % info.rowCount));
     row.subject = random() % 3 == 0 ? 1 : randomChoice(info.subjects, random);
@@ -218,6 +219,34 @@ TEST_F(ParallelQuery, ThreadedRunsGiveTheSingleThreadedOutcome) {
 
 // Ranges of a few charts each: rows that hold or reach their count test only
 // now and then leave some ranges without a write to some scratch fields.
+// Shensha rows alone, or beside one row of another group, so that their
+// outcome decides which charts match.
+TEST_F(ParallelQuery, ShenshaRowsGiveTheSingleThreadedOutcome) {
+  std::mt19937 random(29);
+  const std::vector<ChartRecord> records = randomRecords(3000, random);
+  Side single(records), threaded(records);
+  size_t matched = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    ConditionPanel panel = randomPanel(random);
+    if (trial % 2 == 0) panel = ConditionPanel();
+    for (int n = 0; n < 2; ++n) {
+      ConditionRow& row = panel.row(Group::H, 1 + static_cast<int>(random() % 12));
+      row.subject = 1 + static_cast<int>(random() % 13);
+      row.position = static_cast<int>(random() % 5);
+      row.count = randomCount(CountList6, random);
+    }
+    single.run(panel, library, kOneThread);
+    threaded.run(panel, library, kFourThreads);
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    expectSameResults(threaded.workspace.results, single.workspace.results);
+    EXPECT_EQ(threaded.workspace.countLabel, single.workspace.countLabel);
+    expectSameAnalysis(threaded.analysis, single.analysis);
+    matched += single.workspace.results.recordCount();
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(matched, 0u);  // the rows did hold for some charts
+}
+
 TEST_F(ParallelQuery, ShortRangesPutTheScratchFieldsTogether) {
   std::mt19937 random(7);
   const std::vector<ChartRecord> pool = randomRecords(3000, random);

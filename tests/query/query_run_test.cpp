@@ -176,13 +176,37 @@ TEST_F(QueryRunTest, FailedPositionSkipsTheRestOfTheRow) {
   EXPECT_EQ(resultNames(), std::vector<std::string>{"二"});
 }
 
-TEST_F(QueryRunTest, ShenshaRowCountsButNeverHolds) {
-  load({kWoodChart});
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "不指定");
-  setRowChoice(panel, Group::H, 1, RowField::Subject, "天乙贵人");
+ChartRecord withGender(ChartRecord record, const std::string& gender) {
+  record[kGenderField] = gender;
+  return record;
+}
+
+// 甲子 辛未 丁巳 乙巳: a man's 元辰 is 未 (the month), a woman's 巳 (day and hour).
+TEST_F(QueryRunTest, ShenshaRowsReadTheRecordsGenderAndJoinTheOtherRows) {
+  load({withGender(chart("男", "甲子 辛未 丁巳 乙巳"), "男"),
+        withGender(chart("女", "甲子 辛未 丁巳 乙巳"), "女"),
+        withGender(chart("无", "甲子 辛未 丁巳 乙巳"), ""), kMetalChart});
+  setRowChoice(panel, Group::H, 5, RowField::Subject, "元辰");
+  setRowChoice(panel, Group::H, 5, RowField::Count, "非0");
+  run();
+  EXPECT_EQ(resultNames(), (std::vector<std::string>{"男", "女"}));
+
+  setRowChoice(panel, Group::H, 5, RowField::Position, "月柱");
+  run();
+  EXPECT_EQ(resultNames(), std::vector<std::string>{"男"});
+
+  // And-joined with a row of another group, evaluated before it.
+  setRowChoice(panel, Group::D, 1, RowField::Subject, "未");
+  setRowChoice(panel, Group::D, 1, RowField::Count, "0");
+  counting.reset();
   run();
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(2, 0));
   EXPECT_TRUE(resultNames().empty());
+  EXPECT_EQ(counting.calls("shenshaPillars"), 4);  // once per chart, whatever the other row found
+
+  setRowChoice(panel, Group::D, 1, RowField::Count, "1");
+  run();
+  EXPECT_EQ(resultNames(), std::vector<std::string>{"男"});
 }
 
 TEST_F(QueryRunTest, MalformedChartIsDecomposedNotRejected) {

@@ -63,6 +63,11 @@ class ForwardingCalculator : public PillarCalculator {
     noteCall("hiddenTenGods");
     return inner_.取藏干十神数量(gs, g);
   }
+  int 取神煞柱位(const std::array<const std::string*, 8>& cs, const std::string& gender,
+                 const std::string& shensha) override {
+    noteCall("shenshaPillars");
+    return inner_.取神煞柱位(cs, gender, shensha);
+  }
 
  protected:
   virtual void noteCall(std::string_view name) = 0;

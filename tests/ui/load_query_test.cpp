@@ -170,8 +170,9 @@ class LoadQueryTest : public QObject {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
     harness_->query();
     harness_->showPage(4);
-    // A shensha subject counts as a condition that no chart can meet.
+    // 天医 is the branch before the month's, so never on the month pillar.
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_神煞1")), s("天医")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置神煞1")), s("月柱")));
     harness_->query();
 
     QCOMPARE(harness_->messages.shown.size(), size_t{1});
@@ -183,6 +184,19 @@ class LoadQueryTest : public QObject {
     QCOMPARE(tabs().currentIndex(), 3);
     QCOMPARE(count(), s("条件数：2  符合数：0"));
     QCOMPARE(results().model()->rowCount(), 1);
+  }
+
+  // 天医 of a 丑 month is 子: only 张一 (甲子 乙丑 …) has it, on the year pillar.
+  void shenshaRowsFindTheChartsThatCarryTheStar() {
+    harness_->load({files_.first, files_.second});
+    harness_->showPage(4);
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_神煞3")), s("天医")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置神煞3")), s("年柱")));
+    harness_->query();
+
+    QVERIFY(harness_->messages.shown.empty());
+    QCOMPARE(count(), s("条件数：1  符合数：1"));
+    QCOMPARE(cell(results(), 0, 0), s("张一"));
   }
 
   void aSecondLoadReplacesTheFirstAndKeepsTheResults() {

@@ -1,5 +1,5 @@
 // The panel as the user edits it: the rules run on the user's choices in the
-// subject and position combos of groups A to G and nowhere else, and every
+// subject and position combos of groups A to H and nowhere else, and every
 // control writes the model the query reads.
 
 #include <QApplication>
@@ -103,6 +103,8 @@ class PanelTest : public QObject {
                        << 8;
     QTest::newRow("G") << s("组合框_神06") << s("劫财") << s("组合框_位置神06")
                        << s("组合框_神数量06") << 5;
+    QTest::newRow("H") << s("组合框_神煞12") << s("空亡") << s("组合框_位置神煞12")
+                       << s("组合框_神煞数12") << 7;
   }
   void notZeroPresetInEveryGroup() {
     QFETCH(QString, subject);
@@ -134,14 +136,35 @@ class PanelTest : public QObject {
     QCOMPARE(row.reveal, RevealOption::Rooted);
   }
 
-  void groupHHasNoRules() {
-    QVERIFY(chooseItem(combo("组合框_神煞7"), s("将星")));
-    QVERIFY(!combo("组合框_位置神煞7").isEnabled());
-    QVERIFY(!combo("组合框_神煞数7").isEnabled());
-    QCOMPARE(combo("组合框_位置神煞7").currentText(), s("不固定"));
-    QCOMPARE(combo("组合框_神煞数7").currentText(), s("0"));
-    QVERIFY(!chooseItem(combo("组合框_位置神煞7"), s("年柱")));
+  void shenshaRowsFollowTheSameRules() {
+    auto& subject = combo("组合框_神煞7");
+    auto& position = combo("组合框_位置神煞7");
+    auto& count = combo("组合框_神煞数7");
+    QVERIFY(!position.isEnabled() && !count.isEnabled());
+    QVERIFY(!chooseItem(position, s("年柱")));
+
+    QVERIFY(chooseItem(subject, s("将星")));
+    QVERIFY(position.isEnabled() && count.isEnabled());
+    QCOMPARE(position.currentText(), s("不固定"));
+    QCOMPARE(count.currentText(), s("0"));
+    QVERIFY(chooseItem(position, s("年柱")));
+    QCOMPARE(count.currentText(), s("非0"));
+    QVERIFY(chooseItem(count, s(">=2")));
+    QVERIFY(chooseItem(subject, s("驿马")));  // another subject keeps the settings
+    QCOMPARE(position.currentText(), s("年柱"));
+    QCOMPARE(count.currentText(), s(">=2"));
+    QCOMPARE(panelRow(Group::H, 7).subject, 6);
+    QCOMPARE(panelRow(Group::H, 7).position, 1);
+    QCOMPARE(panelRow(Group::H, 7).count, 16);
     QCOMPARE(harness_->panel().conditionCount(), 1);
+
+    QVERIFY(chooseItem(subject, s("-")));
+    QCOMPARE(position.currentText(), s("不固定"));
+    QCOMPARE(count.currentText(), s("0"));
+    QVERIFY(!position.isEnabled() && !count.isEnabled());
+    QCOMPARE(panelRow(Group::H, 7).position, 0);
+    QCOMPARE(panelRow(Group::H, 7).count, 0);
+    QCOMPARE(harness_->panel().conditionCount(), 0);
   }
 
   void countsAndCheckBoxesRunNoRule() {

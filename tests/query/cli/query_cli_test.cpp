@@ -129,6 +129,20 @@ TEST_F(QueryCliTest, NoMatchExitsOne) {
   EXPECT_EQ(outcome.err, utf8(u8"条件数：1  符合数：0\n没有找到符合条件的命例或条件冲突！\n"));
 }
 
+// 天医 is the branch before the month's: 子 for 一's 丑 month, 申 for 二's 酉
+// month, both on the year pillar; 三 (寅 month) has no 丑.
+TEST_F(QueryCliTest, ShenshaRowsTakePositionAndCount) {
+  const Outcome onYear = run(databases(), utf8(u8R"({"rows": [{"group": "H", "row": 2,
+      "subject": "天医", "position": "年柱", "count": "1"}]})"));
+  EXPECT_EQ(onYear.exitCode, 0);
+  EXPECT_EQ(onYear.err, utf8(u8"条件数：1  符合数：2\n"));
+  const Outcome none = run(databases(), utf8(u8R"({"rows": [{"group": "H", "row": 2,
+      "subject": "天医", "count": "0"}]})"));
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_NE(none.out.find(utf8(u8"三,,,,,甲寅 甲寅 丙午 戊子,")), std::string::npos) << none.out;
+  EXPECT_EQ(none.err, utf8(u8"条件数：1  符合数：1\n"));
+}
+
 TEST_F(QueryCliTest, NoConditionIsAnError) {
   const Outcome outcome = run(databases());
   EXPECT_EQ(outcome.exitCode, 2);

@@ -1,0 +1,136 @@
+// Group H: a shensha row's position and count against charts the real
+// calculator reads. The pillars each chart carries are worked out by hand in
+// the comments.
+
+#include "conditions/shensha_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "row_cases.h"
+
+namespace bazi::testing {
+namespace {
+
+// 天乙贵人 on 日 (one pillar); 咸池 on 日 and 时 (two).
+constexpr std::string_view kNobleDay = "甲子 丙寅 丁酉 庚午";
+// 将星 on all four pillars.
+constexpr std::string_view kFourGenerals = "甲子 丙子 戊子 庚子";
+// 将星 on none.
+constexpr std::string_view kNoGeneral = "甲子 丙寅 丙寅 丙寅";
+// 元辰: 未 (月) for a man, 巳 (日 时) for a woman.
+constexpr std::string_view kYuanChen = "甲子 辛未 丁巳 乙巳";
+// Three pillars only: no shensha anywhere.
+constexpr std::string_view kShort = "甲子 丙子 戊子";
+
+struct ShenshaRowCase {
+  const char* what;
+  std::string_view chart;
+  std::string_view gender;
+  std::string_view subject;
+  std::string_view position;
+  std::string_view count;
+  bool satisfied;
+};
+
+const ShenshaRowCase kCases[] = {
+    {"free position, exact count", kNobleDay, "男", "天乙贵人", "不固定", "1", true},
+    {"free position, count 0 of a star that is there", kNobleDay, "男", "天乙贵人", "不固定", "0",
+     false},
+    {"on its pillar", kNobleDay, "男", "天乙贵人", "日柱", "非0", true},
+    {"not on the asked pillar", kNobleDay, "男", "天乙贵人", "年柱", "非0", false},
+    {"fixed position with count 0 never holds", kNobleDay, "男", "天乙贵人", "日柱", "0", false},
+    {"the count is over the whole chart", kNobleDay, "男", "咸池", "时柱", "2", true},
+    {"not the count at the position", kNobleDay, "男", "咸池", "时柱", "1", false},
+    {"at most one of two", kNobleDay, "男", "咸池", "不固定", "<=1", false},
+    {"at least two", kNobleDay, "男", "咸池", "不固定", ">=2", true},
+    {"not two of two", kNobleDay, "男", "咸池", "不固定", "非2", false},
+    {"four pillars", kFourGenerals, "男", "将星", "不固定", "4", true},
+    {"at least four", kFourGenerals, "男", "将星", "年柱", ">=4", true},
+    {"5 never holds", kFourGenerals, "男", "将星", "不固定", "5", false},
+    {"6 never holds", kFourGenerals, "男", "将星", "不固定", "6", false},
+    {">=5 never holds", kFourGenerals, "男", "将星", "不固定", ">=5", false},
+    {"非5 always holds", kFourGenerals, "男", "将星", "不固定", "非5", true},
+    {"非6 always holds", kNoGeneral, "男", "将星", "不固定", "非6", true},
+    {"<=5 always holds", kFourGenerals, "男", "将星", "不固定", "<=5", true},
+    {"<=6 always holds", kNoGeneral, "男", "将星", "不固定", "<=6", true},
+    {">=0 always holds", kNoGeneral, "男", "将星", "不固定", ">=0", true},
+    {"absent: count 0", kNoGeneral, "男", "将星", "不固定", "0", true},
+    {"absent: not 非0", kNoGeneral, "男", "将星", "不固定", "非0", false},
+    {"absent: no pillar", kNoGeneral, "男", "将星", "时柱", ">=0", false},
+    {"a man's 元辰 on the month", kYuanChen, "男", "元辰", "月柱", "1", true},
+    {"a woman's not on the month", kYuanChen, "女", "元辰", "月柱", "非0", false},
+    {"a woman's on day and hour", kYuanChen, "女", "元辰", "日柱", "2", true},
+    {"unknown sex: no 元辰", kYuanChen, "", "元辰", "不固定", "0", true},
+    {"unknown sex: not 非0", kYuanChen, "-", "元辰", "不固定", "非0", false},
+    {"the others ignore the sex", kNobleDay, "", "天乙贵人", "日柱", "1", true},
+    {"short chart: count 0", kShort, "男", "将星", "不固定", "0", true},
+    {"short chart: not 非0", kShort, "男", "将星", "不固定", "非0", false},
+    {"short chart: on no pillar", kShort, "男", "将星", "年柱", ">=0", false},
+    {"empty chart: count 0", "", "男", "空亡", "不固定", "0", true},
+    {"stray byte: count 0", "甲子 丙子 戊子 庚x子", "男", "将星", "不固定", "0", true},
+};
+
+ConditionRow shenshaRow(const ShenshaRowCase& c) {
+  ConditionPanel panel;
+  setRowChoice(panel, Group::H, 1, RowField::Subject, c.subject);
+  setRowChoice(panel, Group::H, 1, RowField::Position, c.position);
+  setRowChoice(panel, Group::H, 1, RowField::Count, c.count);
+  return panel.row(Group::H, 1);
+}
+
+void setScratch(ChartAnalysis& analysis) {
+  analysis.currentSubject = kUntouched;
+  analysis.elementCounts = analysis.characterCounts = analysis.tenGodCounts = {-1, -1, -1};
+}
+
+TEST(ShenshaRows, PositionThenCountOverTheWholeChart) {
+  for (const ShenshaRowCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.what) + " [" + gbk::toUtf8(c.chart) + "]");
+    ChartAnalysis analysis = decomposed(c.chart);
+    setScratch(analysis);
+    EXPECT_EQ(rowSatisfied(Group::H, shenshaRow(c), analysis, std::string(c.gender), calculator()),
+              c.satisfied);
+    // No scratch field is touched.
+    EXPECT_EQ(analysis.currentSubject, kUntouched);
+    for (const auto& counts :
+         {analysis.elementCounts, analysis.characterCounts, analysis.tenGodCounts}) {
+      EXPECT_EQ(counts, (std::array<int, 3>{-1, -1, -1}));
+    }
+  }
+}
+
+// The chart text alone gives the same pillars as the decomposed chart.
+TEST(ShenshaRows, AChartTextAloneAnswersAsTheAnalysis) {
+  for (const ShenshaRowCase& c : kCases) {
+    const ChartAnalysis analysis = decomposed(c.chart);
+    const std::string subject(c.subject);
+    EXPECT_EQ(shenshaPillars(calculator(), c.chart, c.gender, subject),
+              shenshaPillars(calculator(), analysis, std::string(c.gender), subject))
+        << c.what;
+  }
+}
+
+TEST(ShenshaRows, SelectionsOutsideTheirListsFail) {
+  const ChartAnalysis analysis = decomposed(kFourGenerals);
+  const PillarSet all = shenshaPillars(calculator(), analysis, "男", "将星");
+  ASSERT_EQ(all.count(), 4u);
+  const ConditionRow rows[] = {
+      {.subject = 14, .position = 0, .count = 14},  // ShenshaList has 14 items
+      {.subject = -1, .position = 0, .count = 14},
+      {.subject = 0, .position = 0, .count = 14},  // not set
+      {.subject = 7, .position = 5, .count = 14},  // PillarPositionList has 5
+      {.subject = 7, .position = -1, .count = 14},
+      {.subject = 7, .position = 0, .count = 26},  // CountList6 has 26
+      {.subject = 7, .position = 0, .count = -1},
+  };
+  for (const ConditionRow& row : rows) {
+    ChartAnalysis copy = analysis;
+    EXPECT_FALSE(rowSatisfied(Group::H, row, copy, "男", calculator()))
+        << row.subject << " " << row.position << " " << row.count;
+    EXPECT_FALSE(shensha_rows::positionMatches(row, all) && shensha_rows::countMatches(row, all))
+        << row.subject << " " << row.position << " " << row.count;
+  }
+}
+
+}  // namespace
+}  // namespace bazi::testing

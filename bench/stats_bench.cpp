@@ -84,32 +84,48 @@ ConditionPanel tenRows() {
 }
 
 // <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
-double nowSeconds() {
+double secondsOf(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double timeQuery(Workspace& workspace, PillarCalculator& calculator, unsigned threads) {
+// Wall time, and the processor time of all threads, which a busy machine
+// disturbs less.
+struct Times {
+  double wall = 0, cpu = 0;
+};
+
+class Stopwatch {
+ public:
+  Times elapsed() const {
+    return {secondsOf(CLOCK_MONOTONIC) - wall_, secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpu_};
+  }
+
+ private:
+  double wall_ = secondsOf(CLOCK_MONOTONIC);
+  double cpu_ = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+};
+
+Times timeQuery(Workspace& workspace, PillarCalculator& calculator, unsigned threads) {
   const ConditionPanel panel = tenRows();
   ChartAnalysis analysis;
   SilentWindow window;
   QueryPorts ports{window, window};
   workspace.statusLabel = labels::kLoadDone;
-  const double start = nowSeconds();
+  const Stopwatch watch;
   runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{threads});
-  return nowSeconds() - start;
+  return watch.elapsed();
 }
 
-double timeStats(const RecordTable& records, const ResultTable& matches,
-                 PillarCalculator& calculator, unsigned threads, size_t& rows) {
-  const double start = nowSeconds();
+Times timeStats(const RecordTable& records, const ResultTable& matches,
+                PillarCalculator& calculator, unsigned threads, size_t& rows) {
+  const Stopwatch watch;
   DecomposedChartFeatures source(calculator, false);
   const CountingOptions options{threads};
-  const auto matched = countFeatures(matches, source, options);
-  const auto collection = countFeatures(records, source, options);
-  rows = compareFeatures(*matched, *collection).size();
-  return nowSeconds() - start;
+  const auto counts = countMatchesAndCollection(matches, records, source, options);
+  rows = compareFeatures(counts->matches, counts->collection).size();
+  return watch.elapsed();
 }
 
 }  // namespace
@@ -126,15 +142,15 @@ int main(int argc, char** argv) {
   }
   TarnelCalculator calculator;
   timeQuery(workspace, calculator, threads);  // warm the library and the caches
-  const double query = timeQuery(workspace, calculator, threads);
+  const Times query = timeQuery(workspace, calculator, threads);
   size_t rows = 0;
-  const double stats = timeStats(workspace.records, matches, calculator, threads, rows);
+  const Times stats = timeStats(workspace.records, matches, calculator, threads, rows);
   const std::string how =
       threads == 0 ? "one thread per core" : std::to_string(threads) + " thread(s)";
-  std::printf("%zu charts, %s\n", charts, how.c_str());
-  std::printf("query, ten rows:                     %.3f s (%zu matches)\n", query,
-              workspace.results.recordCount());
-  std::printf("statistics of %zu matches:       %.3f s (%zu features), goal <= the query\n",
-              matches.recordCount(), stats, rows);
+  std::printf("%zu charts, %s; wall time (processor time of all threads)\n", charts, how.c_str());
+  std::printf("query, ten rows:                %.3f s (%.3f s), %zu matches\n", query.wall,
+              query.cpu, workspace.results.recordCount());
+  std::printf("statistics of %zu matches: %.3f s (%.3f s), %zu features; goal: at most the query\n",
+              matches.recordCount(), stats.wall, stats.cpu, rows);
   return 0;
 }

@@ -146,11 +146,17 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
         try {
           DecomposedChartFeatures source(calculator, yinYangSwap);
           const CountingOptions everyCore{0};
-          const auto matches = countFeatures(workspace.results, source, everyCore, stop);
-          if (!kept)
-            outcome->collection = countFeatures(workspace.records, source, everyCore, stop);
-          if (stop.stop_requested()) return;
-          outcome->rows = compareFeatures(*matches, kept ? *kept : *outcome->collection);
+          if (kept != nullptr) {
+            const auto matches = countFeatures(workspace.results, source, everyCore, stop);
+            if (!matches) return;
+            outcome->rows = compareFeatures(*matches, *kept);
+          } else {
+            auto counts = countMatchesAndCollection(workspace.results, workspace.records, source,
+                                                    everyCore, stop);
+            if (!counts) return;
+            outcome->rows = compareFeatures(counts->matches, counts->collection);
+            outcome->collection = std::move(counts->collection);
+          }
         } catch (const std::exception& e) {
           outcome->failure = QString::fromLocal8Bit(e.what());
         }

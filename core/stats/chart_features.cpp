@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "analysis/shensha_pillars.h"
 #include "conditions/condition_panel.h"
 
 namespace bazi {
@@ -15,10 +16,16 @@ namespace {
 // choice list per feature. The lists serve only as names here: which item a
 // chart has is the calculator's answer, compared byte for byte.
 //
-// A further family (such as the shensha on at least one pillar, once the
-// calculator tells which pillars carry one) is one more row here and one more
-// step in DecomposedReader::read.
-enum Family { kDayMasters, kMonthBranches, kRevealedTenGods, kHiddenTenGods, kMissingElements };
+// A further family is one more row here and one more step in
+// DecomposedReader::read.
+enum Family {
+  kDayMasters,
+  kMonthBranches,
+  kRevealedTenGods,
+  kHiddenTenGods,
+  kMissingElements,
+  kShensha
+};
 
 struct ChartFamily {
   std::string_view prefix;
@@ -28,7 +35,7 @@ struct ChartFamily {
 
 const ChartFamily kFamilies[] = {
     {"日主:", StemList, 2}, {"月令:", BranchList, 2}, {"透:", TenGodList, 2},
-    {"藏:", TenGodList, 2}, {"缺:", ElementList, 2},
+    {"藏:", TenGodList, 2}, {"缺:", ElementList, 2},  {"神煞:", ShenshaList, 1},
 };
 constexpr size_t kFamilyCount = std::size(kFamilies);
 
@@ -36,7 +43,10 @@ constexpr size_t kFamilyCount = std::size(kFamilies);
 // among them is a few integer compares instead of string compares.
 class PackedItems {
  public:
-  void add(std::string_view text) { keys_[count_++] = pack(text); }
+  // An item too long to pack is never found.
+  void add(std::string_view text) {
+    keys_[count_++] = text.size() > kMaxBytes ? kNoKey : pack(text);
+  }
   int find(std::string_view text) const {
     if (text.size() > kMaxBytes) return -1;
     const uint64_t key = pack(text);
@@ -48,10 +58,23 @@ class PackedItems {
 
  private:
   static constexpr size_t kMaxBytes = 7;
+  static constexpr uint64_t kNoKey = ~uint64_t{0};  // its length byte is no length
+  // The bytes in order from the lowest, and the length on top. The usual
+  // lengths are spelt out, so that no call copies the bytes.
   static uint64_t pack(std::string_view text) {
+    const auto byte = [&text](size_t i) {
+      return static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    };
     uint64_t key = static_cast<uint64_t>(text.size()) << 56;
-    std::memcpy(&key, text.data(), std::min(text.size(), kMaxBytes));
-    return key;
+    switch (text.size()) {
+      case 2:
+        return key | byte(0) | byte(1);
+      case 4:
+        return key | byte(0) | byte(1) | byte(2) | byte(3);
+      default:
+        for (size_t i = 0; i < text.size(); ++i) key |= byte(i);
+        return key;
+    }
   }
   std::array<uint64_t, 16> keys_{};
   int count_ = 0;
@@ -59,6 +82,7 @@ class PackedItems {
 
 struct Catalog {
   std::vector<std::string> names;
+  std::vector<std::string> shensha;  // the items asked of the calculator, in list order
   std::array<size_t, kFamilyCount> offsets{};
   std::array<PackedItems, kFamilyCount> items;
 };
@@ -71,6 +95,7 @@ Catalog buildCatalog() {
     for (int k = family.firstItem; k < family.list.size(); ++k) {
       catalog.names.push_back(std::string(family.prefix) + std::string(family.list.items[k]));
       catalog.items[f].add(family.list.items[k]);
+      if (f == kShensha) catalog.shensha.emplace_back(family.list.items[k]);
     }
   }
   return catalog;
@@ -90,7 +115,7 @@ class DecomposedReader : public ChartFeatureReader {
   DecomposedReader(PillarCalculator& calculator, bool yinYangSwap)
       : calculator_(calculator), yinYangSwap_(yinYangSwap), catalog_(catalog()) {}
 
-  ChartFeatureSet read(std::string_view chartText) override {
+  ChartFeatureSet read(std::string_view chartText, std::string_view sex) override {
     decomposeChart(analysis_, calculator_, chartText, yinYangSwap_);
     ChartFeatureSet features;
     if (!readable()) return features;
@@ -102,14 +127,16 @@ class DecomposedReader : public ChartFeatureReader {
       if (!slot.character.empty()) add(features, kHiddenTenGods, slot.tenGod);
     }
     addMissingElements(features);
+    sex_.assign(sex);
+    addShensha(features);
     return features;
   }
 
  private:
-  // Every character is one the calculator knows, stems on the stem places and
-  // branches on the branch places; the calculator tells them apart by their
-  // hidden stems, which only branches have.
-  bool readable() {
+  // Every character is one the calculator knows (it has an element), a stem
+  // of the stem list on each stem place, and one with hidden stems, which
+  // only branches have, on each branch place.
+  bool readable() const {
     for (const PillarSlot& pillar : analysis_.pillars) {
       if (pillar.character.size() != 2 || pillar.element.empty()) return false;
     }
@@ -117,15 +144,14 @@ class DecomposedReader : public ChartFeatureReader {
       if (analysis_.hiddenStems[3 * b].character.empty()) return false;
     }
     for (int place : kStemPlaces) {
-      calculator_.取地支藏干(analysis_.pillars[place].character, hidden_);
-      if (!hidden_.empty()) return false;
+      if (catalog_.items[kDayMasters].find(analysis_.pillars[place].character) < 0) return false;
     }
     return true;
   }
 
   void add(ChartFeatureSet& features, Family family, std::string_view text) const {
     const int k = catalog_.items[family].find(text);
-    if (k >= 0) features.set(catalog_.offsets[family] + k);
+    if (k >= 0) features[catalog_.offsets[family] + k] = true;
   }
 
   void addMissingElements(ChartFeatureSet& features) const {
@@ -136,7 +162,15 @@ class DecomposedReader : public ChartFeatureReader {
     }
     const size_t elements = ElementList.size() - kFamilies[kMissingElements].firstItem;
     for (size_t k = 0; k < elements; ++k) {
-      if ((present & (1u << k)) == 0) features.set(catalog_.offsets[kMissingElements] + k);
+      if ((present & (1u << k)) == 0) features[catalog_.offsets[kMissingElements] + k] = true;
+    }
+  }
+
+  void addShensha(ChartFeatureSet& features) {
+    for (size_t k = 0; k < catalog_.shensha.size(); ++k) {
+      if (shenshaPillars(calculator_, analysis_, sex_, catalog_.shensha[k]).any()) {
+        features[catalog_.offsets[kShensha] + k] = true;
+      }
     }
   }
 
@@ -144,7 +178,7 @@ class DecomposedReader : public ChartFeatureReader {
   bool yinYangSwap_;
   const Catalog& catalog_;
   ChartAnalysis analysis_;
-  std::string hidden_;
+  std::string sex_;
 };
 
 }  // namespace

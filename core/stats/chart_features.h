@@ -1,7 +1,8 @@
 #pragma once
 // The yes/no features of a chart's own eight characters, as the statistics
 // compare them: the day stem, the month branch, the ten gods on the stems and
-// among the hidden stems, and the elements the chart lacks.
+// among the hidden stems, the elements the chart lacks, and the shensha on at
+// least one pillar.
 //
 // Features are numbered by one catalog of families (chart_features.cpp); a
 // chart's features are a set of those numbers. Where the features come from
@@ -35,7 +36,8 @@ class ChartFeatureReader {
  public:
   virtual ~ChartFeatureReader() = default;
   // The chart's features; none when its eight characters cannot be read.
-  virtual ChartFeatureSet read(std::string_view chartText) = 0;
+  // `sex` is the record's 性别 field, which one shensha depends on.
+  virtual ChartFeatureSet read(std::string_view chartText, std::string_view sex) = 0;
 };
 
 // Hands out readers, one per thread that counts.
@@ -50,10 +52,10 @@ class ChartFeatureSource {
 // Features from the decomposition the query makes, through the same
 // calculator, with the ten gods as the yinYangSwap box gives them.
 //
-// A chart can be read when the decomposition yields, on every stem place, a
-// two-byte character the calculator knows (it has an element) and that has no
-// hidden stems, and on every branch place one that has hidden stems. Like the
-// query, only the first eight characters of the text count.
+// A chart can be read when the decomposition yields eight two-byte
+// characters the calculator knows (each has an element): on every stem place
+// one of the stems 甲 … 癸, on every branch place one the calculator gives
+// hidden stems. Like the query, only the first eight characters count.
 class DecomposedChartFeatures : public ChartFeatureSource {
  public:
   DecomposedChartFeatures(PillarCalculator& calculator, bool yinYangSwap)

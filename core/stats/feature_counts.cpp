@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <future>
 #include <string_view>
 #include <thread>
@@ -14,24 +15,63 @@ namespace {
 
 constexpr size_t kChunkCharts = 4096;
 
-// One thread's counts. Record texts are keyed by views into the table, which
-// stays unchanged while the counting runs, so counting copies no text.
+// How often each text of one record family occurs. A collection holds few
+// distinct texts per family, so the first ones are kept in a short list
+// searched from the front, which costs less than hashing; the rest go to a
+// hash map. Texts are views into the table, which stays unchanged while the
+// counting runs, so counting copies no text.
+class TextTally {
+ public:
+  void add(std::string_view text) {
+    for (auto& [listedText, count] : listed_) {
+      if (listedText == text) {
+        ++count;
+        return;
+      }
+    }
+    if (listed_.size() < kListed) {
+      listed_.emplace_back(text, 1);
+    } else {
+      ++hashed_[text];
+    }
+  }
+  template <class Visit>
+  void forEach(Visit visit) const {
+    for (const auto& [text, count] : listed_) visit(text, count);
+    for (const auto& [text, count] : hashed_) visit(text, count);
+  }
+
+ private:
+  static constexpr size_t kListed = 16;
+  std::vector<std::pair<std::string_view, size_t>> listed_;
+  std::unordered_map<std::string_view, size_t> hashed_;
+};
+
+// One thread's counts.
 struct LocalCounts {
   size_t charts = 0;
   std::array<size_t, kMaxChartFeatures> chart{};
-  std::array<std::unordered_map<std::string_view, size_t>, kRecordFamilyCount> record;
+  std::array<TextTally, kRecordFamilyCount> record;
 };
 
-void countRecord(RecordView record, ChartFeatureReader& reader, LocalCounts& counts) {
+struct RecordFeatureSet {
+  ChartFeatureSet chart;
+  RecordFeatures record;
+};
+
+RecordFeatureSet featuresOf(RecordView record, ChartFeatureReader& reader) {
+  return {reader.read(record.field(kChartField), record.field(kSexField)), recordFeatures(record)};
+}
+
+void add(LocalCounts& counts, const RecordFeatureSet& features) {
   ++counts.charts;
-  uint64_t bits = reader.read(record.field(kChartField)).to_ullong();
+  uint64_t bits = features.chart.to_ullong();
   while (bits != 0) {
     ++counts.chart[std::countr_zero(bits)];
     bits &= bits - 1;
   }
-  const RecordFeatures features = recordFeatures(record);
-  for (size_t k = 0; k < features.count; ++k) {
-    ++counts.record[features.items[k].family][features.items[k].text];
+  for (size_t k = 0; k < features.record.count; ++k) {
+    counts.record[features.record.items[k].family].add(features.record.items[k].text);
   }
 }
 
@@ -52,13 +92,29 @@ class ChunkDealer {
   std::atomic<size_t> next_{0};
 };
 
-LocalCounts countChunks(const ChartTable& table, ChartFeatureSource& source, ChunkDealer& dealer,
-                        const std::stop_token& stop) {
-  LocalCounts counts;
+// A walk over one table; `matched`, when given, marks by record number the
+// records that are also counted as matches.
+struct Walk {
+  const ChartTable& table;
+  const std::vector<bool>* matched;
+};
+
+struct WalkCounts {
+  LocalCounts all;
+  LocalCounts matched;
+};
+
+WalkCounts countChunks(const Walk& walk, ChartFeatureSource& source, ChunkDealer& dealer,
+                       const std::stop_token& stop) {
+  WalkCounts counts;
   const auto reader = source.newReader();
   size_t first = 0, end = 0;
   while (dealer.take(first, end, stop)) {
-    for (size_t r = first; r < end; ++r) countRecord(table.recordAt(r), *reader, counts);
+    for (size_t r = first; r < end; ++r) {
+      const RecordFeatureSet features = featuresOf(walk.table.recordAt(r), *reader);
+      add(counts.all, features);
+      if (walk.matched != nullptr && (*walk.matched)[r]) add(counts.matched, features);
+    }
   }
   return counts;
 }
@@ -67,11 +123,11 @@ void addInto(FeatureCounts& total, const LocalCounts& part) {
   total.charts += part.charts;
   for (size_t id = 0; id < kMaxChartFeatures; ++id) total.chart[id] += part.chart[id];
   for (size_t f = 0; f < kRecordFamilyCount; ++f) {
-    for (const auto& [text, count] : part.record[f]) {
-      auto it = total.record[f].find(text);
-      if (it == total.record[f].end()) it = total.record[f].emplace(std::string(text), 0).first;
+    part.record[f].forEach([&counts = total.record[f]](std::string_view text, size_t count) {
+      auto it = counts.find(text);
+      if (it == counts.end()) it = counts.emplace(std::string(text), 0).first;
       it->second += count;
-    }
+    });
   }
 }
 
@@ -84,22 +140,68 @@ unsigned threadsFor(size_t charts, const CountingOptions& options,
   return threads > 1 && source.threadSafe() ? threads : 1;
 }
 
+std::optional<MatchCounts> walkTable(const Walk& walk, ChartFeatureSource& source,
+                                     const CountingOptions& options, const std::stop_token& stop) {
+  const size_t charts = walk.table.recordCount();
+  ChunkDealer dealer(charts);
+  std::vector<std::future<WalkCounts>> helpers;
+  for (unsigned k = 1; k < threadsFor(charts, options, source); ++k) {
+    helpers.push_back(std::async(std::launch::async, countChunks, std::cref(walk), std::ref(source),
+                                 std::ref(dealer), std::cref(stop)));
+  }
+  MatchCounts total;
+  const auto addWalk = [&total](const WalkCounts& part) {
+    addInto(total.collection, part.all);
+    addInto(total.matches, part.matched);
+  };
+  addWalk(countChunks(walk, source, dealer, stop));
+  for (auto& helper : helpers) addWalk(helper.get());
+  if (stop.stop_requested()) return std::nullopt;
+  return total;
+}
+
+bool sameRecord(RecordView a, RecordView b) {
+  const size_t bytes = a.blockBytes();
+  return bytes == b.blockBytes() && std::memcmp(a.block(), b.block(), bytes) == 0;
+}
+
+// Marks, by record number of the collection, the records the matches are
+// copies of, taking the matches in order; empty when some match is not found
+// in order. Equal records have equal features, so which of them is marked
+// does not change a count.
+std::vector<bool> matchedRecords(const ChartTable& matches, const ChartTable& collection) {
+  std::vector<bool> matched(collection.recordCount() + 1, false);
+  size_t next = 1;
+  for (size_t r = 1; r <= collection.recordCount() && next <= matches.recordCount(); ++r) {
+    if (sameRecord(collection.recordAt(r), matches.recordAt(next))) {
+      matched[r] = true;
+      ++next;
+    }
+  }
+  if (next <= matches.recordCount()) return {};
+  return matched;
+}
+
 }  // namespace
 
 std::optional<FeatureCounts> countFeatures(const ChartTable& table, ChartFeatureSource& source,
                                            const CountingOptions& options, std::stop_token stop) {
-  const size_t charts = table.recordCount();
-  ChunkDealer dealer(charts);
-  std::vector<std::future<LocalCounts>> helpers;
-  for (unsigned k = 1; k < threadsFor(charts, options, source); ++k) {
-    helpers.push_back(std::async(std::launch::async, countChunks, std::cref(table),
-                                 std::ref(source), std::ref(dealer), stop));
-  }
-  FeatureCounts total;
-  addInto(total, countChunks(table, source, dealer, stop));
-  for (auto& helper : helpers) addInto(total, helper.get());
-  if (stop.stop_requested()) return std::nullopt;
-  return total;
+  auto counts = walkTable({table, nullptr}, source, options, stop);
+  if (!counts) return std::nullopt;
+  return std::move(counts->collection);
+}
+
+std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
+                                                     const ChartTable& collection,
+                                                     ChartFeatureSource& source,
+                                                     const CountingOptions& options,
+                                                     std::stop_token stop) {
+  const std::vector<bool> matched = matchedRecords(matches, collection);
+  if (!matched.empty()) return walkTable({collection, &matched}, source, options, stop);
+  auto apart = countFeatures(matches, source, options, stop);
+  auto whole = countFeatures(collection, source, options, stop);
+  if (!apart || !whole) return std::nullopt;
+  return MatchCounts{std::move(*apart), std::move(*whole)};
 }
 
 }  // namespace bazi

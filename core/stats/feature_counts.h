@@ -33,4 +33,19 @@ std::optional<FeatureCounts> countFeatures(const ChartTable& table, ChartFeature
                                            const CountingOptions& options = {},
                                            std::stop_token stop = {});
 
+struct MatchCounts {
+  FeatureCounts matches;
+  FeatureCounts collection;
+};
+
+// The counts of the matches of a query and of the collection it ran over.
+// When the matches are records of the collection in table order, as a query
+// leaves them, one walk over the collection reads each chart once; otherwise
+// both tables are counted on their own. The counts are the same either way.
+std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
+                                                     const ChartTable& collection,
+                                                     ChartFeatureSource& source,
+                                                     const CountingOptions& options = {},
+                                                     std::stop_token stop = {});
+
 }  // namespace bazi

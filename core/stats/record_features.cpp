@@ -7,7 +7,7 @@
 namespace bazi {
 namespace {
 
-constexpr int kSexField = 1, kEducationField = 7, kMarriageField = 13;
+constexpr int kEducationField = 7, kMarriageField = 13;
 constexpr int kOccupationFields[] = {15, 16, 17};
 
 constexpr std::string_view kPrefixes[kRecordFamilyCount] = {"性别:", "学历:", "婚姻状态:", "职业:"};

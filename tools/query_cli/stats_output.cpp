@@ -9,9 +9,9 @@ void writeStats(const Workspace& workspace, bool yinYangSwap, PillarCalculator& 
                 std::ostream& out) {
   DecomposedChartFeatures source(calculator, yinYangSwap);
   const CountingOptions everyCore{0};
-  const auto matches = countFeatures(workspace.results, source, everyCore);
-  const auto collection = countFeatures(workspace.records, source, everyCore);
-  out << statsCsv(compareFeatures(*matches, *collection));
+  const auto counts =
+      countMatchesAndCollection(workspace.results, workspace.records, source, everyCore);
+  out << statsCsv(compareFeatures(counts->matches, counts->collection));
 }
 
 }  // namespace bazi::cli

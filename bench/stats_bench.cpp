@@ -4,7 +4,10 @@
 //   stats_bench [CHARTS [MATCHES [THREADS]]]   (default 1000000, 300000, one per core)
 //
 // Both run with one thread per core unless THREADS is given. The match set is
-// every chart whose number leaves a remainder below 3 when divided by 10.
+// every chart whose number leaves a remainder below 3 when divided by 10. The
+// statistics are timed as after a load (the collection counted too) and as
+// after a later query with the same box (the collection's counts kept, as the
+// window keeps them).
 
 #include <time.h>
 
@@ -118,13 +121,26 @@ Times timeQuery(Workspace& workspace, PillarCalculator& calculator, unsigned thr
   return watch.elapsed();
 }
 
+// The first statistics after a load: matches and collection counted.
 Times timeStats(const RecordTable& records, const ResultTable& matches,
-                PillarCalculator& calculator, unsigned threads, size_t& rows) {
+                PillarCalculator& calculator, unsigned threads, FeatureCounts& collection,
+                size_t& rows) {
   const Stopwatch watch;
   DecomposedChartFeatures source(calculator, false);
   const CountingOptions options{threads};
-  const auto counts = countMatchesAndCollection(matches, records, source, options);
+  auto counts = countMatchesAndCollection(matches, records, source, options);
   rows = compareFeatures(counts->matches, counts->collection).size();
+  collection = std::move(counts->collection);
+  return watch.elapsed();
+}
+
+// A later query with the same box: the window keeps the collection's counts.
+Times timeLaterStats(const ResultTable& matches, const FeatureCounts& collection,
+                     PillarCalculator& calculator, unsigned threads) {
+  const Stopwatch watch;
+  DecomposedChartFeatures source(calculator, false);
+  const auto counts = countFeatures(matches, source, CountingOptions{threads});
+  compareFeatures(*counts, collection);
   return watch.elapsed();
 }
 
@@ -144,7 +160,9 @@ int main(int argc, char** argv) {
   timeQuery(workspace, calculator, threads);  // warm the library and the caches
   const Times query = timeQuery(workspace, calculator, threads);
   size_t rows = 0;
-  const Times stats = timeStats(workspace.records, matches, calculator, threads, rows);
+  FeatureCounts collection;
+  const Times stats = timeStats(workspace.records, matches, calculator, threads, collection, rows);
+  const Times later = timeLaterStats(matches, collection, calculator, threads);
   const std::string how =
       threads == 0 ? "one thread per core" : std::to_string(threads) + " thread(s)";
   std::printf("%zu charts, %s; wall time (processor time of all threads)\n", charts, how.c_str());
@@ -152,5 +170,6 @@ int main(int argc, char** argv) {
               query.cpu, workspace.results.recordCount());
   std::printf("statistics of %zu matches: %.3f s (%.3f s), %zu features; goal: at most the query\n",
               matches.recordCount(), stats.wall, stats.cpu, rows);
+  std::printf("the same, collection counts kept: %.3f s (%.3f s)\n", later.wall, later.cpu);
   return 0;
 }

@@ -47,7 +47,7 @@ void fillRecords(RecordTable& table, size_t count) {
     std::string chart;
     for (int p = 0; p < 4; ++p) {
       const unsigned cycle = random() % 60;
-      chart += stems.substr(2 * (cycle % 10), 2) + branches.substr(2 * (cycle % 12), 2);
+      chart += stems.substr(2 * size_t{cycle % 10}, 2) + branches.substr(2 * size_t{cycle % 12}, 2);
       if (p < 3) chart += ' ';
     }
     record[0] = "姓名" + std::to_string(n);

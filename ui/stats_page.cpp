@@ -140,7 +140,7 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
       collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
   const unsigned generation = generation_;
   job_ = std::jthread(
-      [this, &workspace, yinYangSwap, &calculator, kept, generation](std::stop_token stop) {
+      [this, &workspace, yinYangSwap, &calculator, kept, generation](const std::stop_token& stop) {
         auto outcome = std::make_shared<Outcome>();
         outcome->yinYangSwap = yinYangSwap;
         try {

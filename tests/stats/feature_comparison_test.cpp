@@ -77,6 +77,30 @@ TEST(FeatureCounts, AStopRequestedGivesNoCounts) {
   EXPECT_FALSE(countFeatures(table, source, {}, stop.get_token()).has_value());
 }
 
+void expectSameCounts(const FeatureCounts& a, const FeatureCounts& b) {
+  EXPECT_EQ(a.charts, b.charts);
+  EXPECT_EQ(a.chart, b.chart);
+  EXPECT_EQ(a.record, b.record);
+}
+
+TEST(MatchCounts, OneWalkCountsAsTwoSeparateCounts) {
+  ChartTable collection, inOrder, outOfOrder;
+  for (int i = 0; i < 100; ++i) fillCollection(collection);
+  for (size_t r = 1; r <= collection.recordCount(); r += 3)
+    inOrder.appendRecord(collection.recordAt(r));
+  // Not the collection's order: counted apart, to the same counts.
+  for (size_t r = collection.recordCount(); r > 3; r -= 3)
+    outOfOrder.appendRecord(collection.recordAt(r));
+  TarnelCalculator calculator;
+  DecomposedChartFeatures source(calculator, false);
+  for (const ChartTable* matches : {&inOrder, &outOfOrder}) {
+    const auto both = countMatchesAndCollection(*matches, collection, source, {2, 1});
+    ASSERT_TRUE(both.has_value());
+    expectSameCounts(both->matches, counted(*matches));
+    expectSameCounts(both->collection, counted(collection));
+  }
+}
+
 class Comparison : public ::testing::Test {
  protected:
   Comparison() {

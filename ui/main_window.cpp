@@ -20,9 +20,11 @@
 #include "panel_layout.h"
 #include "qt_text.h"
 #include "query/query_run.h"
+#include "records/labels.h"
 #include "records/load.h"
 #include "result_export.h"
 #include "row_copy.h"
+#include "stats_page.h"
 #include "tab_canvas.h"
 #include "widget_factory.h"
 #include "window_settings.h"
@@ -91,7 +93,8 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   resize(kInitialOuterSize);
 }
 
-MainWindow::~MainWindow() = default;
+// The statistics job reads the tables, which go before the pages do.
+MainWindow::~MainWindow() { statsPage_->stop(); }
 
 void MainWindow::buildLayout() {
   QPushButton* load = placeButton(*this, QStringLiteral("按钮_载入数据库"),
@@ -126,6 +129,7 @@ void MainWindow::buildTabs() {
   TabCanvas* shensha = TabCanvas::addPage(*tabs_, QStringLiteral("条件4—神煞"));
   TabCanvas* info = TabCanvas::addPage(*tabs_, QStringLiteral("条件5—信息"));
   TabCanvas* results = TabCanvas::addPage(*tabs_, QStringLiteral("查询结果"));
+  statsPage_ = new StatsPage(*TabCanvas::addPage(*tabs_, QStringLiteral("统计")), *tabs_);
 
   recordsGrid_ = placeGrid(*records, "高级表格_记录", recordsModel_);
   resultsGrid_ = placeGrid(*results, "高级表格_结果", resultsModel_);
@@ -151,6 +155,7 @@ void MainWindow::buildTabs() {
 void MainWindow::loadDatabases() {
   if (busy_) return;
   const BusyScope busy(busy_);
+  statsPage_->reset();
   HeldMessages held;
   {
     TreeFileList files(*tree_);
@@ -169,6 +174,7 @@ void MainWindow::loadDatabases() {
 void MainWindow::runQueryCommand() {
   if (busy_) return;
   const BusyScope busy(busy_);
+  statsPage_->stop();
   HeldMessages held;
   {
     QueryProgressDialog progress(*this, progressDelay_);
@@ -179,6 +185,9 @@ void MainWindow::runQueryCommand() {
   }
   resultsWidths_->applyAfterFill(workspace_.results);
   showLabels();
+  if (workspace_.statusLabel == labels::kQueryDone) {
+    statsPage_->startAfterQuery(workspace_, panel_.yinYangSwap, calculator_);
+  }
   held.passOn(ports_.messages);
 }
 

@@ -29,6 +29,7 @@ namespace bazi::ui {
 class AboutWindow;
 class DraggedColumnWidths;
 class PanelBinding;
+class StatsPage;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
 
@@ -98,6 +99,7 @@ class MainWindow : public QWidget, private TabSwitcher {
   QTableView* recordsGrid_ = nullptr;
   QTableView* resultsGrid_ = nullptr;
   PanelBinding* binding_ = nullptr;
+  StatsPage* statsPage_ = nullptr;  // page 7, "统计"
   std::vector<QPointer<AboutWindow>> aboutWindows_;
   ChartViews chartViews_;
   QtFileDialogs qtDialogs_{this};

@@ -12,10 +12,17 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <random>
+#include <string>
 
 #include "about_window.h"
 #include "chart_view.h"
+#include "edb_writer.h"
 #include "fixture_databases.h"
+#include "qt_text.h"
+#include "records/load.h"
+#include "stats_page.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -25,6 +32,31 @@ using namespace bazi::ui::test;
 namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Random sexagenary pillars with a few educations and occupations.
+void writeRandomCharts(const QString& path, int count) {
+  const char* stems[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+  const char* branches[] = {"子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
+  const char* educations[] = {"高中", "大专", "本科", "博士"};
+  const char* jobs[] = {"银行", "医生", "律师", "职员"};
+  std::mt19937 random(7);
+  EdbWriter writer(ui::toNativePath(path), kAccessPassword, "screenshot");
+  for (int n = 0; n < count; ++n) {
+    std::array<std::string, kFieldCount> texts;
+    for (int p = 0; p < 4; ++p) {
+      const unsigned cycle = random() % 60;
+      texts[kChartField] += std::string(p ? " " : "") + stems[cycle % 10] + branches[cycle % 12];
+    }
+    texts[0] = "命例" + std::to_string(n);
+    texts[1] = random() % 2 ? "男" : "女";
+    texts[7] = educations[random() % 4];
+    texts[15] = jobs[random() % 4];
+    std::array<std::string_view, kFieldCount> fields;
+    for (int k = 0; k < kFieldCount; ++k) fields[k] = texts[k];
+    writer.append(fields);
+  }
+  writer.commit();
+}
 
 bool save(QWidget& widget, const QString& fileName) {
   QDir().mkpath(QStringLiteral(BAZI_SCREENSHOT_DIR));
@@ -55,6 +87,7 @@ class Screenshots : public QObject {
     QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_神1")), s("正官")));
     QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_神1")), s("-")));
     harness.query();
+    harness.find<StatsPage>(s("统计页")).finishPending();
 
     auto& tabs = harness.find<QTabWidget>(s("高级选择夹1"));
     for (int page = 0; page < tabs.count(); ++page) {
@@ -103,6 +136,23 @@ class Screenshots : public QObject {
         view->close();
       }
     }
+  }
+
+  // The statistics page over a few thousand random charts, after a query for
+  // the month branch 子: the features that go with it stand out.
+  void statisticsOfALargerCollection() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("随机.edb"));
+    writeRandomCharts(path, 3000);
+    WindowHarness harness;
+    harness.load({path});
+    QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_支1")), s("子")));
+    QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_位置支1")), s("月支")));
+    harness.query();
+    harness.find<StatsPage>(s("统计页")).finishPending();
+    harness.window().resizeOuter({1200, 720});
+    harness.showPage(7);
+    QVERIFY(save(harness.window(), QStringLiteral("stats-page.png")));
   }
 
   void progressDialogOfALoad() {

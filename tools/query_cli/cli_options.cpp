@@ -5,7 +5,7 @@
 namespace bazi::cli {
 
 const char* const kUsage =
-    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] FILE.edb...";
+    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] [--stats] FILE.edb...";
 
 namespace {
 
@@ -41,6 +41,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       onlyFiles = true;
     } else if (isOption(arg, "--conditions")) {
       options.conditionsPath = valueOf(args, i, "--conditions");
+    } else if (arg == "--stats") {
+      options.stats = true;
     } else if (isOption(arg, "--format")) {
       options.format = formatNamed(valueOf(args, i, "--format"));
     } else {

@@ -12,6 +12,7 @@ enum class OutputFormat { Csv, Tsv, Table };
 struct Options {
   std::optional<std::string> conditionsPath;  // "-" is standard input
   OutputFormat format = OutputFormat::Csv;
+  bool stats = false;  // the statistics of the matches instead of the matches
   std::vector<std::string> databases;
 };
 

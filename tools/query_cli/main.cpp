@@ -1,6 +1,6 @@
 // bazi-query-cli: the query of the window, without a window. Loads the given
 // chart databases in order, runs the conditions over them, and writes the
-// matches to standard output.
+// matches, or with --stats what the matches have in common, to standard output.
 //
 // Exit status: 0 when charts matched, 1 when none did, 2 for every error.
 
@@ -20,6 +20,7 @@
 #include "query/query_run.h"
 #include "records/load.h"
 #include "result_output.h"
+#include "stats_output.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
 
@@ -66,7 +67,11 @@ int runCommand(const bazi::cli::Options& options) {
   bazi::QueryPorts queryPorts{outcome, outcome};
   bazi::runQuery(workspace, panel, analysis, calculator, queryPorts);
 
-  bazi::cli::writeResults(workspace.results, options.format, std::cout);
+  if (options.stats) {
+    bazi::cli::writeStats(workspace, panel.yinYangSwap, calculator, std::cout);
+  } else {
+    bazi::cli::writeResults(workspace.results, options.format, std::cout);
+  }
   std::cout.flush();
   std::cerr << gbk::toUtf8(workspace.countLabel) << '\n';
   if (!outcome.message().empty()) std::cerr << gbk::toUtf8(outcome.message()) << '\n';

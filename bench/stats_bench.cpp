@@ -1,0 +1,175 @@
+// Times the statistics of a match set against the whole collection beside the
+// ten-row query over the same charts, in one run on the same machine:
+//
+//   stats_bench [CHARTS [MATCHES [THREADS]]]   (default 1000000, 300000, one per core)
+//
+// Both run with one thread per core unless THREADS is given. The match set is
+// every chart whose number leaves a remainder below 3 when divided by 10. The
+// statistics are timed as after a load (the collection counted too) and as
+// after a later query with the same box (the collection's counts kept, as the
+// window keeps them).
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "analysis/chart_analysis.h"
+#include "conditions/condition_panel.h"
+#include "query/query_run.h"
+#include "records/labels.h"
+#include "stats/feature_comparison.h"
+#include "tarnel_calculator.h"
+
+namespace {
+
+using namespace bazi;
+
+class SilentWindow : public MessagePort, public TabSwitcher {
+ public:
+  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
+  void switchToTab(int) override {}
+};
+
+// Charts of random sexagenary pillars with the personal texts filled as a
+// collection has them.
+void fillRecords(RecordTable& table, size_t count) {
+  const std::string stems = "甲乙丙丁戊己庚辛壬癸";
+  const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
+  const char* educations[] = {"小学", "初中", "高中", "大专", "本科", "博士", ""};
+  const char* marriages[] = {"已婚", "未婚", "离异", ""};
+  const char* jobs[] = {"银行", "警察", "职员", "医生", "服装", "建筑", "律师", ""};
+  std::mt19937 random(20261212);
+  ChartRecord record;
+  for (size_t n = 0; n < count; ++n) {
+    std::string chart;
+    for (int p = 0; p < 4; ++p) {
+      const unsigned cycle = random() % 60;
+      chart += stems.substr(2 * size_t{cycle % 10}, 2) + branches.substr(2 * size_t{cycle % 12}, 2);
+      if (p < 3) chart += ' ';
+    }
+    record[0] = "姓名" + std::to_string(n);
+    record[1] = n % 2 ? "男" : "女";
+    record[kChartField] = chart;
+    record[7] = educations[random() % 7];
+    record[13] = marriages[random() % 4];
+    record[15] = jobs[random() % 8];
+    record[16] = jobs[random() % 8];
+    record[25] = "备注：一段不长的说明文字。";
+    table.appendRecord(record);
+  }
+}
+
+void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* position,
+            const char* count, const char* reveal = nullptr) {
+  setRowChoice(panel, group, k, RowField::Subject, subject);
+  setRowChoice(panel, group, k, RowField::Position, position);
+  setRowChoice(panel, group, k, RowField::Count, count);
+  if (reveal) setRowChoice(panel, group, k, RowField::Reveal, reveal);
+}
+
+// The ten rows of the query benchmark.
+ConditionPanel tenRows() {
+  ConditionPanel panel;
+  setRow(panel, Group::A, 1, "不指定", "不固定", ">=2", "通根");
+  setRow(panel, Group::A, 2, "木", "不固定", "<=5");
+  setRow(panel, Group::B, 1, "不指定", "日柱", ">=1");
+  setRow(panel, Group::C, 1, "不指定", "日干", "非0");
+  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
+  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
+  setRow(panel, Group::F, 1, "不指定", "不固定", "<=7", "无限制");
+  setRow(panel, Group::F, 2, "不指定", "年干", "非0");
+  setRow(panel, Group::G, 1, "不指定", "不固定", ">=0");
+  setRow(panel, Group::G, 2, "比肩", "不固定", ">=0");
+  return panel;
+}
+
+// <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
+double secondsOf(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall time, and the processor time of all threads, which a busy machine
+// disturbs less.
+struct Times {
+  double wall = 0, cpu = 0;
+};
+
+class Stopwatch {
+ public:
+  Times elapsed() const {
+    return {secondsOf(CLOCK_MONOTONIC) - wall_, secondsOf(CLOCK_PROCESS_CPUTIME_ID) - cpu_};
+  }
+
+ private:
+  double wall_ = secondsOf(CLOCK_MONOTONIC);
+  double cpu_ = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+};
+
+Times timeQuery(Workspace& workspace, PillarCalculator& calculator, unsigned threads) {
+  const ConditionPanel panel = tenRows();
+  ChartAnalysis analysis;
+  SilentWindow window;
+  QueryPorts ports{window, window};
+  workspace.statusLabel = labels::kLoadDone;
+  const Stopwatch watch;
+  runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{threads});
+  return watch.elapsed();
+}
+
+// The first statistics after a load: matches and collection counted.
+Times timeStats(const RecordTable& records, const ResultTable& matches,
+                PillarCalculator& calculator, unsigned threads, FeatureCounts& collection,
+                size_t& rows) {
+  const Stopwatch watch;
+  DecomposedChartFeatures source(calculator, false);
+  const CountingOptions options{threads};
+  auto counts = countMatchesAndCollection(matches, records, source, options);
+  rows = compareFeatures(counts->matches, counts->collection).size();
+  collection = std::move(counts->collection);
+  return watch.elapsed();
+}
+
+// A later query with the same box: the window keeps the collection's counts.
+Times timeLaterStats(const ResultTable& matches, const FeatureCounts& collection,
+                     PillarCalculator& calculator, unsigned threads) {
+  const Stopwatch watch;
+  DecomposedChartFeatures source(calculator, false);
+  const auto counts = countFeatures(matches, source, CountingOptions{threads});
+  compareFeatures(*counts, collection);
+  return watch.elapsed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t charts = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+  const size_t wanted = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 300000;
+  const unsigned threads = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
+  Workspace workspace;
+  fillRecords(workspace.records, charts);
+  ResultTable matches;
+  for (size_t r = 1; r <= charts && matches.recordCount() < wanted; ++r) {
+    if (r % 10 < 3) matches.appendRecord(workspace.records.recordAt(r));
+  }
+  TarnelCalculator calculator;
+  timeQuery(workspace, calculator, threads);  // warm the library and the caches
+  const Times query = timeQuery(workspace, calculator, threads);
+  size_t rows = 0;
+  FeatureCounts collection;
+  const Times stats = timeStats(workspace.records, matches, calculator, threads, collection, rows);
+  const Times later = timeLaterStats(matches, collection, calculator, threads);
+  const std::string how =
+      threads == 0 ? "one thread per core" : std::to_string(threads) + " thread(s)";
+  std::printf("%zu charts, %s; wall time (processor time of all threads)\n", charts, how.c_str());
+  std::printf("query, ten rows:                %.3f s (%.3f s), %zu matches\n", query.wall,
+              query.cpu, workspace.results.recordCount());
+  std::printf("statistics of %zu matches: %.3f s (%.3f s), %zu features; goal: at most the query\n",
+              matches.recordCount(), stats.wall, stats.cpu, rows);
+  std::printf("the same, collection counts kept: %.3f s (%.3f s)\n", later.wall, later.cpu);
+  return 0;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The page "统计": what the matches of the last query have in common, as a
+// sortable table and a bar chart, with an export of both.
+//
+// The statistics are computed on threads of their own after the results are
+// shown, and the page fills when they are done. The job reads the window's
+// tables, so the window stops it (stop, reset) before a load or a query
+// changes them. The collection's counts are kept for the next query with the
+// same yinYangSwap box until the next load.
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "analysis/pillar_calculator.h"
+#include "records/workspace.h"
+#include "stats/feature_comparison.h"
+
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+QT_END_NAMESPACE
+
+namespace bazi::ui {
+
+class StatsPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Placed on `canvas`, the page of `tabs`, where the results grid stands on
+  // its page, and kept the size of that grid.
+  StatsPage(QWidget& canvas, QTabWidget& tabs);
+  ~StatsPage() override;
+
+  // Starts the statistics of the query just run: its results against the
+  // records, ten gods as the box `yinYangSwap` of that query gave them.
+  void startAfterQuery(const Workspace& workspace, bool yinYangSwap, PillarCalculator& calculator);
+  // Stops a running job; what the page shows stays.
+  void stop();
+  // Stops a running job, forgets the collection's counts and shows that no
+  // query has been made on the charts now loaded.
+  void reset();
+  // Waits for a running job and shows its outcome.
+  void finishPending();
+
+  const std::vector<FeatureStat>& rows() const { return rows_; }
+  // Writes the table as CSV to `csvPath` and the chart as PNG beside it (same
+  // name, ending .png). False, with a message box, when a file cannot be written.
+  bool exportTo(const QString& csvPath);
+  // Asks where "导出统计…" writes; an empty answer cancels. A file dialog by default.
+  void setExportPathChooser(std::function<QString()> chooser) {
+    chooseExportPath_ = std::move(chooser);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Outcome;
+  void show(const Outcome& outcome);
+  void fillTable();
+  void followTabs();
+  void exportChosen();
+
+  QTabWidget& tabs_;
+  QLabel* note_ = nullptr;
+  QPushButton* export_ = nullptr;
+  QStandardItemModel* model_ = nullptr;
+  QTableView* table_ = nullptr;
+  QChart* chart_ = nullptr;
+  QChartView* chartView_ = nullptr;
+  std::function<QString()> chooseExportPath_;
+
+  std::vector<FeatureStat> rows_;
+  std::optional<FeatureCounts> collection_;  // of the charts loaded now
+  bool collectionSwap_ = false;              // the box those counts were taken with
+  unsigned generation_ = 0;                  // a job's outcome shows only if still current
+  std::jthread job_;
+};
+
+}  // namespace bazi::ui

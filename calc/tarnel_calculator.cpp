@@ -1,5 +1,7 @@
 #include "tarnel_calculator.h"
 
+#include <iterator>
+
 #include "analysis/short_text.h"
 #include "tarnel_exports.h"
 
@@ -18,15 +20,16 @@ enum class TarnelCalculator::Export {
   BranchTenGodCount,
   HiddenTenGodCount,
   ShenshaPillars,
+  NaYin,
 };
 
 namespace {
 
 // The exported names, UTF-8 as the symbol table holds them, in Export order.
 constexpr const char8_t* kExportNames[] = {
-    u8"取干支五行",     u8"取干支序数",     u8"取十神关系",     u8"取地支藏干",
-    u8"取天干五行数量", u8"取地支五行数量", u8"取藏干五行数量", u8"取干支数量",
-    u8"取天干十神数量", u8"取地支十神数量", u8"取藏干十神数量", u8"取神煞柱位",
+    u8"取干支五行",     u8"取干支序数",     u8"取十神关系", u8"取地支藏干",     u8"取天干五行数量",
+    u8"取地支五行数量", u8"取藏干五行数量", u8"取干支数量", u8"取天干十神数量", u8"取地支十神数量",
+    u8"取藏干十神数量", u8"取神煞柱位",     u8"取干支纳音",
 };
 
 // Texts of unusual length, out of the way of the usual ones.
@@ -75,6 +78,7 @@ Function* TarnelCalculator::function(Export which) {
 }
 
 bool TarnelCalculator::threadSafe() const {
+  static_assert(std::size(kExportNames) == std::tuple_size_v<decltype(addresses_)>);
   for (size_t which = 0; which < addresses_.size(); ++which) {
     std::atomic<void*>& slot = addresses_[which];
     if (slot.load(std::memory_order_acquire) != nullptr) continue;
@@ -175,6 +179,10 @@ int TarnelCalculator::取神煞柱位(const std::array<const std::string*, 8>& c
   return function<decltype(::取神煞柱位)>(Export::ShenshaPillars)(
       arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
       gender.c_str(), shensha.c_str());
+}
+
+std::string TarnelCalculator::取干支纳音(const std::string& pillar) {
+  return copyOf(function<decltype(::取干支纳音)>(Export::NaYin)(pillar.c_str()));
 }
 
 }  // namespace bazi

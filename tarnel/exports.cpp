@@ -2,6 +2,7 @@
 // pair table and answers from the constant tables.
 
 #include "character_table.h"
+#include "na_yin.h"
 #include "pillar_facts.h"
 #include "shensha.h"
 #include "tarnel_exports.h"
@@ -67,5 +68,7 @@ int32_t 取神煞柱位(const char* yearStem, const char* yearBranch, const char
                                     codeOf(hourStem),    codeOf(hourBranch)};
   return tarnel::shenshaPillars(chart, gender, shensha);
 }
+
+const char* 取干支纳音(const char* pillar) { return tarnel::naYinName(pillar); }
 
 }  // extern "C"

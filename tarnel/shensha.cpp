@@ -10,6 +10,7 @@
 
 #include <iterator>
 
+#include "na_yin.h"
 #include "text_counting.h"
 
 namespace tarnel {
@@ -118,31 +119,22 @@ int32_t huaGai(const Chart& chart, Gender) {
   return fromYearAndDayGroups(chart, {kChen, kChou, kXu, kWei});
 }
 
-// 纳音 elements of the thirty pillar pairs 甲子乙丑 … 壬戌癸亥.
-enum NaYin : uint8_t { kMetal, kWood, kWater, kFire, kEarth };
-constexpr NaYin kNaYin[30] = {kMetal, kFire,  kWood,  kEarth, kMetal, kFire,  kWater, kEarth,
-                              kMetal, kWood,  kWater, kEarth, kFire,  kWood,  kWater, kMetal,
-                              kFire,  kWood,  kEarth, kMetal, kFire,  kWater, kEarth, kMetal,
-                              kWood,  kWater, kEarth, kFire,  kWood,  kWater};
-
-// Place 0 … 59 of a sexagenary pillar in the cycle 甲子 … 癸亥.
-constexpr int cyclePlace(int stem, int branch) { return ((6 * stem - 5 * branch) % 60 + 60) % 60; }
-
 // 春秋寅子贵，冬夏卯未辰；金木马卯合，水火鸡犬多；土命逢辰巳.
 int32_t tongZi(const Chart& chart, Gender) {
   const int month = chart.branch[kMonth];
   const bool springOrAutumn = (month >= kYin && month <= kChen) || (month >= kShen && month <= kXu);
   Marks wanted = springOrAutumn ? mark(kYin) | mark(kZi) : mark(kMao) | mark(kWei) | mark(kChen);
-  switch (kNaYin[cyclePlace(chart.stem[kYear], chart.branch[kYear]) / 2]) {
-    case kMetal:
-    case kWood:
+  // The chart was read as four sexagenary pillars, so the year has a 纳音.
+  switch (naYinOf(chart.stem[kYear], chart.branch[kYear])->element) {
+    case NaYinElement::Metal:
+    case NaYinElement::Wood:
       wanted |= mark(kWu) | mark(kMao);
       break;
-    case kWater:
-    case kFire:
+    case NaYinElement::Water:
+    case NaYinElement::Fire:
       wanted |= mark(kYou) | mark(kXu);
       break;
-    case kEarth:
+    case NaYinElement::Earth:
       wanted |= mark(kChen) | mark(kSi);
       break;
   }

@@ -160,7 +160,8 @@ QWidget* ChartView::buildPillars() {
   grid->addWidget(rowTitle(QStringLiteral("天干")), 2, 0);
   grid->addWidget(rowTitle(QStringLiteral("地支")), 3, 0);
   grid->addWidget(rowTitle(QStringLiteral("藏干")), 4, 0, Qt::AlignRight | Qt::AlignTop);
-  grid->addWidget(rowTitle(QStringLiteral("神煞")), 5, 0, Qt::AlignRight | Qt::AlignTop);
+  grid->addWidget(rowTitle(QStringLiteral("纳音")), 5, 0);
+  grid->addWidget(rowTitle(QStringLiteral("神煞")), 6, 0, Qt::AlignRight | Qt::AlignTop);
   for (int p = 0; p < 4; ++p) {
     const ReadPillar& pillar = reading_.pillars[p];
     auto* title = new QLabel(pillars[p]);
@@ -174,9 +175,12 @@ QWidget* ChartView::buildPillars() {
     grid->addWidget(characterCell(QStringLiteral("地支"), pillars[p], pillar.branch, true), 3,
                     p + 1);
     grid->addWidget(hiddenStemsCell(pillars[p], pillar.hiddenStems), 4, p + 1);
+    auto* naYin = namedLabel(QStringLiteral("纳音_") + pillars[p], naYinText(reading_, p));
+    naYin->setAlignment(Qt::AlignCenter);
+    grid->addWidget(naYin, 5, p + 1);
     auto* shensha = namedLabel(QStringLiteral("神煞_") + pillars[p], shenshaText(reading_, p));
     shensha->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    grid->addWidget(shensha, 5, p + 1);
+    grid->addWidget(shensha, 6, p + 1);
   }
   return box;
 }

@@ -2,10 +2,10 @@
 // The window 命盘: one chart laid out as a practitioner reads it. The four
 // pillars with stems, branches and hidden stems, each character in its
 // element's colour with the element written beside it and its ten god, and
-// the shensha each pillar carries; the
-// elements and ten gods counted as small bars; all 26 fields of the record;
-// and a button 复制 that copies the whole view as text. A chart text that
-// cannot be read shows the fields with a plain note instead of pillars.
+// each pillar's 纳音 and shensha; the elements and ten gods counted as small
+// bars; all 26 fields of the record; and a button 复制 that copies the whole
+// view as text. A chart text that cannot be read shows the fields with a
+// plain note instead of pillars.
 //
 // The view is a snapshot: it keeps its own copy of the record and of the
 // reading, so a later load or query does not change an open view.

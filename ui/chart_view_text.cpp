@@ -26,6 +26,8 @@ QString hiddenCell(const ChartReading& r, int p) {
   return stems.join(QStringLiteral("，"));
 }
 
+QString naYinCell(const ChartReading& r, int p) { return naYinText(r, p); }
+
 QString shenshaCell(const ChartReading& r, int p) {
   return shenshaText(r, p).replace(QLatin1Char('\n'), QStringLiteral("，"));
 }
@@ -56,6 +58,10 @@ QString characterText(const ReadCharacter& character, bool withTenGod) {
   return text;
 }
 
+QString naYinText(const ChartReading& reading, int pillar) {
+  return toQString(reading.pillars[pillar].naYin);
+}
+
 QString shenshaText(const ChartReading& reading, int pillar) {
   QStringList names;
   for (const std::string& name : reading.pillars[pillar].shensha) names.append(toQString(name));
@@ -72,6 +78,7 @@ QString chartViewText(const ChartRecord& record, const ChartReading& reading) {
     lines.append(tabbed(QStringLiteral("天干"), pillarRow(reading, stemCell)));
     lines.append(tabbed(QStringLiteral("地支"), pillarRow(reading, branchCell)));
     lines.append(tabbed(QStringLiteral("藏干"), pillarRow(reading, hiddenCell)));
+    lines.append(tabbed(QStringLiteral("纳音"), pillarRow(reading, naYinCell)));
     lines.append(tabbed(QStringLiteral("神煞"), pillarRow(reading, shenshaCell)));
     lines.append(QString());
     appendCounts(lines, QStringLiteral("五行"), reading.elements);

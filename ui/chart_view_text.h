@@ -19,6 +19,8 @@ QStringList pillarTitles();  // 年柱 月柱 日柱 时柱
 QString stemTenGodShown(const ChartReading& reading, int pillar);
 // "甲 木", or "甲 木 偏印" with the ten god.
 QString characterText(const ReadCharacter& character, bool withTenGod);
+// The pillar's 纳音, such as "海中金".
+QString naYinText(const ChartReading& reading, int pillar);
 // The shensha the pillar carries, one a line.
 QString shenshaText(const ChartReading& reading, int pillar);
 QString unreadableChartNote();

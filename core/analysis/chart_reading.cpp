@@ -93,6 +93,7 @@ ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
     ReadPillar& pillar = reading.pillars[b];
     pillar.stem = readCharacter(analysis.pillars[2 * b]);
     pillar.branch = readCharacter(analysis.pillars[2 * b + 1]);
+    pillar.naYin = calculator.取干支纳音(pillar.stem.character + pillar.branch.character);
     for (size_t k = 0; k < 3; ++k) {
       const HiddenStemSlot& slot = analysis.hiddenStems[3 * b + k];
       if (!slot.character.empty()) pillar.hiddenStems.push_back(readCharacter(slot));

@@ -1,8 +1,8 @@
 #pragma once
 // One chart as a person reads it: the four pillars with the calculator's
-// elements and ten gods, and how often each element and ten god occurs. It is
-// taken from the same decomposition the query runs, so what a chart's view
-// shows and what a condition tests can never differ.
+// elements, ten gods and 纳音, and how often each element and ten god
+// occurs. It is taken from the same decomposition the query runs, so what a
+// chart's view shows and what a condition tests can never differ.
 
 #include <array>
 #include <string>
@@ -25,6 +25,9 @@ struct ReadPillar {  // year, month, day or hour
   ReadCharacter branch;
   std::vector<ReadCharacter> hiddenStems;  // in the calculator's order, main stem first
   std::vector<std::string> shensha;        // the pillar's shensha, in ShenshaList order
+  // The calculator's 纳音 of stem and branch; empty when they are no pillar
+  // of the cycle.
+  std::string naYin;
 };
 
 // How many times one element or ten god occurs on the chart and among the

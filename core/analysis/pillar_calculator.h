@@ -1,7 +1,7 @@
 #pragma once
 // The functions of the pillar calculator, as the core calls them. All
 // knowledge of elements, stems, branches and ten gods lives behind this
-// interface; the core only compares the texts and numbers it returns.
+// interface; the core only compares and shows the texts and numbers it returns.
 //
 // Texts are GBK. Text results are copies owned by the caller; a null result
 // of the library arrives as the empty text.
@@ -83,6 +83,10 @@ class PillarCalculator {
   // sexagenary pillars.
   virtual int 取神煞柱位(const std::array<const std::string*, 8>& characters,
                          const std::string& gender, const std::string& shensha) = 0;
+
+  // 纳音 of a pillar given as its stem and branch ("甲子" gives "海中金");
+  // empty when the text is not one of the sixty pillars.
+  virtual std::string 取干支纳音(const std::string& pillar) = 0;
 };
 
 }  // namespace bazi

@@ -1,9 +1,9 @@
 #pragma once
 // The functions of the pillar calculator library (libtarnel.so), with C
-// linkage under their own names: the eleven the panel has always called, and
-// the shensha lookup. Texts are NUL-terminated GBK strings; a
-// null argument reads as the empty text. Text results point to constant
-// texts owned by the library: callers copy them and never free them.
+// linkage under their own names: the eleven the panel has always called, the
+// shensha lookup and the 纳音 of a pillar. Texts are NUL-terminated GBK
+// strings; a null argument reads as the empty text. Text results point to
+// constant texts owned by the library: callers copy them and never free them.
 
 #include <stdint.h>
 
@@ -53,4 +53,8 @@ TARNEL_EXPORT int32_t 取神煞柱位(const char* yearStem, const char* yearBran
                                  const char* monthStem, const char* monthBranch,
                                  const char* dayStem, const char* dayBranch, const char* hourStem,
                                  const char* hourBranch, const char* gender, const char* shensha);
+
+// 纳音 ("海中金" …) of a pillar written as its stem and branch ("甲子"); "" for
+// any text that is not one of the sixty pillars.
+TARNEL_EXPORT const char* 取干支纳音(const char* pillar);
 }

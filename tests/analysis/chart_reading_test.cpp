@@ -88,6 +88,20 @@ TEST_F(ChartReadingTest, TheSwapBoxTurnsTheTenGodsOfWuAsTheQueryDoes) {
   EXPECT_EQ(read("甲午丙寅戊辰庚申", true).pillars[0].stem.tenGod, "偏官");
 }
 
+TEST_F(ChartReadingTest, EachPillarHasTheNaYinOfItsStemAndBranch) {
+  const ChartReading r = read("甲子 乙丑 丙寅 丁卯");
+  ASSERT_TRUE(r.readable);
+  EXPECT_EQ(r.pillars[0].naYin, "海中金");
+  EXPECT_EQ(r.pillars[1].naYin, "海中金");
+  EXPECT_EQ(r.pillars[2].naYin, "炉中火");
+  EXPECT_EQ(r.pillars[3].naYin, "炉中火");
+  // A stem and branch of mixed polarity read, but are no pillar of the cycle.
+  const ChartReading mixed = read("甲丑 乙丑 丙寅 丁卯");
+  ASSERT_TRUE(mixed.readable);
+  EXPECT_EQ(mixed.pillars[0].naYin, "");
+  EXPECT_EQ(mixed.pillars[1].naYin, "海中金");
+}
+
 TEST_F(ChartReadingTest, ShenshaStandOnThePillarsThatCarryThem) {
   // Year branch 子 (申子辰) has its 驿马 on 寅, the day branch here.
   const ChartReading r = read("甲子乙丑丙寅丁卯");

@@ -92,6 +92,10 @@ class RecordingCalculator : public PillarCalculator {
                  const std::string&) override {
     return unexpected("取神煞柱位");
   }
+  std::string 取干支纳音(const std::string&) override {
+    unexpected("取干支纳音");
+    return {};
+  }
 
  private:
   void record(const char* function, std::vector<std::string> arguments) {

@@ -108,6 +108,14 @@ TEST(CalculatorBinding, ALibraryWithoutTheShenshaLookupStopsWhenAskedForIt) {
   EXPECT_NE(message.find(utf8(u8"取神煞柱位")), std::string::npos) << message;
 }
 
+TEST(CalculatorBinding, ALibraryWithoutTheNaYinLookupStopsWhenAskedForIt) {
+  TarnelCalculator calculator("libtarnel_missing_export.so");
+  calculator.setStopHandler(throwStopped);
+  const std::string message = stopMessageOf([&] { calculator.取干支纳音("甲子"); });
+  EXPECT_NE(message.find(utf8(u8"取干支纳音")), std::string::npos) << message;
+  EXPECT_NE(message.find("libtarnel_missing_export.so"), std::string::npos) << message;
+}
+
 TEST(CalculatorBinding, TheRealLibraryHasEveryFunctionSoItMayBeShared) {
   TarnelCalculator calculator;
   EXPECT_TRUE(calculator.threadSafe());

@@ -68,6 +68,10 @@ class ForwardingCalculator : public PillarCalculator {
     noteCall("shenshaPillars");
     return inner_.取神煞柱位(cs, gender, shensha);
   }
+  std::string 取干支纳音(const std::string& pillar) override {
+    noteCall("naYin");
+    return inner_.取干支纳音(pillar);
+  }
 
  protected:
   virtual void noteCall(std::string_view name) = 0;

@@ -1,5 +1,5 @@
-// The view 命盘 of one chart, opened from either grid: the pillars and ten
-// gods the calculator gives (with and without the swap box), the counts, the
+// The view 命盘 of one chart, opened from either grid: the pillars, ten gods
+// and 纳音 the calculator gives (with and without the swap box), the counts, the
 // record's fields, the copy button, and a chart text that is no chart.
 
 #include "chart_view.h"
@@ -66,6 +66,10 @@ const Shown kZhangEr[] = {
     {"十神_时柱", "食神"},
     {"地支_时柱", "申"},
     {"地支五行_时柱", "金"},
+    {"纳音_年柱", "沙中金"},
+    {"纳音_月柱", "炉中火"},
+    {"纳音_日柱", "大林木"},
+    {"纳音_时柱", "石榴木"},
     {"五行八字_金", "2"},
     {"五行八字_木", "2"},
     {"五行八字_水", "0"},
@@ -108,8 +112,6 @@ class ChartViewTest : public QObject {
       QCOMPARE(labelText(view, s(shown.label)) + s(" @") + s(shown.label),
                s(shown.text) + s(" @") + s(shown.label));
     }
-    // 纳音 is not shown: the calculator has no such answer.
-    QVERIFY(view.findChild<QLabel*>(s("纳音_年柱")) == nullptr);
   }
 
   void charactersTakeTheirElementsColour() {
@@ -191,6 +193,7 @@ class ChartViewTest : public QObject {
     QVERIFY(text.contains(s("\t年柱\t月柱\t日柱\t时柱\n")));
     QVERIFY(text.contains(s("十神\t偏官\t偏印\t日主\t食神\n")));
     QVERIFY(text.contains(s("藏干\t丁 火 正印，己 土 劫财\t")));
+    QVERIFY(text.contains(s("\n纳音\t沙中金\t炉中火\t大林木\t石榴木\n")));
     QVERIFY(text.contains(s("木\t2\t")));
     QVERIFY(text.contains(s("八字：甲午 丙寅 戊辰 庚申\n")));
     QVERIFY(text.contains(s("备注：张二-25\n")));
@@ -206,6 +209,8 @@ class ChartViewTest : public QObject {
       ChartView& view = *openViews().constFirst();
       QCOMPARE(labelText(view, s("无法排盘")), s("八字文本无法识别，无法排出命盘。"));
       QVERIFY(view.findChild<QLabel*>(s("天干_年柱")) == nullptr);
+      QVERIFY(view.findChild<QLabel*>(s("纳音_年柱")) == nullptr);
+      QVERIFY(!view.text().contains(s("纳音")));
       QCOMPARE(labelText(view, s("字段_姓名")), records().model()->index(row, 0).data().toString());
       QVERIFY(view.text().contains(s("八字文本无法识别")));
       view.close();

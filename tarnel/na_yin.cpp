@@ -1,0 +1,51 @@
+#include "na_yin.h"
+
+#include <iterator>
+
+namespace tarnel {
+namespace {
+
+using enum NaYinElement;
+
+// The pairs 甲子乙丑 … 壬戌癸亥 in the order of the cycle.
+constexpr NaYin kNaYin[] = {
+    {"海中金", Metal}, {"炉中火", Fire},  {"大林木", Wood},  {"路旁土", Earth}, {"剑锋金", Metal},
+    {"山头火", Fire},  {"涧下水", Water}, {"城头土", Earth}, {"白蜡金", Metal}, {"杨柳木", Wood},
+    {"泉中水", Water}, {"屋上土", Earth}, {"霹雳火", Fire},  {"松柏木", Wood},  {"长流水", Water},
+    {"沙中金", Metal}, {"山下火", Fire},  {"平地木", Wood},  {"壁上土", Earth}, {"金箔金", Metal},
+    {"覆灯火", Fire},  {"天河水", Water}, {"大驿土", Earth}, {"钗钏金", Metal}, {"桑柘木", Wood},
+    {"大溪水", Water}, {"沙中土", Earth}, {"天上火", Fire},  {"石榴木", Wood},  {"大海水", Water},
+};
+static_assert(std::size(kNaYin) == 30);
+
+// Place 0 … 59 of a sexagenary pillar in the cycle 甲子 … 癸亥: the place
+// that is `stem` modulo 10 and `branch` modulo 12.
+constexpr int cyclePlace(int stem, int branch) { return ((6 * stem - 5 * branch) % 60 + 60) % 60; }
+
+Code codeAt(const char* text) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  const auto second = static_cast<unsigned char>(text[1]);
+  return kCodeByBytePair[(first << 8) | second];
+}
+
+}  // namespace
+
+const NaYin* naYinOf(int stem, int branch) {
+  if (stem < 0 || stem > 9 || branch < 0 || branch > 11 || stem % 2 != branch % 2) return nullptr;
+  return &kNaYin[cyclePlace(stem, branch) / 2];
+}
+
+const char* naYinName(const char* pillar) {
+  if (pillar == nullptr) return "";
+  for (int i = 0; i < 4; ++i) {
+    if (pillar[i] == '\0') return "";
+  }
+  if (pillar[4] != '\0') return "";
+  const Code stem = codeAt(pillar);
+  const Code branch = codeAt(pillar + 2);
+  if (!isStem(stem) || !isBranch(branch)) return "";
+  const NaYin* naYin = naYinOf(stem - 1, branch - kFirstBranch);
+  return naYin == nullptr ? "" : naYin->name;
+}
+
+}  // namespace tarnel

@@ -20,7 +20,10 @@ namespace {
 
 using namespace bazi;
 
-class GivenFile : public FileChooser, public ProgramFolder, public FileListView, public LoadWarnings {
+class GivenFile : public FileChooser,
+                  public ProgramFolder,
+                  public FileListView,
+                  public LoadWarnings {
  public:
   explicit GivenFile(std::string path) : path_(std::move(path)) {}
   std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {

@@ -41,11 +41,20 @@ class Domain {
   bool overflowed_ = false;
 };
 
-// How often each text of a domain occurs in some places of a chart.
-using Counts = std::array<uint8_t, kDomainSize>;
+// How often each text of a domain occurs in some places of a chart, one byte
+// per text (a chart has at most twelve places of a kind), eight to a word so
+// that the counts of four pillars add up in a few additions.
+struct Counts {
+  std::array<uint64_t, kDomainSize / 8> words{};
+
+  int at(uint8_t text) const {
+    return static_cast<int>((words[text / 8] >> (text % 8 * 8)) & 0xFF);
+  }
+  void countOne(uint8_t text) { words[text / 8] += uint64_t{1} << (text % 8 * 8); }
+};
 
 void add(Counts& to, const Counts& from) {
-  for (size_t i = 0; i < kDomainSize; ++i) to[i] = static_cast<uint8_t>(to[i] + from[i]);
+  for (size_t i = 0; i < to.words.size(); ++i) to.words[i] += from.words[i];
 }
 
 // The counts the rows read. The ten gods of the stems come over the three
@@ -80,9 +89,9 @@ struct ShapeCounts {
 
 ShapeCounts countsOf(const ShapeTexts& texts) {
   ShapeCounts counts;
-  ++counts.stem[texts.stem];
-  ++counts.branch[texts.branch];
-  for (uint8_t id : texts.hidden) ++counts.hidden[id];
+  counts.stem.countOne(texts.stem);
+  counts.branch.countOne(texts.branch);
+  for (uint8_t id : texts.hidden) counts.hidden.countOne(id);
   return counts;
 }
 
@@ -112,29 +121,6 @@ GroupShape shapeOf(Group group) {
       break;
   }
   return {{}, Field::Character};
-}
-
-// The counts each group reads, for its count, position and reveal tests.
-unsigned kindsOf(Group group) {
-  switch (group) {
-    case Group::A:
-      return bit(StemElements) | bit(BranchElements) | bit(HiddenElements);
-    case Group::B:
-      return bit(HiddenElements) | bit(StemElements);
-    case Group::C:
-      return bit(StemCharacters) | bit(HiddenCharacters);
-    case Group::D:
-      return bit(BranchCharacters);
-    case Group::E:
-      return bit(HiddenCharacters) | bit(StemCharacters);
-    case Group::F:
-      return bit(StemTenGods3) | bit(BranchTenGods) | bit(HiddenTenGods);
-    case Group::G:
-      return bit(HiddenTenGods) | bit(StemTenGods4);
-    case Group::H:
-      break;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -210,12 +196,15 @@ void askCalculator(PillarFacts& facts, PillarCalculator& calculator, bool yinYan
   }
 }
 
-// One chart as the rows read it: its pillars and the counts they ask for.
+// One chart as the rows read it: its pillars, and the counts the rows ask
+// for, each summed over the four pillars when first asked (a chart usually
+// fails a row long before every count is read).
 struct ChartFacts {
   const PillarFacts& facts;
   std::array<uint8_t, 4> shapes;
   int dayStem;
-  std::array<Counts, kKinds> counts;
+  mutable unsigned ready = 0;
+  mutable std::array<Counts, kKinds> counts;
 
   const ShapeTexts& textsOf(Field field, size_t pillar) const {
     const uint8_t q = shapes[pillar];
@@ -234,34 +223,51 @@ struct ChartFacts {
     const ShapeTexts& texts = textsOf(field, static_cast<size_t>(slot / 2));
     return slot % 2 == 0 ? texts.stem : texts.branch;
   }
-  int count(Kind kind, uint8_t text) const { return counts[kind][text]; }
+  int count(Kind kind, uint8_t text) const {
+    if ((ready & bit(kind)) == 0) sum(kind);
+    return counts[kind].at(text);
+  }
   // A count the calculator takes over joined texts: the empty text never occurs.
   int occurrences(Kind kind, uint8_t text) const { return text == 0 ? 0 : count(kind, text); }
-};
 
-ChartFacts chartFacts(const PillarFacts& facts, const IndexedChart& chart, unsigned kinds) {
-  ChartFacts c{facts, chart.pillars, chart.pillars[2] / kIndexBranches, {}};
-  const auto sum = [&](Kind kind, auto countsOfPillar) {
-    if ((kinds & bit(kind)) == 0) return;
-    Counts& total = c.counts[kind];
-    total = Counts{};
-    for (size_t k = 0; k < 4; ++k) add(total, countsOfPillar(k));
-  };
-  const auto tenGods = [&](size_t k) -> const ShapeCounts& {
-    return facts.tenGodCounts[static_cast<size_t>(c.dayStem)][c.shapes[k]];
-  };
-  sum(StemElements, [&](size_t k) { return facts.elementCounts[c.shapes[k]].stem; });
-  sum(BranchElements, [&](size_t k) { return facts.elementCounts[c.shapes[k]].branch; });
-  sum(HiddenElements, [&](size_t k) { return facts.elementCounts[c.shapes[k]].hidden; });
-  sum(StemCharacters, [&](size_t k) { return facts.characterCounts[c.shapes[k]].stem; });
-  sum(BranchCharacters, [&](size_t k) { return facts.characterCounts[c.shapes[k]].branch; });
-  sum(HiddenCharacters, [&](size_t k) { return facts.characterCounts[c.shapes[k]].hidden; });
-  sum(StemTenGods4, [&](size_t k) { return tenGods(k).stem; });
-  sum(StemTenGods3, [&](size_t k) { return k == 2 ? Counts{} : tenGods(k).stem; });
-  sum(BranchTenGods, [&](size_t k) { return tenGods(k).branch; });
-  sum(HiddenTenGods, [&](size_t k) { return tenGods(k).hidden; });
-  return c;
-}
+ private:
+  const ShapeCounts& tenGods(size_t k) const {
+    return facts.tenGodCounts[static_cast<size_t>(dayStem)][shapes[k]];
+  }
+  const Counts& pillarCounts(Kind kind, size_t k) const {
+    static const Counts none;
+    switch (kind) {
+      case StemElements:
+        return facts.elementCounts[shapes[k]].stem;
+      case BranchElements:
+        return facts.elementCounts[shapes[k]].branch;
+      case HiddenElements:
+        return facts.elementCounts[shapes[k]].hidden;
+      case StemCharacters:
+        return facts.characterCounts[shapes[k]].stem;
+      case BranchCharacters:
+        return facts.characterCounts[shapes[k]].branch;
+      case HiddenCharacters:
+        return facts.characterCounts[shapes[k]].hidden;
+      case StemTenGods3:
+        return k == 2 ? none : tenGods(k).stem;  // never the day stem itself
+      case StemTenGods4:
+        return tenGods(k).stem;
+      case BranchTenGods:
+        return tenGods(k).branch;
+      case HiddenTenGods:
+      case kKinds:
+        break;
+    }
+    return tenGods(k).hidden;
+  }
+  void sum(Kind kind) const {
+    Counts& total = counts[kind];
+    total = pillarCounts(kind, 0);
+    for (size_t k = 1; k < 4; ++k) add(total, pillarCounts(kind, k));
+    ready |= bit(kind);
+  }
+};
 
 }  // namespace
 
@@ -285,6 +291,21 @@ struct CompiledRow {
   }
 
  private:
+  // countHolds, where the compiler sees it.
+  bool countHeld(int count) const {
+    switch (wanted.form) {
+      case CountForm::Exactly:
+        return count == wanted.n;
+      case CountForm::NotEqual:
+        return count != wanted.n;
+      case CountForm::AtLeast:
+        return count >= wanted.n;
+      case CountForm::AtMost:
+        return count <= wanted.n;
+    }
+    return false;
+  }
+
   // The count the group's count test compares with the count choice.
   int countOf(const ChartFacts& c, uint8_t text) const {
     switch (group) {
@@ -333,14 +354,14 @@ struct CompiledRow {
   }
 
   bool settles(const ChartFacts& c, uint8_t text) const {
-    return countHolds(wanted.form, wanted.n, countOf(c, text)) && revealHolds(c, text);
+    return countHeld(countOf(c, text)) && revealHolds(c, text);
   }
 
   // The first candidate whose count holds is the settled one; its reveal decides.
   bool anyCandidateSettles(const ChartFacts& c) const {
     const auto first = [&](auto texts) {
       for (uint8_t text : texts) {
-        if (countHolds(wanted.form, wanted.n, countOf(c, text))) return revealHolds(c, text);
+        if (countHeld(countOf(c, text))) return revealHolds(c, text);
       }
       return false;
     };
@@ -445,7 +466,6 @@ IndexedRows::IndexedRows(const ConditionPanel& panel, PillarCalculator& calculat
       const ConditionRow& row = panel.row(group, k);
       if (row.subject == 0) continue;
       (group == Group::H ? shensha : rows_).push_back(compile(group, row, *facts_));
-      kinds_ |= kindsOf(group);
     }
   }
   for (CompiledRow& row : shensha) rows_.push_back(std::move(row));
@@ -459,7 +479,7 @@ IndexedRows::~IndexedRows() = default;
 
 bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
                           PillarCalculator& calculator) const {
-  const ChartFacts facts = chartFacts(*facts_, chart, kinds_);
+  const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
   for (const CompiledRow& row : rows_) {
     if (row.group == Group::H ? !shenshaHolds(row, chart, gender, calculator) : !row.holds(facts)) {
       return false;

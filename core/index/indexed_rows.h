@@ -41,7 +41,6 @@ class IndexedRows {
  private:
   std::unique_ptr<PillarFacts> facts_;
   std::vector<CompiledRow> rows_;  // the chart rows first, the shensha rows last
-  unsigned kinds_ = 0;             // the counts the rows read
   int rowCount_ = 0;
   bool usable_ = true;
 };

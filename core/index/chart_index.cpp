@@ -7,7 +7,7 @@
 namespace bazi {
 namespace {
 
-constexpr int kFirstItem = 2;  // after "-" and "不指定"
+constexpr size_t kFirstItem = 2;  // after "-" and "不指定"
 constexpr uint8_t kNone = 0xFF;
 
 // Two-byte character codes to stem and branch numbers, from the subject lists.
@@ -15,15 +15,15 @@ struct CharacterCodes {
   CharacterCodes() {
     stems.fill(kNone);
     branches.fill(kNone);
-    for (int k = 0; k < kIndexStems; ++k) {
-      const std::string_view item = StemList.items[static_cast<size_t>(kFirstItem + k)];
+    for (size_t k = 0; k < kIndexStems; ++k) {
+      const std::string_view item = StemList.items[kFirstItem + k];
       stems[codeOf(item)] = static_cast<uint8_t>(k);
-      stemTexts[static_cast<size_t>(k)] = std::string(item);
+      stemTexts[k] = std::string(item);
     }
-    for (int k = 0; k < kIndexBranches; ++k) {
-      const std::string_view item = BranchList.items[static_cast<size_t>(kFirstItem + k)];
+    for (size_t k = 0; k < kIndexBranches; ++k) {
+      const std::string_view item = BranchList.items[kFirstItem + k];
       branches[codeOf(item)] = static_cast<uint8_t>(k);
-      branchTexts[static_cast<size_t>(k)] = std::string(item);
+      branchTexts[k] = std::string(item);
     }
   }
   static unsigned codeOf(std::string_view pair) {

@@ -112,7 +112,9 @@ std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
     records[n][kGenderField] = random() % 10 == 0 ? "x" + std::to_string(random() % 400)
                                                   : genders[random() % genders.size()];
     records[n][kChartField] = randomChart(random);
+    records[n][7] = random() % 3 == 0 ? "本科" : "大专";
     records[n][16] = jobs[random() % jobs.size()];
+    records[n][20] = random() % 5 == 0 ? "2008年出国" : "";
   }
   return records;
 }
@@ -134,6 +136,8 @@ ConditionPanel randomPanel(std::mt19937& random) {
   panel.yinYangSwap = random() % 2 == 0;
   if (random() % 4 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   if (random() % 5 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
+  if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
+  if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Event3)] = "出国";
   const int rows = 1 + static_cast<int>(random() % 4);
   for (int n = 0; n < rows; ++n) {
     const Group group = kAllGroups[random() % kAllGroups.size()];

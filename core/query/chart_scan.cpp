@@ -24,12 +24,22 @@ struct alignas(64) Chunk {
   size_t first = 0;
   size_t end = 0;
   std::vector<size_t> matches;
+  size_t lastReached = 0;     // the chunk's last chart that reached the rows; 0: none
   size_t lastDecomposed = 0;  // the chunk's last chart decomposed; 0: none
   ScratchFields written = 0;  // the scratch fields some chart of the chunk wrote
   ChartAnalysis scratch;      // those fields as the chunk's last writes left them
   std::exception_ptr failure;
   std::atomic<bool> finished{false};
 };
+
+bool indexedRowsHold(const ChartScan& scan, const IndexedChart& chart, const RecordView& record,
+                     std::string& buffer) {
+  if (chart.gender != kGenderUnindexed) {
+    return scan.indexed->allHold(chart, scan.index->genderText(chart.gender), scan.calculator);
+  }
+  buffer.assign(record.field(kGenderField));
+  return scan.indexed->allHold(chart, buffer, scan.calculator);
+}
 
 void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
   ScratchFields written = 0;
@@ -41,6 +51,14 @@ void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
     // either way, so the matches are the same.
     if (scan.info != nullptr && !scan.info->matches(record)) continue;
     int satisfied = scan.info != nullptr ? scan.info->conditionCount() : 0;
+    if (!scan.rows.empty()) chunk.lastReached = r;
+    if (scan.indexed != nullptr && scan.index->chartAt(r).indexed != 0) {
+      if (indexedRowsHold(scan, scan.index->chartAt(r), record, gender)) {
+        satisfied += scan.indexed->rowCount();
+      }
+      if (satisfied == scan.conditionCount) chunk.matches.push_back(r);
+      continue;
+    }
     if (!scan.rows.empty()) {  // without rows nothing reads the chart
       decomposeChart(analysis, scan.calculator, record.field(kChartField), scan.yinYangSwap);
       gender.assign(record.field(kGenderField));
@@ -149,8 +167,10 @@ class ProgressReport {
 };
 
 // Copies the matches of finished chunks into the results in table order,
-// from chunk `next` on; with `wait`, up to the caller's last chunk.
-size_t copyFinished(const ChartScan& scan, ChunkQueue& queue, size_t next, bool wait) {
+// from chunk `next` on; with `wait`, up to the caller's last chunk, telling
+// the progress after each chunk (the workers may have taken them all).
+size_t copyFinished(const ChartScan& scan, ChunkQueue& queue, size_t next, bool wait,
+                    const ProgressReport& report) {
   for (; next < queue.lastIndex(); ++next) {
     Chunk& chunk = queue.at(next);
     if (!chunk.finished.load(std::memory_order_acquire)) {
@@ -159,6 +179,7 @@ size_t copyFinished(const ChartScan& scan, ChunkQueue& queue, size_t next, bool 
     }
     if (chunk.failure) std::rethrow_exception(chunk.failure);
     for (size_t r : chunk.matches) scan.results.appendRecord(scan.records.recordAt(r));
+    if (wait) report(queue.chartsDone());
   }
   return next;
 }
@@ -177,11 +198,12 @@ void takeUnwrittenScratch(ChunkQueue& queue, ChartAnalysis& analysis) {
 
 // The caller's analysis holds the last chart the caller's thread decomposed,
 // `callersLast`. Charts that fail the information fields are not decomposed,
-// so the last chart of all may have been a worker's: it is decomposed again.
+// nor are indexed charts, so the last chart that reached the rows may have
+// been a worker's or never decomposed: it is decomposed now.
 void takeLastDecomposed(const ChartScan& scan, ChunkQueue& queue, size_t callersLast,
                         ChartAnalysis& analysis) {
   for (size_t k = queue.lastIndex() + 1; k-- > 0;) {
-    const size_t last = queue.at(k).lastDecomposed;
+    const size_t last = queue.at(k).lastReached;
     if (last == 0) continue;
     if (last != callersLast) {
       decomposeChart(analysis, scan.calculator, scan.records.recordAt(last).field(kChartField),
@@ -208,14 +230,14 @@ void collectMatches(const ChartScan& scan, ChartAnalysis& analysis, unsigned thr
     examine(scan, *chunk, analysis);
     callersLast = std::max(callersLast, chunk->lastDecomposed);
     queue.finish(*chunk);
-    copied = copyFinished(scan, queue, copied, false);
+    copied = copyFinished(scan, queue, copied, false, report);
     report(queue.chartsDone());
   }
   Chunk& last = queue.at(queue.lastIndex());
   examine(scan, last, analysis);
   callersLast = std::max(callersLast, last.lastDecomposed);
   queue.finish(last);
-  copyFinished(scan, queue, copied, true);
+  copyFinished(scan, queue, copied, true, report);
   for (size_t r : last.matches) scan.results.appendRecord(scan.records.recordAt(r));
   takeLastDecomposed(scan, queue, callersLast, analysis);
   takeUnwrittenScratch(queue, analysis);

@@ -10,6 +10,11 @@
 // fields that chunk did not write are set as the latest chunk before it that
 // wrote them left them. The outcome is that of one thread walking every chart
 // on the caller's analysis.
+//
+// With a chart index, the charts it holds are tested by the prepared rows and
+// never decomposed: they write no scratch field. The caller's analysis still
+// ends holding the last chart that reached the rows, decomposed; the scratch
+// fields are then those the decomposed charts left.
 
 #include <cstddef>
 #include <span>
@@ -18,6 +23,8 @@
 #include "conditions/condition_panel.h"
 #include "conditions/info_fields.h"
 #include "conditions/scratch_fields.h"
+#include "index/chart_index.h"
+#include "index/indexed_rows.h"
 #include "query/query_ports.h"
 #include "records/record_table.h"
 
@@ -39,6 +46,9 @@ struct ChartScan {
   QueryProgress* progress;  // may be null
   // The set information fields, tested before the rows; may be null.
   const InfoFilter* info = nullptr;
+  // The index of `records` and the rows prepared for it; both or neither.
+  const ChartIndex* index = nullptr;
+  const IndexedRows* indexed = nullptr;
 };
 
 // `threads` counts the caller's; 1 walks every chart on the caller's thread.

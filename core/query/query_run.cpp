@@ -1,6 +1,7 @@
 #include "query/query_run.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,8 +50,19 @@ void findMatches(Workspace& workspace, const ConditionPanel& panel, int conditio
                  const QueryThreading& threading) {
   const std::vector<SetRow> rows = setRowsInOrder(panel);
   const InfoFilter info(panel);
-  const ChartScan scan{workspace.records, workspace.results, rows,     conditionCount,
-                       panel.yinYangSwap, calculator,        progress, &info};
+  ChartScan scan{workspace.records, workspace.results, rows,     conditionCount,
+                 panel.yinYangSwap, calculator,        progress, &info};
+  std::optional<IndexedRows> indexed;
+  if (threading.chartIndex && !rows.empty()) workspace.index.update(workspace.records);
+  // The rows are prepared only when some chart reads them that way.
+  if (threading.chartIndex && !rows.empty() && workspace.index.indexedCount() != 0) {
+    indexed.emplace(panel, calculator);
+    // Every set row and field is one condition; the prepared rows count them so.
+    if (indexed->usable() && indexed->rowCount() + info.conditionCount() == conditionCount) {
+      scan.index = &workspace.index;
+      scan.indexed = &*indexed;
+    }
+  }
   collectMatches(scan, analysis,
                  threadsFor(workspace.records.recordCount(), threading, calculator));
 }

@@ -23,6 +23,7 @@ extern const std::string_view kNoMatchMessage;  // "没有找到符合条件的�
 struct QueryThreading {
   unsigned threads = 0;              // the caller's thread included; 0: one per core
   size_t minChartsPerThread = 4096;  // fewer charts than this do not pay for a thread
+  bool chartIndex = true;            // false: every chart is decomposed, as for comparison
 };
 
 void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& analysis,

@@ -90,6 +90,7 @@ void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
       report.fileDone();
     }
     ports.reader.closeAll();
+    workspace.index.build(workspace.records);
     workspace.statusLabel = labels::kLoadDone;
     workspace.countLabel = labels::loadCountText(total);
     if (!notRead.empty()) ports.warnings.filesNotRead(notRead);

@@ -51,6 +51,7 @@ void ChartTable::resetTable() {
   chunkSize_ = 0;
   storedBytes_ = 0;
   titleWritten_.fill(false);
+  ++resets_;
 }
 
 void ChartTable::writeTitles() { titleWritten_.fill(true); }

@@ -51,6 +51,10 @@ class ChartTable {
   bool hasTitles() const;
   int columnWidth(int column) const { return columnWidths_[column]; }
 
+  // How often the table was emptied: with recordCount, tells whoever keeps
+  // something per record whether the records are still the ones it saw.
+  size_t resetCount() const { return resets_; }
+
   // Bytes held by the records, for the benchmarks.
   size_t storedBytes() const { return storedBytes_; }
 
@@ -67,6 +71,7 @@ class ChartTable {
   size_t chunkUsed_ = 0;
   size_t chunkSize_ = 0;
   size_t storedBytes_ = 0;
+  size_t resets_ = 0;
   std::array<bool, kFieldCount> titleWritten_{};
   std::array<int, kFieldCount> columnWidths_{};
 };

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "index/chart_index.h"
 #include "records/record_table.h"
 
 namespace bazi {
 
 struct Workspace {
   RecordTable records;      // 高级表格_记录
+  ChartIndex index;         // of `records`, built by the load, brought up to date by the query
   ResultTable results;      // 高级表格_结果
   std::string statusLabel;  // StatusLabel (标签18), also the load/query state
   std::string countLabel;   // CountLabel (标签19)

@@ -153,11 +153,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, InfoQuery, ::testing::ValuesIn(kCases), [](const
   return name;
 });
 
-// A chart that fails the information fields is never decomposed.
+// A chart that fails the information fields is never decomposed (the walk
+// that decomposes every chart; the chart index decomposes none).
 TEST_F(InfoQuery, ChartsFailingTheFieldsAreNotDecomposed) {
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "男";
   setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-  runQuery(workspace, panel, analysis, counting, ports);
+  runQuery(workspace, panel, analysis, counting, ports, QueryThreading{1, 4096, false});
   EXPECT_EQ(counting.calls("element"), 2 * 20);  // 张 and 钱 alone
 }
 

@@ -185,10 +185,11 @@ struct Side {
   QuietWindow window;
 };
 
-constexpr QueryThreading kOneThread{1};
+// Both decompose every chart, so that the scratch fields are written by all.
+constexpr QueryThreading kOneThread{1, 4096, false};
 // More ranges than cores, each as short as it may be, so the scratch fields
 // of many ranges have to be put together.
-constexpr QueryThreading kFourThreads{4, 1};
+constexpr QueryThreading kFourThreads{4, 1, false};
 
 class ParallelQuery : public ::testing::Test {
  protected:

@@ -46,7 +46,10 @@ class QueryRunTest : public ::testing::Test {
   void load(const std::vector<ChartRecord>& records) {
     for (const auto& r : records) workspace.records.appendRecord(r);
   }
-  void run() { runQuery(workspace, panel, analysis, counting, ports); }
+  // The calls counted are those of the walk that decomposes every chart; the
+  // chart index gives the same matches (chart_index_test.cpp).
+  void run() { runQuery(workspace, panel, analysis, counting, ports, kDecomposing); }
+  static constexpr QueryThreading kDecomposing{1, 4096, false};
   std::vector<std::string> resultNames() const {
     std::vector<std::string> names;
     for (size_t i = 1; i <= workspace.results.recordCount(); ++i) {

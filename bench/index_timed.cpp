@@ -1,0 +1,179 @@
+// index_bench FILE.edb SQLITE3_SECONDS: loads the file as the window does,
+// then times the chart index's build and two queries through the index and
+// through decomposition, on one thread per core, beside the time sqlite3
+// took to print the same table (bench/index_bench.sh measures it).
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "edb_engine.h"
+#include "query/query_run.h"
+#include "records/labels.h"
+#include "records/load.h"
+#include "tarnel_calculator.h"
+
+namespace {
+
+using namespace bazi;
+
+class GivenFile : public FileChooser,
+                  public ProgramFolder,
+                  public FileListView,
+                  public LoadWarnings {
+ public:
+  explicit GivenFile(std::string path) : path_(std::move(path)) {}
+  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
+    return {path_};
+  }
+  std::string programFolder() override { return "."; }
+  void removeAllItems() override {}
+  void addTopLevelItem(std::string_view) override {}
+  void filesNotRead(const std::vector<std::string>&) override { failed = true; }
+  bool failed = false;
+
+ private:
+  std::string path_;
+};
+
+class SilentWindow : public MessagePort, public TabSwitcher {
+ public:
+  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
+  void switchToTab(int) override {}
+};
+
+// <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
+double nowSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* position,
+            const char* count, const char* reveal = nullptr) {
+  setRowChoice(panel, group, k, RowField::Subject, subject);
+  setRowChoice(panel, group, k, RowField::Position, position);
+  setRowChoice(panel, group, k, RowField::Count, count);
+  if (reveal) setRowChoice(panel, group, k, RowField::Reveal, reveal);
+}
+
+ConditionPanel tenRows() {
+  ConditionPanel panel;
+  setRow(panel, Group::A, 1, "不指定", "不固定", ">=2", "通根");
+  setRow(panel, Group::A, 2, "木", "不固定", "<=5");
+  setRow(panel, Group::B, 1, "不指定", "日柱", ">=1");
+  setRow(panel, Group::C, 1, "不指定", "日干", "非0");
+  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
+  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
+  setRow(panel, Group::F, 1, "不指定", "不固定", "<=7", "无限制");
+  setRow(panel, Group::F, 2, "不指定", "年干", "非0");
+  setRow(panel, Group::G, 1, "不指定", "不固定", ">=0");
+  setRow(panel, Group::G, 2, "比肩", "不固定", ">=0");
+  return panel;
+}
+
+// Ten rows that leave a few thousand charts: the time is the test of the
+// charts, not the copy of the matches into the results.
+ConditionPanel tenNarrowRows() {
+  ConditionPanel panel;
+  setRow(panel, Group::A, 1, "不指定", "不固定", ">=3", "通根");
+  setRow(panel, Group::A, 2, "木", "不固定", ">=2");
+  setRow(panel, Group::B, 1, "不指定", "日柱", ">=2");
+  setRow(panel, Group::C, 1, "甲", "不固定", "非0");
+  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
+  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
+  setRow(panel, Group::F, 1, "不指定", "不固定", ">=2", "透干");
+  setRow(panel, Group::F, 2, "正财", "不固定", "非0");
+  setRow(panel, Group::G, 1, "不指定", "年柱", ">=1");
+  setRow(panel, Group::G, 2, "比肩", "不固定", ">=1");
+  return panel;
+}
+
+ConditionPanel shenshaAndInfo() {
+  ConditionPanel panel;
+  setRow(panel, Group::H, 1, "天乙贵人", "不固定", "非0");
+  setRow(panel, Group::H, 2, "月德贵人", "不固定", "<=2");
+  setRow(panel, Group::H, 3, "驿马", "不固定", ">=0");
+  setRow(panel, Group::H, 4, "元辰", "不固定", "<=1");
+  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
+  return panel;
+}
+
+struct Timed {
+  double seconds;
+  size_t matches;
+};
+
+Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
+                bool chartIndex, int rounds) {
+  Timed best{1e9, 0};
+  for (int round = 0; round < rounds; ++round) {
+    ChartAnalysis analysis;
+    SilentWindow window;
+    QueryPorts ports{window, window};
+    workspace.statusLabel = labels::kLoadDone;
+    const double start = nowSeconds();
+    runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{0, 4096, chartIndex});
+    const double seconds = nowSeconds() - start;
+    if (seconds < best.seconds) best = {seconds, workspace.results.recordCount()};
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: index_bench FILE.edb SQLITE3_SECONDS\n");
+    return 2;
+  }
+  const double sqlite = std::strtod(argv[2], nullptr);
+  GivenFile file(argv[1]);
+  EdbReader reader;
+  LoadPorts ports{file, file, reader, file, file};
+  Workspace workspace;
+  const double loadStart = nowSeconds();
+  loadChartDatabases(workspace, ports);
+  const double load = nowSeconds() - loadStart;
+  if (file.failed) {
+    std::fprintf(stderr, "not read: %s\n", argv[1]);
+    return 1;
+  }
+  double build = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    const double start = nowSeconds();
+    workspace.index.build(workspace.records);
+    build = std::min(build, nowSeconds() - start);
+  }
+  const size_t charts = workspace.records.recordCount();
+  std::printf("charts: %zu, of them indexed: %zu\n", charts, workspace.index.indexedCount());
+  std::printf("sqlite3 printing the table: %.3f s\n", sqlite);
+  std::printf("load (index build included): %.3f s\n", load);
+  std::printf("index build: %.4f s = %.3f x the load without it (goal <= 0.3)\n", build,
+              build / (load - build));
+  std::printf("index: %.1f bytes per chart (goal <= 64)\n",
+              static_cast<double>(sizeof(IndexedChart)));
+  TarnelCalculator calculator;
+  const struct {
+    const char* name;
+    ConditionPanel panel;
+  } cases[] = {{"ten rows, groups A-G", tenRows()},
+               {"ten narrower rows, groups A-G", tenNarrowRows()},
+               {"four shensha rows and two information fields", shenshaAndInfo()}};
+  for (const auto& c : cases) {
+    timeQuery(workspace, c.panel, calculator, true, 1);  // warm
+    const Timed indexed = timeQuery(workspace, c.panel, calculator, true, 5);
+    const Timed literal = timeQuery(workspace, c.panel, calculator, false, 1);
+    std::printf("query, %s, per core:\n", c.name);
+    std::printf("  through the index:   %.4f s = %.4f x sqlite3 (goal <= 0.04: %s), %zu matches\n",
+                indexed.seconds, indexed.seconds / sqlite,
+                indexed.seconds <= 0.04 * sqlite ? "met" : "MISSED", indexed.matches);
+    std::printf("  decomposing charts:  %.4f s = %.4f x sqlite3, %zu matches\n", literal.seconds,
+                literal.seconds / sqlite, literal.matches);
+  }
+  return 0;
+}

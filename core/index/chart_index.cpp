@@ -1,0 +1,121 @@
+#include "index/chart_index.h"
+
+#include <memory>
+
+#include "conditions/condition_panel.h"
+
+namespace bazi {
+namespace {
+
+constexpr size_t kFirstItem = 2;  // after "-" and "不指定"
+constexpr uint8_t kNone = 0xFF;
+
+// Two-byte character codes to stem and branch numbers, from the subject lists.
+struct CharacterCodes {
+  CharacterCodes() {
+    stems.fill(kNone);
+    branches.fill(kNone);
+    for (size_t k = 0; k < kIndexStems; ++k) {
+      const std::string_view item = StemList.items[kFirstItem + k];
+      stems[codeOf(item)] = static_cast<uint8_t>(k);
+      stemTexts[k] = std::string(item);
+    }
+    for (size_t k = 0; k < kIndexBranches; ++k) {
+      const std::string_view item = BranchList.items[kFirstItem + k];
+      branches[codeOf(item)] = static_cast<uint8_t>(k);
+      branchTexts[k] = std::string(item);
+    }
+  }
+  static unsigned codeOf(std::string_view pair) {
+    return static_cast<unsigned char>(pair[0]) << 8 | static_cast<unsigned char>(pair[1]);
+  }
+
+  std::array<uint8_t, 65536> stems;
+  std::array<uint8_t, 65536> branches;
+  std::array<std::string, kIndexStems> stemTexts;
+  std::array<std::string, kIndexBranches> branchTexts;
+};
+
+const CharacterCodes& codes() {
+  static const auto table = std::make_unique<CharacterCodes>();
+  return *table;
+}
+
+}  // namespace
+
+const std::string& ChartIndex::stemOf(int shape) {
+  return codes().stemTexts[static_cast<size_t>(shape / kIndexBranches)];
+}
+
+const std::string& ChartIndex::branchOf(int shape) {
+  return codes().branchTexts[static_cast<size_t>(shape % kIndexBranches)];
+}
+
+// Walks the text as the decomposition does (ASCII spaces and full-width blanks
+// dropped, a byte of 0x80 or more taking the next with it) but over the whole
+// text, and wants exactly eight characters, stem and branch in turn.
+bool ChartIndex::readPillars(std::string_view text, std::array<uint8_t, 4>& pillars) {
+  const CharacterCodes& table = codes();
+  std::array<uint8_t, 8> read{};
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (byte != ' ') return false;
+      ++i;
+      continue;
+    }
+    if (i + 1 == text.size()) return false;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    i += 2;
+    if (byte == 0xA1 && next == 0xA1) continue;
+    if (count == read.size()) return false;
+    const unsigned code = byte << 8 | next;
+    const uint8_t number = count % 2 == 0 ? table.stems[code] : table.branches[code];
+    if (number == kNone) return false;
+    read[count++] = number;
+  }
+  if (count != read.size()) return false;
+  for (size_t k = 0; k < 4; ++k) {
+    pillars[k] = static_cast<uint8_t>(read[2 * k] * kIndexBranches + read[2 * k + 1]);
+  }
+  return true;
+}
+
+void ChartIndex::build(const RecordTable& records) {
+  charts_.clear();
+  genders_.clear();
+  indexedCount_ = 0;
+  tableResets_ = records.resetCount();
+  update(records);
+}
+
+void ChartIndex::update(const RecordTable& records) {
+  if (records.resetCount() != tableResets_ || records.recordCount() < charts_.size()) {
+    build(records);
+    return;
+  }
+  charts_.reserve(records.recordCount());
+  for (size_t i = charts_.size() + 1; i <= records.recordCount(); ++i) append(records.recordAt(i));
+}
+
+void ChartIndex::append(RecordView record) {
+  IndexedChart chart{};
+  chart.indexed = readPillars(record.field(kChartField), chart.pillars) ? 1 : 0;
+  const std::string_view gender = record.field(kGenderField);
+  chart.gender = kGenderUnindexed;
+  for (size_t k = 0; k < genders_.size(); ++k) {
+    if (genders_[k] == gender) {
+      chart.gender = static_cast<uint8_t>(k);
+      break;
+    }
+  }
+  if (chart.gender == kGenderUnindexed && genders_.size() < kGenderUnindexed) {
+    chart.gender = static_cast<uint8_t>(genders_.size());
+    genders_.emplace_back(gender);
+  }
+  indexedCount_ += chart.indexed;
+  charts_.push_back(chart);
+}
+
+}  // namespace bazi

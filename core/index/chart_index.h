@@ -1,0 +1,59 @@
+#pragma once
+// The chart index: for every record whose chart is four stem-branch pairs
+// and nothing else, the four pairs as small numbers and the record's 性别 as
+// an entry of a short table, built once per load. A query reads these instead
+// of decomposing the chart; every other chart keeps the decomposition.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/record_table.h"
+
+namespace bazi {
+
+inline constexpr int kIndexStems = 10;
+inline constexpr int kIndexBranches = 12;
+// A pillar shape is stem * kIndexBranches + branch, in StemList/BranchList order.
+inline constexpr int kPillarShapes = kIndexStems * kIndexBranches;
+
+struct IndexedChart {
+  std::array<uint8_t, 4> pillars;  // year, month, day, hour
+  uint8_t gender;                  // into ChartIndex::genders; kGenderUnindexed: read the record
+  uint8_t indexed;                 // 0: the chart is read by decomposition
+};
+inline constexpr uint8_t kGenderUnindexed = 0xFF;
+
+class ChartIndex {
+ public:
+  // Indexes every record of `records` (again, if it was built before).
+  void build(const RecordTable& records);
+  // Indexes the records appended since the last build; a table emptied since
+  // is indexed anew.
+  void update(const RecordTable& records);
+
+  size_t chartCount() const { return charts_.size(); }
+  // How many charts read as four pairs.
+  size_t indexedCount() const { return indexedCount_; }
+  // Record i, 1-based as in the table.
+  const IndexedChart& chartAt(size_t i) const { return charts_[i - 1]; }
+  const std::string& genderText(uint8_t gender) const { return genders_[gender]; }
+
+  // The stem and branch texts of a pillar shape, as the chart holds them.
+  static const std::string& stemOf(int shape);
+  static const std::string& branchOf(int shape);
+  // The four pillars of a chart text, or false when it is not four pairs alone.
+  static bool readPillars(std::string_view chartText, std::array<uint8_t, 4>& pillars);
+
+ private:
+  void append(RecordView record);
+
+  std::vector<IndexedChart> charts_;
+  std::vector<std::string> genders_;
+  size_t indexedCount_ = 0;
+  size_t tableResets_ = 0;  // the table's resetCount when it was indexed
+};
+
+}  // namespace bazi

@@ -1,0 +1,292 @@
+// The chart index: which chart texts it reads as four pillars, and queries
+// through it against the same queries decomposing every chart.
+
+#include "index/chart_index.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "query/query_run.h"
+#include "records/labels.h"
+#include "tarnel_calculator.h"
+
+namespace bazi {
+namespace {
+
+struct ReadCase {
+  const char* what;
+  std::string chart;
+  bool indexed;
+  std::array<uint8_t, 4> pillars;  // when indexed: stem * 12 + branch
+};
+
+const ReadCase kReadCases[] = {
+    {"four pairs", "甲子乙丑丙寅丁卯", true, {0, 13, 26, 39}},
+    {"with spaces", "甲子 乙丑 丙寅 丁卯", true, {0, 13, 26, 39}},
+    {"with full-width blanks", "　癸亥　壬戌　辛酉　庚申", true, {119, 106, 93, 80}},
+    {"blank inside a pillar", "甲 子乙丑丙寅丁卯", true, {0, 13, 26, 39}},
+    {"stem and branch of unlike parity", "甲丑乙子丙卯丁寅", true, {1, 12, 27, 38}},
+    {"empty", "", false, {}},
+    {"short", "甲子乙丑丙寅丁", false, {}},
+    {"a fifth pillar", "甲子乙丑丙寅丁卯戊辰", false, {}},
+    {"a trailing half character", "甲子乙丑丙寅丁卯戊", false, {}},
+    {"a lone lead byte at the end", "甲子乙丑丙寅丁卯\x81", false, {}},
+    {"a digit", "1甲子乙丑丙寅丁卯", false, {}},
+    {"a tab", "甲子\t乙丑丙寅丁卯", false, {}},
+    {"branch and stem swapped", "子甲乙丑丙寅丁卯", false, {}},
+    {"elements instead", "金木水火金木水火", false, {}},
+    {"Latin letters", "ab cd ef gh ij", false, {}},
+};
+
+TEST(ChartIndex, ReadsFourPairsAndNothingElse) {
+  for (const ReadCase& c : kReadCases) {
+    std::array<uint8_t, 4> pillars{};
+    EXPECT_EQ(ChartIndex::readPillars(c.chart, pillars), c.indexed) << c.what;
+    if (c.indexed) {
+      EXPECT_EQ(pillars, c.pillars) << c.what;
+    }
+  }
+}
+
+TEST(ChartIndex, FollowsTheTableItIndexes) {
+  RecordTable records;
+  ChartRecord record;
+  record[kChartField] = "甲子乙丑丙寅丁卯";
+  record[kGenderField] = "女";
+  records.appendRecord(record);
+  ChartIndex index;
+  index.build(records);
+  record[kChartField] = "甲子乙丑丙寅";
+  records.appendRecord(record);
+  index.update(records);
+  ASSERT_EQ(index.chartCount(), 2u);
+  EXPECT_EQ(index.chartAt(1).indexed, 1);
+  EXPECT_EQ(index.chartAt(2).indexed, 0);
+  EXPECT_EQ(index.genderText(index.chartAt(2).gender), "女");
+  records.resetTable();
+  index.update(records);
+  EXPECT_EQ(index.chartCount(), 0u);
+}
+
+// Charts as collections hold them, and then some: any stem with any branch,
+// blanks between and inside pillars, and now and then a malformed text.
+std::string randomChart(std::mt19937& random) {
+  static const std::string stems = "甲乙丙丁戊己庚辛壬癸";
+  static const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
+  static const std::vector<std::string> oddities = {"",
+                                                    "甲",
+                                                    "甲子乙丑丙寅丁",
+                                                    "甲子乙丑丙寅丁卯戊",
+                                                    "1甲子乙丑丙寅丁卯",
+                                                    "甲子\x81",
+                                                    "　甲子　乙丑",
+                                                    "\xFF\xFF\xFF",
+                                                    "ab cd ef gh ij",
+                                                    "甲子\t乙丑\n丙寅丁卯",
+                                                    "金木水火",
+                                                    "甲子乙丑丙寅丁卯戊辰"};
+  if (random() % 8 == 0) return oddities[random() % oddities.size()];
+  const bool sexagenary = random() % 4 != 0;
+  std::string chart;
+  for (int p = 0; p < 4; ++p) {
+    const unsigned cycle = random() % 60;
+    const unsigned branch = sexagenary ? cycle % 12 : random() % 12;
+    chart += stems.substr(2 * (cycle % 10), 2) + branches.substr(2 * branch, 2);
+    const unsigned gap = random() % 4;
+    if (gap == 1) chart += ' ';
+    if (gap == 2) chart += "　";
+  }
+  return chart;
+}
+
+std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
+  static const std::vector<std::string> genders = {"男", "女", "男", "女", "", "M", " 女"};
+  static const std::vector<std::string> jobs = {"", "医生", "教师", "耙健", "工程师"};
+  std::vector<ChartRecord> records(count);
+  for (size_t n = 0; n < count; ++n) {
+    records[n][0] = "命例" + std::to_string(n);
+    // Now and then one of more distinct sexes than the index keeps.
+    records[n][kGenderField] = random() % 10 == 0 ? "x" + std::to_string(random() % 400)
+                                                  : genders[random() % genders.size()];
+    records[n][kChartField] = randomChart(random);
+    records[n][7] = random() % 3 == 0 ? "本科" : "大专";
+    records[n][16] = jobs[random() % jobs.size()];
+    records[n][20] = random() % 5 == 0 ? "2008年出国" : "";
+  }
+  return records;
+}
+
+int randomChoice(const ChoiceList& list, std::mt19937& random) {
+  if (random() % 25 == 0) return random() % 2 ? -1 : list.size();
+  return static_cast<int>(random() % static_cast<unsigned>(list.size()));
+}
+
+// Half the time one of the loose "非", ">=" and "<=" items.
+int randomCount(const ChoiceList& counts, std::mt19937& random) {
+  if (random() % 2 == 0) return randomChoice(counts, random);
+  const int loose = counts.size() / 3;
+  return counts.size() - 1 - static_cast<int>(random() % static_cast<unsigned>(2 * loose));
+}
+
+ConditionPanel randomPanel(std::mt19937& random) {
+  ConditionPanel panel;
+  panel.yinYangSwap = random() % 2 == 0;
+  if (random() % 4 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  if (random() % 5 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
+  if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
+  if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Event3)] = "出国";
+  const int rows = 1 + static_cast<int>(random() % 4);
+  for (int n = 0; n < rows; ++n) {
+    const Group group = kAllGroups[random() % kAllGroups.size()];
+    const GroupInfo& info = groupInfo(group);
+    ConditionRow& row = panel.row(group, 1 + static_cast<int>(random() % info.rowCount));
+    row.subject = random() % 3 == 0 ? 1 : randomChoice(info.subjects, random);
+    row.position = randomChoice(info.positions, random);
+    row.count = randomCount(info.counts, random);
+    row.reveal = static_cast<RevealOption>(random() % 6);
+    row.notRevealed = random() % 3 == 0;
+    row.noHiddenStem = random() % 3 == 0;
+  }
+  return panel;
+}
+
+class QuietWindow : public MessagePort, public TabSwitcher {
+ public:
+  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
+    endings.emplace_back(text);
+  }
+  void switchToTab(int index) override { endings.push_back("tab " + std::to_string(index)); }
+  std::vector<std::string> endings;
+};
+
+struct Side {
+  explicit Side(const std::vector<ChartRecord>& records) {
+    for (const ChartRecord& record : records) workspace.records.appendRecord(record);
+    workspace.statusLabel = labels::kLoadDone;
+  }
+  void run(const ConditionPanel& panel, PillarCalculator& calculator,
+           const QueryThreading& threading) {
+    QueryPorts ports{window, window};
+    runQuery(workspace, panel, analysis, calculator, ports, threading);
+  }
+  Workspace workspace;
+  ChartAnalysis analysis;
+  QuietWindow window;
+};
+
+void expectSameResults(const ResultTable& indexed, const ResultTable& literal) {
+  ASSERT_EQ(indexed.rowCount(), literal.rowCount());
+  for (size_t row = 0; row < literal.rowCount(); ++row) {
+    ASSERT_EQ(indexed.cell(row, 0), literal.cell(row, 0)) << "row " << row;
+  }
+}
+
+// The charts both sides leave in the caller's analysis.
+void expectSameChart(const ChartAnalysis& indexed, const ChartAnalysis& literal) {
+  for (size_t i = 0; i < literal.pillars.size(); ++i) {
+    EXPECT_EQ(indexed.pillars[i].character, literal.pillars[i].character) << "pillar " << i;
+    EXPECT_EQ(indexed.pillars[i].tenGod, literal.pillars[i].tenGod) << "pillar " << i;
+  }
+  for (size_t i = 0; i < literal.hiddenStems.size(); ++i) {
+    EXPECT_EQ(indexed.hiddenStems[i].character, literal.hiddenStems[i].character)
+        << "hidden stem " << i;
+  }
+}
+
+constexpr QueryThreading kLiteral{1, 4096, false};
+
+struct Differential {
+  const char* what;
+  QueryThreading indexed;
+  size_t charts;
+  int trials;
+};
+
+const Differential kDifferentials[] = {
+    {"one thread", {1, 4096, true}, 4000, 300},
+    {"four threads over short ranges", {4, 1, true}, 1500, 100},
+};
+
+TEST(ChartIndexQuery, GivesTheOutcomeOfDecomposingEveryChart) {
+  TarnelCalculator library;
+  for (const Differential& d : kDifferentials) {
+    std::mt19937 random(20261212);
+    const std::vector<ChartRecord> records = randomRecords(d.charts, random);
+    Side literal(records), indexed(records);
+    size_t matched = 0;
+    for (int trial = 0; trial < d.trials; ++trial) {
+      const ConditionPanel panel = randomPanel(random);
+      literal.run(panel, library, kLiteral);
+      indexed.run(panel, library, d.indexed);
+      SCOPED_TRACE(std::string(d.what) + ", trial " + std::to_string(trial));
+      expectSameResults(indexed.workspace.results, literal.workspace.results);
+      EXPECT_EQ(indexed.workspace.countLabel, literal.workspace.countLabel);
+      EXPECT_EQ(indexed.window.endings, literal.window.endings);
+      expectSameChart(indexed.analysis, literal.analysis);
+      matched += literal.workspace.results.recordCount();
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(matched, 0u) << d.what;
+  }
+}
+
+// Every row of one group at once, named and "不指定" subjects at every
+// position, so that each group's tests meet every kind of chart.
+TEST(ChartIndexQuery, EveryGroupAloneGivesTheOutcomeOfDecomposing) {
+  TarnelCalculator library;
+  std::mt19937 random(4);
+  const std::vector<ChartRecord> records = randomRecords(3000, random);
+  Side literal(records), indexed(records);
+  for (Group group : kAllGroups) {
+    const GroupInfo& info = groupInfo(group);
+    for (int subject = 1; subject < info.subjects.size(); ++subject) {
+      for (int position = 0; position < info.positions.size(); ++position) {
+        ConditionPanel panel;
+        panel.yinYangSwap = (subject + position) % 2 == 0;
+        ConditionRow& row = panel.row(group, 1);
+        row.subject = subject;
+        row.position = position;
+        row.count = randomCount(info.counts, random);
+        row.reveal = static_cast<RevealOption>(random() % 5);
+        row.notRevealed = random() % 2 == 0;
+        row.noHiddenStem = random() % 2 == 0;
+        literal.run(panel, library, kLiteral);
+        indexed.run(panel, library, {1, 4096, true});
+        SCOPED_TRACE(std::string(1, info.letter) + " subject " + std::to_string(subject) +
+                     " position " + std::to_string(position));
+        expectSameResults(indexed.workspace.results, literal.workspace.results);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
+// Records appended after a query, or loaded anew in the same number, are
+// indexed by the next query.
+TEST(ChartIndexQuery, FollowsTheRecordsFromQueryToQuery) {
+  TarnelCalculator library;
+  Side side({});
+  ConditionPanel panel;
+  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::C, 1, RowField::Count, ">=1");
+  ChartRecord wood, metal;
+  wood[kChartField] = "甲子 乙丑 丙寅 丁卯";
+  metal[kChartField] = "庚申 辛酉 庚辰 己卯";
+  side.workspace.records.appendRecord(wood);
+  side.run(panel, library, {});
+  EXPECT_EQ(side.workspace.results.recordCount(), 1u);
+  side.workspace.records.appendRecord(wood);
+  side.run(panel, library, {});
+  EXPECT_EQ(side.workspace.results.recordCount(), 2u);
+  side.workspace.records.resetTable();
+  side.workspace.records.appendRecord(metal);
+  side.workspace.records.appendRecord(metal);
+  side.run(panel, library, {});
+  EXPECT_EQ(side.workspace.results.recordCount(), 0u);
+}
+
+}  // namespace
+}  // namespace bazi

@@ -488,4 +488,17 @@ bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
   return true;
 }
 
+uint64_t IndexedRows::holdingRows(const IndexedChart& chart, const std::string& gender,
+                                  PillarCalculator& calculator) const {
+  const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
+  uint64_t holding = 0;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const CompiledRow& row = rows_[i];
+    if (row.group == Group::H ? shenshaHolds(row, chart, gender, calculator) : row.holds(facts)) {
+      holding |= uint64_t{1} << i;
+    }
+  }
+  return holding;
+}
+
 }  // namespace bazi

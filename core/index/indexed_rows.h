@@ -37,6 +37,10 @@ class IndexedRows {
   // Whether every set row holds for the chart; `gender` is the record's 性别.
   bool allHold(const IndexedChart& chart, const std::string& gender,
                PillarCalculator& calculator) const;
+  // Which set rows hold for the chart, each on its own: bit i for the panel's
+  // i-th set row in evaluation order.
+  uint64_t holdingRows(const IndexedChart& chart, const std::string& gender,
+                       PillarCalculator& calculator) const;
 
  private:
   std::unique_ptr<PillarFacts> facts_;

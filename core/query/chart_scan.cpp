@@ -215,6 +215,17 @@ void takeLastDecomposed(const ChartScan& scan, ChunkQueue& queue, size_t callers
 
 }  // namespace
 
+std::vector<SetRow> setRowsInOrder(const ConditionPanel& panel) {
+  std::vector<SetRow> rows;
+  for (Group group : kEvaluatedGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      const ConditionRow& row = panel.row(group, k);
+      if (row.subject != 0) rows.push_back({group, &row, countTestWrites(group, row)});
+    }
+  }
+  return rows;
+}
+
 void collectMatches(const ChartScan& scan, ChartAnalysis& analysis, unsigned threads) {
   const size_t n = scan.records.recordCount();
   if (n == 0) return;

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "analysis/chart_analysis.h"
 #include "conditions/condition_panel.h"
@@ -50,6 +51,10 @@ struct ChartScan {
   const ChartIndex* index = nullptr;
   const IndexedRows* indexed = nullptr;
 };
+
+// The rows a run evaluates, in evaluation order. Rows whose subject is "-"
+// are skipped by every chart, so they are dropped once here.
+std::vector<SetRow> setRowsInOrder(const ConditionPanel& panel);
 
 // `threads` counts the caller's; 1 walks every chart on the caller's thread.
 void collectMatches(const ChartScan& scan, ChartAnalysis& analysis, unsigned threads);

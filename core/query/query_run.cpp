@@ -18,19 +18,6 @@ const std::string_view kNoMatchMessage = "没有找到符合条件的命例或�
 
 namespace {
 
-// The rows the run evaluates, in evaluation order. Rows whose subject is "-"
-// are skipped by every chart, so they are dropped once here.
-std::vector<SetRow> setRowsInOrder(const ConditionPanel& panel) {
-  std::vector<SetRow> rows;
-  for (Group group : kEvaluatedGroups) {
-    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
-      const ConditionRow& row = panel.row(group, k);
-      if (row.subject != 0) rows.push_back({group, &row, countTestWrites(group, row)});
-    }
-  }
-  return rows;
-}
-
 unsigned threadsFor(size_t charts, const QueryThreading& threading,
                     const PillarCalculator& calculator) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());

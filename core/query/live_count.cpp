@@ -1,0 +1,239 @@
+#include "query/live_count.h"
+
+#include <algorithm>
+#include <bit>
+#include <future>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "conditions/info_fields.h"
+#include "conditions/scratch_fields.h"
+#include "index/indexed_rows.h"
+#include "query/chart_scan.h"
+
+namespace bazi {
+namespace {
+
+// How many charts a walk reads between two looks at the cancel flag.
+constexpr size_t kChartsBetweenLooks = 1024;
+
+// What the walk tests: the set rows, prepared for indexed charts when the
+// query would read them that way, and one filter per set information field.
+struct CountPlan {
+  std::vector<SetRow> rows;
+  std::vector<std::pair<Group, int>> rowPlaces;  // group and row number of each entry of `rows`
+  std::vector<InfoField> fields;
+  std::vector<InfoFilter> filters;  // one per entry of `fields`
+  std::optional<IndexedRows> indexed;
+  const ChartIndex* index = nullptr;
+  bool yinYangSwap = false;
+
+  size_t conditionCount() const { return rows.size() + fields.size(); }
+};
+
+// The filter of one information field: the panel with that field alone set.
+InfoFilter filterOf(const ConditionPanel& panel, InfoField field) {
+  ConditionPanel alone;
+  alone.infoTexts[static_cast<size_t>(field)] = panel.infoTexts[static_cast<size_t>(field)];
+  return InfoFilter(alone);
+}
+
+void planRows(const ConditionPanel& panel, CountPlan& plan) {
+  plan.rows = setRowsInOrder(panel);
+  for (Group group : kEvaluatedGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      if (panel.row(group, k).subject != 0) plan.rowPlaces.emplace_back(group, k);
+    }
+  }
+  plan.yinYangSwap = panel.yinYangSwap;
+}
+
+void planInfoFields(const ConditionPanel& panel, CountPlan& plan) {
+  for (int f = 0; f < kInfoFieldCount; ++f) {
+    if (!infoFieldSet(panel.infoTexts[static_cast<size_t>(f)])) continue;
+    const auto field = static_cast<InfoField>(f);
+    plan.fields.push_back(field);
+    plan.filters.push_back(filterOf(panel, field));
+  }
+}
+
+// The index is used under the same conditions as the query uses it.
+void planIndex(const Workspace& workspace, const ConditionPanel& panel,
+               PillarCalculator& calculator, CountPlan& plan) {
+  if (plan.rows.empty() || workspace.index.indexedCount() == 0) return;
+  plan.indexed.emplace(panel, calculator);
+  if (plan.indexed->usable() && static_cast<size_t>(plan.indexed->rowCount()) == plan.rows.size()) {
+    plan.index = &workspace.index;
+  } else {
+    plan.indexed.reset();
+  }
+}
+
+struct Tally {
+  size_t matches = 0;
+  std::vector<size_t> alone;
+  std::vector<size_t> without;
+  bool cancelled = false;
+};
+
+class Walk {
+ public:
+  Walk(const RecordTable& records, const CountPlan& plan, PillarCalculator& calculator)
+      : records_(records), plan_(plan), calculator_(calculator) {}
+
+  // Records [first, end), 1-based.
+  Tally run(size_t first, size_t end, const std::atomic<bool>& cancel) {
+    Tally tally;
+    const size_t n = plan_.conditionCount();
+    tally.alone.assign(n, 0);
+    tally.without.assign(n, 0);
+    const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    for (size_t r = first; r < end; ++r) {
+      if ((r - first) % kChartsBetweenLooks == 0 && cancel.load(std::memory_order_relaxed)) {
+        tally.cancelled = true;
+        return tally;
+      }
+      const uint64_t holding = holdingConditions(r);
+      if (holding == all) ++tally.matches;
+      for (uint64_t bits = holding; bits != 0; bits &= bits - 1) {
+        ++tally.alone[static_cast<size_t>(std::countr_zero(bits))];
+      }
+      const uint64_t failing = all & ~holding;
+      if (std::has_single_bit(failing)) {
+        ++tally.without[static_cast<size_t>(std::countr_zero(failing))];
+      }
+    }
+    return tally;
+  }
+
+ private:
+  // Bit i: the i-th set row holds; bit rows + j: the j-th set field holds.
+  uint64_t holdingConditions(size_t r) {
+    const RecordView record = records_.recordAt(r);
+    uint64_t holding = holdingRows(r, record);
+    const size_t rows = plan_.rows.size();
+    for (size_t j = 0; j < plan_.filters.size(); ++j) {
+      if (plan_.filters[j].matches(record)) holding |= uint64_t{1} << (rows + j);
+    }
+    return holding;
+  }
+
+  uint64_t holdingRows(size_t r, const RecordView& record) {
+    if (plan_.rows.empty()) return 0;
+    if (plan_.index != nullptr && r <= plan_.index->chartCount() &&
+        plan_.index->chartAt(r).indexed != 0) {
+      const IndexedChart& chart = plan_.index->chartAt(r);
+      if (chart.gender != kGenderUnindexed) {
+        return plan_.indexed->holdingRows(chart, plan_.index->genderText(chart.gender),
+                                          calculator_);
+      }
+      gender_.assign(record.field(kGenderField));
+      return plan_.indexed->holdingRows(chart, gender_, calculator_);
+    }
+    // As the query does: every row in turn on the one decomposed chart.
+    decomposeChart(analysis_, calculator_, record.field(kChartField), plan_.yinYangSwap);
+    gender_.assign(record.field(kGenderField));
+    uint64_t holding = 0;
+    for (size_t i = 0; i < plan_.rows.size(); ++i) {
+      const SetRow& set = plan_.rows[i];
+      bool countTested = false;
+      if (rowSatisfied(set.group, *set.row, analysis_, gender_, calculator_, countTested)) {
+        holding |= uint64_t{1} << i;
+      }
+    }
+    return holding;
+  }
+
+  const RecordTable& records_;
+  const CountPlan& plan_;
+  PillarCalculator& calculator_;
+  ChartAnalysis analysis_;  // the walk's own, for the charts the index does not hold
+  std::string gender_;
+};
+
+void add(Tally& sum, const Tally& part) {
+  sum.matches += part.matches;
+  sum.cancelled = sum.cancelled || part.cancelled;
+  for (size_t i = 0; i < sum.alone.size(); ++i) {
+    sum.alone[i] += part.alone[i];
+    sum.without[i] += part.without[i];
+  }
+}
+
+unsigned threadsFor(size_t charts, unsigned wanted, const PillarCalculator& calculator) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto threads =
+      static_cast<unsigned>(std::clamp<size_t>(charts, 1, wanted == 0 ? cores : wanted));
+  return threads > 1 && calculator.threadSafe() ? threads : 1;
+}
+
+// The records cut into one range per thread; the caller's thread takes the last.
+Tally walkAll(const RecordTable& records, const CountPlan& plan, PillarCalculator& calculator,
+              const std::atomic<bool>& cancel, unsigned threads) {
+  const size_t n = records.recordCount();
+  const size_t size = (n + threads - 1) / threads;
+  std::vector<std::future<Tally>> parts;
+  size_t first = 1;
+  for (unsigned t = 0; t + 1 < threads && first + size <= n; ++t, first += size) {
+    try {
+      parts.push_back(std::async(std::launch::async, [&, first, size] {
+        return Walk(records, plan, calculator).run(first, first + size, cancel);
+      }));
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the caller's thread walks the rest
+    }
+  }
+  Tally sum = Walk(records, plan, calculator).run(first, n + 1, cancel);
+  for (auto& part : parts) add(sum, part.get());
+  return sum;
+}
+
+std::vector<CountedCondition> conditionsOf(const CountPlan& plan, const Tally& tally) {
+  std::vector<CountedCondition> conditions;
+  for (const auto& [group, k] : plan.rowPlaces) {
+    conditions.push_back({true, group, k, InfoField::Gender, 0, 0});
+  }
+  for (InfoField field : plan.fields) {
+    conditions.push_back({false, Group::A, 0, field, 0, 0});
+  }
+  for (size_t i = 0; i < conditions.size(); ++i) {
+    conditions[i].alone = tally.alone[i];
+    conditions[i].without = tally.without[i];
+  }
+  return conditions;
+}
+
+std::optional<size_t> bestRemovalOf(const LiveCount& count) {
+  if (count.matches != 0 || count.conditions.size() < 2) return std::nullopt;
+  std::optional<size_t> best;
+  for (size_t i = 0; i < count.conditions.size(); ++i) {
+    const size_t without = count.conditions[i].without;
+    if (without != 0 && (!best || without > count.conditions[*best].without)) best = i;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
+                                      PillarCalculator& calculator, const std::atomic<bool>& cancel,
+                                      unsigned threads) {
+  CountPlan plan;
+  planRows(panel, plan);
+  planInfoFields(panel, plan);
+  LiveCount count;
+  // Without a condition the query lists nothing.
+  if (plan.conditionCount() == 0 || workspace.records.recordCount() == 0) return count;
+  planIndex(workspace, panel, calculator, plan);
+  const Tally tally = walkAll(workspace.records, plan, calculator, cancel,
+                              threadsFor(workspace.records.recordCount(), threads, calculator));
+  if (tally.cancelled || cancel.load()) return std::nullopt;
+  count.matches = tally.matches;
+  count.conditions = conditionsOf(plan, tally);
+  count.bestRemoval = bestRemovalOf(count);
+  return count;
+}
+
+}  // namespace bazi

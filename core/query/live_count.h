@@ -1,0 +1,50 @@
+#pragma once
+// The count of the charts a query of the panel would list, for the window to
+// show while the conditions are edited: no result is copied, no message
+// shown, and the caller's analysis is not touched. Every chart is read as the
+// query reads it (the chart index where it holds the chart, decomposition
+// otherwise), and each condition is tested on its own, so one walk also gives
+// every condition's own count and what removing one condition would give.
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "analysis/pillar_calculator.h"
+#include "conditions/condition_panel.h"
+#include "records/workspace.h"
+
+namespace bazi {
+
+// One condition of the panel: a set row of groups A to H, or a set
+// information field.
+struct CountedCondition {
+  bool isRow;
+  Group group;      // when isRow
+  int k;            // when isRow: the row, from 1
+  InfoField field;  // otherwise
+  size_t alone;     // the charts that satisfy this condition alone
+  size_t without;   // the charts that satisfy every other condition but not this one
+};
+
+struct LiveCount {
+  size_t matches = 0;  // the charts the query would list
+  // The set rows in evaluation order, then the set information fields.
+  std::vector<CountedCondition> conditions;
+  // When nothing matches and two or more conditions are set: the condition
+  // whose removal gives the most matches (the first of equals), unless no
+  // removal gives any.
+  std::optional<size_t> bestRemoval;  // into `conditions`
+};
+
+// Counts the panel's matches over `workspace.records`, on `threads` threads
+// (0: one per core; one when the calculator may not be called from several).
+// Returns nothing when `cancel` became true before the walk ended. The
+// workspace's index is read and never updated, so nothing may change the
+// workspace while this runs.
+std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
+                                      PillarCalculator& calculator, const std::atomic<bool>& cancel,
+                                      unsigned threads = 0);
+
+}  // namespace bazi

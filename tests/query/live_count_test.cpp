@@ -1,0 +1,202 @@
+// The live count: the number the query would list, each condition's own
+// count, the best removal when nothing matches, and the cancel.
+
+#include "query/live_count.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "query/query_run.h"
+#include "random_panels.h"
+#include "records/labels.h"
+#include "tarnel_calculator.h"
+
+namespace bazi {
+namespace {
+
+class SilentWindow : public MessagePort, public TabSwitcher {
+ public:
+  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
+  void switchToTab(int) override {}
+};
+
+struct Loaded {
+  explicit Loaded(const std::vector<ChartRecord>& charts) {
+    for (const ChartRecord& record : charts) workspace.records.appendRecord(record);
+    workspace.index.build(workspace.records);
+    workspace.statusLabel = labels::kLoadDone;
+  }
+  size_t queryMatches(const ConditionPanel& panel, PillarCalculator& calculator) {
+    SilentWindow window;
+    QueryPorts ports{window, window};
+    runQuery(workspace, panel, analysis, calculator, ports);
+    return workspace.results.recordCount();
+  }
+  Workspace workspace;
+  ChartAnalysis analysis;
+};
+
+const std::atomic<bool> kGoOn{false};
+
+LiveCount counted(const Workspace& workspace, const ConditionPanel& panel,
+                  PillarCalculator& calculator, unsigned threads) {
+  const std::optional<LiveCount> count = countMatches(workspace, panel, calculator, kGoOn, threads);
+  if (!count) throw std::runtime_error("cancelled without being asked to");
+  return *count;
+}
+
+// The panel with only the given condition of `full` set.
+ConditionPanel onlyCondition(const ConditionPanel& full, const CountedCondition& c) {
+  ConditionPanel alone;
+  alone.yinYangSwap = full.yinYangSwap;
+  if (c.isRow) {
+    alone.row(c.group, c.k) = full.row(c.group, c.k);
+  } else {
+    alone.infoTexts[static_cast<size_t>(c.field)] = full.infoTexts[static_cast<size_t>(c.field)];
+  }
+  return alone;
+}
+
+ConditionPanel withoutCondition(const ConditionPanel& full, const CountedCondition& c) {
+  ConditionPanel rest = full;
+  if (c.isRow) {
+    rest.row(c.group, c.k) = ConditionRow{};
+  } else {
+    rest.infoTexts[static_cast<size_t>(c.field)] = "-";
+  }
+  return rest;
+}
+
+struct Walks {
+  const char* what;
+  unsigned threads;
+  int trials;
+};
+
+const Walks kWalks[] = {
+    {"one thread", 1, 150},
+    {"three threads", 3, 60},
+};
+
+// The count, each condition alone and each removal against the query itself.
+TEST(LiveCount, EqualsTheQueryOnRandomPanels) {
+  TarnelCalculator library;
+  for (const Walks& w : kWalks) {
+    std::mt19937 random(1217);
+    Loaded loaded(randomRecords(1500, random));
+    size_t matched = 0;
+    for (int trial = 0; trial < w.trials; ++trial) {
+      const ConditionPanel panel = randomPanel(random);
+      SCOPED_TRACE(std::string(w.what) + ", trial " + std::to_string(trial));
+      const LiveCount count = counted(loaded.workspace, panel, library, w.threads);
+      ASSERT_EQ(count.matches, loaded.queryMatches(panel, library));
+      ASSERT_EQ(static_cast<int>(count.conditions.size()), panel.conditionCount());
+      for (const CountedCondition& c : count.conditions) {
+        ASSERT_EQ(c.alone, loaded.queryMatches(onlyCondition(panel, c), library));
+        if (count.conditions.size() >= 2) {
+          ASSERT_EQ(c.without + count.matches,
+                    loaded.queryMatches(withoutCondition(panel, c), library));
+        }
+      }
+      matched += count.matches;
+    }
+    EXPECT_GT(matched, 0u) << w.what;
+  }
+}
+
+std::vector<ChartRecord> fourCharts() {
+  const char* charts[] = {"甲子乙丑丙寅丁卯", "甲子甲子甲子甲子", "庚申辛酉壬戌癸亥",
+                          "甲子乙丑丙寅"};
+  std::vector<ChartRecord> records(4);
+  for (size_t k = 0; k < records.size(); ++k) {
+    records[k][kChartField] = charts[k];
+    records[k][kGenderField] = k % 2 == 0 ? "男" : "女";
+  }
+  records[2][15] = "医生";  // 职业1
+  return records;
+}
+
+void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* count) {
+  setRowChoice(panel, group, k, RowField::Subject, subject);
+  setRowChoice(panel, group, k, RowField::Count, count);
+}
+
+struct RemovalCase {
+  const char* what;
+  void (*fill)(ConditionPanel&);
+  size_t matches;
+  std::optional<size_t> best;
+  size_t bestGives;
+};
+
+const RemovalCase kRemovalCases[] = {
+    {"one condition matching nothing has no removal",
+     [](ConditionPanel& p) { setRow(p, Group::C, 1, "癸", ">=2"); }, 0, std::nullopt, 0},
+    {"a match needs no removal",
+     [](ConditionPanel& p) {
+       setRow(p, Group::C, 1, "甲", "4");
+       p.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+     },
+     1, std::nullopt, 0},
+    {"the conflicting row with the larger rest is named",
+     [](ConditionPanel& p) {
+       setRow(p, Group::C, 1, "甲", ">=1");  // three charts
+       setRow(p, Group::C, 2, "庚", ">=1");  // one chart
+     },
+     0, 1, 3},
+    {"an information field can be the one to go",
+     [](ConditionPanel& p) {
+       setRow(p, Group::C, 1, "甲", ">=1");                              // three charts
+       p.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";  // one chart
+     },
+     0, 1, 3},
+    {"no removal that gives anything names none",
+     [](ConditionPanel& p) {
+       setRow(p, Group::C, 1, "癸", ">=2");
+       setRow(p, Group::C, 2, "庚", ">=2");
+       setRow(p, Group::C, 3, "甲", "4");
+     },
+     0, std::nullopt, 0},
+};
+
+TEST(LiveCount, NamesTheConditionWhoseRemovalGivesMost) {
+  TarnelCalculator library;
+  Loaded loaded(fourCharts());
+  for (const RemovalCase& c : kRemovalCases) {
+    ConditionPanel panel;
+    c.fill(panel);
+    const LiveCount count = counted(loaded.workspace, panel, library, 1);
+    EXPECT_EQ(count.matches, c.matches) << c.what;
+    EXPECT_EQ(count.bestRemoval, c.best) << c.what;
+    if (c.best && count.bestRemoval) {
+      EXPECT_EQ(count.conditions[*count.bestRemoval].without, c.bestGives) << c.what;
+    }
+  }
+}
+
+TEST(LiveCount, NoConditionCountsNothingAsTheQueryListsNothing) {
+  TarnelCalculator library;
+  Loaded loaded(fourCharts());
+  const LiveCount count = counted(loaded.workspace, ConditionPanel{}, library, 1);
+  EXPECT_EQ(count.matches, 0u);
+  EXPECT_TRUE(count.conditions.empty());
+}
+
+TEST(LiveCount, ACancelledWalkGivesNoCount) {
+  TarnelCalculator library;
+  std::mt19937 random(3);
+  Loaded loaded(randomRecords(3000, random));
+  ConditionPanel panel;
+  setRow(panel, Group::C, 1, "甲", ">=1");
+  const std::atomic<bool> cancelled{true};
+  for (unsigned threads : {1u, 2u}) {
+    EXPECT_FALSE(countMatches(loaded.workspace, panel, library, cancelled, threads).has_value())
+        << threads << " threads";
+  }
+}
+
+}  // namespace
+}  // namespace bazi

@@ -15,6 +15,7 @@
 #include "command_ports.h"
 #include "condition_sets.h"
 #include "lined_label.h"
+#include "live_count.h"
 #include "note_texts.h"
 #include "panel_binding.h"
 #include "panel_layout.h"
@@ -94,7 +95,10 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
 }
 
 // The statistics job reads the tables, which go before the pages do.
-MainWindow::~MainWindow() { statsPage_->stop(); }
+MainWindow::~MainWindow() {
+  statsPage_->stop();
+  liveCount_->pause();
+}
 
 void MainWindow::buildLayout() {
   QPushButton* load = placeButton(*this, QStringLiteral("按钮_载入数据库"),
@@ -148,6 +152,8 @@ void MainWindow::buildTabs() {
   connect(query, &QPushButton::clicked, this, &MainWindow::runQueryCommand);
   wireFileCommands(*tenGods);
 
+  liveCount_ = new LiveCountLabels(workspace_, panel_, calculator_, controls, *tabs_,
+                                   {elements, stems, tenGods, shensha, info}, this);
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
 }
@@ -155,6 +161,7 @@ void MainWindow::buildTabs() {
 void MainWindow::loadDatabases() {
   if (busy_) return;
   const BusyScope busy(busy_);
+  const LiveCountPause paused(*liveCount_);
   statsPage_->reset();
   HeldMessages held;
   {
@@ -174,6 +181,7 @@ void MainWindow::loadDatabases() {
 void MainWindow::runQueryCommand() {
   if (busy_) return;
   const BusyScope busy(busy_);
+  const LiveCountPause paused(*liveCount_);
   statsPage_->stop();
   HeldMessages held;
   {
@@ -226,6 +234,7 @@ void MainWindow::openConditions() {
   if (busy_) return;
   if (openConditionSet(panel_, *dialogs_, ports_.messages, conditionsFolder(ports_.folder))) {
     binding_->showModel();
+    liveCount_->recount();
   }
 }
 

@@ -28,6 +28,7 @@ namespace bazi::ui {
 
 class AboutWindow;
 class DraggedColumnWidths;
+class LiveCountLabels;
 class PanelBinding;
 class StatsPage;
 
@@ -100,6 +101,7 @@ class MainWindow : public QWidget, private TabSwitcher {
   QTableView* resultsGrid_ = nullptr;
   PanelBinding* binding_ = nullptr;
   StatsPage* statsPage_ = nullptr;  // page 7, "统计"
+  LiveCountLabels* liveCount_ = nullptr;
   std::vector<QPointer<AboutWindow>> aboutWindows_;
   ChartViews chartViews_;
   QtFileDialogs qtDialogs_{this};

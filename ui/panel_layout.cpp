@@ -214,8 +214,7 @@ RowControls placeRow(QWidget& box, const GroupPlacement& placement, int k) {
   const int labelTop = placement.labelTops[k - 1];
   const int countTop = top + placement.countAndCheckShift;
 
-  placeCaption(box, QString::fromUtf8(kRowCaptions[k - 1]), {kCaptionLeft, labelTop},
-               kCaptionWidth);
+  placeCaption(box, rowCaption(k), {kCaptionLeft, labelTop}, kCaptionWidth);
   placeCaption(box, QStringLiteral("位置："), {kPositionLabelLeft, labelTop}, kPositionLabelWidth);
   placeCaption(box, QStringLiteral("数量："), {kCountLabelLeft, labelTop}, kCountLabelWidth);
 
@@ -304,6 +303,8 @@ void placeInfoFields(QWidget& page, PanelControls& controls) {
 }
 
 }  // namespace
+
+QString rowCaption(int k) { return QString::fromUtf8(kRowCaptions[k - 1]); }
 
 PanelControls buildConditionPanel(const ConditionPages& pages) {
   PanelControls controls;

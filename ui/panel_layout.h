@@ -4,6 +4,7 @@
 
 #include "panel_controls.h"
 
+class QString;
 class QWidget;
 
 namespace bazi::ui {
@@ -17,5 +18,8 @@ struct ConditionPages {
 };
 
 PanelControls buildConditionPanel(const ConditionPages& pages);
+
+// The caption of row k of every group, e.g. "条件二：".
+QString rowCaption(int k);
 
 }  // namespace bazi::ui

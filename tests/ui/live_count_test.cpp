@@ -1,0 +1,137 @@
+// The live count of the condition pages: the number 查询 would list, the
+// condition to drop when nothing matches, each row's own count, nothing
+// before a load.
+
+#include "live_count.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+#include "fixture_databases.h"
+#include "window_harness.h"
+
+using namespace bazi;
+using namespace bazi::ui;
+using namespace bazi::ui::test;
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+class LiveCountTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    harness_ = std::make_unique<WindowHarness>();
+    fixtures_ = std::make_unique<FixtureFolder>();
+    files_ = writeTwoDatabases(*fixtures_);
+  }
+  void cleanup() {
+    harness_.reset();
+    fixtures_.reset();
+  }
+
+  void groupedNumbers_data() {
+    QTest::addColumn<qulonglong>("n");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("zero") << 0ull << s("0");
+    QTest::newRow("three digits") << 999ull << s("999");
+    QTest::newRow("four digits") << 1234ull << s("1,234");
+    QTest::newRow("a million") << 1000000ull << s("1,000,000");
+  }
+  void groupedNumbers() {
+    QFETCH(qulonglong, n);
+    QFETCH(QString, shown);
+    QCOMPARE(groupedNumber(n), shown);
+  }
+
+  void everyConditionPageHasOneLabel() {
+    const QList<QLabel*> labels = harness_->window().findChildren<QLabel*>(s("标签_实时符合数"));
+    QCOMPARE(labels.size(), 5);
+    for (const QLabel* label : labels) QVERIFY(label->isVisibleTo(label->parentWidget()));
+  }
+
+  void emptyBeforeALoad() {
+    QVERIFY(chooseStem(1, s("甲")));
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), QString());
+  }
+
+  void showsWhatTheQueryThenLists() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseStem(1, s("甲")));
+    liveCount().waitForCount();
+    const QString live = shownOnEveryPage();
+    harness_->query();
+    const size_t listed = harness_->workspace().results.recordCount();
+    QCOMPARE(listed, 3u);  // charts 1, 2 and 5 hold 甲
+    QCOMPARE(live, s("符合：") + QString::number(listed));
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), live);
+  }
+
+  void namesTheConditionToDropWhenNothingMatches() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseStem(1, s("甲")));  // three charts
+    QVERIFY(chooseStem(2, s("辛")));  // 张三's alone
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("符合：0（去掉 条件2—干支 天干 条件二 可得 3）"));
+  }
+
+  void namesAnInformationFieldByItsCaption() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseStem(1, s("甲")));
+    QVERIFY(chooseStem(2, s("丙")));  // the same three charts
+    harness_->find<QComboBox>(s("组合框_职业1")).setEditText(s("没有这一行"));
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("符合：0（去掉 条件5—信息 职业1 可得 3）"));
+  }
+
+  void eachSetRowShowsItsOwnCount() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseStem(1, s("甲")));
+    QVERIFY(chooseStem(2, s("辛")));
+    liveCount().waitForCount();
+    QCOMPARE(subject(s("组合框_干1")).toolTip(), s("本行符合：3"));
+    QCOMPARE(subject(s("组合框_干2")).toolTip(), s("本行符合：1"));
+    QCOMPARE(subject(s("组合框_干3")).toolTip(), QString());
+    QVERIFY(chooseItem(subject(s("组合框_干2")), s("-")));
+    liveCount().waitForCount();
+    QCOMPARE(subject(s("组合框_干2")).toolTip(), QString());
+    QCOMPARE(shownOnEveryPage(), s("符合：3"));
+  }
+
+ private:
+  LiveCountLabels& liveCount() {
+    auto* count = harness_->window().findChild<LiveCountLabels*>();
+    if (count == nullptr) throw std::runtime_error("no live count");
+    return *count;
+  }
+  QComboBox& subject(const QString& name) { return harness_->find<QComboBox>(name); }
+  // Row k of the stems group: at least one `stem` among the four.
+  bool chooseStem(int k, const QString& stem) {
+    const QString n = QString::number(k);
+    return chooseItem(subject(s("组合框_干") + n), stem) &&
+           chooseItem(harness_->find<QComboBox>(s("组合框_干数量") + n), s(">=1"));
+  }
+  // The text of the labels, which must all show the same.
+  QString shownOnEveryPage() {
+    const QList<QLabel*> labels = harness_->window().findChildren<QLabel*>(s("标签_实时符合数"));
+    if (labels.isEmpty()) return s("(no label)");
+    for (const QLabel* label : labels) {
+      if (label->text() != labels.front()->text()) return s("(labels differ)");
+    }
+    return labels.front()->text();
+  }
+
+  std::unique_ptr<WindowHarness> harness_;
+  std::unique_ptr<FixtureFolder> fixtures_;
+  TwoDatabases files_;
+};
+
+QTEST_MAIN(LiveCountTest)
+#include "live_count_test.moc"

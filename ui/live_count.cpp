@@ -1,0 +1,211 @@
+#include "live_count.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "panel_layout.h"
+#include "records/labels.h"
+#include "widget_factory.h"
+
+namespace bazi::ui {
+namespace {
+
+// Where the label stands on each condition page: in room no control takes.
+constexpr std::array<QRect, 5> kLabelPlaces = {{
+    {472, 184, 294, 18},  // 条件1—五行: between group A and the reading note
+    {490, 40, 276, 20},   // 条件2—干支: right of group C
+    {614, 248, 152, 40},  // 条件3—十神: right of 选择框1, above the file buttons
+    {424, 40, 342, 20},   // 条件4—神煞: right of the shensha group
+    {430, 52, 336, 20},   // 条件5—信息: right of the fields
+}};
+
+// The information fields as their captions name them, in InfoField order.
+const char* const kFieldNames[] = {"性别",      "学历",      "职业1",     "职业2",     "职业3",
+                                   "流年事件1", "流年事件2", "流年事件3", "流年事件4", "流年事件5"};
+
+QString withoutColon(QString caption) {
+  if (caption.endsWith(QStringLiteral("："))) caption.chop(1);
+  return caption;
+}
+
+bool loaded(const Workspace& workspace) {
+  return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
+}
+
+}  // namespace
+
+QString groupedNumber(size_t n) {
+  QString digits = QString::number(n);
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
+  return digits;
+}
+
+LiveCountLabels::LiveCountLabels(const Workspace& workspace, const ConditionPanel& panel,
+                                 PillarCalculator& calculator, const PanelControls& controls,
+                                 QTabWidget& tabs, const std::array<QWidget*, 5>& pages,
+                                 QObject* parent)
+    : QObject(parent),
+      workspace_(workspace),
+      panel_(panel),
+      calculator_(calculator),
+      controls_(controls),
+      tabs_(tabs) {
+  setObjectName(QStringLiteral("liveCount"));
+  for (size_t p = 0; p < pages.size(); ++p) {
+    QLabel* label =
+        placeLabel(*pages[p], QStringLiteral("标签_实时符合数"), QString(), kLabelPlaces[p]);
+    label->setWordWrap(kLabelPlaces[p].height() > 20);
+    labels_.push_back(label);
+  }
+  watchControls();
+}
+
+LiveCountLabels::~LiveCountLabels() { cancelRunning(); }
+
+// Queued, so that the binding has written the change into the panel and any
+// rule it applied has run before the count reads it.
+void LiveCountLabels::watchControls() {
+  const auto changed = [this] { recount(); };
+  for (Group group : kAllGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      const RowControls& c = controls_.row(group, k);
+      for (QComboBox* combo : {c.subject, c.position, c.count}) {
+        connect(combo, &QComboBox::currentIndexChanged, this, changed);
+        connect(combo, &QComboBox::activated, this, changed);
+      }
+      if (c.check != nullptr) connect(c.check, &QCheckBox::toggled, this, changed);
+      for (QRadioButton* radio : c.reveal) {
+        if (radio != nullptr) connect(radio, &QRadioButton::toggled, this, changed);
+      }
+    }
+  }
+  connect(controls_.yinYangSwap, &QCheckBox::toggled, this, changed);
+  for (QComboBox* field : controls_.info) {
+    connect(field, &QComboBox::currentTextChanged, this, changed);
+  }
+}
+
+void LiveCountLabels::recount() {
+  if (recountDue_) return;
+  recountDue_ = true;
+  QMetaObject::invokeMethod(this, &LiveCountLabels::recountIfDue, Qt::QueuedConnection);
+}
+
+void LiveCountLabels::recountIfDue() {
+  if (!recountDue_ || paused_) return;
+  recountDue_ = false;
+  cancelRunning();
+  if (!loaded(workspace_)) {
+    showText(QString());
+    return;
+  }
+  startCount();
+}
+
+void LiveCountLabels::pause() {
+  paused_ = true;
+  cancelRunning();
+}
+
+void LiveCountLabels::resume() {
+  paused_ = false;
+  recountDue_ = false;
+  recount();
+}
+
+void LiveCountLabels::waitForCount() {
+  recountIfDue();
+  if (job_.joinable()) job_.join();
+  deliver();
+}
+
+QString LiveCountLabels::text() const { return labels_.front()->text(); }
+
+void LiveCountLabels::cancelRunning() {
+  if (!job_.joinable()) return;
+  cancel_ = true;
+  job_.join();
+  cancel_ = false;
+  const std::lock_guard lock(outcomeMutex_);
+  outcome_.reset();  // a count that finished before it heard the cancel
+}
+
+// The panel is copied: the user may change it while the count runs.
+void LiveCountLabels::startCount() {
+  showText(QStringLiteral("符合：…"));
+  job_ = std::thread([this, panel = panel_] {
+    std::optional<LiveCount> count = countMatches(workspace_, panel, calculator_, cancel_);
+    if (!count) return;
+    {
+      const std::lock_guard lock(outcomeMutex_);
+      outcome_ = std::move(count);
+    }
+    QMetaObject::invokeMethod(this, &LiveCountLabels::deliver, Qt::QueuedConnection);
+  });
+}
+
+void LiveCountLabels::deliver() {
+  std::optional<LiveCount> count;
+  {
+    const std::lock_guard lock(outcomeMutex_);
+    count.swap(outcome_);
+  }
+  if (!count) return;  // shown already, or cancelled
+  if (job_.joinable()) job_.join();
+  showCount(*count);
+}
+
+void LiveCountLabels::showText(const QString& text) {
+  for (QLabel* label : labels_) {
+    label->setText(text);
+    label->setToolTip(text);
+  }
+}
+
+void LiveCountLabels::showCount(const LiveCount& count) {
+  QString text = QStringLiteral("符合：") + groupedNumber(count.matches);
+  if (count.bestRemoval) {
+    const CountedCondition& best = count.conditions[*count.bestRemoval];
+    text +=
+        QStringLiteral("（去掉 %1 可得 %2）").arg(conditionName(best), groupedNumber(best.without));
+  }
+  showText(text);
+  for (Group group : kAllGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      controls_.row(group, k).subject->setToolTip(QString());
+    }
+  }
+  for (const CountedCondition& c : count.conditions) {
+    if (c.isRow) {
+      controls_.row(c.group, c.k)
+          .subject->setToolTip(QStringLiteral("本行符合：") + groupedNumber(c.alone));
+    }
+  }
+}
+
+// "条件3—十神 八字 条件二", "条件5—信息 职业1": as the panel shows them.
+QString LiveCountLabels::conditionName(const CountedCondition& c) const {
+  if (!c.isRow) {
+    const QWidget& field = *controls_.info[static_cast<size_t>(c.field)];
+    return pageTitleOf(field) + QLatin1Char(' ') +
+           QString::fromUtf8(kFieldNames[static_cast<size_t>(c.field)]);
+  }
+  const QComboBox& subject = *controls_.groups[static_cast<size_t>(c.group)].at(c.k - 1).subject;
+  const auto* box = qobject_cast<const QGroupBox*>(subject.parentWidget());
+  QString name = pageTitleOf(subject) + QLatin1Char(' ');
+  if (box != nullptr) name += box->title() + QLatin1Char(' ');
+  return name + withoutColon(rowCaption(c.k));
+}
+
+QString LiveCountLabels::pageTitleOf(const QWidget& control) const {
+  for (int i = 0; i < tabs_.count(); ++i) {
+    if (tabs_.widget(i)->isAncestorOf(&control)) return tabs_.tabText(i);
+  }
+  return {};
+}
+
+}  // namespace bazi::ui

@@ -1,0 +1,96 @@
+#pragma once
+// The live count of the condition pages: whenever a condition changes, the
+// charts the query would list are counted on a thread of its own and shown
+// as "符合：N" in the label 标签_实时符合数 of every condition page, with each
+// set row's own count as the tooltip of its subject combo. A change while a
+// count runs cancels it and starts another. When nothing matches and two or
+// more conditions are set, the label names the condition whose removal gives
+// the most matches.
+//
+// The count reads the window's tables, so the window pauses it (a running
+// count cancelled and waited for) for as long as a load or a query runs.
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "analysis/pillar_calculator.h"
+#include "panel_controls.h"
+#include "query/live_count.h"
+#include "records/workspace.h"
+
+class QLabel;
+class QTabWidget;
+class QWidget;
+
+namespace bazi::ui {
+
+// "1,234"
+QString groupedNumber(size_t n);
+
+class LiveCountLabels : public QObject {
+  Q_OBJECT
+
+ public:
+  // `pages` are the five condition pages of `tabs`, each given one label.
+  LiveCountLabels(const Workspace& workspace, const ConditionPanel& panel,
+                  PillarCalculator& calculator, const PanelControls& controls, QTabWidget& tabs,
+                  const std::array<QWidget*, 5>& pages, QObject* parent);
+  ~LiveCountLabels() override;
+
+  // Counts again once the events now pending are handled; every change of a
+  // control of the panel asks for this itself.
+  void recount();
+  // Cancels a running count and waits for it; no count starts until resume.
+  void pause();
+  void resume();
+  // Starts a recount that is due, waits for the running count and shows it.
+  void waitForCount();
+
+  // What the labels show.
+  QString text() const;
+
+ private:
+  void watchControls();
+  void recountIfDue();
+  void startCount();
+  void cancelRunning();
+  void deliver();
+  void showText(const QString& text);
+  void showCount(const LiveCount& count);
+  QString conditionName(const CountedCondition& c) const;
+  QString pageTitleOf(const QWidget& control) const;
+
+  const Workspace& workspace_;
+  const ConditionPanel& panel_;
+  PillarCalculator& calculator_;
+  PanelControls controls_;
+  QTabWidget& tabs_;
+  std::vector<QLabel*> labels_;
+
+  bool paused_ = false;
+  bool recountDue_ = false;
+  std::thread job_;
+  std::atomic<bool> cancel_{false};
+  std::mutex outcomeMutex_;
+  std::optional<LiveCount> outcome_;  // the finished count, not yet shown
+};
+
+// Pauses the live count for as long as it lives.
+class LiveCountPause {
+ public:
+  explicit LiveCountPause(LiveCountLabels& count) : count_(count) { count_.pause(); }
+  ~LiveCountPause() { count_.resume(); }
+  LiveCountPause(const LiveCountPause&) = delete;
+  LiveCountPause& operator=(const LiveCountPause&) = delete;
+
+ private:
+  LiveCountLabels& count_;
+};
+
+}  // namespace bazi::ui

@@ -1,7 +1,8 @@
 // index_bench FILE.edb SQLITE3_SECONDS: loads the file as the window does,
 // then times the chart index's build and two queries through the index and
 // through decomposition, on one thread per core, beside the time sqlite3
-// took to print the same table (bench/index_bench.sh measures it).
+// took to print the same table (bench/index_bench.sh measures it), and the
+// window's live count of the same conditions.
 
 #include <time.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "edb_engine.h"
+#include "query/live_count.h"
 #include "query/query_run.h"
 #include "records/labels.h"
 #include "records/load.h"
@@ -124,6 +126,25 @@ Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalcula
   return best;
 }
 
+// The live count of the window, on one thread per core.
+// With `kept`, the rows' own counts are those of the round before, as after
+// an edit of a condition that is not a row (the usual edit walks one row).
+Timed timeLiveCount(const Workspace& workspace, const ConditionPanel& panel,
+                    PillarCalculator& calculator, int rounds, bool kept) {
+  const std::atomic<bool> goOn{false};
+  Timed best{1e9, 0};
+  RowCountCache cache;
+  if (kept) countMatches(workspace, panel, calculator, goOn, 0, &cache);
+  for (int round = 0; round < rounds; ++round) {
+    const double start = nowSeconds();
+    const std::optional<LiveCount> count =
+        countMatches(workspace, panel, calculator, goOn, 0, kept ? &cache : nullptr);
+    const double seconds = nowSeconds() - start;
+    if (seconds < best.seconds) best = {seconds, count ? count->matches : 0};
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +195,12 @@ int main(int argc, char** argv) {
                 indexed.seconds <= 0.04 * sqlite ? "met" : "MISSED", indexed.matches);
     std::printf("  decomposing charts:  %.4f s = %.4f x sqlite3, %zu matches\n", literal.seconds,
                 literal.seconds / sqlite, literal.matches);
+    const Timed live = timeLiveCount(workspace, c.panel, calculator, 3, false);
+    const Timed liveKept = timeLiveCount(workspace, c.panel, calculator, 3, true);
+    std::printf("  live count:          %.4f s, every row walked alone, %zu matches\n",
+                live.seconds, live.matches);
+    std::printf("  live count, rows' own counts kept: %.4f s (goal <= 0.1: %s)\n", liveKept.seconds,
+                liveKept.seconds <= 0.1 ? "met" : "MISSED");
   }
   return 0;
 }

@@ -106,9 +106,11 @@ void LiveCountLabels::recountIfDue() {
   startCount();
 }
 
+// A load or a query may change the records, and with them every row's own count.
 void LiveCountLabels::pause() {
   paused_ = true;
   cancelRunning();
+  rowCounts_.clear();
 }
 
 void LiveCountLabels::resume() {
@@ -138,25 +140,37 @@ void LiveCountLabels::cancelRunning() {
 void LiveCountLabels::startCount() {
   showText(QStringLiteral("符合：…"));
   job_ = std::thread([this, panel = panel_] {
-    std::optional<LiveCount> count = countMatches(workspace_, panel, calculator_, cancel_);
-    if (!count) return;
+    Outcome outcome;
+    try {
+      std::optional<LiveCount> count =
+          countMatches(workspace_, panel, calculator_, cancel_, 0, &rowCounts_);
+      if (!count) return;  // cancelled
+      outcome.count = std::move(*count);
+    } catch (const std::exception&) {
+      outcome.failed = true;  // the calculator failed; the query will say so when it meets it
+    }
     {
       const std::lock_guard lock(outcomeMutex_);
-      outcome_ = std::move(count);
+      outcome_ = std::move(outcome);
     }
     QMetaObject::invokeMethod(this, &LiveCountLabels::deliver, Qt::QueuedConnection);
   });
 }
 
 void LiveCountLabels::deliver() {
-  std::optional<LiveCount> count;
+  std::optional<Outcome> outcome;
   {
     const std::lock_guard lock(outcomeMutex_);
-    count.swap(outcome_);
+    outcome.swap(outcome_);
   }
-  if (!count) return;  // shown already, or cancelled
+  if (!outcome) return;  // shown already, or cancelled
   if (job_.joinable()) job_.join();
-  showCount(*count);
+  if (outcome->failed) {
+    showText(QString());
+    clearRowTips();
+    return;
+  }
+  showCount(outcome->count);
 }
 
 void LiveCountLabels::showText(const QString& text) {
@@ -174,15 +188,19 @@ void LiveCountLabels::showCount(const LiveCount& count) {
         QStringLiteral("（去掉 %1 可得 %2）").arg(conditionName(best), groupedNumber(best.without));
   }
   showText(text);
-  for (Group group : kAllGroups) {
-    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
-      controls_.row(group, k).subject->setToolTip(QString());
-    }
-  }
+  clearRowTips();
   for (const CountedCondition& c : count.conditions) {
     if (c.isRow) {
       controls_.row(c.group, c.k)
           .subject->setToolTip(QStringLiteral("本行符合：") + groupedNumber(c.alone));
+    }
+  }
+}
+
+void LiveCountLabels::clearRowTips() {
+  for (Group group : kAllGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      controls_.row(group, k).subject->setToolTip(QString());
     }
   }
 }

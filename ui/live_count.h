@@ -63,6 +63,7 @@ class LiveCountLabels : public QObject {
   void deliver();
   void showText(const QString& text);
   void showCount(const LiveCount& count);
+  void clearRowTips();
   QString conditionName(const CountedCondition& c) const;
   QString pageTitleOf(const QWidget& control) const;
 
@@ -78,7 +79,13 @@ class LiveCountLabels : public QObject {
   std::thread job_;
   std::atomic<bool> cancel_{false};
   std::mutex outcomeMutex_;
-  std::optional<LiveCount> outcome_;  // the finished count, not yet shown
+  struct Outcome {
+    LiveCount count;
+    bool failed = false;  // the count threw: nothing to show
+  };
+  std::optional<Outcome> outcome_;
+  RowCountCache
+      rowCounts_;  // written by the running count alone  // of the finished count, not yet shown
 };
 
 // Pauses the live count for as long as it lives.

@@ -71,6 +71,11 @@ void planIndex(const Workspace& workspace, const ConditionPanel& panel,
   }
 }
 
+// AllAtOnce counts the charts that meet every condition, each chart read only
+// as far as its first failing condition; EachCondition tests every condition
+// of every chart and counts them one by one.
+enum class Reading { AllAtOnce, EachCondition };
+
 struct Tally {
   size_t matches = 0;
   std::vector<size_t> alone;
@@ -84,7 +89,7 @@ class Walk {
       : records_(records), plan_(plan), calculator_(calculator) {}
 
   // Records [first, end), 1-based.
-  Tally run(size_t first, size_t end, const std::atomic<bool>& cancel) {
+  Tally run(size_t first, size_t end, Reading reading, const std::atomic<bool>& cancel) {
     Tally tally;
     const size_t n = plan_.conditionCount();
     tally.alone.assign(n, 0);
@@ -94,6 +99,10 @@ class Walk {
       if ((r - first) % kChartsBetweenLooks == 0 && cancel.load(std::memory_order_relaxed)) {
         tally.cancelled = true;
         return tally;
+      }
+      if (reading == Reading::AllAtOnce) {
+        if (allHold(r)) ++tally.matches;
+        continue;
       }
       const uint64_t holding = holdingConditions(r);
       if (holding == all) ++tally.matches;
@@ -109,6 +118,33 @@ class Walk {
   }
 
  private:
+  // The information fields first, as the query tests them: they read the
+  // record alone.
+  bool allHold(size_t r) {
+    const RecordView record = records_.recordAt(r);
+    for (const InfoFilter& filter : plan_.filters) {
+      if (!filter.matches(record)) return false;
+    }
+    if (plan_.rows.empty()) return true;
+    if (indexed(r)) {
+      const IndexedChart& chart = plan_.index->chartAt(r);
+      return plan_.indexed->allHold(chart, genderOf(chart, record), calculator_);
+    }
+    const size_t rows = plan_.rows.size();
+    return holdingRows(r, record) == (uint64_t{1} << rows) - 1;
+  }
+
+  bool indexed(size_t r) const {
+    return plan_.index != nullptr && r <= plan_.index->chartCount() &&
+           plan_.index->chartAt(r).indexed != 0;
+  }
+
+  const std::string& genderOf(const IndexedChart& chart, const RecordView& record) {
+    if (chart.gender != kGenderUnindexed) return plan_.index->genderText(chart.gender);
+    gender_.assign(record.field(kGenderField));
+    return gender_;
+  }
+
   // Bit i: the i-th set row holds; bit rows + j: the j-th set field holds.
   uint64_t holdingConditions(size_t r) {
     const RecordView record = records_.recordAt(r);
@@ -122,15 +158,9 @@ class Walk {
 
   uint64_t holdingRows(size_t r, const RecordView& record) {
     if (plan_.rows.empty()) return 0;
-    if (plan_.index != nullptr && r <= plan_.index->chartCount() &&
-        plan_.index->chartAt(r).indexed != 0) {
+    if (indexed(r)) {
       const IndexedChart& chart = plan_.index->chartAt(r);
-      if (chart.gender != kGenderUnindexed) {
-        return plan_.indexed->holdingRows(chart, plan_.index->genderText(chart.gender),
-                                          calculator_);
-      }
-      gender_.assign(record.field(kGenderField));
-      return plan_.indexed->holdingRows(chart, gender_, calculator_);
+      return plan_.indexed->holdingRows(chart, genderOf(chart, record), calculator_);
     }
     // As the query does: every row in turn on the one decomposed chart.
     decomposeChart(analysis_, calculator_, record.field(kChartField), plan_.yinYangSwap);
@@ -171,7 +201,7 @@ unsigned threadsFor(size_t charts, unsigned wanted, const PillarCalculator& calc
 
 // The records cut into one range per thread; the caller's thread takes the last.
 Tally walkAll(const RecordTable& records, const CountPlan& plan, PillarCalculator& calculator,
-              const std::atomic<bool>& cancel, unsigned threads) {
+              Reading reading, const std::atomic<bool>& cancel, unsigned threads) {
   const size_t n = records.recordCount();
   const size_t size = (n + threads - 1) / threads;
   std::vector<std::future<Tally>> parts;
@@ -179,18 +209,18 @@ Tally walkAll(const RecordTable& records, const CountPlan& plan, PillarCalculato
   for (unsigned t = 0; t + 1 < threads && first + size <= n; ++t, first += size) {
     try {
       parts.push_back(std::async(std::launch::async, [&, first, size] {
-        return Walk(records, plan, calculator).run(first, first + size, cancel);
+        return Walk(records, plan, calculator).run(first, first + size, reading, cancel);
       }));
     } catch (const std::system_error&) {
       break;  // no more threads to be had: the caller's thread walks the rest
     }
   }
-  Tally sum = Walk(records, plan, calculator).run(first, n + 1, cancel);
+  Tally sum = Walk(records, plan, calculator).run(first, n + 1, reading, cancel);
   for (auto& part : parts) add(sum, part.get());
   return sum;
 }
 
-std::vector<CountedCondition> conditionsOf(const CountPlan& plan, const Tally& tally) {
+std::vector<CountedCondition> conditionsOf(const CountPlan& plan) {
   std::vector<CountedCondition> conditions;
   for (const auto& [group, k] : plan.rowPlaces) {
     conditions.push_back({true, group, k, InfoField::Gender, 0, 0});
@@ -198,11 +228,32 @@ std::vector<CountedCondition> conditionsOf(const CountPlan& plan, const Tally& t
   for (InfoField field : plan.fields) {
     conditions.push_back({false, Group::A, 0, field, 0, 0});
   }
-  for (size_t i = 0; i < conditions.size(); ++i) {
-    conditions[i].alone = tally.alone[i];
-    conditions[i].without = tally.without[i];
-  }
   return conditions;
+}
+
+// The panel with only condition `c` of `panel` set.
+ConditionPanel withOnly(const ConditionPanel& panel, const CountedCondition& c) {
+  ConditionPanel alone;
+  alone.yinYangSwap = panel.yinYangSwap;
+  if (c.isRow) {
+    alone.row(c.group, c.k) = panel.row(c.group, c.k);
+  } else {
+    alone.infoTexts[static_cast<size_t>(c.field)] = panel.infoTexts[static_cast<size_t>(c.field)];
+  }
+  return alone;
+}
+
+// What a row's own count depends on: the row, its group and the swap box.
+std::string rowKey(const ConditionPanel& panel, const CountedCondition& c) {
+  const ConditionRow& row = panel.row(c.group, c.k);
+  std::string key;
+  for (int part : {static_cast<int>(c.group), row.subject, row.position, row.count,
+                   static_cast<int>(row.reveal), int{row.notRevealed}, int{row.noHiddenStem},
+                   int{panel.yinYangSwap}}) {
+    key += std::to_string(part);
+    key += ',';
+  }
+  return key;
 }
 
 std::optional<size_t> bestRemovalOf(const LiveCount& count) {
@@ -219,7 +270,7 @@ std::optional<size_t> bestRemovalOf(const LiveCount& count) {
 
 std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
                                       PillarCalculator& calculator, const std::atomic<bool>& cancel,
-                                      unsigned threads) {
+                                      unsigned threads, RowCountCache* cache) {
   CountPlan plan;
   planRows(panel, plan);
   planInfoFields(panel, plan);
@@ -227,13 +278,48 @@ std::optional<LiveCount> countMatches(const Workspace& workspace, const Conditio
   // Without a condition the query lists nothing.
   if (plan.conditionCount() == 0 || workspace.records.recordCount() == 0) return count;
   planIndex(workspace, panel, calculator, plan);
-  const Tally tally = walkAll(workspace.records, plan, calculator, cancel,
-                              threadsFor(workspace.records.recordCount(), threads, calculator));
-  if (tally.cancelled || cancel.load()) return std::nullopt;
-  count.matches = tally.matches;
-  count.conditions = conditionsOf(plan, tally);
-  count.bestRemoval = bestRemovalOf(count);
+  threads = threadsFor(workspace.records.recordCount(), threads, calculator);
+  const auto walk = [&](const CountPlan& p, Reading reading) {
+    return walkAll(workspace.records, p, calculator, reading, cancel, threads);
+  };
+
+  const Tally all = walk(plan, Reading::AllAtOnce);
+  if (all.cancelled) return std::nullopt;
+  count.matches = all.matches;
+  count.conditions = conditionsOf(plan);
+  for (CountedCondition& c : count.conditions) {
+    const std::string key = c.isRow ? rowKey(panel, c) : std::string();
+    if (const size_t* known = c.isRow && cache != nullptr ? cache->find(key) : nullptr) {
+      c.alone = *known;
+      continue;
+    }
+    const ConditionPanel alonePanel = withOnly(panel, c);
+    CountPlan alone;
+    planRows(alonePanel, alone);
+    planInfoFields(alonePanel, alone);
+    planIndex(workspace, alonePanel, calculator, alone);
+    const Tally tally = walk(alone, Reading::AllAtOnce);
+    if (tally.cancelled) return std::nullopt;
+    c.alone = tally.matches;
+    if (c.isRow && cache != nullptr) cache->keep(key, c.alone);
+  }
+  if (count.matches == 0 && count.conditions.size() >= 2) {
+    const Tally each = walk(plan, Reading::EachCondition);
+    if (each.cancelled) return std::nullopt;
+    for (size_t i = 0; i < count.conditions.size(); ++i) {
+      count.conditions[i].without = each.without[i];
+    }
+    count.bestRemoval = bestRemovalOf(count);
+  }
+  if (cancel.load()) return std::nullopt;
   return count;
 }
+
+const size_t* RowCountCache::find(const std::string& key) const {
+  const auto found = counts_.find(key);
+  return found == counts_.end() ? nullptr : &found->second;
+}
+
+void RowCountCache::keep(const std::string& key, size_t count) { counts_[key] = count; }
 
 }  // namespace bazi

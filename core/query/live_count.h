@@ -3,12 +3,14 @@
 // show while the conditions are edited: no result is copied, no message
 // shown, and the caller's analysis is not touched. Every chart is read as the
 // query reads it (the chart index where it holds the chart, decomposition
-// otherwise), and each condition is tested on its own, so one walk also gives
-// every condition's own count and what removing one condition would give.
+// otherwise). Each condition's own count takes a walk of its own, and what
+// removing one condition would give one more walk, only when nothing matches.
 
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/pillar_calculator.h"
@@ -25,7 +27,9 @@ struct CountedCondition {
   int k;            // when isRow: the row, from 1
   InfoField field;  // otherwise
   size_t alone;     // the charts that satisfy this condition alone
-  size_t without;   // the charts that satisfy every other condition but not this one
+  // When nothing matches and two or more conditions are set: the charts that
+  // satisfy every other condition; 0 otherwise.
+  size_t without;
 };
 
 struct LiveCount {
@@ -38,13 +42,26 @@ struct LiveCount {
   std::optional<size_t> bestRemoval;  // into `conditions`
 };
 
+// The own counts of rows counted before, for a count of the same records:
+// an edit changes one row, and only that row is walked alone again.
+class RowCountCache {
+ public:
+  void clear() { counts_.clear(); }
+  const size_t* find(const std::string& key) const;
+  void keep(const std::string& key, size_t count);
+
+ private:
+  std::map<std::string, size_t> counts_;
+};
+
 // Counts the panel's matches over `workspace.records`, on `threads` threads
 // (0: one per core; one when the calculator may not be called from several).
-// Returns nothing when `cancel` became true before the walk ended. The
+// `cache`, when given, must be cleared whenever the records change. Returns
+// nothing when `cancel` became true before the walk ended. The
 // workspace's index is read and never updated, so nothing may change the
 // workspace while this runs.
 std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
                                       PillarCalculator& calculator, const std::atomic<bool>& cancel,
-                                      unsigned threads = 0);
+                                      unsigned threads = 0, RowCountCache* cache = nullptr);
 
 }  // namespace bazi

@@ -88,6 +88,7 @@ TEST(LiveCount, EqualsTheQueryOnRandomPanels) {
     std::mt19937 random(1217);
     Loaded loaded(randomRecords(1500, random));
     size_t matched = 0;
+    size_t removals = 0;
     for (int trial = 0; trial < w.trials; ++trial) {
       const ConditionPanel panel = randomPanel(random);
       SCOPED_TRACE(std::string(w.what) + ", trial " + std::to_string(trial));
@@ -96,15 +97,37 @@ TEST(LiveCount, EqualsTheQueryOnRandomPanels) {
       ASSERT_EQ(static_cast<int>(count.conditions.size()), panel.conditionCount());
       for (const CountedCondition& c : count.conditions) {
         ASSERT_EQ(c.alone, loaded.queryMatches(onlyCondition(panel, c), library));
-        if (count.conditions.size() >= 2) {
-          ASSERT_EQ(c.without + count.matches,
-                    loaded.queryMatches(withoutCondition(panel, c), library));
+        if (count.matches == 0 && count.conditions.size() >= 2) {
+          ASSERT_EQ(c.without, loaded.queryMatches(withoutCondition(panel, c), library));
+          ++removals;
         }
       }
       matched += count.matches;
     }
     EXPECT_GT(matched, 0u) << w.what;
+    EXPECT_GT(removals, 0u) << w.what;
   }
+}
+
+// Own counts kept from an earlier count are read back, not walked again.
+TEST(LiveCount, ReadsKeptRowCountsBack) {
+  TarnelCalculator library;
+  std::mt19937 random(5);
+  Loaded loaded(randomRecords(500, random));
+  ConditionPanel panel;
+  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::C, 1, RowField::Count, ">=1");
+  RowCountCache cache;
+  const size_t alone =
+      countMatches(loaded.workspace, panel, library, kGoOn, 1, &cache)->conditions.front().alone;
+  Loaded other(randomRecords(10, random));  // the same row over other charts
+  const std::optional<LiveCount> kept =
+      countMatches(other.workspace, panel, library, kGoOn, 1, &cache);
+  EXPECT_EQ(kept->conditions.front().alone, alone);
+  cache.clear();
+  const std::optional<LiveCount> fresh =
+      countMatches(other.workspace, panel, library, kGoOn, 1, &cache);
+  EXPECT_EQ(fresh->conditions.front().alone, fresh->matches);
 }
 
 std::vector<ChartRecord> fourCharts() {

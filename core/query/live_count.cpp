@@ -243,10 +243,15 @@ ConditionPanel withOnly(const ConditionPanel& panel, const CountedCondition& c) 
   return alone;
 }
 
-// What a row's own count depends on: the row, its group and the swap box.
-std::string rowKey(const ConditionPanel& panel, const CountedCondition& c) {
+// What a condition's own count depends on: the row, its group and the swap
+// box, or the field and its text.
+std::string conditionKey(const ConditionPanel& panel, const CountedCondition& c) {
+  if (!c.isRow) {
+    return "field " + std::to_string(static_cast<int>(c.field)) + ' ' +
+           panel.infoTexts[static_cast<size_t>(c.field)];
+  }
   const ConditionRow& row = panel.row(c.group, c.k);
-  std::string key;
+  std::string key = "row ";
   for (int part : {static_cast<int>(c.group), row.subject, row.position, row.count,
                    static_cast<int>(row.reveal), int{row.notRevealed}, int{row.noHiddenStem},
                    int{panel.yinYangSwap}}) {
@@ -288,8 +293,8 @@ std::optional<LiveCount> countMatches(const Workspace& workspace, const Conditio
   count.matches = all.matches;
   count.conditions = conditionsOf(plan);
   for (CountedCondition& c : count.conditions) {
-    const std::string key = c.isRow ? rowKey(panel, c) : std::string();
-    if (const size_t* known = c.isRow && cache != nullptr ? cache->find(key) : nullptr) {
+    const std::string key = conditionKey(panel, c);
+    if (const size_t* known = cache != nullptr ? cache->find(key) : nullptr) {
       c.alone = *known;
       continue;
     }
@@ -301,7 +306,7 @@ std::optional<LiveCount> countMatches(const Workspace& workspace, const Conditio
     const Tally tally = walk(alone, Reading::AllAtOnce);
     if (tally.cancelled) return std::nullopt;
     c.alone = tally.matches;
-    if (c.isRow && cache != nullptr) cache->keep(key, c.alone);
+    if (cache != nullptr) cache->keep(key, c.alone);
   }
   if (count.matches == 0 && count.conditions.size() >= 2) {
     const Tally each = walk(plan, Reading::EachCondition);

@@ -42,8 +42,9 @@ struct LiveCount {
   std::optional<size_t> bestRemoval;  // into `conditions`
 };
 
-// The own counts of rows counted before, for a count of the same records:
-// an edit changes one row, and only that row is walked alone again.
+// The own counts of conditions counted before, for a count of the same
+// records: an edit changes one condition, and only that one is walked alone
+// again.
 class RowCountCache {
  public:
   void clear() { counts_.clear(); }

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "query/query_run.h"
+#include "query_sides.h"
 #include "records/labels.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
 namespace {
+
+using testing::randomChoice;
+using testing::randomCount;
+using testing::Side;
 
 struct ReadCase {
   const char* what;
@@ -119,18 +124,6 @@ std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
   return records;
 }
 
-int randomChoice(const ChoiceList& list, std::mt19937& random) {
-  if (random() % 25 == 0) return random() % 2 ? -1 : list.size();
-  return static_cast<int>(random() % static_cast<unsigned>(list.size()));
-}
-
-// Half the time one of the loose "非", ">=" and "<=" items.
-int randomCount(const ChoiceList& counts, std::mt19937& random) {
-  if (random() % 2 == 0) return randomChoice(counts, random);
-  const int loose = counts.size() / 3;
-  return counts.size() - 1 - static_cast<int>(random() % static_cast<unsigned>(2 * loose));
-}
-
 ConditionPanel randomPanel(std::mt19937& random) {
   ConditionPanel panel;
   panel.yinYangSwap = random() % 2 == 0;
@@ -152,30 +145,6 @@ ConditionPanel randomPanel(std::mt19937& random) {
   }
   return panel;
 }
-
-class QuietWindow : public MessagePort, public TabSwitcher {
- public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
-    endings.emplace_back(text);
-  }
-  void switchToTab(int index) override { endings.push_back("tab " + std::to_string(index)); }
-  std::vector<std::string> endings;
-};
-
-struct Side {
-  explicit Side(const std::vector<ChartRecord>& records) {
-    for (const ChartRecord& record : records) workspace.records.appendRecord(record);
-    workspace.statusLabel = labels::kLoadDone;
-  }
-  void run(const ConditionPanel& panel, PillarCalculator& calculator,
-           const QueryThreading& threading) {
-    QueryPorts ports{window, window};
-    runQuery(workspace, panel, analysis, calculator, ports, threading);
-  }
-  Workspace workspace;
-  ChartAnalysis analysis;
-  QuietWindow window;
-};
 
 void expectSameResults(const ResultTable& indexed, const ResultTable& literal) {
   ASSERT_EQ(indexed.rowCount(), literal.rowCount());

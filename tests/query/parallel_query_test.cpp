@@ -13,21 +13,16 @@
 
 #include "forwarding_calculator.h"
 #include "query/query_run.h"
+#include "query_sides.h"
 #include "records/labels.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
 namespace {
 
-class QuietWindow : public MessagePort, public TabSwitcher {
- public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
-    endings.emplace_back(text);
-  }
-  void switchToTab(int index) override { endings.push_back("tab " + std::to_string(index)); }
-
-  std::vector<std::string> endings;
-};
+using testing::randomChoice;
+using testing::randomCount;
+using testing::Side;
 
 // Passes every call on to the library and notes the threads that made them.
 class ThreadNotingCalculator : public testing::ForwardingCalculator {
@@ -91,20 +86,6 @@ std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
   return records;
 }
 
-// An index of the list most of the time, now and then one outside it.
-int randomChoice(const ChoiceList& list, std::mt19937& random) {
-  if (random() % 25 == 0) return random() % 2 ? -1 : list.size();
-  return static_cast<int>(random() % static_cast<unsigned>(list.size()));
-}
-
-// Half the time one of the "非", ">=" and "<=" items, which many charts
-// satisfy, so that most condition sets find some charts.
-int randomCount(const ChoiceList& counts, std::mt19937& random) {
-  if (random() % 2 == 0) return randomChoice(counts, random);
-  const int loose = counts.size() / 3;
-  return counts.size() - 1 - static_cast<int>(random() % static_cast<unsigned>(2 * loose));
-}
-
 ConditionPanel randomPanel(std::mt19937& random) {
   ConditionPanel panel;
   panel.yinYangSwap = random() % 2 == 0;
@@ -166,24 +147,6 @@ void expectSameResults(const ResultTable& threaded, const ResultTable& single) {
     }
   }
 }
-
-// One side of the comparison: a workspace loaded with the same records, and
-// the caller's analysis carried from run to run.
-struct Side {
-  explicit Side(const std::vector<ChartRecord>& records) {
-    for (const ChartRecord& record : records) workspace.records.appendRecord(record);
-    workspace.statusLabel = labels::kLoadDone;
-  }
-  void run(const ConditionPanel& panel, PillarCalculator& calculator,
-           const QueryThreading& threading) {
-    QueryPorts ports{window, window};
-    runQuery(workspace, panel, analysis, calculator, ports, threading);
-  }
-
-  Workspace workspace;
-  ChartAnalysis analysis;
-  QuietWindow window;
-};
 
 // Both decompose every chart, so that the scratch fields are written by all.
 constexpr QueryThreading kOneThread{1, 4096, false};

@@ -17,7 +17,7 @@
 namespace bazi {
 namespace {
 
-using testing::randomChoice;
+using testing::addRandomRows;
 using testing::randomCount;
 using testing::Side;
 
@@ -131,18 +131,7 @@ ConditionPanel randomPanel(std::mt19937& random) {
   if (random() % 5 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
   if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
   if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Event3)] = "出国";
-  const int rows = 1 + static_cast<int>(random() % 4);
-  for (int n = 0; n < rows; ++n) {
-    const Group group = kAllGroups[random() % kAllGroups.size()];
-    const GroupInfo& info = groupInfo(group);
-    ConditionRow& row = panel.row(group, 1 + static_cast<int>(random() % info.rowCount));
-    row.subject = random() % 3 == 0 ? 1 : randomChoice(info.subjects, random);
-    row.position = randomChoice(info.positions, random);
-    row.count = randomCount(info.counts, random);
-    row.reveal = static_cast<RevealOption>(random() % 6);
-    row.notRevealed = random() % 3 == 0;
-    row.noHiddenStem = random() % 3 == 0;
-  }
+  addRandomRows(panel, kAllGroups, random);
   return panel;
 }
 

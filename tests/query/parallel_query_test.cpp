@@ -20,7 +20,7 @@
 namespace bazi {
 namespace {
 
-using testing::randomChoice;
+using testing::addRandomRows;
 using testing::randomCount;
 using testing::Side;
 
@@ -92,18 +92,7 @@ ConditionPanel randomPanel(std::mt19937& random) {
   // Information fields leave many charts undecomposed, whole ranges at times.
   if (random() % 3 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   if (random() % 4 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
-  const int rows = 1 + static_cast<int>(random() % 4);
-  for (int n = 0; n < rows; ++n) {
-    const Group group = kEvaluatedGroups[random() % kEvaluatedGroups.size()];
-    const GroupInfo& info = groupInfo(group);
-    ConditionRow& row = panel.row(group, 1 + static_cast<int>(random() % info.rowCount));
-    row.subject = random() % 3 == 0 ? 1 : randomChoice(info.subjects, random);
-    row.position = randomChoice(info.positions, random);
-    row.count = randomCount(info.counts, random);
-    row.reveal = static_cast<RevealOption>(random() % 6);
-    row.notRevealed = random() % 3 == 0;
-    row.noHiddenStem = random() % 3 == 0;
-  }
+  addRandomRows(panel, kEvaluatedGroups, random);
   return panel;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What tests comparing two ways of running the query share: a window that
-// notes how each run ended, one side of the comparison, and the random
-// choices their condition rows are made of.
+// notes how each run ended, one side of the comparison, and random condition
+// rows.
 
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,23 @@ inline int randomCount(const ChoiceList& counts, std::mt19937& random) {
   if (random() % 2 == 0) return randomChoice(counts, random);
   const int loose = counts.size() / 3;
   return counts.size() - 1 - static_cast<int>(random() % static_cast<unsigned>(2 * loose));
+}
+
+// One to four rows of random choices, in groups drawn from `groups`.
+inline void addRandomRows(ConditionPanel& panel, std::span<const Group> groups,
+                          std::mt19937& random) {
+  const int rows = 1 + static_cast<int>(random() % 4);
+  for (int n = 0; n < rows; ++n) {
+    const Group group = groups[random() % groups.size()];
+    const GroupInfo& info = groupInfo(group);
+    ConditionRow& row = panel.row(group, 1 + static_cast<int>(random() % info.rowCount));
+    row.subject = random() % 3 == 0 ? 1 : randomChoice(info.subjects, random);
+    row.position = randomChoice(info.positions, random);
+    row.count = randomCount(info.counts, random);
+    row.reveal = static_cast<RevealOption>(random() % 6);
+    row.notRevealed = random() % 3 == 0;
+    row.noHiddenStem = random() % 3 == 0;
+  }
 }
 
 }  // namespace bazi::testing

@@ -25,13 +25,16 @@ ConditionPanel tenRows() {
   return panel;
 }
 
+std::string sexagenaryPillar(size_t n) {
+  static const std::string stems = "甲乙丙丁戊己庚辛壬癸";
+  static const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
+  return stems.substr(2 * (n % 10), 2) + branches.substr(2 * (n % 12), 2);
+}
+
 std::string randomChart(std::mt19937& random) {
-  const std::string stems = "甲乙丙丁戊己庚辛壬癸";
-  const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
   std::string chart;
   for (int p = 0; p < 4; ++p) {
-    const unsigned cycle = random() % 60;
-    chart += stems.substr(2 * size_t{cycle % 10}, 2) + branches.substr(2 * size_t{cycle % 12}, 2);
+    chart += sexagenaryPillar(random() % 60);
     if (p < 3) chart += ' ';
   }
   return chart;

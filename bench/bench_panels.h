@@ -17,6 +17,9 @@ void setRow(ConditionPanel& panel, Group group, int k, const char* subject, cons
 // Ten set rows spread over groups A to G: the query the benchmarks compare.
 ConditionPanel tenRows();
 
+// Pillar `n` (from 0) of the sexagenary cycle, counted on past 60.
+std::string sexagenaryPillar(size_t n);
+
 // Four pillars of the sexagenary cycle drawn from `random`, spaced as records
 // hold them. Draws four numbers, one a pillar.
 std::string randomChart(std::mt19937& random);

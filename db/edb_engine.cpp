@@ -37,8 +37,9 @@ bool sameHex(std::string_view a, std::string_view b) {
 
 EdbReader::~EdbReader() { closeAll(); }
 
+// Only notes the reason: the caller's statements are still alive here, and
+// open() closes the connection once they are gone.
 bool EdbReader::fail(std::string reason) {
-  closeAll();
   lastError_ = std::move(reason);
   return false;
 }
@@ -56,9 +57,11 @@ bool EdbReader::open(const std::string& path, std::string_view password) {
   if (check.walMode && (fileExists(path + "-wal") || fileExists(path + "-shm"))) {
     return fail("is in use by another program (its write-ahead log is present)");
   }
-  if (!openConnection(path, check.walMode)) return false;
-  if (!checkFormatAndPassword(password)) return false;
-  if (!prepareRecords()) return false;
+  if (!openConnection(path, check.walMode) || !checkFormatAndPassword(password) ||
+      !prepareRecords()) {
+    closeAll();
+    return false;
+  }
   path_ = path;
   return true;
 }

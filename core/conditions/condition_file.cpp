@@ -1,5 +1,6 @@
 #include "conditions/condition_file.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
@@ -33,12 +34,15 @@ int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
   if (it == entry.end() || !it->is_number_integer()) {
     fail("rows[" + std::to_string(index) + "]: \"row\" must be a whole number");
   }
-  const int k = it->get<int>();
-  if (k < 1 || k > info.rowCount) {
+  // Compared at full width: a number beyond int must not wrap onto a row.
+  const bool inRange = it->is_number_unsigned()
+                           ? it->get<uint64_t>() - 1 < static_cast<uint64_t>(info.rowCount)
+                           : it->get<int64_t>() >= 1 && it->get<int64_t>() <= info.rowCount;
+  if (!inRange) {
     fail("rows[" + std::to_string(index) + "]: group " + std::string(1, info.letter) +
-         " has rows 1 to " + std::to_string(info.rowCount) + ", not " + std::to_string(k));
+         " has rows 1 to " + std::to_string(info.rowCount) + ", not " + it->dump());
   }
-  return k;
+  return it->get<int>();
 }
 
 bool groupHasField(const GroupInfo& info, const std::string& field) {

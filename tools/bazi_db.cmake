@@ -5,4 +5,4 @@ add_executable(bazi-db
   bazi_db/csv_file.cpp
   bazi_db/export_command.cpp
   bazi_db/import_command.cpp)
-target_link_libraries(bazi-db PRIVATE bazi_db bazi_core)
+target_link_libraries(bazi-db PRIVATE bazi_db bazi_core bazi_tool_common)

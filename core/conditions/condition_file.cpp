@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/gbk_codec.h"
+#include "text/shown_text.h"
 
 namespace bazi {
 namespace {
@@ -25,8 +26,8 @@ Group groupFromLetter(const Json& entry, size_t index) {
   for (Group g : kAllGroups) {
     if (groupInfo(g).letter == letter) return g;
   }
-  fail("rows[" + std::to_string(index) + "]: unknown group \"" + it->get<std::string>() +
-       "\"; the groups are A, B, C, D, E, F, G, H");
+  fail("rows[" + std::to_string(index) + "]: unknown group \"" +
+       shown::text(it->get<std::string>()) + "\"; the groups are A, B, C, D, E, F, G, H");
 }
 
 int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
@@ -68,7 +69,8 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
   const std::string name = "row " + rowName(info.letter, k);
   for (const auto& [field, value] : entry.items()) {
     if (!groupHasField(info, field))
-      fail(name + ": group " + std::string(1, info.letter) + " has no field \"" + field + "\"");
+      fail(name + ": group " + std::string(1, info.letter) + " has no field \"" +
+           shown::text(field) + "\"");
   }
   if (!entry.contains("subject")) fail(name + ": \"subject\" is missing");
   static constexpr std::pair<const char*, RowField> kChoices[] = {{"subject", RowField::Subject},
@@ -101,7 +103,7 @@ ConditionPanel readConditions(std::string_view utf8Json) {
   if (doc.is_discarded()) fail("the conditions are not valid JSON");
   if (!doc.is_object()) fail("the conditions must be a JSON object");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "yinYangSwap" && key != "rows") fail("unknown field \"" + key + "\"");
+    if (key != "yinYangSwap" && key != "rows") fail("unknown field \"" + shown::text(key) + "\"");
   }
   ConditionPanel panel;
   if (doc.contains("yinYangSwap")) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "commands.h"
+#include "output_check.h"
+#include "text/shown_text.h"
 
 namespace {
 
@@ -119,24 +121,34 @@ void runCommand(const Options& options) {
     const size_t count = bazi::tools::countRecords(options.paths[0]);
     std::cout << options.paths[0] << ": " << recordsText(count) << "\n";
   }
+  bazi::tools::finishOutput(std::cout);
+}
+
+bool asksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return !args.empty() && args[0] == "help";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    std::cout << kUsage;
-    return 0;
-  }
   try {
+    if (asksForHelp(args)) {
+      std::cout << kUsage;
+      bazi::tools::finishOutput(std::cout);
+      return 0;
+    }
     runCommand(parseOptions(args));
     return 0;
   } catch (const UsageError& e) {
-    std::cerr << "bazi-db: " << e.what() << " (bazi-db --help shows the usage)\n";
+    std::cerr << "bazi-db: " << shown::oneLine(e.what()) << " (bazi-db --help shows the usage)\n";
     return kUsageError;
   } catch (const std::exception& e) {
-    std::cerr << "bazi-db: " << e.what() << "\n";
+    std::cerr << "bazi-db: " << shown::oneLine(e.what()) << "\n";
     return kFailed;
   }
 }

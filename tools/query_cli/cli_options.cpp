@@ -7,6 +7,30 @@ namespace bazi::cli {
 const char* const kUsage =
     "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] FILE.edb...";
 
+const char* const kHelp =
+    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] FILE.edb...\n"
+    "\n"
+    "Loads the chart databases in the order given, runs the conditions over their\n"
+    "charts and writes the matches, title row first, to standard output; the\n"
+    "counts go to standard error.\n"
+    "\n"
+    "--conditions FILE  the conditions, a JSON file (UTF-8); - reads standard input\n"
+    "--format FORMAT    csv (the default), tsv or table (aligned columns)\n"
+    "--help             this text\n"
+    "\n"
+    "The conditions file names each set row by group letter and row number, and\n"
+    "each choice by the text the panel shows; a field left out keeps the panel's\n"
+    "initial value:\n"
+    "  {\"yinYangSwap\": false,\n"
+    "   \"rows\": [{\"group\": \"A\", \"row\": 1, \"subject\": \"金\", \"position\": \"天干\",\n"
+    "             \"count\": \"3\", \"reveal\": \"透干\"}]}\n"
+    "Groups: A chart elements, B hidden-stem elements, C stems, D branches,\n"
+    "E hidden stems, F chart ten gods, G hidden-stem ten gods, H shensha.\n"
+    "Fields: subject (all groups), position and count (A to G), reveal (A, F),\n"
+    "notRevealed (B, E, G) and noHiddenStem (C), each true or false.\n"
+    "\n"
+    "Exit status: 0 when charts matched, 1 when none did, 2 for every error.\n";
+
 namespace {
 
 OutputFormat formatNamed(const std::string& name) {
@@ -39,6 +63,9 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.databases.push_back(arg);
     } else if (arg == "--") {
       onlyFiles = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
     } else if (isOption(arg, "--conditions")) {
       options.conditionsPath = valueOf(args, i, "--conditions");
     } else if (isOption(arg, "--format")) {

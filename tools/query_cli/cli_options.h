@@ -13,11 +13,14 @@ struct Options {
   std::optional<std::string> conditionsPath;  // "-" is standard input
   OutputFormat format = OutputFormat::Csv;
   std::vector<std::string> databases;
+  bool help = false;  // --help: print kHelp, nothing else
 };
 
 // Throws std::invalid_argument with a one-line message for a bad command line.
 Options parseOptions(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
+// The full usage for --help, the conditions file format in brief.
+extern const char* const kHelp;
 
 }  // namespace bazi::cli

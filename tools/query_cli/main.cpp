@@ -52,6 +52,12 @@ std::string readAll(const std::string& path) {
   if (path == "-") {
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   }
+  // A folder opens as a stream and reads as nothing, which would pass for
+  // a file that is not JSON.
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw std::runtime_error("the conditions file " + path + " is a folder");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the conditions file " + path);
   std::ostringstream text;

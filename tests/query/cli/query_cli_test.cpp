@@ -173,6 +173,14 @@ TEST_F(QueryCliTest, MissingDatabaseIsSaidNotToExist) {
       << outcome.err;
 }
 
+TEST_F(QueryCliTest, FolderAsConditionsFileIsSaidToBeAFolder) {
+  const Outcome outcome =
+      run("--conditions " + shellQuoted(folder_.path().string()) + " " + databases());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.err.find(folder_.path().string() + " is a folder"), std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(QueryCliTest, HelpPrintsTheUsageAndTheConditionsFormat) {
   const Outcome outcome = run("--help");
   EXPECT_EQ(outcome.exitCode, 0);

@@ -14,27 +14,38 @@
 
 namespace {
 
-// One folder for the run, made before the engine forks; every input is
-// written to the same file in it. The process that made it removes it.
-std::string runFolder;
+// Every input is written to the same file in one folder: the one named by
+// EDB_FUZZ_FOLDER (scripts/fuzz gives one, so the processes the engine forks
+// share it), or else a temporary one that the process that made it removes.
+// Nothing here runs before the first input: code that runs before the
+// engine's driver starts would start a fork server of its own.
 pid_t folderOwner = 0;
+
+std::string& runFolder() {
+  static std::string path;
+  return path;
+}
 
 void removeRunFolder() {
   if (::getpid() != folderOwner) return;
-  ::unlink((runFolder + "/input.edb").c_str());
-  ::rmdir(runFolder.c_str());
+  ::unlink((runFolder() + "/input.edb").c_str());
+  ::rmdir(runFolder().c_str());
 }
 
 const std::string& folder() {
-  if (runFolder.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/edb-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    runFolder = pattern;
-    folderOwner = ::getpid();
-    std::atexit(removeRunFolder);
+  std::string& path = runFolder();
+  if (!path.empty()) return path;
+  if (const char* given = std::getenv("EDB_FUZZ_FOLDER"); given && *given) {
+    path = given;
+    return path;
   }
-  return runFolder;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/edb-fuzz-XXXXXX";
+  if (!::mkdtemp(pattern.data())) std::abort();
+  path = pattern;
+  folderOwner = ::getpid();
+  std::atexit(removeRunFolder);
+  return path;
 }
 
 void writeFile(const std::string& path, std::string_view bytes) {
@@ -69,11 +80,6 @@ size_t entriesIn(const std::string& path) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  folder();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = folder() + "/input.edb";

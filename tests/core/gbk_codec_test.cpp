@@ -120,8 +120,10 @@ TEST(GbkCodec, PrivateUseCharactersTakeTheirStandardCodes) {
       {0x9FB4, "\xFE\x59"},
   };
   for (const StandardCode& c : codes) {
-    EXPECT_EQ(gbk::fromUtf8(utf8OfScalar(c.character)), c.code) << std::hex << static_cast<uint32_t>(c.character);
-    EXPECT_EQ(gbk::toUtf8(c.code), utf8OfScalar(c.character)) << std::hex << static_cast<uint32_t>(c.character);
+    EXPECT_EQ(gbk::fromUtf8(utf8OfScalar(c.character)), c.code)
+        << std::hex << static_cast<uint32_t>(c.character);
+    EXPECT_EQ(gbk::toUtf8(c.code), utf8OfScalar(c.character))
+        << std::hex << static_cast<uint32_t>(c.character);
   }
 }
 

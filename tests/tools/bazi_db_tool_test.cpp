@@ -338,6 +338,11 @@ const Mistake kMistakes[] = {
        return std::vector<std::string>{"import", "--quick", f.file("a"), f.file("b")};
      },
      2, "unknown option --quick"},
+    {"long option with line breaks",
+     [](const TempFolder& f) {
+       return std::vector<std::string>{"info", "--" + std::string(5000, '\n'), f.file("a")};
+     },
+     2, "unknown option --\\n\\n"},
     {"option of another command",
      [](const TempFolder& f) {
        return std::vector<std::string>{"info", "--lenient", f.file("a")};

@@ -76,7 +76,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--bom") {
       options.byteOrderMark = true;
     } else {
-      throw UsageError("unknown option " + arg);
+      throw UsageError("unknown option " + shown::text(arg));
     }
   }
   if (options.command == "import") {
@@ -89,7 +89,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     allowFlags(options, false, false, false);
     expectPaths(options, 1, 1);
   } else {
-    throw UsageError("unknown command " + options.command);
+    throw UsageError("unknown command " + shown::text(options.command));
   }
   return options;
 }

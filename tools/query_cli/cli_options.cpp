@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "text/shown_text.h"
+
 namespace bazi::cli {
 
 const char* const kUsage =
@@ -37,7 +39,8 @@ OutputFormat formatNamed(const std::string& name) {
   if (name == "csv") return OutputFormat::Csv;
   if (name == "tsv") return OutputFormat::Tsv;
   if (name == "table") return OutputFormat::Table;
-  throw std::invalid_argument("unknown format \"" + name + "\"; use csv, tsv or table");
+  throw std::invalid_argument("unknown format \"" + shown::text(name) +
+                              "\"; use csv, tsv or table");
 }
 
 // Splits "--name=value" or takes the value from the next argument.
@@ -71,7 +74,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (isOption(arg, "--format")) {
       options.format = formatNamed(valueOf(args, i, "--format"));
     } else {
-      throw std::invalid_argument("unknown option \"" + arg + "\"");
+      throw std::invalid_argument("unknown option \"" + shown::text(arg) + "\"");
     }
   }
   if (options.databases.empty()) throw std::invalid_argument("no chart database given");

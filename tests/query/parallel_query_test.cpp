@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <random>
 #include <set>
@@ -25,10 +26,17 @@ using testing::randomCount;
 using testing::Side;
 
 // Passes every call on to the library and notes the threads that made them.
+// With `holdFirstThread`, the first thread to call waits until a second one
+// has called (or a generous time has passed, so a query that never uses a
+// second thread fails instead of hanging): otherwise a fast first thread may
+// finish every chunk before another starts, and whether threads were used
+// would depend on the scheduler.
 class ThreadNotingCalculator : public testing::ForwardingCalculator {
  public:
-  ThreadNotingCalculator(PillarCalculator& inner, bool threadSafe)
-      : testing::ForwardingCalculator(inner), threadSafe_(threadSafe) {}
+  ThreadNotingCalculator(PillarCalculator& inner, bool threadSafe, bool holdFirstThread = false)
+      : testing::ForwardingCalculator(inner),
+        threadSafe_(threadSafe),
+        holdFirstThread_(holdFirstThread) {}
 
   bool threadSafe() const override { return threadSafe_; }
   size_t threadsSeen() {
@@ -41,13 +49,22 @@ class ThreadNotingCalculator : public testing::ForwardingCalculator {
   // takes would otherwise dominate.
   void noteCall(std::string_view name) override {
     if (name != "element") return;
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     threads_.insert(std::this_thread::get_id());
+    if (!holdFirstThread_) return;
+    if (threads_.size() == 1) {
+      secondThread_.wait_for(lock, std::chrono::seconds(30),
+                             [this] { return threads_.size() > 1; });
+    } else {
+      secondThread_.notify_all();
+    }
   }
 
  private:
   const bool threadSafe_;
+  const bool holdFirstThread_;
   std::mutex mutex_;
+  std::condition_variable secondThread_;
   std::set<std::thread::id> threads_;
 };
 
@@ -221,7 +238,7 @@ TEST_F(ParallelQuery, ThreadsOnlyWhenTheCalculatorAllowsThem) {
   ConditionPanel panel;
   setRowChoice(panel, Group::A, 1, RowField::Subject, "不指定");
   for (const bool threadSafe : {false, true}) {
-    ThreadNotingCalculator noting(library, threadSafe);
+    ThreadNotingCalculator noting(library, threadSafe, threadSafe);
     Side side(records);
     side.run(panel, noting, kFourThreads);
     // A finished thread's id may come back for the next, so only "more than one".
@@ -289,7 +306,9 @@ TEST_F(ParallelQuery, ProgressComesFromTheCallersThreadInOrder) {
     QueryPorts ports{side.window, side.window, &log};
     runQuery(side.workspace, panel, side.analysis, library, ports, threading);
     SCOPED_TRACE(threading.threads);
-    ASSERT_GE(log.calls.size(), 3u);  // start, at least one step, end
+    // Start and end; a step between them only where the caller's thread takes
+    // a chunk of its own, which with workers depends on the scheduler.
+    ASSERT_GE(log.calls.size(), threading.threads == 1 ? 3u : 2u);
     EXPECT_EQ(log.calls.front().done, 0u);
     EXPECT_EQ(log.calls.back().done, records.size());
     for (size_t k = 0; k < log.calls.size(); ++k) {

@@ -8,23 +8,20 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "bench_panels.h"
 #include "conditions/condition_panel.h"
 #include "tarnel_calculator.h"
 
 namespace {
 
 using namespace bazi;
+using bench::sexagenaryPillar;
 
 std::vector<ChartAnalysis> decomposedCharts(PillarCalculator& calculator, size_t count) {
-  const std::string stems = "甲乙丙丁戊己庚辛壬癸";
-  const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
-  auto pillar = [&](size_t n) {
-    return stems.substr(2 * (n % 10), 2) + branches.substr(2 * (n % 12), 2);
-  };
   std::vector<ChartAnalysis> charts(count);
   for (size_t n = 0; n < count; ++n) {
-    const std::string chart =
-        pillar(n * 7) + pillar(n * 13 + 5) + pillar(n * 17 + 11) + pillar(n * 29 + 3);
+    const std::string chart = sexagenaryPillar(n * 7) + sexagenaryPillar(n * 13 + 5) +
+                              sexagenaryPillar(n * 17 + 11) + sexagenaryPillar(n * 29 + 3);
     decomposeChart(charts[n], calculator, chart, false);
   }
   return charts;

@@ -7,21 +7,19 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "bench_panels.h"
 #include "tarnel_calculator.h"
 
 namespace {
 
+using bazi::bench::sexagenaryPillar;
+
 // Charts as records hold them: four pillars of the sexagenary cycle, spaced.
 std::vector<std::string> sampleCharts(size_t count) {
-  const std::string stems = "甲乙丙丁戊己庚辛壬癸";
-  const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
-  auto pillar = [&](size_t n) {
-    return stems.substr(2 * (n % 10), 2) + branches.substr(2 * (n % 12), 2);
-  };
   std::vector<std::string> charts;
   for (size_t n = 0; n < count; ++n) {
-    charts.push_back(pillar(n * 7) + " " + pillar(n * 13 + 5) + " " + pillar(n * 17 + 11) + " " +
-                     pillar(n * 29 + 3));
+    charts.push_back(sexagenaryPillar(n * 7) + " " + sexagenaryPillar(n * 13 + 5) + " " +
+                     sexagenaryPillar(n * 17 + 11) + " " + sexagenaryPillar(n * 29 + 3));
   }
   return charts;
 }

@@ -4,13 +4,13 @@
 // took to print the same table (bench/index_bench.sh measures it), and the
 // window's live count of the same conditions.
 
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench_panels.h"
+#include "bench_query.h"
 #include "edb_engine.h"
 #include "query/live_count.h"
 #include "query/query_run.h"
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace bazi;
+using namespace bazi::bench;
 
 class GivenFile : public FileChooser,
                   public ProgramFolder,
@@ -40,42 +41,6 @@ class GivenFile : public FileChooser,
  private:
   std::string path_;
 };
-
-class SilentWindow : public MessagePort, public TabSwitcher {
- public:
-  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
-  void switchToTab(int) override {}
-};
-
-// <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
-double nowSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* position,
-            const char* count, const char* reveal = nullptr) {
-  setRowChoice(panel, group, k, RowField::Subject, subject);
-  setRowChoice(panel, group, k, RowField::Position, position);
-  setRowChoice(panel, group, k, RowField::Count, count);
-  if (reveal) setRowChoice(panel, group, k, RowField::Reveal, reveal);
-}
-
-ConditionPanel tenRows() {
-  ConditionPanel panel;
-  setRow(panel, Group::A, 1, "不指定", "不固定", ">=2", "通根");
-  setRow(panel, Group::A, 2, "木", "不固定", "<=5");
-  setRow(panel, Group::B, 1, "不指定", "日柱", ">=1");
-  setRow(panel, Group::C, 1, "不指定", "日干", "非0");
-  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
-  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
-  setRow(panel, Group::F, 1, "不指定", "不固定", "<=7", "无限制");
-  setRow(panel, Group::F, 2, "不指定", "年干", "非0");
-  setRow(panel, Group::G, 1, "不指定", "不固定", ">=0");
-  setRow(panel, Group::G, 2, "比肩", "不固定", ">=0");
-  return panel;
-}
 
 // Ten rows that leave a few thousand charts: the time is the test of the
 // charts, not the copy of the matches into the results.

@@ -10,25 +10,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 bin="$build/bin"
 cmake --build "$build" -j2 --target load_make_database load_bench >/dev/null
+# shellcheck source=bench/chart_table_baseline.sh
+. "$top/bench/chart_table_baseline.sh"
 
-data="$build/bench-data"
-db="$data/load-1m.edb"
-mkdir -p "$data"
-if [ ! -f "$db" ]; then
-  echo "making $db (one time)..."
-  "$bin/load_make_database" "$db" 1000000
-fi
+find_million_chart_database "$build"
 echo "database: $db ($(du -m "$db" | cut -f1) MiB)"
-
-# Warm the page cache so both readers start alike.
-cat "$db" >/dev/null
-
-seconds() { date +%s.%N; }
-
-start=$(seconds)
-sqlite3 "$db" 'SELECT * FROM charts' >/dev/null
-end=$(seconds)
-sqlite_wall=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+sqlite_wall=$(sqlite3_print_seconds)
 printf 'sqlite3 SELECT * > /dev/null: %.3f s\n' "$sqlite_wall"
 
 load_out=$("$bin/load_bench" "$db")

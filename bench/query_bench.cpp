@@ -12,8 +12,6 @@
 // turns. Naming a case and a thread count runs just that query, e.g. for a
 // profile.
 
-#include <time.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +21,8 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "bench_panels.h"
+#include "bench_query.h"
 #include "conditions/condition_panel.h"
 #include "query/query_run.h"
 #include "records/labels.h"
@@ -31,14 +31,9 @@
 namespace {
 
 using namespace bazi;
+using namespace bazi::bench;
 
 constexpr int kRounds = 3;
-
-class SilentWindow : public MessagePort, public TabSwitcher {
- public:
-  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
-  void switchToTab(int) override {}
-};
 
 // Occupations of a typical collection: one or two per chart, some empty.
 constexpr std::array<const char*, 12> kOccupations = {"",           "",     "教师",     "医生",
@@ -48,17 +43,10 @@ constexpr std::array<const char*, 12> kOccupations = {"",           "",     "教
 // Charts of random sexagenary pillars, with name, occupations and remarks of
 // typical size.
 void fillRecords(RecordTable& table, size_t count) {
-  const std::string stems = "甲乙丙丁戊己庚辛壬癸";
-  const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
   std::mt19937 random(20261211);
   ChartRecord record;
   for (size_t n = 0; n < count; ++n) {
-    std::string chart;
-    for (int p = 0; p < 4; ++p) {
-      const unsigned cycle = random() % 60;
-      chart += stems.substr(2 * (cycle % 10), 2) + branches.substr(2 * (cycle % 12), 2);
-      if (p < 3) chart += ' ';
-    }
+    const std::string chart = randomChart(random);
     record[0] = "姓名" + std::to_string(n);
     record[1] = n % 2 ? "男" : "女";
     record[2] = "1970-01-01 08:00";
@@ -70,29 +58,6 @@ void fillRecords(RecordTable& table, size_t count) {
     record[25] = "备注：一段不长的说明文字。";
     table.appendRecord(record);
   }
-}
-
-void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* position,
-            const char* count, const char* reveal = nullptr) {
-  setRowChoice(panel, group, k, RowField::Subject, subject);
-  setRowChoice(panel, group, k, RowField::Position, position);
-  setRowChoice(panel, group, k, RowField::Count, count);
-  if (reveal) setRowChoice(panel, group, k, RowField::Reveal, reveal);
-}
-
-ConditionPanel tenRows() {
-  ConditionPanel panel;
-  setRow(panel, Group::A, 1, "不指定", "不固定", ">=2", "通根");
-  setRow(panel, Group::A, 2, "木", "不固定", "<=5");
-  setRow(panel, Group::B, 1, "不指定", "日柱", ">=1");
-  setRow(panel, Group::C, 1, "不指定", "日干", "非0");
-  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
-  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
-  setRow(panel, Group::F, 1, "不指定", "不固定", "<=7", "无限制");
-  setRow(panel, Group::F, 2, "不指定", "年干", "非0");
-  setRow(panel, Group::G, 1, "不指定", "不固定", ">=0");
-  setRow(panel, Group::G, 2, "比肩", "不固定", ">=0");
-  return panel;
 }
 
 // Four of the thirteen, read from stems, the month, the year and day branches
@@ -118,13 +83,6 @@ ConditionPanel infoFields() {
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
   return panel;
-}
-
-// <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
-double nowSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,

@@ -9,14 +9,14 @@
 // after a later query with the same box (the collection's counts kept, as the
 // window keeps them).
 
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 
 #include "analysis/chart_analysis.h"
+#include "bench_panels.h"
+#include "bench_query.h"
 #include "conditions/condition_panel.h"
 #include "query/query_run.h"
 #include "records/labels.h"
@@ -26,30 +26,18 @@
 namespace {
 
 using namespace bazi;
-
-class SilentWindow : public MessagePort, public TabSwitcher {
- public:
-  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
-  void switchToTab(int) override {}
-};
+using namespace bazi::bench;
 
 // Charts of random sexagenary pillars with the personal texts filled as a
 // collection has them.
 void fillRecords(RecordTable& table, size_t count) {
-  const std::string stems = "甲乙丙丁戊己庚辛壬癸";
-  const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
   const char* educations[] = {"小学", "初中", "高中", "大专", "本科", "博士", ""};
   const char* marriages[] = {"已婚", "未婚", "离异", ""};
   const char* jobs[] = {"银行", "警察", "职员", "医生", "服装", "建筑", "律师", ""};
   std::mt19937 random(20261212);
   ChartRecord record;
   for (size_t n = 0; n < count; ++n) {
-    std::string chart;
-    for (int p = 0; p < 4; ++p) {
-      const unsigned cycle = random() % 60;
-      chart += stems.substr(2 * size_t{cycle % 10}, 2) + branches.substr(2 * size_t{cycle % 12}, 2);
-      if (p < 3) chart += ' ';
-    }
+    const std::string chart = randomChart(random);
     record[0] = "姓名" + std::to_string(n);
     record[1] = n % 2 ? "男" : "女";
     record[kChartField] = chart;
@@ -60,37 +48,6 @@ void fillRecords(RecordTable& table, size_t count) {
     record[25] = "备注：一段不长的说明文字。";
     table.appendRecord(record);
   }
-}
-
-void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* position,
-            const char* count, const char* reveal = nullptr) {
-  setRowChoice(panel, group, k, RowField::Subject, subject);
-  setRowChoice(panel, group, k, RowField::Position, position);
-  setRowChoice(panel, group, k, RowField::Count, count);
-  if (reveal) setRowChoice(panel, group, k, RowField::Reveal, reveal);
-}
-
-// The ten rows of the query benchmark.
-ConditionPanel tenRows() {
-  ConditionPanel panel;
-  setRow(panel, Group::A, 1, "不指定", "不固定", ">=2", "通根");
-  setRow(panel, Group::A, 2, "木", "不固定", "<=5");
-  setRow(panel, Group::B, 1, "不指定", "日柱", ">=1");
-  setRow(panel, Group::C, 1, "不指定", "日干", "非0");
-  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
-  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
-  setRow(panel, Group::F, 1, "不指定", "不固定", "<=7", "无限制");
-  setRow(panel, Group::F, 2, "不指定", "年干", "非0");
-  setRow(panel, Group::G, 1, "不指定", "不固定", ">=0");
-  setRow(panel, Group::G, 2, "比肩", "不固定", ">=0");
-  return panel;
-}
-
-// <chrono> cannot be compiled with GBK literals (a micro sign in its headers).
-double secondsOf(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Wall time, and the processor time of all threads, which a busy machine

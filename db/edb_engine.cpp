@@ -7,6 +7,7 @@
 #include "edb_schema.h"
 #include "field_text.h"
 #include "sqlite_file_check.h"
+#include "text/shown_text.h"
 
 namespace bazi {
 namespace {
@@ -37,9 +38,11 @@ bool sameHex(std::string_view a, std::string_view b) {
 
 EdbReader::~EdbReader() { closeAll(); }
 
+// Only notes the reason: the caller's statements are still alive here, and
+// open() closes the connection once they are gone. SQLite's messages may
+// quote names from the file, so the reason is made one line.
 bool EdbReader::fail(std::string reason) {
-  closeAll();
-  lastError_ = std::move(reason);
+  lastError_ = shown::oneLine(reason);
   return false;
 }
 
@@ -56,9 +59,11 @@ bool EdbReader::open(const std::string& path, std::string_view password) {
   if (check.walMode && (fileExists(path + "-wal") || fileExists(path + "-shm"))) {
     return fail("is in use by another program (its write-ahead log is present)");
   }
-  if (!openConnection(path, check.walMode)) return false;
-  if (!checkFormatAndPassword(password)) return false;
-  if (!prepareRecords()) return false;
+  if (!openConnection(path, check.walMode) || !checkFormatAndPassword(password) ||
+      !prepareRecords()) {
+    closeAll();
+    return false;
+  }
   path_ = path;
   return true;
 }
@@ -128,7 +133,7 @@ bool EdbReader::checkFormatAndPassword(std::string_view password) {
   }
   const std::string version = metaValue(db::kVersionKey, found);
   if (!found || version != db::kFormatVersion) {
-    return fail("is a chart database of an unknown version (" + version + ")");
+    return fail("is a chart database of an unknown version (" + shown::text(version) + ")");
   }
   bool saltFound = false;
   bool hashFound = false;

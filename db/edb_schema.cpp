@@ -1,12 +1,30 @@
 #include "edb_schema.h"
 
+#include <openssl/evp.h>
+
 #include <random>
+#include <stdexcept>
 
 #include "records/chart_record.h"
-#include "sha256.h"
 #include "text/gbk_codec.h"
 
 namespace bazi::db {
+
+std::string sha256Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 is not available");
+  }
+  std::string hex;
+  hex.reserve(2 * size);
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += kDigits[digest[i] >> 4];
+    hex += kDigits[digest[i] & 0x0F];
+  }
+  return hex;
+}
 
 std::string passwordHash(std::string_view salt, std::string_view password) {
   std::string input;

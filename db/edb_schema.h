@@ -21,6 +21,9 @@ inline constexpr std::string_view kPasswordHashKey = "password_sha256";
 // Lower-case hex SHA-256 of the salt text followed by the password.
 std::string passwordHash(std::string_view salt, std::string_view password);
 
+// Lower-case hex SHA-256 of `bytes`, 64 characters (OpenSSL's libcrypto).
+std::string sha256Hex(std::string_view bytes);
+
 // 16 random bytes as 32 hex digits.
 std::string randomSalt();
 

@@ -9,8 +9,10 @@
 
 namespace bazi::db {
 
+// close_v2: should a statement still be alive, the connection is closed when
+// that statement is finalized rather than kept open for good.
 struct ConnectionCloser {
-  void operator()(sqlite3* connection) const { sqlite3_close(connection); }
+  void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
 };
 struct StatementFinalizer {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }

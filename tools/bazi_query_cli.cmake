@@ -3,5 +3,5 @@ add_executable(bazi-query-cli
   query_cli/cli_options.cpp
   query_cli/result_output.cpp
   query_cli/stats_output.cpp)
-target_link_libraries(bazi-query-cli PRIVATE bazi_core bazi_db bazi_calc)
+target_link_libraries(bazi-query-cli PRIVATE bazi_core bazi_db bazi_calc bazi_tool_common)
 add_dependencies(bazi-query-cli tarnel)

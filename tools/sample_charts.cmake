@@ -10,7 +10,7 @@ use_gbk_literals(bazi_sample_charts)
 add_executable(bazi-make-samples
   sample_charts/main.cpp
   bazi_db/atomic_output.cpp)
-target_link_libraries(bazi-make-samples PRIVATE bazi_sample_charts bazi_db bazi_core)
+target_link_libraries(bazi-make-samples PRIVATE bazi_sample_charts bazi_db bazi_core bazi_tool_common)
 use_gbk_literals(bazi-make-samples)
 
 set(BAZI_SAMPLE_FOLDER ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/记录)

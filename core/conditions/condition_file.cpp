@@ -1,11 +1,13 @@
 #include "conditions/condition_file.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
 
 #include "conditions/info_file.h"
 #include "text/gbk_codec.h"
+#include "text/shown_text.h"
 
 namespace bazi {
 namespace {
@@ -25,8 +27,8 @@ Group groupFromLetter(const Json& entry, size_t index) {
   for (Group g : kAllGroups) {
     if (groupInfo(g).letter == letter) return g;
   }
-  fail("rows[" + std::to_string(index) + "]: unknown group \"" + it->get<std::string>() +
-       "\"; the groups are A, B, C, D, E, F, G, H");
+  fail("rows[" + std::to_string(index) + "]: unknown group \"" +
+       shown::text(it->get<std::string>()) + "\"; the groups are A, B, C, D, E, F, G, H");
 }
 
 int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
@@ -34,12 +36,15 @@ int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
   if (it == entry.end() || !it->is_number_integer()) {
     fail("rows[" + std::to_string(index) + "]: \"row\" must be a whole number");
   }
-  const int k = it->get<int>();
-  if (k < 1 || k > info.rowCount) {
+  // Compared at full width: a number beyond int must not wrap onto a row.
+  const bool inRange = it->is_number_unsigned()
+                           ? it->get<uint64_t>() - 1 < static_cast<uint64_t>(info.rowCount)
+                           : it->get<int64_t>() >= 1 && it->get<int64_t>() <= info.rowCount;
+  if (!inRange) {
     fail("rows[" + std::to_string(index) + "]: group " + std::string(1, info.letter) +
-         " has rows 1 to " + std::to_string(info.rowCount) + ", not " + std::to_string(k));
+         " has rows 1 to " + std::to_string(info.rowCount) + ", not " + it->dump());
   }
-  return k;
+  return it->get<int>();
 }
 
 bool groupHasField(const GroupInfo& info, const std::string& field) {
@@ -64,7 +69,8 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
   const std::string name = "row " + rowName(info.letter, k);
   for (const auto& [field, value] : entry.items()) {
     if (!groupHasField(info, field))
-      fail(name + ": group " + std::string(1, info.letter) + " has no field \"" + field + "\"");
+      fail(name + ": group " + std::string(1, info.letter) + " has no field \"" +
+           shown::text(field) + "\"");
   }
   if (!entry.contains("subject")) fail(name + ": \"subject\" is missing");
   static constexpr std::pair<const char*, RowField> kChoices[] = {{"subject", RowField::Subject},
@@ -98,7 +104,7 @@ ConditionPanel readConditions(std::string_view utf8Json) {
   if (!doc.is_object()) fail("the conditions must be a JSON object");
   for (const auto& [key, value] : doc.items()) {
     if (key != "yinYangSwap" && key != "info" && key != "rows") {
-      fail("unknown field \"" + key + "\"");
+      fail("unknown field \"" + shown::text(key) + "\"");
     }
   }
   ConditionPanel panel;

@@ -5,6 +5,7 @@
 
 #include "conditions/condition_panel.h"
 #include "text/gbk_codec.h"
+#include "text/shown_text.h"
 
 namespace bazi {
 namespace {
@@ -73,7 +74,7 @@ void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,
   const ChoiceList& list = listOf(info, k, field);
   const int index = findItem(list, gbkText);
   if (index < 0) {
-    fail(rowName(info, k) + " " + fieldName(field) + ": \"" + gbk::toUtf8(gbkText) +
+    fail(rowName(info, k) + " " + fieldName(field) + ": \"" + shown::text(gbk::toUtf8(gbkText)) +
          "\" is not an item of " + std::string(list.name) + "; the items are " + quotedItems(list));
   }
   switch (field) {

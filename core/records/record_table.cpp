@@ -93,7 +93,9 @@ void ChartTable::appendRecord(const std::array<std::string_view, kFieldCount>& f
   char* text = block + kHeaderBytes;
   uint32_t end = 0;
   for (int k = 0; k < kFieldCount; ++k) {
-    std::memcpy(text + end, fields[k].data(), fields[k].size());
+    // An empty view may point nowhere, and memcpy wants a valid source even
+    // for no bytes.
+    if (!fields[k].empty()) std::memcpy(text + end, fields[k].data(), fields[k].size());
     end += static_cast<uint32_t>(fields[k].size());
     ends[k] = end;
   }

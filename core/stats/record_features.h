@@ -17,12 +17,8 @@ inline constexpr size_t kRecordFamilyCount = 4;
 // The GBK prefix of a family's feature names, e.g. "学历:".
 std::string_view recordFamilyPrefix(RecordFamily family);
 
-// `text` without the ASCII blanks (space, tab, line breaks) and full-width
-// spaces at either end. GBK: a byte of 0x80 or more starts a two-byte
-// character, so only whole characters are cut.
-std::string_view trimmedText(std::string_view text);
-
-// The record's features as (family, text) pairs, each at most once: the sex
+// The record's features as (family, text) pairs, each at most once, the texts
+// trimmed as the information fields of a query trim them: the sex
 // when it reads "男" or "女", the education and marital status when not
 // blank, and each distinct occupation of 职业1 to 职业3.
 struct RecordFeature {

@@ -27,6 +27,11 @@ void appendField(std::string& out, std::string_view field) {
 }  // namespace
 
 void appendRow(std::string& out, std::span<const std::string_view> fields) {
+  // A lone empty field would be an empty line, which readers skip.
+  if (fields.size() == 1 && fields[0].empty()) {
+    out += "\"\"\r\n";
+    return;
+  }
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
     appendField(out, fields[i]);

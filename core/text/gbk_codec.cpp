@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace gbk {
 namespace {
@@ -141,6 +142,77 @@ class TwoByteCodes {
   std::array<uint16_t, 0x10000> codes_{};
 };
 
+// Characters the system converter cannot take round: glibc's GB18030 tables
+// follow the 2022 edition for the two-byte codes (A6D9 is now U+FE10, FE59 is
+// U+9FB4, FE51 is U+20087) but give the private-use characters those codes
+// stood for no code of their own, so they would come back as "?". Here they
+// get the codes the standard gives them: the 18 that the 2022 edition moved
+// take four-byte codes, and the 6 whose codes glibc gave to characters beyond
+// the Basic Multilingual Plane keep their two-byte codes, while those
+// characters take their own four-byte codes (which glibc also reads).
+struct SpecialCode {
+  char32_t character;
+  std::string_view code;
+};
+constexpr SpecialCode kSpecialCodes[] = {
+    {0xE78D, "\x84\x31\x82\x36"},  {0xE78E, "\x84\x31\x82\x37"},  {0xE78F, "\x84\x31\x82\x38"},
+    {0xE790, "\x84\x31\x82\x39"},  {0xE791, "\x84\x31\x83\x30"},  {0xE792, "\x84\x31\x83\x31"},
+    {0xE793, "\x84\x31\x83\x32"},  {0xE794, "\x84\x31\x83\x33"},  {0xE795, "\x84\x31\x83\x34"},
+    {0xE796, "\x84\x31\x83\x35"},  {0xE81E, "\x82\x35\x90\x37"},  {0xE826, "\x82\x35\x90\x38"},
+    {0xE82B, "\x82\x35\x90\x39"},  {0xE82C, "\x82\x35\x91\x30"},  {0xE832, "\x82\x35\x91\x31"},
+    {0xE843, "\x82\x35\x91\x32"},  {0xE854, "\x82\x35\x91\x33"},  {0xE864, "\x82\x35\x91\x34"},
+    {0xE816, "\xFE\x51"},          {0xE817, "\xFE\x52"},          {0xE818, "\xFE\x53"},
+    {0xE831, "\xFE\x6C"},          {0xE83B, "\xFE\x76"},          {0xE855, "\xFE\x91"},
+    {0x20087, "\x95\x32\x90\x31"}, {0x20089, "\x95\x32\x90\x33"}, {0x200CC, "\x95\x32\x97\x30"},
+    {0x215D7, "\x95\x36\xB9\x37"}, {0x2298F, "\x96\x30\xBA\x35"}, {0x241FE, "\x96\x35\xB6\x30"},
+};
+
+const SpecialCode* specialForCharacter(char32_t character) {
+  if (character < 0xE78D || (character > 0xE864 && character < 0x20087) || character > 0x241FE) {
+    return nullptr;
+  }
+  for (const SpecialCode& special : kSpecialCodes) {
+    if (special.character == character) return &special;
+  }
+  return nullptr;
+}
+
+const SpecialCode* specialForCode(std::string_view code) {
+  const auto lead = static_cast<unsigned char>(code[0]);
+  if (lead != 0x82 && lead != 0x84 && lead != 0xFE) return nullptr;  // the others glibc reads
+  for (const SpecialCode& special : kSpecialCodes) {
+    if (special.code == code) return &special;
+  }
+  return nullptr;
+}
+
+// Length and value of the well-formed UTF-8 character at the start of
+// `text`; length 0 when there is none.
+std::pair<size_t, char32_t> utf8Character(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char c = byte(0);
+  size_t length = c < 0x80                 ? 1
+                  : c >= 0xC2 && c <= 0xDF ? 2
+                  : c >= 0xE0 && c <= 0xEF ? 3
+                  : c >= 0xF0 && c <= 0xF4 ? 4
+                                           : 0;
+  if (length == 0 || length > text.size()) return {0, 0};
+  char32_t value = length == 1 ? c : c & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
+    value = value << 6 | (byte(i) & 0x3F);
+  }
+  return {length, value};
+}
+
+// Length of the GB18030 character at the start of `text` by its byte
+// pattern, 1 for a byte that starts none.
+size_t gb18030Length(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (byte(0) < 0x81 || byte(0) == 0xFF || text.size() < 2) return 1;
+  if (byte(1) >= 0x30 && byte(1) <= 0x39) return text.size() >= 4 ? 4 : 1;
+  return 2;
+}
 }  // namespace
 
 std::string fromUtf8(std::string_view utf8) {
@@ -150,13 +222,46 @@ std::string fromUtf8(std::string_view utf8) {
   out.reserve(utf8.size());
   if (twoByteCodes.convert(utf8, out)) return out;
   thread_local Converter converter("GB18030", "UTF-8");
-  return converter.convert(utf8, "?");
+  // The special characters are taken out; iconv converts the runs between.
+  out.clear();
+  size_t runStart = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto [length, character] = utf8Character(utf8.substr(i));
+    const SpecialCode* special = length >= 3 ? specialForCharacter(character) : nullptr;
+    if (!special) {
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    out += converter.convert(utf8.substr(runStart, i - runStart), "?");
+    out += special->code;
+    i += length;
+    runStart = i;
+  }
+  out += converter.convert(utf8.substr(runStart), "?");
+  return out;
 }
 
 std::string toUtf8(std::string_view text) {
   if (isAscii(text)) return std::string(text);
   thread_local Converter converter("UTF-8", "GB18030");
-  return converter.convert(text, "\xEF\xBF\xBD");
+  std::string out;
+  size_t runStart = 0;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = gb18030Length(text.substr(i));
+    const SpecialCode* special = length > 1 ? specialForCode(text.substr(i, length)) : nullptr;
+    if (!special || special->character > 0xFFFF) {
+      i += length;
+      continue;
+    }
+    out += converter.convert(text.substr(runStart, i - runStart), "\xEF\xBF\xBD");
+    out += static_cast<char>(0xEE);  // U+E000 to U+EFFF: three bytes starting EE
+    out += static_cast<char>(0x80 | ((special->character >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (special->character & 0x3F));
+    i += length;
+    runStart = i;
+  }
+  out += converter.convert(text.substr(runStart), "\xEF\xBF\xBD");
+  return out;
 }
 
 bool isValidUtf8(std::string_view text) {

@@ -83,4 +83,12 @@ TEST(Csv, WrittenRowsReadBack) {
   EXPECT_EQ(rows, (Rows{fields, fields}));
 }
 
+// A record of one empty field is not an empty line, which a reader skips.
+TEST(Csv, ARecordOfOneEmptyFieldReadsBack) {
+  const std::vector<std::string> lone = {""};
+  const std::vector<std::string> other = {"a"};
+  EXPECT_EQ(readAll(csv::formatRow(other) + csv::formatRow(lone) + csv::formatRow(other)),
+            (Rows{other, lone, other}));
+}
+
 }  // namespace

@@ -101,6 +101,18 @@ TEST(ChartTable, EmptyAndBlankFieldsStayAsTheyAre) {
   EXPECT_EQ(table.recordAt(1).toRecord(), record);
 }
 
+// A reader hands an empty field as a view without any bytes behind it (a null
+// pointer); storing it must not copy from there (the sanitizer build checks).
+TEST(ChartTable, FieldsWithoutBytesBehindThemAreStoredEmpty) {
+  std::array<std::string_view, kFieldCount> fields{};
+  fields[0] = "a";
+  RecordTable table;
+  table.appendRecord(fields);
+  EXPECT_EQ(table.recordAt(1).field(0), "a");
+  EXPECT_EQ(table.recordAt(1).field(1), "");
+  EXPECT_EQ(table.recordAt(1).field(25), "");
+}
+
 TEST(ChartTable, ColumnWidthsAreSetByApply) {
   RecordTable table;
   for (int k = 0; k < kFieldCount; ++k) EXPECT_EQ(table.columnWidth(k), kDefaultColumnWidth);

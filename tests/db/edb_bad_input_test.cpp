@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -156,6 +157,15 @@ const BadInput kBadInputs[] = {
        return Holder();
      },
      "unknown version"},
+    {"version text of many lines",
+     [](const std::string& path) {
+       writeGoodFile(path);
+       testing::runSql(path,
+                       "UPDATE edb_meta SET value = '2' || char(10) || char(27) || '[2J' ||"
+                       " hex(zeroblob(200)) WHERE key = 'version';");
+       return Holder();
+     },
+     "unknown version (2\\n\\x1b[2J0000"},
     {"damaged chart table",
      [](const std::string& path) {
        testing::writeChartFile(path, testing::numberedRecords("damaged", 400));
@@ -201,6 +211,11 @@ TEST_P(BadInputTest, GivesNoRecordsAndChangesNothing) {
   EXPECT_FALSE(reader.open(path, kAccessPassword));
   EXPECT_EQ(reader.recordCount(), 0u);
   EXPECT_THAT(reader.lastError(), HasSubstr(GetParam().reason));
+  // One short line, whatever the file holds.
+  EXPECT_EQ(std::count_if(reader.lastError().begin(), reader.lastError().end(),
+                          [](unsigned char c) { return c < 0x20 || c == 0x7F; }),
+            0);
+  EXPECT_LT(reader.lastError().size(), 200u);
   reader.goToRecord(1);
   EXPECT_EQ(reader.readField(1), "");
   reader.close(path);

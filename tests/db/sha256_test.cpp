@@ -1,5 +1,3 @@
-#include "sha256.h"
-
 #include <gtest/gtest.h>
 
 #include "edb_schema.h"

@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "query/query_run.h"
+#include "query_sides.h"
 #include "random_panels.h"
 #include "records/labels.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
 namespace {
+
+using testing::randomCount;
+using testing::Side;
 
 struct ReadCase {
   const char* what;
@@ -71,30 +75,6 @@ TEST(ChartIndex, FollowsTheTableItIndexes) {
   index.update(records);
   EXPECT_EQ(index.chartCount(), 0u);
 }
-
-class QuietWindow : public MessagePort, public TabSwitcher {
- public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
-    endings.emplace_back(text);
-  }
-  void switchToTab(int index) override { endings.push_back("tab " + std::to_string(index)); }
-  std::vector<std::string> endings;
-};
-
-struct Side {
-  explicit Side(const std::vector<ChartRecord>& records) {
-    for (const ChartRecord& record : records) workspace.records.appendRecord(record);
-    workspace.statusLabel = labels::kLoadDone;
-  }
-  void run(const ConditionPanel& panel, PillarCalculator& calculator,
-           const QueryThreading& threading) {
-    QueryPorts ports{window, window};
-    runQuery(workspace, panel, analysis, calculator, ports, threading);
-  }
-  Workspace workspace;
-  ChartAnalysis analysis;
-  QuietWindow window;
-};
 
 void expectSameResults(const ResultTable& indexed, const ResultTable& literal) {
   ASSERT_EQ(indexed.rowCount(), literal.rowCount());

@@ -10,10 +10,13 @@
 #include "counting_calculator.h"
 #include "query/query_run.h"
 #include "records/labels.h"
+#include "result_names.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
 namespace {
+
+using testing::resultNames;
 
 class Window : public MessagePort, public TabSwitcher {
  public:
@@ -111,13 +114,6 @@ class InfoQuery : public ::testing::TestWithParam<InfoCase> {
     workspace.statusLabel = labels::kLoadDone;
     for (const Person& p : kPeople) workspace.records.appendRecord(recordOf(p));
   }
-  std::vector<std::string> resultNames() const {
-    std::vector<std::string> names;
-    for (size_t i = 1; i <= workspace.results.recordCount(); ++i) {
-      names.emplace_back(workspace.results.recordAt(i).field(0));
-    }
-    return names;
-  }
 
   TarnelCalculator library;
   testing::CountingCalculator counting;
@@ -137,7 +133,7 @@ TEST_P(InfoQuery, ListsTheChartsMeetingEveryField) {
     setRowChoice(panel, Group::C, 1, RowField::Count, "非0");
   }
   runQuery(workspace, panel, analysis, counting, ports);
-  EXPECT_EQ(resultNames(), c.matches);
+  EXPECT_EQ(resultNames(workspace), c.matches);
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(c.conditions, c.matches.size()));
   EXPECT_EQ(window.messages.empty(), !c.matches.empty());
   if (!c.yearStemWood) {

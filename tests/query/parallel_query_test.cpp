@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <random>
 #include <set>
@@ -13,27 +14,29 @@
 
 #include "forwarding_calculator.h"
 #include "query/query_run.h"
+#include "query_sides.h"
 #include "records/labels.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
 namespace {
 
-class QuietWindow : public MessagePort, public TabSwitcher {
- public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
-    endings.emplace_back(text);
-  }
-  void switchToTab(int index) override { endings.push_back("tab " + std::to_string(index)); }
-
-  std::vector<std::string> endings;
-};
+using testing::addRandomRows;
+using testing::randomCount;
+using testing::Side;
 
 // Passes every call on to the library and notes the threads that made them.
+// With `holdFirstThread`, the first thread to call waits until a second one
+// has called (or a generous time has passed, so a query that never uses a
+// second thread fails instead of hanging): otherwise a fast first thread may
+// finish every chunk before another starts, and whether threads were used
+// would depend on the scheduler.
 class ThreadNotingCalculator : public testing::ForwardingCalculator {
  public:
-  ThreadNotingCalculator(PillarCalculator& inner, bool threadSafe)
-      : testing::ForwardingCalculator(inner), threadSafe_(threadSafe) {}
+  ThreadNotingCalculator(PillarCalculator& inner, bool threadSafe, bool holdFirstThread = false)
+      : testing::ForwardingCalculator(inner),
+        threadSafe_(threadSafe),
+        holdFirstThread_(holdFirstThread) {}
 
   bool threadSafe() const override { return threadSafe_; }
   size_t threadsSeen() {
@@ -46,13 +49,22 @@ class ThreadNotingCalculator : public testing::ForwardingCalculator {
   // takes would otherwise dominate.
   void noteCall(std::string_view name) override {
     if (name != "element") return;
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     threads_.insert(std::this_thread::get_id());
+    if (!holdFirstThread_) return;
+    if (threads_.size() == 1) {
+      secondThread_.wait_for(lock, std::chrono::seconds(30),
+                             [this] { return threads_.size() > 1; });
+    } else {
+      secondThread_.notify_all();
+    }
   }
 
  private:
   const bool threadSafe_;
+  const bool holdFirstThread_;
   std::mutex mutex_;
+  std::condition_variable secondThread_;
   std::set<std::thread::id> threads_;
 };
 
@@ -91,38 +103,13 @@ std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random) {
   return records;
 }
 
-// An index of the list most of the time, now and then one outside it.
-int randomChoice(const ChoiceList& list, std::mt19937& random) {
-  if (random() % 25 == 0) return random() % 2 ? -1 : list.size();
-  return static_cast<int>(random() % static_cast<unsigned>(list.size()));
-}
-
-// Half the time one of the "非", ">=" and "<=" items, which many charts
-// satisfy, so that most condition sets find some charts.
-int randomCount(const ChoiceList& counts, std::mt19937& random) {
-  if (random() % 2 == 0) return randomChoice(counts, random);
-  const int loose = counts.size() / 3;
-  return counts.size() - 1 - static_cast<int>(random() % static_cast<unsigned>(2 * loose));
-}
-
 ConditionPanel randomPanel(std::mt19937& random) {
   ConditionPanel panel;
   panel.yinYangSwap = random() % 2 == 0;
   // Information fields leave many charts undecomposed, whole ranges at times.
   if (random() % 3 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   if (random() % 4 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
-  const int rows = 1 + static_cast<int>(random() % 4);
-  for (int n = 0; n < rows; ++n) {
-    const Group group = kEvaluatedGroups[random() % kEvaluatedGroups.size()];
-    const GroupInfo& info = groupInfo(group);
-    ConditionRow& row = panel.row(group, 1 + static_cast<int>(random() % info.rowCount));
-    row.subject = random() % 3 == 0 ? 1 : randomChoice(info.subjects, random);
-    row.position = randomChoice(info.positions, random);
-    row.count = randomCount(info.counts, random);
-    row.reveal = static_cast<RevealOption>(random() % 6);
-    row.notRevealed = random() % 3 == 0;
-    row.noHiddenStem = random() % 3 == 0;
-  }
+  addRandomRows(panel, kEvaluatedGroups, random);
   return panel;
 }
 
@@ -166,24 +153,6 @@ void expectSameResults(const ResultTable& threaded, const ResultTable& single) {
     }
   }
 }
-
-// One side of the comparison: a workspace loaded with the same records, and
-// the caller's analysis carried from run to run.
-struct Side {
-  explicit Side(const std::vector<ChartRecord>& records) {
-    for (const ChartRecord& record : records) workspace.records.appendRecord(record);
-    workspace.statusLabel = labels::kLoadDone;
-  }
-  void run(const ConditionPanel& panel, PillarCalculator& calculator,
-           const QueryThreading& threading) {
-    QueryPorts ports{window, window};
-    runQuery(workspace, panel, analysis, calculator, ports, threading);
-  }
-
-  Workspace workspace;
-  ChartAnalysis analysis;
-  QuietWindow window;
-};
 
 // Both decompose every chart, so that the scratch fields are written by all.
 constexpr QueryThreading kOneThread{1, 4096, false};
@@ -269,7 +238,7 @@ TEST_F(ParallelQuery, ThreadsOnlyWhenTheCalculatorAllowsThem) {
   ConditionPanel panel;
   setRowChoice(panel, Group::A, 1, RowField::Subject, "不指定");
   for (const bool threadSafe : {false, true}) {
-    ThreadNotingCalculator noting(library, threadSafe);
+    ThreadNotingCalculator noting(library, threadSafe, threadSafe);
     Side side(records);
     side.run(panel, noting, kFourThreads);
     // A finished thread's id may come back for the next, so only "more than one".
@@ -337,7 +306,9 @@ TEST_F(ParallelQuery, ProgressComesFromTheCallersThreadInOrder) {
     QueryPorts ports{side.window, side.window, &log};
     runQuery(side.workspace, panel, side.analysis, library, ports, threading);
     SCOPED_TRACE(threading.threads);
-    ASSERT_GE(log.calls.size(), 3u);  // start, at least one step, end
+    // Start and end; a step between them only where the caller's thread takes
+    // a chunk of its own, which with workers depends on the scheduler.
+    ASSERT_GE(log.calls.size(), threading.threads == 1 ? 3u : 2u);
     EXPECT_EQ(log.calls.front().done, 0u);
     EXPECT_EQ(log.calls.back().done, records.size());
     for (size_t k = 0; k < log.calls.size(); ++k) {

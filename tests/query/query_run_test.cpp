@@ -7,10 +7,13 @@
 
 #include "counting_calculator.h"
 #include "records/labels.h"
+#include "result_names.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
 namespace {
+
+using testing::resultNames;
 
 struct Message {
   std::string text;
@@ -50,13 +53,6 @@ class QueryRunTest : public ::testing::Test {
   // chart index gives the same matches (chart_index_test.cpp).
   void run() { runQuery(workspace, panel, analysis, counting, ports, kDecomposing); }
   static constexpr QueryThreading kDecomposing{1, 4096, false};
-  std::vector<std::string> resultNames() const {
-    std::vector<std::string> names;
-    for (size_t i = 1; i <= workspace.results.recordCount(); ++i) {
-      names.emplace_back(workspace.results.recordAt(i).field(0));
-    }
-    return names;
-  }
 
   TarnelCalculator library;
   testing::CountingCalculator counting;
@@ -128,7 +124,7 @@ TEST_F(QueryRunTest, MatchesKeepTableOrderAndSwitchToResults) {
   setRowChoice(panel, Group::C, 1, RowField::Position, "年干");
   setRowChoice(panel, Group::C, 1, RowField::Count, "非0");
   run();
-  EXPECT_EQ(resultNames(), (std::vector<std::string>{"一", "三"}));
+  EXPECT_EQ(resultNames(workspace), (std::vector<std::string>{"一", "三"}));
   EXPECT_EQ(workspace.results.rowCount(), 4u);
   EXPECT_EQ(workspace.results.recordAt(2).toRecord(), kWoodChart2);
   EXPECT_EQ(workspace.countLabel, "条件数：1  符合数：2");
@@ -139,7 +135,7 @@ TEST_F(QueryRunTest, MatchesKeepTableOrderAndSwitchToResults) {
   // A second run is accepted and replaces the results.
   setRowChoice(panel, Group::C, 1, RowField::Subject, "庚");
   run();
-  EXPECT_EQ(resultNames(), std::vector<std::string>{"二"});
+  EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"二"});
   EXPECT_EQ(workspace.results.rowCount(), 3u);
 }
 
@@ -150,14 +146,14 @@ TEST_F(QueryRunTest, EveryRowMustHold) {
   setRowChoice(panel, Group::D, 1, RowField::Subject, "子");  // only the first has 子
   setRowChoice(panel, Group::D, 1, RowField::Count, "非0");
   run();
-  EXPECT_TRUE(resultNames().empty());
+  EXPECT_TRUE(resultNames(workspace).empty());
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(2, 0));
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, kNoMatchMessage);
 
   setRowChoice(panel, Group::D, 1, RowField::Subject, "酉");
   run();
-  EXPECT_EQ(resultNames(), std::vector<std::string>{"二"});
+  EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"二"});
 }
 
 TEST_F(QueryRunTest, FailedPositionSkipsTheRestOfTheRow) {
@@ -176,7 +172,7 @@ TEST_F(QueryRunTest, FailedPositionSkipsTheRestOfTheRow) {
   counting.reset();
   run();
   EXPECT_EQ(counting.calls("stemElements"), 1);
-  EXPECT_EQ(resultNames(), std::vector<std::string>{"二"});
+  EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"二"});
 }
 
 ChartRecord withGender(ChartRecord record, const std::string& gender) {
@@ -192,11 +188,11 @@ TEST_F(QueryRunTest, ShenshaRowsReadTheRecordsGenderAndJoinTheOtherRows) {
   setRowChoice(panel, Group::H, 5, RowField::Subject, "元辰");
   setRowChoice(panel, Group::H, 5, RowField::Count, "非0");
   run();
-  EXPECT_EQ(resultNames(), (std::vector<std::string>{"男", "女"}));
+  EXPECT_EQ(resultNames(workspace), (std::vector<std::string>{"男", "女"}));
 
   setRowChoice(panel, Group::H, 5, RowField::Position, "月柱");
   run();
-  EXPECT_EQ(resultNames(), std::vector<std::string>{"男"});
+  EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"男"});
 
   // And-joined with a row of another group, evaluated before it.
   setRowChoice(panel, Group::D, 1, RowField::Subject, "未");
@@ -204,12 +200,12 @@ TEST_F(QueryRunTest, ShenshaRowsReadTheRecordsGenderAndJoinTheOtherRows) {
   counting.reset();
   run();
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(2, 0));
-  EXPECT_TRUE(resultNames().empty());
+  EXPECT_TRUE(resultNames(workspace).empty());
   EXPECT_EQ(counting.calls("shenshaPillars"), 4);  // once per chart, whatever the other row found
 
   setRowChoice(panel, Group::D, 1, RowField::Count, "1");
   run();
-  EXPECT_EQ(resultNames(), std::vector<std::string>{"男"});
+  EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"男"});
 }
 
 TEST_F(QueryRunTest, MalformedChartIsDecomposedNotRejected) {
@@ -218,7 +214,7 @@ TEST_F(QueryRunTest, MalformedChartIsDecomposedNotRejected) {
   setRowChoice(panel, Group::C, 1, RowField::Count, "0");
   run();
   // The empty chart has no 甲; the short one keeps it on its year stem.
-  EXPECT_EQ(resultNames(), std::vector<std::string>{"空"});
+  EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"空"});
   EXPECT_EQ(counting.calls("element"), 2 * 20);
 }
 

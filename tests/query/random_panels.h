@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "conditions/condition_panel.h"
+#include "query_sides.h"
 #include "records/chart_record.h"
 
 namespace bazi {
@@ -60,18 +61,6 @@ inline std::vector<ChartRecord> randomRecords(size_t count, std::mt19937& random
   return records;
 }
 
-inline int randomChoice(const ChoiceList& list, std::mt19937& random) {
-  if (random() % 25 == 0) return random() % 2 ? -1 : list.size();
-  return static_cast<int>(random() % static_cast<unsigned>(list.size()));
-}
-
-// Half the time one of the loose "非", ">=" and "<=" items.
-inline int randomCount(const ChoiceList& counts, std::mt19937& random) {
-  if (random() % 2 == 0) return randomChoice(counts, random);
-  const int loose = counts.size() / 3;
-  return counts.size() - 1 - static_cast<int>(random() % static_cast<unsigned>(2 * loose));
-}
-
 inline ConditionPanel randomPanel(std::mt19937& random) {
   ConditionPanel panel;
   panel.yinYangSwap = random() % 2 == 0;
@@ -79,18 +68,7 @@ inline ConditionPanel randomPanel(std::mt19937& random) {
   if (random() % 5 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";
   if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
   if (random() % 6 == 0) panel.infoTexts[static_cast<size_t>(InfoField::Event3)] = "出国";
-  const int rows = 1 + static_cast<int>(random() % 4);
-  for (int n = 0; n < rows; ++n) {
-    const Group group = kAllGroups[random() % kAllGroups.size()];
-    const GroupInfo& info = groupInfo(group);
-    ConditionRow& row = panel.row(group, 1 + static_cast<int>(random() % info.rowCount));
-    row.subject = random() % 3 == 0 ? 1 : randomChoice(info.subjects, random);
-    row.position = randomChoice(info.positions, random);
-    row.count = randomCount(info.counts, random);
-    row.reveal = static_cast<RevealOption>(random() % 6);
-    row.notRevealed = random() % 3 == 0;
-    row.noHiddenStem = random() % 3 == 0;
-  }
+  testing::addRandomRows(panel, kAllGroups, random);
   return panel;
 }
 

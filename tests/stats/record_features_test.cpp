@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "conditions/info_fields.h"
 #include "records/record_table.h"
 
 namespace bazi {
@@ -29,8 +30,8 @@ const TrimCase kTrimCases[] = {
     {"a trailing full-width space after a character ending in A1", "\xB0\xA1\xA1\xA1", "\xB0\xA1"},
 };
 
-TEST(TrimmedText, CutsWholeBlankCharactersOnly) {
-  for (const TrimCase& c : kTrimCases) EXPECT_EQ(trimmedText(c.text), c.trimmed) << c.name;
+TEST(RecordTexts, TrimmedOfWholeBlankCharactersOnly) {
+  for (const TrimCase& c : kTrimCases) EXPECT_EQ(trimBlanks(c.text), c.trimmed) << c.name;
 }
 
 struct RecordCase {

@@ -19,11 +19,12 @@ struct ProgramRun {
   std::string err;
 };
 
-// `inputPath`, when given, is the program's standard input.
+// `inputPath`, when given, is the program's standard input; `stdoutTo`, when
+// given, replaces the captured standard output (/dev/full).
 inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& inputPath = {}) {
+                             const std::string& inputPath = {}, const std::string& stdoutTo = {}) {
   TempFolder capture;
-  const std::string outPath = capture.file("out");
+  const std::string outPath = stdoutTo.empty() ? capture.file("out") : stdoutTo;
   const std::string errPath = capture.file("err");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -46,13 +47,14 @@ inline ProgramRun runProgram(const std::string& program, const std::vector<std::
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
   posix_spawn_file_actions_destroy(&actions);
-  run.out = readBytes(outPath);
+  if (stdoutTo.empty()) run.out = readBytes(outPath);
   run.err = readBytes(errPath);
   return run;
 }
 
-inline ProgramRun bazidb(const std::vector<std::string>& args, const std::string& inputPath = {}) {
-  return runProgram(BAZI_DB_PROGRAM, args, inputPath);
+inline ProgramRun bazidb(const std::vector<std::string>& args, const std::string& inputPath = {},
+                         const std::string& stdoutTo = {}) {
+  return runProgram(BAZI_DB_PROGRAM, args, inputPath, stdoutTo);
 }
 
 }  // namespace bazi::testing

@@ -255,6 +255,13 @@ const Mistake kMistakes[] = {
        return importOf(f, joined(titles, "\n") + fields(26) + "\n");
      },
      1, "line 1: column 2 is titled \"sex\""},
+    {"title holding line breaks and terminal escapes",
+     [](const TempFolder& f) {
+       std::vector<std::string> titles = utf8Titles();
+       titles[1] = "\"\x1b[2J" + std::string(300, '\n') + "\"";
+       return importOf(f, joined(titles, "\n") + fields(26) + "\n");
+     },
+     1, "column 2 is titled \"\\x1b[2J\\n\\n"},
     {"title row only partly there", [](const TempFolder& f) { return importOf(f, "a,b,c\n"); }, 1,
      "line 1: 3 fields"},
     {"quote never closed",
@@ -331,6 +338,11 @@ const Mistake kMistakes[] = {
        return std::vector<std::string>{"import", "--quick", f.file("a"), f.file("b")};
      },
      2, "unknown option --quick"},
+    {"long option with line breaks",
+     [](const TempFolder& f) {
+       return std::vector<std::string>{"info", "--" + std::string(5000, '\n'), f.file("a")};
+     },
+     2, "unknown option --\\n\\n"},
     {"option of another command",
      [](const TempFolder& f) {
        return std::vector<std::string>{"info", "--lenient", f.file("a")};
@@ -369,9 +381,30 @@ INSTANTIATE_TEST_SUITE_P(BaziDb, MistakeTest, ::testing::ValuesIn(kMistakes), []
 });
 
 TEST(Help, GoesToStandardOutput) {
-  const auto run = bazidb({"--help"});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_THAT(run.out, HasSubstr("bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb"));
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"help"}, {"info", "--help"}, {"import", "a.csv", "--help"}}) {
+    const auto run = bazidb(args);
+    EXPECT_EQ(run.exitCode, 0) << args.back();
+    EXPECT_THAT(run.out, HasSubstr("bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb"));
+  }
+}
+
+// Output that cannot be written is a failure, whichever command wrote it.
+TEST(FullDevice, OutputThatCannotBeWrittenFails) {
+  TempFolder folder;
+  const std::string db = folder.file("db.edb");
+  testing::writeChartFile(db, testing::numberedRecords("r", 2));
+  testing::writeBytes(folder.file("in.csv"), csvWith({fields(26)}));
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"info", db},
+           {"export", db},
+           {"import", folder.file("in.csv"), folder.file("new.edb")},
+           {"--help"}}) {
+    const auto run = bazidb(args, {}, "/dev/full");
+    EXPECT_EQ(run.exitCode, 1) << args[0];
+    EXPECT_THAT(run.err, HasSubstr("cannot write the output")) << args[0];
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 }  // namespace

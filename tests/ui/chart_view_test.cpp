@@ -85,21 +85,18 @@ const Shown kZhangEr[] = {
 
 }  // namespace
 
-class ChartViewTest : public QObject {
+class ChartViewTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
   void init() {
-    harness_ = std::make_unique<WindowHarness>();
-    fixtures_ = std::make_unique<FixtureFolder>();
-    files_ = writeTwoDatabases(*fixtures_);
+    openWindow();
     harness_->load({files_.first, files_.second});
   }
   void cleanup() {
     for (ChartView* view : openViews()) view->close();
     QApplication::processEvents();
-    harness_.reset();
-    fixtures_.reset();
+    closeWindow();
   }
 
   void doubleClickOpensThePillarsTenGodsAndFields() {
@@ -220,10 +217,6 @@ class ChartViewTest : public QObject {
  private:
   QTableView& records() { return harness_->find<QTableView>(s("高级表格_记录")); }
   QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
-
-  std::unique_ptr<WindowHarness> harness_;
-  std::unique_ptr<FixtureFolder> fixtures_;
-  TwoDatabases files_;
 };
 
 QTEST_MAIN(ChartViewTest)

@@ -46,4 +46,15 @@ TwoDatabases writeTwoDatabases(FixtureFolder& folder) {
                           {{"李四", "丙寅 戊戌 庚午 壬午"}, {"李五", "甲辰 丙子 壬申 癸卯"}})};
 }
 
+void WindowAndTwoDatabases::openWindow() {
+  harness_ = std::make_unique<WindowHarness>();
+  fixtures_ = std::make_unique<FixtureFolder>();
+  files_ = writeTwoDatabases(*fixtures_);
+}
+
+void WindowAndTwoDatabases::closeWindow() {
+  harness_.reset();
+  fixtures_.reset();
+}
+
 }  // namespace bazi::ui::test

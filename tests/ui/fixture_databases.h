@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <initializer_list>
+#include <memory>
+
+#include "window_harness.h"
 
 namespace bazi::ui::test {
 
@@ -31,5 +34,19 @@ struct TwoDatabases {
   QString second;  // 记录二.edb
 };
 TwoDatabases writeTwoDatabases(FixtureFolder& folder);
+
+// A fresh window and the two databases beside it, not yet loaded, for each
+// test function: a test class derives from it and calls openWindow from its
+// init and closeWindow from its cleanup.
+class WindowAndTwoDatabases {
+ protected:
+  void openWindow();
+  // The window goes first: its jobs may still read what it loaded.
+  void closeWindow();
+
+  std::unique_ptr<FixtureFolder> fixtures_;
+  TwoDatabases files_;
+  std::unique_ptr<WindowHarness> harness_;
+};
 
 }  // namespace bazi::ui::test

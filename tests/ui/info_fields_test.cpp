@@ -32,22 +32,17 @@ void type(QComboBox& combo, const QString& text) {
 
 }  // namespace
 
-class InfoFieldsTest : public QObject {
+class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
   void init() {
-    harness_ = std::make_unique<WindowHarness>();
-    fixtures_ = std::make_unique<FixtureFolder>();
     // Field k of a fixture chart reads "<name>-<k>"; 性别 is "男".
-    const TwoDatabases files = writeTwoDatabases(*fixtures_);
-    harness_->load({files.first, files.second});
+    openWindow();
+    harness_->load({files_.first, files_.second});
     harness_->showPage(5);
   }
-  void cleanup() {
-    harness_.reset();
-    fixtures_.reset();
-  }
+  void cleanup() { closeWindow(); }
 
   void onlySexIsAFixedList() {
     QVERIFY(!combo("组合框_性别").isEditable());
@@ -112,9 +107,6 @@ class InfoFieldsTest : public QObject {
     }
     return found;
   }
-
-  std::unique_ptr<WindowHarness> harness_;
-  std::unique_ptr<FixtureFolder> fixtures_;
 };
 
 QTEST_MAIN(InfoFieldsTest)

@@ -30,19 +30,12 @@ QString title(const QTableView& grid, int column) {
 
 }  // namespace
 
-class LoadQueryTest : public QObject {
+class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
-  void init() {
-    harness_ = std::make_unique<WindowHarness>();
-    fixtures_ = std::make_unique<FixtureFolder>();
-    files_ = writeTwoDatabases(*fixtures_);
-  }
-  void cleanup() {
-    harness_.reset();
-    fixtures_.reset();
-  }
+  void init() { openWindow(); }
+  void cleanup() { closeWindow(); }
 
   void loadListsEveryChartAndFile() {
     harness_->load({files_.first, files_.second});
@@ -219,10 +212,6 @@ class LoadQueryTest : public QObject {
   QTabWidget& tabs() { return harness_->find<QTabWidget>(s("高级选择夹1")); }
   QString status() { return harness_->find<QLabel>(s("标签18")).text(); }
   QString count() { return harness_->find<QLabel>(s("标签19")).text(); }
-
-  std::unique_ptr<FixtureFolder> fixtures_;
-  TwoDatabases files_;
-  std::unique_ptr<WindowHarness> harness_;
 };
 
 QTEST_MAIN(LoadQueryTest)

@@ -50,19 +50,16 @@ struct Seen {
 
 }  // namespace
 
-class ProgressTest : public QObject {
+class ProgressTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
   void init() {
-    harness_ = std::make_unique<WindowHarness>();
+    openWindow();
     harness_->window().setProgressDelay(std::chrono::milliseconds(0));
-    fixtures_ = std::make_unique<FixtureFolder>();
-    files_ = writeTwoDatabases(*fixtures_);
   }
   void cleanup() {
-    harness_.reset();
-    fixtures_.reset();
+    closeWindow();
     for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();
   }
 
@@ -171,10 +168,6 @@ class ProgressTest : public QObject {
 
   QProgressDialog* dialog() { return harness_->window().findChild<QProgressDialog*>(); }
   QTableView& grid(const char* name) { return harness_->find<QTableView>(s(name)); }
-
-  std::unique_ptr<WindowHarness> harness_;
-  std::unique_ptr<FixtureFolder> fixtures_;
-  TwoDatabases files_;
 };
 
 QTEST_MAIN(ProgressTest)

@@ -62,20 +62,17 @@ QString titleLine() {
 
 }  // namespace
 
-class ResultsOutTest : public QObject {
+class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
   void init() {
-    harness_ = std::make_unique<WindowHarness>();
-    fixtures_ = std::make_unique<FixtureFolder>();
-    files_ = writeTwoDatabases(*fixtures_);
+    openWindow();
     harness_->load({files_.first, files_.second});
     dir_ = std::make_unique<QTemporaryDir>();
   }
   void cleanup() {
-    harness_.reset();
-    fixtures_.reset();
+    closeWindow();
     dir_.reset();
   }
 
@@ -180,10 +177,7 @@ class ResultsOutTest : public QObject {
   QTableView& records() { return harness_->find<QTableView>(s("高级表格_记录")); }
   QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
 
-  std::unique_ptr<WindowHarness> harness_;
-  std::unique_ptr<FixtureFolder> fixtures_;
   std::unique_ptr<QTemporaryDir> dir_;
-  TwoDatabases files_;
 };
 
 QTEST_MAIN(ResultsOutTest)

@@ -31,19 +31,12 @@ const int kStatsTab = 7;
 
 }  // namespace
 
-class StatsPageTest : public QObject {
+class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
-  void init() {
-    harness_ = std::make_unique<WindowHarness>();
-    fixtures_ = std::make_unique<FixtureFolder>();
-    files_ = writeTwoDatabases(*fixtures_);
-  }
-  void cleanup() {
-    harness_.reset();
-    fixtures_.reset();
-  }
+  void init() { openWindow(); }
+  void cleanup() { closeWindow(); }
 
   void theLastPageSaysNoQueryYet() {
     auto& tabs = harness_->find<QTabWidget>(s("高级选择夹1"));
@@ -174,10 +167,6 @@ class StatsPageTest : public QObject {
     for (int r = 0; r < table().model()->rowCount(); ++r) cells << cell(r, c);
     return cells;
   }
-
-  std::unique_ptr<WindowHarness> harness_;
-  std::unique_ptr<FixtureFolder> fixtures_;
-  TwoDatabases files_;
 };
 
 QTEST_MAIN(StatsPageTest)

@@ -43,6 +43,7 @@ AtomicOutput::AtomicOutput(std::string target, bool overwrite)
   fd_ = ::mkstemp(pattern.data());
   if (fd_ < 0) throw systemError("cannot create a file in " + folder.string());
   tempPath_ = pattern;
+  removalOnSignal_.emplace(tempPath_);
   ::fchmod(fd_, defaultMode());
 }
 
@@ -83,6 +84,7 @@ void AtomicOutput::commit() {
     ::unlink(tempPath_.c_str());
   }
   committed_ = true;
+  removalOnSignal_.reset();
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

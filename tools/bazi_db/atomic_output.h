@@ -2,7 +2,10 @@
 // An output file that appears complete or not at all: everything is written to
 // a temporary file beside the target, which is renamed over it at the end.
 
+#include <optional>
 #include <string>
+
+#include "removal_on_signal.h"
 
 namespace bazi::tools {
 
@@ -28,6 +31,7 @@ class AtomicOutput {
   bool overwrite_;
   int fd_ = -1;
   bool committed_ = false;
+  std::optional<RemovalOnSignal> removalOnSignal_;  // of the temporary file, until it is in place
 };
 
 // True when both paths name the same existing file.

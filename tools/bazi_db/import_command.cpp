@@ -13,6 +13,7 @@
 #include "records/load.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
+#include "text/shown_text.h"
 
 namespace bazi::tools {
 namespace {
@@ -40,7 +41,7 @@ void checkTitles(const std::vector<std::string>& titles, size_t line, bool lenie
     const std::string expected = gbk::toUtf8(ColumnTitles[k]);
     if (trimmedBlanks(titles[k]) != expected) {
       throw std::runtime_error("line " + std::to_string(line) + ": column " +
-                               std::to_string(k + 1) + " is titled \"" + titles[k] +
+                               std::to_string(k + 1) + " is titled \"" + shown::text(titles[k]) +
                                "\", expected \"" + expected + "\"");
     }
   }

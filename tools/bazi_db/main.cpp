@@ -11,6 +11,8 @@
 
 #include "calendar_commands.h"
 #include "commands.h"
+#include "output_check.h"
+#include "text/shown_text.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--cast" && options.command == "import") {
       options.cast = true;
     } else {
-      throw UsageError("unknown option " + arg);
+      throw UsageError("unknown option " + shown::text(arg));
     }
   }
   if (options.command == "import") {
@@ -103,7 +105,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     allowFlags(options, false, false, false);
     expectPaths(options, 1, 1);
   } else {
-    throw UsageError("unknown command " + options.command);
+    throw UsageError("unknown command " + shown::text(options.command));
   }
   return options;
 }
@@ -143,31 +145,43 @@ void runCommand(const Options& options) {
     const size_t count = bazi::tools::countRecords(options.paths[0]);
     std::cout << options.paths[0] << ": " << recordsText(count) << "\n";
   }
+  bazi::tools::finishOutput(std::cout);
+}
+
+bool asksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return !args.empty() && args[0] == "help";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    std::cout << kUsage;
-    return 0;
-  }
-  const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-  if (!args.empty() && args[0] == "cast") {
-    return bazi::tools::runCastCommand(rest, std::cin, std::cout, std::cerr);
-  }
-  if (!args.empty() && args[0] == "check") {
-    return bazi::tools::runCheckCommand(rest, std::cout, std::cerr);
-  }
   try {
+    if (asksForHelp(args)) {
+      std::cout << kUsage;
+      bazi::tools::finishOutput(std::cout);
+      return 0;
+    }
+    // The calendar commands read their own arguments and go on past bad entries.
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (!args.empty() && (args[0] == "cast" || args[0] == "check")) {
+      const int status = args[0] == "cast"
+                             ? bazi::tools::runCastCommand(rest, std::cin, std::cout, std::cerr)
+                             : bazi::tools::runCheckCommand(rest, std::cout, std::cerr);
+      bazi::tools::finishOutput(std::cout);
+      return status;
+    }
     runCommand(parseOptions(args));
     return 0;
   } catch (const UsageError& e) {
-    std::cerr << "bazi-db: " << e.what() << " (bazi-db --help shows the usage)\n";
+    std::cerr << "bazi-db: " << shown::oneLine(e.what()) << " (bazi-db --help shows the usage)\n";
     return kUsageError;
   } catch (const std::exception& e) {
-    std::cerr << "bazi-db: " << e.what() << "\n";
+    std::cerr << "bazi-db: " << shown::oneLine(e.what()) << "\n";
     return kFailed;
   }
 }

@@ -2,10 +2,41 @@
 
 #include <stdexcept>
 
+#include "text/shown_text.h"
+
 namespace bazi::cli {
 
 const char* const kUsage =
     "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] [--stats] FILE.edb...";
+
+const char* const kHelp =
+    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] [--stats] FILE.edb...\n"
+    "\n"
+    "Loads the chart databases in the order given, runs the conditions over their\n"
+    "charts and writes the matches, title row first, to standard output; the\n"
+    "counts go to standard error.\n"
+    "\n"
+    "--conditions FILE  the conditions, a JSON file (UTF-8); - reads standard input\n"
+    "--format FORMAT    csv (the default), tsv or table (aligned columns)\n"
+    "--stats            instead of the matches, what they have in common beside the\n"
+    "                   whole collection, as CSV (feature,n,k,share,N,K,base_share,\n"
+    "                   lift,p,q)\n"
+    "--help             this text\n"
+    "\n"
+    "The conditions file names each set row by group letter and row number, and\n"
+    "each choice by the text the panel shows; a field left out keeps the panel's\n"
+    "initial value:\n"
+    "  {\"yinYangSwap\": false,\n"
+    "   \"info\": {\"性别\": \"女\", \"学历\": \"本科\", \"职业\": [\"医生\"], \"事件\": [\"出国\"]},\n"
+    "   \"rows\": [{\"group\": \"A\", \"row\": 1, \"subject\": \"金\", \"position\": \"天干\",\n"
+    "             \"count\": \"3\", \"reveal\": \"透干\"}]}\n"
+    "Groups: A chart elements, B hidden-stem elements, C stems, D branches,\n"
+    "E hidden stems, F chart ten gods, G hidden-stem ten gods, H shensha.\n"
+    "Fields: subject, position and count (all groups), reveal (A, F),\n"
+    "notRevealed (B, E, G) and noHiddenStem (C), each true or false. In \"info\",\n"
+    "性别 is 男 or 女, 学历 any text, 职业 up to 3 and 事件 up to 5 keywords.\n"
+    "\n"
+    "Exit status: 0 when charts matched, 1 when none did, 2 for every error.\n";
 
 namespace {
 
@@ -13,7 +44,8 @@ OutputFormat formatNamed(const std::string& name) {
   if (name == "csv") return OutputFormat::Csv;
   if (name == "tsv") return OutputFormat::Tsv;
   if (name == "table") return OutputFormat::Table;
-  throw std::invalid_argument("unknown format \"" + name + "\"; use csv, tsv or table");
+  throw std::invalid_argument("unknown format \"" + shown::text(name) +
+                              "\"; use csv, tsv or table");
 }
 
 // Splits "--name=value" or takes the value from the next argument.
@@ -39,6 +71,9 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.databases.push_back(arg);
     } else if (arg == "--") {
       onlyFiles = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
     } else if (isOption(arg, "--conditions")) {
       options.conditionsPath = valueOf(args, i, "--conditions");
     } else if (arg == "--stats") {
@@ -46,7 +81,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (isOption(arg, "--format")) {
       options.format = formatNamed(valueOf(args, i, "--format"));
     } else {
-      throw std::invalid_argument("unknown option \"" + arg + "\"");
+      throw std::invalid_argument("unknown option \"" + shown::text(arg) + "\"");
     }
   }
   if (options.databases.empty()) throw std::invalid_argument("no chart database given");

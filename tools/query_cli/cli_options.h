@@ -14,11 +14,14 @@ struct Options {
   OutputFormat format = OutputFormat::Csv;
   bool stats = false;  // the statistics of the matches instead of the matches
   std::vector<std::string> databases;
+  bool help = false;  // --help: print kHelp, nothing else
 };
 
 // Throws std::invalid_argument with a one-line message for a bad command line.
 Options parseOptions(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
+// The full usage for --help, the conditions file format in brief.
+extern const char* const kHelp;
 
 }  // namespace bazi::cli

@@ -4,8 +4,10 @@
 //
 // Exit status: 0 when charts matched, 1 when none did, 2 for every error.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,12 +19,14 @@
 #include "cli_ports.h"
 #include "conditions/condition_file.h"
 #include "edb_engine.h"
+#include "output_check.h"
 #include "query/query_run.h"
 #include "records/load.h"
 #include "result_output.h"
 #include "stats_output.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
+#include "text/shown_text.h"
 
 namespace {
 
@@ -36,9 +40,24 @@ std::string programFolder() {
   return error ? std::string(".") : exe.parent_path().string();
 }
 
+// Why a file gave no charts, for the one line that names it.
+std::string whyUnread(const std::string& path) {
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return path + " does not exist";
+  bazi::EdbReader reader;
+  if (reader.open(path, bazi::kAccessPassword)) return "cannot read " + path;
+  return "cannot read " + path + " as a chart database: " + reader.lastError();
+}
+
 std::string readAll(const std::string& path) {
   if (path == "-") {
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  // A folder opens as a stream and reads as nothing, which would pass for
+  // a file that is not JSON.
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw std::runtime_error("the conditions file " + path + " is a folder");
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read the conditions file " + path);
@@ -58,7 +77,7 @@ int runCommand(const bazi::cli::Options& options) {
   bazi::LoadPorts loadPorts{files, files, reader, files, unread};
   bazi::loadChartDatabases(workspace, loadPorts);
   for (const std::string& path : unread.paths()) {
-    std::cerr << "bazi-query-cli: cannot read " << path << " as a chart database\n";
+    std::cerr << "bazi-query-cli: " << shown::oneLine(whyUnread(path)) << '\n';
   }
 
   bazi::TarnelCalculator calculator;
@@ -72,7 +91,7 @@ int runCommand(const bazi::cli::Options& options) {
   } else {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);
   }
-  std::cout.flush();
+  bazi::tools::finishOutput(std::cout);
   std::cerr << gbk::toUtf8(workspace.countLabel) << '\n';
   if (!outcome.message().empty()) std::cerr << gbk::toUtf8(outcome.message()) << '\n';
 
@@ -85,11 +104,17 @@ int runCommand(const bazi::cli::Options& options) {
 int main(int argc, char** argv) {
   try {
     const auto options = bazi::cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+      std::cout << bazi::cli::kHelp;
+      bazi::tools::finishOutput(std::cout);
+      return kMatched;
+    }
     return runCommand(options);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "bazi-query-cli: " << e.what() << '\n' << bazi::cli::kUsage << '\n';
+    std::cerr << "bazi-query-cli: " << shown::oneLine(e.what()) << '\n'
+              << bazi::cli::kUsage << '\n';
   } catch (const std::exception& e) {
-    std::cerr << "bazi-query-cli: " << e.what() << '\n';
+    std::cerr << "bazi-query-cli: " << shown::oneLine(e.what()) << '\n';
   }
   return kError;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,53 @@ TEST_F(QueryCliTest, BadCommandLinesShowUsage) {
     EXPECT_EQ(outcome.exitCode, 2) << args;
     EXPECT_NE(outcome.err.find("usage: bazi-query-cli"), std::string::npos) << args;
   }
+}
+
+TEST_F(QueryCliTest, MissingDatabaseIsSaidNotToExist) {
+  const Outcome outcome =
+      run(databases() + " " + shellQuoted(folder_.file("gone.edb")), utf8(kYearStemJia));
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.err.find(folder_.file("gone.edb") + " does not exist"), std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(QueryCliTest, FolderAsConditionsFileIsSaidToBeAFolder) {
+  const Outcome outcome =
+      run("--conditions " + shellQuoted(folder_.path().string()) + " " + databases());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.err.find(folder_.path().string() + " is a folder"), std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(QueryCliTest, HelpPrintsTheUsageAndTheConditionsFormat) {
+  const Outcome outcome = run("--help");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out.rfind("usage: bazi-query-cli", 0), 0u) << outcome.out;
+  EXPECT_NE(outcome.out.find("\"group\": \"A\", \"row\": 1"), std::string::npos);
+  EXPECT_TRUE(outcome.err.empty()) << outcome.err;
+}
+
+// A result that cannot be written is an error, not a match.
+TEST_F(QueryCliTest, OutputThatCannotBeWrittenFails) {
+  std::ofstream(folder_.file("c.json"), std::ios::binary) << utf8(kYearStemJia);
+  const std::string command = shellQuoted(program_) + " --conditions " +
+                              shellQuoted(folder_.file("c.json")) + " " + databases() +
+                              " > /dev/full 2> " + shellQuoted(folder_.file("err"));
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string err = readFile(folder_.file("err"));
+  EXPECT_NE(err.find("cannot write the output"), std::string::npos) << err;
+}
+
+TEST_F(QueryCliTest, ConditionsWithControlCharactersGiveOneLine) {
+  // JSON escapes: the key itself holds an escape character and 500 line breaks.
+  std::string key = "\\u001b[31m";
+  for (int i = 0; i < 500; ++i) key += "\\n";
+  const Outcome outcome = run(databases(), "{\"" + key + "\": 1}");
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
+  EXPECT_LT(outcome.err.size(), 300u);
 }
 
 TEST_F(QueryCliTest, ConditionsFromStandardInput) {

@@ -1,0 +1,43 @@
+#include "bench_panels.h"
+
+namespace bazi::bench {
+
+void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* position,
+            const char* count, const char* reveal) {
+  setRowChoice(panel, group, k, RowField::Subject, subject);
+  setRowChoice(panel, group, k, RowField::Position, position);
+  setRowChoice(panel, group, k, RowField::Count, count);
+  if (reveal) setRowChoice(panel, group, k, RowField::Reveal, reveal);
+}
+
+ConditionPanel tenRows() {
+  ConditionPanel panel;
+  setRow(panel, Group::A, 1, "不指定", "不固定", ">=2", "通根");
+  setRow(panel, Group::A, 2, "木", "不固定", "<=5");
+  setRow(panel, Group::B, 1, "不指定", "日柱", ">=1");
+  setRow(panel, Group::C, 1, "不指定", "日干", "非0");
+  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
+  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
+  setRow(panel, Group::F, 1, "不指定", "不固定", "<=7", "无限制");
+  setRow(panel, Group::F, 2, "不指定", "年干", "非0");
+  setRow(panel, Group::G, 1, "不指定", "不固定", ">=0");
+  setRow(panel, Group::G, 2, "比肩", "不固定", ">=0");
+  return panel;
+}
+
+std::string sexagenaryPillar(size_t n) {
+  static const std::string stems = "甲乙丙丁戊己庚辛壬癸";
+  static const std::string branches = "子丑寅卯辰巳午未申酉戌亥";
+  return stems.substr(2 * (n % 10), 2) + branches.substr(2 * (n % 12), 2);
+}
+
+std::string randomChart(std::mt19937& random) {
+  std::string chart;
+  for (int p = 0; p < 4; ++p) {
+    chart += sexagenaryPillar(random() % 60);
+    if (p < 3) chart += ' ';
+  }
+  return chart;
+}
+
+}  // namespace bazi::bench

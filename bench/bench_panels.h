@@ -1,0 +1,27 @@
+#pragma once
+// Condition sets and charts several benchmarks share, so that their figures
+// speak of the same query over the same kind of collection. Compiled with GBK
+// literals, like the core it feeds.
+
+#include <random>
+#include <string>
+
+#include "conditions/condition_panel.h"
+
+namespace bazi::bench {
+
+// Sets row `k` of `group` as a user picks it; `reveal` only where given.
+void setRow(ConditionPanel& panel, Group group, int k, const char* subject, const char* position,
+            const char* count, const char* reveal = nullptr);
+
+// Ten set rows spread over groups A to G: the query the benchmarks compare.
+ConditionPanel tenRows();
+
+// Pillar `n` (from 0) of the sexagenary cycle, counted on past 60.
+std::string sexagenaryPillar(size_t n);
+
+// Four pillars of the sexagenary cycle drawn from `random`, spaced as records
+// hold them. Draws four numbers, one a pillar.
+std::string randomChart(std::mt19937& random);
+
+}  // namespace bazi::bench

@@ -79,7 +79,7 @@ desktop-file-validate "$usr/share/applications/$app.desktop" || fail "desktop en
 grep -qx 'Exec=bazi-query' "$usr/share/applications/$app.desktop" || fail "the entry runs no bazi-query"
 grep -qx "Icon=$app" "$usr/share/applications/$app.desktop" || fail "the entry names another icon"
 for size in 16 256; do
-  file "$usr/share/icons/hicolor/${size}x${size}/apps/$app.png" | grep -q "PNG image data, $size x $size" ||
+  grep -q "PNG image data, $size x $size" <<<"$(file "$usr/share/icons/hicolor/${size}x${size}/apps/$app.png")" ||
     fail "the ${size}x${size} icon is no PNG of that size"
 done
 for page in "$usr"/share/man/man1/*.1.gz; do gzip -t "$page" || fail "$page is not gzip"; done
@@ -99,8 +99,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 for library in libc6 libqt6widgets6 libsqlite3-0; do
-  field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
+  grep -q "$library" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
-field Description | grep -q 'four-pillar' || fail "no English description"
-field Description | grep -q '八字' || fail "no Chinese description"
+# Read whole first: with pipefail, grep -q leaving early fails the pipe.
+description=$(field Description)
+grep -q 'four-pillar' <<<"$description" || fail "no English description"
+grep -q '八字' <<<"$description" || fail "no Chinese description"
 echo "installed tree and package as expected: $(basename "$deb")"

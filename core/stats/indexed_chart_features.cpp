@@ -1,0 +1,159 @@
+#include "stats/indexed_chart_features.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "conditions/condition_panel.h"
+#include "index/chart_index.h"
+
+namespace bazi {
+
+// The features each pillar shape brings to a chart, as the calculator gives
+// them for one state of the swap box. A chart's features are then the union
+// of its four shapes' (the ten gods taken against its day stem), the missing
+// elements those none of the four shapes has, and the shensha.
+struct ShapeFeatures {
+  // The calculator gives both characters an element and the branch hidden
+  // stems; a chart with any shape that fails this has no features.
+  std::array<bool, kPillarShapes> readable{};
+  std::array<ChartFeatureSet, kIndexStems> dayMaster{};
+  std::array<ChartFeatureSet, kIndexBranches> monthBranch{};
+  // The "缺:" features of the elements the shape's stem and branch have.
+  std::array<ChartFeatureSet, kPillarShapes> presentElements{};
+  ChartFeatureSet everyElement;
+  // [day stem][shape]: the ten god of the shape's stem, and of its hidden stems.
+  std::array<std::array<ChartFeatureSet, kPillarShapes>, kIndexStems> revealed{};
+  std::array<std::array<ChartFeatureSet, kPillarShapes>, kIndexStems> hidden{};
+  // The shensha asked of the calculator, each with its feature.
+  std::vector<std::pair<std::string, size_t>> shensha;
+};
+
+namespace {
+
+constexpr size_t kDayPillar = 2, kMonthPillar = 1;
+constexpr size_t kRevealingPillars[] = {0, 1, 3};  // every stem but the day stem
+
+// Sets the named feature, when the catalog has it.
+void mark(ChartFeatureSet& features, std::string_view prefix, const std::string& text) {
+  const int id = chartFeatureId(std::string(prefix) + text);
+  if (id >= 0) features[static_cast<size_t>(id)] = true;
+}
+
+// The hidden stems of a branch as the decomposition splits them: two bytes
+// each, none for an answer of any other length.
+std::vector<std::string> hiddenStemsOf(PillarCalculator& calculator, const std::string& branch) {
+  std::string stems;
+  calculator.取地支藏干(branch, stems);
+  std::vector<std::string> split;
+  if (stems.size() == 2 || stems.size() == 4 || stems.size() == 6) {
+    for (size_t k = 0; k < stems.size(); k += 2) split.push_back(stems.substr(k, 2));
+  }
+  return split;
+}
+
+ShapeFeatures askCalculator(PillarCalculator& calculator, bool yinYangSwap) {
+  ShapeFeatures shapes;
+  std::string text;
+  for (int k = 0; k < ElementList.size(); ++k) {
+    mark(shapes.everyElement, "缺:", std::string(ElementList.items[k]));
+  }
+  for (size_t d = 0; d < kIndexStems; ++d) {
+    mark(shapes.dayMaster[d], "日主:", ChartIndex::stemOf(static_cast<int>(d * kIndexBranches)));
+  }
+  for (size_t b = 0; b < kIndexBranches; ++b) {
+    mark(shapes.monthBranch[b], "月令:", ChartIndex::branchOf(static_cast<int>(b)));
+  }
+  std::array<std::vector<std::string>, kPillarShapes> hiddenStems;
+  for (int q = 0; q < kPillarShapes; ++q) {
+    hiddenStems[q] = hiddenStemsOf(calculator, ChartIndex::branchOf(q));
+    bool elements = true;
+    for (const std::string* character : {&ChartIndex::stemOf(q), &ChartIndex::branchOf(q)}) {
+      calculator.取干支五行(*character, text);
+      elements = elements && !text.empty();
+      mark(shapes.presentElements[q], "缺:", text);
+    }
+    shapes.readable[q] = elements && !hiddenStems[q].empty();
+  }
+  const int swapFlag = yinYangSwap ? 0 : 1;
+  for (size_t d = 0; d < kIndexStems; ++d) {
+    const std::string& dayStem = ChartIndex::stemOf(static_cast<int>(d * kIndexBranches));
+    for (int q = 0; q < kPillarShapes; ++q) {
+      calculator.取十神关系(dayStem, ChartIndex::stemOf(q), swapFlag, text);
+      mark(shapes.revealed[d][q], "透:", text);
+      for (const std::string& stem : hiddenStems[q]) {
+        calculator.取十神关系(dayStem, stem, swapFlag, text);
+        mark(shapes.hidden[d][q], "藏:", text);
+      }
+    }
+  }
+  for (int k = 1; k < ShenshaList.size(); ++k) {
+    std::string name(ShenshaList.items[k]);
+    const int id = chartFeatureId("神煞:" + name);
+    if (id >= 0) shapes.shensha.emplace_back(std::move(name), static_cast<size_t>(id));
+  }
+  return shapes;
+}
+
+class IndexedReader : public ChartFeatureReader {
+ public:
+  IndexedReader(PillarCalculator& calculator, const ShapeFeatures& shapes,
+                std::unique_ptr<ChartFeatureReader> decomposed)
+      : calculator_(calculator), shapes_(shapes), decomposed_(std::move(decomposed)) {}
+
+  ChartFeatureSet read(std::string_view chartText, std::string_view sex) override {
+    std::array<uint8_t, 4> pillars{};
+    if (!ChartIndex::readPillars(chartText, pillars)) return decomposed_->read(chartText, sex);
+    for (uint8_t q : pillars) {
+      if (!shapes_.readable[q]) return {};
+    }
+    const size_t day = pillars[kDayPillar] / kIndexBranches;
+    ChartFeatureSet features = shapes_.dayMaster[day];
+    features |= shapes_.monthBranch[pillars[kMonthPillar] % kIndexBranches];
+    for (size_t p : kRevealingPillars) features |= shapes_.revealed[day][pillars[p]];
+    ChartFeatureSet present;
+    for (uint8_t q : pillars) {
+      features |= shapes_.hidden[day][q];
+      present |= shapes_.presentElements[q];
+    }
+    features |= shapes_.everyElement & ~present;
+    addShensha(features, pillars, sex);
+    return features;
+  }
+
+ private:
+  void addShensha(ChartFeatureSet& features, const std::array<uint8_t, 4>& pillars,
+                  std::string_view sex) {
+    std::array<const std::string*, 8> characters{};
+    for (size_t k = 0; k < pillars.size(); ++k) {
+      characters[2 * k] = &ChartIndex::stemOf(pillars[k]);
+      characters[2 * k + 1] = &ChartIndex::branchOf(pillars[k]);
+    }
+    sex_.assign(sex);
+    for (const auto& [shensha, id] : shapes_.shensha) {
+      // Only the four pillar bits can be an answer.
+      if ((calculator_.取神煞柱位(characters, sex_, shensha) & 0xF) != 0) features[id] = true;
+    }
+  }
+
+  PillarCalculator& calculator_;
+  const ShapeFeatures& shapes_;
+  std::unique_ptr<ChartFeatureReader> decomposed_;  // for texts that are not four pairs alone
+  std::string sex_;
+};
+
+}  // namespace
+
+IndexedChartFeatures::IndexedChartFeatures(PillarCalculator& calculator, bool yinYangSwap)
+    : calculator_(calculator),
+      decomposed_(calculator, yinYangSwap),
+      shapes_(std::make_unique<ShapeFeatures>(askCalculator(calculator, yinYangSwap))) {}
+
+IndexedChartFeatures::~IndexedChartFeatures() = default;
+
+std::unique_ptr<ChartFeatureReader> IndexedChartFeatures::newReader() {
+  return std::make_unique<IndexedReader>(calculator_, *shapes_, decomposed_.newReader());
+}
+
+}  // namespace bazi

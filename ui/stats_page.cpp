@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "qt_text.h"
+#include "stats/indexed_chart_features.h"
 #include "stats/stats_csv.h"
 #include "stats_chart.h"
 
@@ -144,7 +145,7 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
         auto outcome = std::make_shared<Outcome>();
         outcome->yinYangSwap = yinYangSwap;
         try {
-          DecomposedChartFeatures source(calculator, yinYangSwap);
+          IndexedChartFeatures source(calculator, yinYangSwap);
           const CountingOptions everyCore{0};
           if (kept != nullptr) {
             const auto matches = countFeatures(workspace.results, source, everyCore, stop);

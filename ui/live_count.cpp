@@ -125,11 +125,32 @@ void LiveCountLabels::waitForCount() {
   deliver();
 }
 
+void LiveCountLabels::waitForTotal() {
+  recountIfDue();
+  if (job_.joinable()) {
+    std::unique_lock lock(outcomeMutex_);
+    stepChanged_.wait(lock, [this] { return totalPosted_; });
+  }
+  deliver();
+}
+
+void LiveCountLabels::holdConditionCounts(bool held) {
+  {
+    const std::lock_guard lock(outcomeMutex_);
+    conditionsHeld_ = held;
+  }
+  stepChanged_.notify_all();
+}
+
 QString LiveCountLabels::text() const { return labels_.front()->text(); }
 
 void LiveCountLabels::cancelRunning() {
   if (!job_.joinable()) return;
-  cancel_ = true;
+  {
+    const std::lock_guard lock(outcomeMutex_);  // so that a held count cannot miss it
+    cancel_ = true;
+  }
+  stepChanged_.notify_all();
   job_.join();
   cancel_ = false;
   const std::lock_guard lock(outcomeMutex_);
@@ -139,22 +160,45 @@ void LiveCountLabels::cancelRunning() {
 // The panel is copied: the user may change it while the count runs.
 void LiveCountLabels::startCount() {
   showText(QStringLiteral("符合：…"));
-  job_ = std::thread([this, panel = panel_] {
-    Outcome outcome;
-    try {
-      std::optional<LiveCount> count =
-          countMatches(workspace_, panel, calculator_, cancel_, 0, &rowCounts_);
-      if (!count) return;  // cancelled
-      outcome.count = std::move(*count);
-    } catch (const std::exception&) {
-      outcome.failed = true;  // the calculator failed; the query will say so when it meets it
-    }
-    {
-      const std::lock_guard lock(outcomeMutex_);
-      outcome_ = std::move(outcome);
-    }
-    QMetaObject::invokeMethod(this, &LiveCountLabels::deliver, Qt::QueuedConnection);
-  });
+  {
+    const std::lock_guard lock(outcomeMutex_);
+    totalPosted_ = false;
+  }
+  job_ = std::thread([this, panel = panel_] { runCount(panel); });
+}
+
+// On the count's thread: the total first, shown while the rest is counted.
+void LiveCountLabels::runCount(const ConditionPanel& panel) {
+  try {
+    const std::optional<size_t> total = countTotal(workspace_, panel, calculator_, cancel_);
+    if (!total) return;  // cancelled
+    post(LiveCount{*total, {}, std::nullopt}, false, false);
+    if (!waitWhileHeld()) return;
+    std::optional<LiveCount> count =
+        countConditions(workspace_, panel, calculator_, cancel_, *total, 0, &rowCounts_);
+    if (!count) return;
+    post(std::move(*count), true, false);
+  } catch (const std::exception&) {
+    post({}, true, true);  // the calculator failed; the query will say so when it meets it
+  }
+}
+
+// False when the count was cancelled while held.
+bool LiveCountLabels::waitWhileHeld() {
+  std::unique_lock lock(outcomeMutex_);
+  stepChanged_.wait(lock, [this] { return !conditionsHeld_ || cancel_; });
+  return !cancel_;
+}
+
+// A later outcome replaces one not yet shown: it knows more.
+void LiveCountLabels::post(LiveCount count, bool complete, bool failed) {
+  {
+    const std::lock_guard lock(outcomeMutex_);
+    outcome_ = Outcome{std::move(count), complete, failed};
+    totalPosted_ = true;
+  }
+  stepChanged_.notify_all();
+  QMetaObject::invokeMethod(this, &LiveCountLabels::deliver, Qt::QueuedConnection);
 }
 
 void LiveCountLabels::deliver() {
@@ -164,7 +208,11 @@ void LiveCountLabels::deliver() {
     outcome.swap(outcome_);
   }
   if (!outcome) return;  // shown already, or cancelled
-  if (job_.joinable()) job_.join();
+  if (!outcome->complete) {
+    showTotal(outcome->count.matches);
+    return;
+  }
+  if (job_.joinable()) job_.join();  // it posts nothing after this
   if (outcome->failed) {
     showText(QString());
     clearRowTips();
@@ -178,6 +226,12 @@ void LiveCountLabels::showText(const QString& text) {
     label->setText(text);
     label->setToolTip(text);
   }
+}
+
+// The rows' own counts of the count before no longer hold.
+void LiveCountLabels::showTotal(size_t matches) {
+  showText(QStringLiteral("符合：") + groupedNumber(matches));
+  clearRowTips();
 }
 
 void LiveCountLabels::showCount(const LiveCount& count) {

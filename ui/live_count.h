@@ -1,11 +1,12 @@
 #pragma once
 // The live count of the condition pages: whenever a condition changes, the
 // charts the query would list are counted on a thread of its own and shown
-// as "符合：N" in the label 标签_实时符合数 of every condition page, with each
-// set row's own count as the tooltip of its subject combo. A change while a
-// count runs cancels it and starts another. When nothing matches and two or
-// more conditions are set, the label names the condition whose removal gives
-// the most matches.
+// as "符合：N" in the label 标签_实时符合数 of every condition page as soon
+// as they are known. The same thread then counts each set row alone, for the
+// tooltip of its subject combo, and, when nothing matches and two or more
+// conditions are set, the condition whose removal gives the most matches,
+// which the label then names. A change while a count runs, in either step,
+// cancels it and starts another.
 //
 // The count reads the window's tables, so the window pauses it (a running
 // count cancelled and waited for) for as long as a load or a query runs.
@@ -14,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -51,6 +53,12 @@ class LiveCountLabels : public QObject {
   void resume();
   // Starts a recount that is due, waits for the running count and shows it.
   void waitForCount();
+  // Starts a recount that is due, waits for the running count's total and
+  // shows it.
+  void waitForTotal();
+  // While held, a count stops once its total is known, before the
+  // conditions' own counts; a change still cancels it. For tests.
+  void holdConditionCounts(bool held);
 
   // What the labels show.
   QString text() const;
@@ -59,9 +67,13 @@ class LiveCountLabels : public QObject {
   void watchControls();
   void recountIfDue();
   void startCount();
+  void runCount(const ConditionPanel& panel);
+  bool waitWhileHeld();
+  void post(LiveCount count, bool complete, bool failed);
   void cancelRunning();
   void deliver();
   void showText(const QString& text);
+  void showTotal(size_t matches);
   void showCount(const LiveCount& count);
   void clearRowTips();
   QString conditionName(const CountedCondition& c) const;
@@ -78,14 +90,20 @@ class LiveCountLabels : public QObject {
   bool recountDue_ = false;
   std::thread job_;
   std::atomic<bool> cancel_{false};
+  // Guards what follows, up to rowCounts_; stepChanged_ is signalled when
+  // the running count posts an outcome, and when a hold or a cancel should
+  // wake it.
   std::mutex outcomeMutex_;
+  std::condition_variable stepChanged_;
   struct Outcome {
-    LiveCount count;
-    bool failed = false;  // the count threw: nothing to show
+    LiveCount count;        // only the total until `complete`
+    bool complete = false;  // the conditions' own counts are known too
+    bool failed = false;    // the count threw: nothing to show
   };
-  std::optional<Outcome> outcome_;
-  RowCountCache
-      rowCounts_;  // written by the running count alone  // of the finished count, not yet shown
+  std::optional<Outcome> outcome_;  // of the running count, not yet shown
+  bool totalPosted_ = false;        // the running count's total, or its failure, is posted
+  bool conditionsHeld_ = false;
+  RowCountCache rowCounts_;  // written by the running count alone
 };
 
 // Pauses the live count for as long as it lives.

@@ -271,27 +271,52 @@ std::optional<size_t> bestRemovalOf(const LiveCount& count) {
   return best;
 }
 
+// The plan of the panel's conditions, with the index where the query would
+// use it; the threads the walks take.
+struct Counting {
+  CountPlan plan;
+  unsigned threads = 1;
+};
+
+// False when there is nothing to walk: no condition (the query then lists
+// nothing) or no chart.
+bool planCounting(const Workspace& workspace, const ConditionPanel& panel,
+                  PillarCalculator& calculator, unsigned threads, Counting& counting) {
+  planRows(panel, counting.plan);
+  planInfoFields(panel, counting.plan);
+  if (counting.plan.conditionCount() == 0 || workspace.records.recordCount() == 0) {
+    return false;
+  }
+  planIndex(workspace, panel, calculator, counting.plan);
+  counting.threads = threadsFor(workspace.records.recordCount(), threads, calculator);
+  return true;
+}
+
 }  // namespace
 
-std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
-                                      PillarCalculator& calculator, const std::atomic<bool>& cancel,
-                                      unsigned threads, RowCountCache* cache) {
-  CountPlan plan;
-  planRows(panel, plan);
-  planInfoFields(panel, plan);
-  LiveCount count;
-  // Without a condition the query lists nothing.
-  if (plan.conditionCount() == 0 || workspace.records.recordCount() == 0) return count;
-  planIndex(workspace, panel, calculator, plan);
-  threads = threadsFor(workspace.records.recordCount(), threads, calculator);
-  const auto walk = [&](const CountPlan& p, Reading reading) {
-    return walkAll(workspace.records, p, calculator, reading, cancel, threads);
-  };
-
-  const Tally all = walk(plan, Reading::AllAtOnce);
+std::optional<size_t> countTotal(const Workspace& workspace, const ConditionPanel& panel,
+                                 PillarCalculator& calculator, const std::atomic<bool>& cancel,
+                                 unsigned threads) {
+  Counting counting;
+  if (!planCounting(workspace, panel, calculator, threads, counting)) return size_t{0};
+  const Tally all = walkAll(workspace.records, counting.plan, calculator, Reading::AllAtOnce,
+                            cancel, counting.threads);
   if (all.cancelled) return std::nullopt;
-  count.matches = all.matches;
-  count.conditions = conditionsOf(plan);
+  return all.matches;
+}
+
+std::optional<LiveCount> countConditions(const Workspace& workspace, const ConditionPanel& panel,
+                                         PillarCalculator& calculator,
+                                         const std::atomic<bool>& cancel, size_t matches,
+                                         unsigned threads, RowCountCache* cache) {
+  LiveCount count;
+  count.matches = matches;
+  Counting counting;
+  if (!planCounting(workspace, panel, calculator, threads, counting)) return count;
+  const auto walk = [&](const CountPlan& p, Reading reading) {
+    return walkAll(workspace.records, p, calculator, reading, cancel, counting.threads);
+  };
+  count.conditions = conditionsOf(counting.plan);
   for (CountedCondition& c : count.conditions) {
     const std::string key = conditionKey(panel, c);
     if (const size_t* known = cache != nullptr ? cache->find(key) : nullptr) {
@@ -309,7 +334,7 @@ std::optional<LiveCount> countMatches(const Workspace& workspace, const Conditio
     if (cache != nullptr) cache->keep(key, c.alone);
   }
   if (count.matches == 0 && count.conditions.size() >= 2) {
-    const Tally each = walk(plan, Reading::EachCondition);
+    const Tally each = walk(counting.plan, Reading::EachCondition);
     if (each.cancelled) return std::nullopt;
     for (size_t i = 0; i < count.conditions.size(); ++i) {
       count.conditions[i].without = each.without[i];
@@ -318,6 +343,14 @@ std::optional<LiveCount> countMatches(const Workspace& workspace, const Conditio
   }
   if (cancel.load()) return std::nullopt;
   return count;
+}
+
+std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
+                                      PillarCalculator& calculator, const std::atomic<bool>& cancel,
+                                      unsigned threads, RowCountCache* cache) {
+  const std::optional<size_t> total = countTotal(workspace, panel, calculator, cancel, threads);
+  if (!total) return std::nullopt;
+  return countConditions(workspace, panel, calculator, cancel, *total, threads, cache);
 }
 
 const size_t* RowCountCache::find(const std::string& key) const {

@@ -3,8 +3,9 @@
 // show while the conditions are edited: no result is copied, no message
 // shown, and the caller's analysis is not touched. Every chart is read as the
 // query reads it (the chart index where it holds the chart, decomposition
-// otherwise). Each condition's own count takes a walk of its own, and what
-// removing one condition would give one more walk, only when nothing matches.
+// otherwise). The total takes one walk; each condition's own count takes a
+// walk of its own, and what removing one condition would give one more walk,
+// only when nothing matches.
 
 #include <atomic>
 #include <cstddef>
@@ -55,12 +56,31 @@ class RowCountCache {
   std::map<std::string, size_t> counts_;
 };
 
-// Counts the panel's matches over `workspace.records`, on `threads` threads
-// (0: one per core; one when the calculator may not be called from several).
-// `cache`, when given, must be cleared whenever the records change. Returns
-// nothing when `cancel` became true before the walk ended. The
-// workspace's index is read and never updated, so nothing may change the
-// workspace while this runs.
+// The count is made in two steps, so that the total can be shown before the
+// rest is known: countTotal walks the charts once, testing every condition as
+// the query does; countConditions then counts each condition alone and, when
+// nothing matches, what each removal would give.
+//
+// Both count over `workspace.records`, on `threads` threads (0: one per core;
+// one when the calculator may not be called from several), and return
+// nothing when `cancel` became true before they ended. The workspace's index
+// is read and never updated, so nothing may change the workspace while they
+// run.
+
+// The charts the query would list.
+std::optional<size_t> countTotal(const Workspace& workspace, const ConditionPanel& panel,
+                                 PillarCalculator& calculator, const std::atomic<bool>& cancel,
+                                 unsigned threads = 0);
+
+// The conditions of the panel and their counts, for the total `matches`
+// countTotal gave. `cache`, when given, must be cleared whenever the records
+// change.
+std::optional<LiveCount> countConditions(const Workspace& workspace, const ConditionPanel& panel,
+                                         PillarCalculator& calculator,
+                                         const std::atomic<bool>& cancel, size_t matches,
+                                         unsigned threads = 0, RowCountCache* cache = nullptr);
+
+// Both steps in turn.
 std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
                                       PillarCalculator& calculator, const std::atomic<bool>& cancel,
                                       unsigned threads = 0, RowCountCache* cache = nullptr);

@@ -1,5 +1,5 @@
 // The live count: the number the query would list, each condition's own
-// count, the best removal when nothing matches, and the cancel.
+// count, the best removal when nothing matches, and the cancel of either step.
 
 #include "query/live_count.h"
 
@@ -94,6 +94,7 @@ TEST(LiveCount, EqualsTheQueryOnRandomPanels) {
       SCOPED_TRACE(std::string(w.what) + ", trial " + std::to_string(trial));
       const LiveCount count = counted(loaded.workspace, panel, library, w.threads);
       ASSERT_EQ(count.matches, loaded.queryMatches(panel, library));
+      ASSERT_EQ(countTotal(loaded.workspace, panel, library, kGoOn, w.threads), count.matches);
       ASSERT_EQ(static_cast<int>(count.conditions.size()), panel.conditionCount());
       for (const CountedCondition& c : count.conditions) {
         ASSERT_EQ(c.alone, loaded.queryMatches(onlyCondition(panel, c), library));
@@ -217,6 +218,11 @@ TEST(LiveCount, ACancelledWalkGivesNoCount) {
   const std::atomic<bool> cancelled{true};
   for (unsigned threads : {1u, 2u}) {
     EXPECT_FALSE(countMatches(loaded.workspace, panel, library, cancelled, threads).has_value())
+        << threads << " threads";
+    EXPECT_FALSE(countTotal(loaded.workspace, panel, library, cancelled, threads).has_value())
+        << threads << " threads";
+    EXPECT_FALSE(
+        countConditions(loaded.workspace, panel, library, cancelled, 0, threads).has_value())
         << threads << " threads";
   }
 }

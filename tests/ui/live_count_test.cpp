@@ -1,6 +1,6 @@
-// The live count of the condition pages: the number 查询 would list, the
-// condition to drop when nothing matches, each row's own count, nothing
-// before a load.
+// The live count of the condition pages: the number 查询 would list, shown
+// before the condition to drop when nothing matches and each row's own
+// count; nothing before a load.
 
 #include "live_count.h"
 
@@ -103,6 +103,38 @@ class LiveCountTest : public QObject {
     liveCount().waitForCount();
     QCOMPARE(subject(s("组合框_干2")).toolTip(), QString());
     QCOMPARE(shownOnEveryPage(), s("符合：3"));
+  }
+
+  // The total does not wait for the rows' own counts nor the removal.
+  void showsTheTotalBeforeTheRest() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseStem(1, s("甲")));
+    liveCount().waitForCount();
+    QCOMPARE(subject(s("组合框_干1")).toolTip(), s("本行符合：3"));
+    liveCount().holdConditionCounts(true);
+    QVERIFY(chooseStem(2, s("辛")));
+    liveCount().waitForTotal();
+    QCOMPARE(shownOnEveryPage(), s("符合：0"));
+    QCOMPARE(subject(s("组合框_干1")).toolTip(), QString());
+    liveCount().holdConditionCounts(false);
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("符合：0（去掉 条件2—干支 天干 条件二 可得 3）"));
+    QCOMPARE(subject(s("组合框_干1")).toolTip(), s("本行符合：3"));
+  }
+
+  // A change cancels a count held after its total, and the next one runs.
+  void aChangeCancelsAHeldCount() {
+    harness_->load({files_.first, files_.second});
+    liveCount().holdConditionCounts(true);
+    QVERIFY(chooseStem(1, s("甲")));
+    liveCount().waitForTotal();
+    QCOMPARE(shownOnEveryPage(), s("符合：3"));
+    QVERIFY(chooseStem(2, s("辛")));
+    liveCount().waitForTotal();
+    QCOMPARE(shownOnEveryPage(), s("符合：0"));
+    liveCount().holdConditionCounts(false);
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("符合：0（去掉 条件2—干支 天干 条件二 可得 3）"));
   }
 
  private:

@@ -5,13 +5,13 @@
 #include <future>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "conditions/info_fields.h"
 #include "conditions/scratch_fields.h"
 #include "index/indexed_rows.h"
 #include "query/chart_scan.h"
+#include "query/thread_count.h"
 
 namespace bazi {
 namespace {
@@ -193,9 +193,7 @@ void add(Tally& sum, const Tally& part) {
 }
 
 unsigned threadsFor(size_t charts, unsigned wanted, const PillarCalculator& calculator) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads =
-      static_cast<unsigned>(std::clamp<size_t>(charts, 1, wanted == 0 ? cores : wanted));
+  const unsigned threads = worthwhileThreads(charts, wanted, 1);
   return threads > 1 && calculator.threadSafe() ? threads : 1;
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "query/chart_scan.h"
+#include "query/thread_count.h"
 #include "records/labels.h"
 
 namespace bazi {
@@ -20,10 +20,8 @@ namespace {
 
 unsigned threadsFor(size_t charts, const QueryThreading& threading,
                     const PillarCalculator& calculator) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned wanted = threading.threads == 0 ? cores : threading.threads;
-  const size_t worthwhile = charts / std::max<size_t>(1, threading.minChartsPerThread);
-  const auto threads = static_cast<unsigned>(std::min<size_t>(wanted, worthwhile));
+  const unsigned threads =
+      worthwhileThreads(charts, threading.threads, threading.minChartsPerThread);
   // Asked last: the calculator may have to load its library to answer.
   return threads > 1 && calculator.threadSafe() ? threads : 1;
 }

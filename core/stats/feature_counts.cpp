@@ -6,9 +6,10 @@
 #include <cstring>
 #include <future>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "query/thread_count.h"
 
 namespace bazi {
 namespace {
@@ -133,10 +134,7 @@ void addInto(FeatureCounts& total, const LocalCounts& part) {
 
 unsigned threadsFor(size_t charts, const CountingOptions& options,
                     const ChartFeatureSource& source) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned wanted = options.threads == 0 ? cores : options.threads;
-  const size_t worthwhile = charts / std::max<size_t>(1, options.minChartsPerThread);
-  const auto threads = static_cast<unsigned>(std::min<size_t>(wanted, worthwhile));
+  const unsigned threads = worthwhileThreads(charts, options.threads, options.minChartsPerThread);
   return threads > 1 && source.threadSafe() ? threads : 1;
 }
 

@@ -117,7 +117,7 @@ class ChunkQueue {
 };
 
 // A worker takes chunks until none is left. A failure is kept with its chunk
-// for the caller's thread, which meets it when it copies that chunk.
+// for the caller's thread, which meets it when it lists that chunk.
 void work(const ChartScan& scan, ChunkQueue& queue) {
   ChartAnalysis analysis;
   while (Chunk* chunk = queue.take()) {
@@ -166,10 +166,10 @@ class ProgressReport {
   size_t total_;
 };
 
-// Copies the matches of finished chunks into the results in table order,
+// Lists the matches of finished chunks in the results in table order,
 // from chunk `next` on; with `wait`, up to the caller's last chunk, telling
 // the progress after each chunk (the workers may have taken them all).
-size_t copyFinished(const ChartScan& scan, ChunkQueue& queue, size_t next, bool wait,
+size_t listFinished(const ChartScan& scan, ChunkQueue& queue, size_t next, bool wait,
                     const ProgressReport& report) {
   for (; next < queue.lastIndex(); ++next) {
     Chunk& chunk = queue.at(next);
@@ -178,7 +178,7 @@ size_t copyFinished(const ChartScan& scan, ChunkQueue& queue, size_t next, bool 
       chunk.finished.wait(false, std::memory_order_acquire);
     }
     if (chunk.failure) std::rethrow_exception(chunk.failure);
-    for (size_t r : chunk.matches) scan.results.appendRecord(scan.records.recordAt(r));
+    scan.results.appendShared(scan.records, chunk.matches);
     if (wait) report(queue.chartsDone());
   }
   return next;
@@ -234,22 +234,22 @@ void collectMatches(const ChartScan& scan, ChartAnalysis& analysis, unsigned thr
   report(0);
   ChunkQueue queue(n, threads);
   Workers workers(scan, queue, threads - 1);
-  size_t copied = 0;
+  size_t listed = 0;
   size_t callersLast = 0;  // the last chart decomposed on the caller's analysis
-  // Between chunks of its own the caller's thread copies what the workers found.
+  // Between chunks of its own the caller's thread lists what the workers found.
   while (Chunk* chunk = queue.take()) {
     examine(scan, *chunk, analysis);
     callersLast = std::max(callersLast, chunk->lastDecomposed);
     queue.finish(*chunk);
-    copied = copyFinished(scan, queue, copied, false, report);
+    listed = listFinished(scan, queue, listed, false, report);
     report(queue.chartsDone());
   }
   Chunk& last = queue.at(queue.lastIndex());
   examine(scan, last, analysis);
   callersLast = std::max(callersLast, last.lastDecomposed);
   queue.finish(last);
-  copyFinished(scan, queue, copied, true, report);
-  for (size_t r : last.matches) scan.results.appendRecord(scan.records.recordAt(r));
+  listFinished(scan, queue, listed, true, report);
+  scan.results.appendShared(scan.records, last.matches);
   takeLastDecomposed(scan, queue, callersLast, analysis);
   takeUnwrittenScratch(queue, analysis);
   report(n);

@@ -1,10 +1,11 @@
 #pragma once
 // The walk of a query over the records: every chart decomposed and its set
-// rows tested, in table order, and the matches copied into the results.
+// rows tested, in table order, and the matches listed in the results, which
+// share the records' storage rather than copy it.
 //
 // With more than one thread the records are cut into chunks of consecutive
 // charts that the threads take in turn, each thread on an analysis of its own.
-// The caller's thread copies the matches of finished chunks in table order
+// The caller's thread lists the matches of finished chunks in table order
 // between chunks of its own, and takes the last chunk on the caller's analysis,
 // which then holds (or is given again) the last chart decomposed; the scratch
 // fields that chunk did not write are set as the latest chunk before it that
@@ -39,7 +40,7 @@ struct SetRow {
 
 struct ChartScan {
   const RecordTable& records;
-  ResultTable& results;          // the matches are appended here
+  ResultTable& results;          // the matches are appended here, shared
   std::span<const SetRow> rows;  // in evaluation order
   int conditionCount;            // a chart matches when this many rows hold
   bool yinYangSwap;

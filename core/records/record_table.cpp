@@ -46,7 +46,9 @@ ChartTable::ChartTable() { columnWidths_.fill(kDefaultColumnWidth); }
 void ChartTable::resetTable() {
   blocks_.clear();
   blocks_.shrink_to_fit();
-  chunks_.clear();
+  // Tables that list records of the old chunks keep them; this one starts anew.
+  own_.reset();
+  held_.clear();
   chunkUsed_ = 0;
   chunkSize_ = 0;
   storedBytes_ = 0;
@@ -74,12 +76,14 @@ std::string_view ChartTable::cell(size_t row, int column) const {
 
 char* ChartTable::allocateBlock(size_t bytes) {
   bytes = (bytes + 3) & ~size_t{3};  // keep every header 4-byte aligned
-  if (chunks_.empty() || chunkUsed_ + bytes > chunkSize_) {
+  if (!own_) own_ = std::make_shared<Storage>();
+  std::vector<Chunk>& chunks = own_->chunks;
+  if (chunks.empty() || chunkUsed_ + bytes > chunkSize_) {
     chunkSize_ = std::max(kChunkBytes, bytes);
-    chunks_.push_back(allocateChunk(chunkSize_));
+    chunks.push_back(allocateChunk(chunkSize_));
     chunkUsed_ = 0;
   }
-  char* block = chunks_.back().get() + chunkUsed_;
+  char* block = chunks.back().get() + chunkUsed_;
   chunkUsed_ += bytes;
   storedBytes_ += bytes;
   return block;
@@ -115,6 +119,26 @@ void ChartTable::appendRecord(RecordView record) {
   char* block = allocateBlock(bytes);
   std::memcpy(block, record.block(), bytes);
   blocks_.push_back(block);
+}
+
+void ChartTable::hold(const std::shared_ptr<const Storage>& storage) {
+  if (storage && std::find(held_.begin(), held_.end(), storage) == held_.end()) {
+    held_.push_back(storage);
+  }
+}
+
+// The source's records lie in its own chunks or in storage it holds itself.
+void ChartTable::holdStorageOf(const ChartTable& source) {
+  if (&source == this) return;
+  hold(source.own_);
+  for (const auto& storage : source.held_) hold(storage);
+}
+
+void ChartTable::appendShared(const ChartTable& source, std::span<const size_t> numbers) {
+  if (numbers.empty()) return;
+  holdStorageOf(source);
+  blocks_.reserve(blocks_.size() + numbers.size());
+  for (size_t i : numbers) blocks_.push_back(source.blocks_[i - 1]);
 }
 
 void ChartTable::applyColumnWidths() {

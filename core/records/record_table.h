@@ -4,11 +4,14 @@
 //
 // Records are packed one compact block each into large chunks, so a million
 // records cost one pointer plus their bytes and a small header, not 26 heap
-// strings apiece.
+// strings apiece. A table may also list records of another table without
+// copying them: it then keeps that table's chunks alive, so its records stay
+// as they were whatever becomes of the other table.
 
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +40,9 @@ class ChartTable {
   void appendRecord(const ChartRecord& record);
   void appendRecord(const std::array<std::string_view, kFieldCount>& fields);
   void appendRecord(RecordView record);
+  // Appends records of `source` (1-based numbers, as recordAt takes them)
+  // without copying their bytes.
+  void appendShared(const ChartTable& source, std::span<const size_t> numbers);
   // Row count minus 2.
   size_t recordCount() const { return blocks_.size(); }
   // Record i, 1-based as in the grid.
@@ -55,7 +61,7 @@ class ChartTable {
   // something per record whether the records are still the ones it saw.
   size_t resetCount() const { return resets_; }
 
-  // Bytes held by the records, for the benchmarks.
+  // Bytes of the records stored in this table's own chunks, for the benchmarks.
   size_t storedBytes() const { return storedBytes_; }
 
  private:
@@ -63,11 +69,20 @@ class ChartTable {
     void operator()(char* memory) const { std::free(memory); }
   };
   using Chunk = std::unique_ptr<char[], FreeChunk>;
+  // The chunks a table filled since it was last emptied. Other tables that
+  // list records of them hold the storage too.
+  struct Storage {
+    std::vector<Chunk> chunks;
+  };
   static Chunk allocateChunk(size_t bytes);
   char* allocateBlock(size_t bytes);
+  void holdStorageOf(const ChartTable& source);
+  void hold(const std::shared_ptr<const Storage>& storage);
 
   std::vector<const char*> blocks_;
-  std::vector<Chunk> chunks_;
+  std::shared_ptr<Storage> own_;
+  // Other tables' storage that some of blocks_ point into.
+  std::vector<std::shared_ptr<const Storage>> held_;
   size_t chunkUsed_ = 0;
   size_t chunkSize_ = 0;
   size_t storedBytes_ = 0;

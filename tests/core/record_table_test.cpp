@@ -160,5 +160,45 @@ TEST(ChartTable, AppendingAViewMakesAFullCopy) {
   EXPECT_EQ(results.recordAt(1).toRecord(), recordNamed("chart"));
 }
 
+// Results list the records of the table they were found in. They must stay as
+// they were when that table is emptied and loaded again, grows, or is gone.
+TEST(ChartTable, SharedRecordsOutliveWhatBecomesOfTheirTable) {
+  ResultTable results;
+  {
+    RecordTable records;
+    for (const char* name : {"a", "b", "c"}) records.appendRecord(recordNamed(name));
+    const size_t picked[] = {3, 1};
+    results.appendShared(records, picked);
+    records.resetTable();
+    records.appendRecord(recordNamed("other"));
+    const size_t again[] = {1};
+    results.appendShared(records, again);
+    for (int n = 0; n < 40000; ++n) records.appendRecord(recordNamed(std::string(300, 'x')));
+  }
+  ASSERT_EQ(results.recordCount(), 3u);
+  EXPECT_EQ(results.recordAt(1).toRecord(), recordNamed("c"));
+  EXPECT_EQ(results.recordAt(2).toRecord(), recordNamed("a"));
+  EXPECT_EQ(results.recordAt(3).toRecord(), recordNamed("other"));
+}
+
+// A table listing another's records may itself be listed, and emptied.
+TEST(ChartTable, SharedRecordsCanBeSharedOnAndReset) {
+  RecordTable records;
+  records.appendRecord(recordNamed("a"));
+  ResultTable first;
+  const size_t one[] = {1};
+  first.appendShared(records, one);
+  first.appendRecord(recordNamed("own"));
+  ResultTable second;
+  const size_t both[] = {2, 1};
+  second.appendShared(first, both);
+  records.resetTable();
+  first.resetTable();
+  EXPECT_EQ(first.recordCount(), 0u);
+  ASSERT_EQ(second.recordCount(), 2u);
+  EXPECT_EQ(second.recordAt(1).toRecord(), recordNamed("own"));
+  EXPECT_EQ(second.recordAt(2).toRecord(), recordNamed("a"));
+}
+
 }  // namespace
 }  // namespace bazi

@@ -1,5 +1,7 @@
 #include "index/indexed_rows.h"
 
+#include <algorithm>
+#include <bit>
 #include <span>
 
 #include "analysis/shensha_pillars.h"
@@ -43,9 +45,11 @@ class Domain {
 
 // How often each text of a domain occurs in some places of a chart, one byte
 // per text (a chart has at most twelve places of a kind), eight to a word so
-// that the counts of four pillars add up in a few additions.
+// that the counts of four pillars add up in a few additions. Left
+// uninitialised unless asked for with {}: a chart's counts are written whole
+// before they are read.
 struct Counts {
-  std::array<uint64_t, kDomainSize / 8> words{};
+  std::array<uint64_t, kDomainSize / 8> words;
 
   int at(uint8_t text) const {
     return static_cast<int>((words[text / 8] >> (text % 8 * 8)) & 0xFF);
@@ -86,6 +90,36 @@ struct ShapeCounts {
   Counts branch{};
   Counts hidden{};
 };
+
+// The counts a group's count test adds up: one kind, or two (`second` is then
+// not kKinds). Groups C, D and E count over the calculator's joined texts, in
+// which the empty text never occurs.
+struct CountSource {
+  Kind first;
+  Kind second = kKinds;
+  bool emptyNeverOccurs = false;
+};
+
+CountSource countSourceOf(Group group) {
+  switch (group) {
+    case Group::A:
+      return {StemElements, BranchElements};
+    case Group::B:
+      return {HiddenElements};
+    case Group::C:
+      return {StemCharacters, kKinds, true};
+    case Group::D:
+      return {BranchCharacters, kKinds, true};
+    case Group::E:
+      return {HiddenCharacters, kKinds, true};
+    case Group::F:
+      return {StemTenGods3, BranchTenGods};
+    case Group::G:
+    case Group::H:
+      break;
+  }
+  return {HiddenTenGods};
+}
 
 ShapeCounts countsOf(const ShapeTexts& texts) {
   ShapeCounts counts;
@@ -200,11 +234,14 @@ void askCalculator(PillarFacts& facts, PillarCalculator& calculator, bool yinYan
 // for, each summed over the four pillars when first asked (a chart usually
 // fails a row long before every count is read).
 struct ChartFacts {
+  ChartFacts(const PillarFacts& pillarFacts, const std::array<uint8_t, 4>& pillars)
+      : facts(pillarFacts), shapes(pillars), dayStem(pillars[2] / kIndexBranches) {}
+
   const PillarFacts& facts;
   std::array<uint8_t, 4> shapes;
   int dayStem;
   mutable unsigned ready = 0;
-  mutable std::array<Counts, kKinds> counts;
+  mutable std::array<Counts, kKinds> counts;  // those in `ready` summed
 
   const ShapeTexts& textsOf(Field field, size_t pillar) const {
     const uint8_t q = shapes[pillar];
@@ -223,9 +260,10 @@ struct ChartFacts {
     const ShapeTexts& texts = textsOf(field, static_cast<size_t>(slot / 2));
     return slot % 2 == 0 ? texts.stem : texts.branch;
   }
-  int count(Kind kind, uint8_t text) const {
+  int count(Kind kind, uint8_t text) const { return total(kind).at(text); }
+  const Counts& total(Kind kind) const {
     if ((ready & bit(kind)) == 0) sum(kind);
-    return counts[kind].at(text);
+    return counts[kind];
   }
   // A count the calculator takes over joined texts: the empty text never occurs.
   int occurrences(Kind kind, uint8_t text) const { return text == 0 ? 0 : count(kind, text); }
@@ -235,7 +273,7 @@ struct ChartFacts {
     return facts.tenGodCounts[static_cast<size_t>(dayStem)][shapes[k]];
   }
   const Counts& pillarCounts(Kind kind, size_t k) const {
-    static const Counts none;
+    static const Counts none{};
     switch (kind) {
       case StemElements:
         return facts.elementCounts[shapes[k]].stem;
@@ -280,8 +318,14 @@ struct CompiledRow {
   Position position{Place::Invalid};
   bool countValid = false;
   DecodedCount wanted{};
+  CountSource source{HiddenTenGods};
   std::vector<uint8_t> everySubject;  // the candidates of "不指定" at "不固定"
-  std::string shensha;                // group H: the subject as the calculator takes it
+  // The same candidates as the high bit of their byte in a chart's counts,
+  // when their ids rise in list order: the first whose count holds is then the
+  // lowest id found in a few word operations.
+  bool candidatesByBytes = false;
+  std::array<uint64_t, kDomainSize / 8> candidateBytes{};
+  std::string shensha;  // group H: the subject as the calculator takes it
 
   bool holds(const ChartFacts& c) const {
     if (kind == SubjectKind::Unset) return false;
@@ -308,25 +352,42 @@ struct CompiledRow {
 
   // The count the group's count test compares with the count choice.
   int countOf(const ChartFacts& c, uint8_t text) const {
-    switch (group) {
-      case Group::A:
-        return c.count(StemElements, text) + c.count(BranchElements, text);
-      case Group::B:
-        return c.count(HiddenElements, text);
-      case Group::C:
-        return c.occurrences(StemCharacters, text);
-      case Group::D:
-        return c.occurrences(BranchCharacters, text);
-      case Group::E:
-        return c.occurrences(HiddenCharacters, text);
-      case Group::F:
-        return c.count(StemTenGods3, text) + c.count(BranchTenGods, text);
-      case Group::G:
-        return c.count(HiddenTenGods, text);
-      case Group::H:
-        break;
+    if (source.emptyNeverOccurs && text == 0) return 0;
+    const int n = c.count(source.first, text);
+    return source.second == kKinds ? n : n + c.count(source.second, text);
+  }
+
+  // countHeld for the eight counts of a word at once, as the high bit of each
+  // byte. Counts and the wanted number stay below 128, so no byte borrows.
+  uint64_t heldBytes(uint64_t counts) const {
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    const uint64_t n = 0x0101010101010101u * static_cast<uint64_t>(wanted.n);
+    const uint64_t atLeast = ((counts | kHigh) - n) & kHigh;
+    const uint64_t atMost = ((n | kHigh) - counts) & kHigh;
+    switch (wanted.form) {
+      case CountForm::Exactly:
+        return atLeast & atMost;
+      case CountForm::NotEqual:
+        return kHigh & ~(atLeast & atMost);
+      case CountForm::AtLeast:
+        return atLeast;
+      case CountForm::AtMost:
+        return atMost;
     }
-    return -1;
+    return 0;
+  }
+
+  bool firstCandidateByBytesSettles(const ChartFacts& c) const {
+    const Counts& first = c.total(source.first);
+    const Counts* second = source.second == kKinds ? nullptr : &c.total(source.second);
+    for (size_t w = 0; w < candidateBytes.size(); ++w) {
+      if (candidateBytes[w] == 0) continue;
+      const uint64_t counts = first.words[w] + (second != nullptr ? second->words[w] : 0);
+      const uint64_t held = heldBytes(counts) & candidateBytes[w];
+      if (held != 0)
+        return revealHolds(c, static_cast<uint8_t>(w * 8 + std::countr_zero(held) / 8));
+    }
+    return false;
   }
 
   bool revealHolds(const ChartFacts& c, uint8_t text) const {
@@ -368,6 +429,7 @@ struct CompiledRow {
     const Field field = shape.field;
     switch (position.place) {
       case Place::Anywhere:
+        if (candidatesByBytes) return firstCandidateByBytesSettles(c);
         return first(std::span<const uint8_t>(everySubject));
       case Place::Slot:
         return first(std::array{c.slotText(field, position.index)});
@@ -416,6 +478,17 @@ namespace {
 
 constexpr int kShenshaCount = 13;  // ShenshaList items 1 to 13 each name one
 
+// Candidates can be searched by bytes when their ids rise in list order (so
+// the lowest id is the first candidate), none is the empty text, and the
+// wanted count is one a byte compares.
+void markCandidateBytes(CompiledRow& compiled) {
+  const std::vector<uint8_t>& ids = compiled.everySubject;
+  if (ids.empty() || ids.front() == 0 || !std::is_sorted(ids.begin(), ids.end())) return;
+  if (compiled.wanted.n < 0 || compiled.wanted.n > 127) return;
+  for (uint8_t id : ids) compiled.candidateBytes[id / 8] |= uint64_t{0x80} << (id % 8 * 8);
+  compiled.candidatesByBytes = true;
+}
+
 CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   CompiledRow compiled;
   compiled.group = group;
@@ -439,6 +512,8 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   for (std::string_view item : info.subjects.items.subspan(2)) {
     compiled.everySubject.push_back(domain.idOf(item));
   }
+  compiled.source = countSourceOf(group);
+  markCandidateBytes(compiled);
   return compiled;
 }
 
@@ -456,10 +531,26 @@ bool shenshaHolds(const CompiledRow& compiled, const IndexedChart& chart, const 
          shensha_rows::countMatches(compiled.row, carriers);
 }
 
+// The subjects of every group with a set row take their ids in list order,
+// so that the candidates of "不指定" rise with their ids.
+void numberSubjectsInListOrder(const ConditionPanel& panel, PillarFacts& facts) {
+  for (Group group : kEvaluatedGroups) {
+    if (group == Group::H) continue;
+    const GroupInfo& info = groupInfo(group);
+    for (int k = 1; k <= info.rowCount; ++k) {
+      if (panel.row(group, k).subject == 0) continue;
+      Domain& domain = facts.domainOf(shapeOf(group).field);
+      for (std::string_view item : info.subjects.items.subspan(2)) domain.idOf(item);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 IndexedRows::IndexedRows(const ConditionPanel& panel, PillarCalculator& calculator)
     : facts_(std::make_unique<PillarFacts>()) {
+  numberSubjectsInListOrder(panel, *facts_);
   std::vector<CompiledRow> shensha;
   for (Group group : kEvaluatedGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
@@ -479,7 +570,7 @@ IndexedRows::~IndexedRows() = default;
 
 bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
                           PillarCalculator& calculator) const {
-  const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
+  const ChartFacts facts(*facts_, chart.pillars);
   for (const CompiledRow& row : rows_) {
     if (row.group == Group::H ? !shenshaHolds(row, chart, gender, calculator) : !row.holds(facts)) {
       return false;
@@ -490,7 +581,7 @@ bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
 
 uint64_t IndexedRows::holdingRows(const IndexedChart& chart, const std::string& gender,
                                   PillarCalculator& calculator) const {
-  const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
+  const ChartFacts facts(*facts_, chart.pillars);
   uint64_t holding = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const CompiledRow& row = rows_[i];

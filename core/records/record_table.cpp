@@ -137,7 +137,6 @@ void ChartTable::holdStorageOf(const ChartTable& source) {
 void ChartTable::appendShared(const ChartTable& source, std::span<const size_t> numbers) {
   if (numbers.empty()) return;
   holdStorageOf(source);
-  blocks_.reserve(blocks_.size() + numbers.size());
   for (size_t i : numbers) blocks_.push_back(source.blocks_[i - 1]);
 }
 

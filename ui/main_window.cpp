@@ -250,8 +250,8 @@ void MainWindow::openChartView(const ChartTableModel& model, int viewRow) {
   const bool ofRecords = &model == &recordsModel_;
   const ChartTable& table = ofRecords ? workspace_.records : workspace_.results;
   // The results table keeps its own record numbers, which the index does not know.
-  const IndexedChart* entry = ofRecords ? workspace_.index.entryOf(workspace_.records, record)
-                                        : nullptr;
+  const IndexedChart* entry =
+      ofRecords ? workspace_.index.entryOf(workspace_.records, record) : nullptr;
   chartViews_.open(table.recordAt(record).toRecord(), entry, analysis_, calculator_,
                    panel_.yinYangSwap);
 }

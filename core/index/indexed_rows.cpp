@@ -144,27 +144,39 @@ struct PillarFacts {
 
 namespace {
 
-ShapeIds idsOf(Domain& domain, const ShapeTexts& texts) {
-  ShapeIds ids;
-  ids.stem = domain.idOf(texts.stem);
-  ids.branch = domain.idOf(texts.branch);
-  for (size_t k = 0; k < 3; ++k) ids.hidden[k] = domain.idOf(texts.hidden[k]);
-  return ids;
+// The texts of every shape as numbers of `domain`. The stem's text of a shape
+// is that of its stem alone, the others those of its branch, so each is
+// looked up once per character.
+template <class TextsOf>
+void takeIds(Domain& domain, TextsOf textsOf, std::array<ShapeIds, kPillarShapes>& ids,
+             std::array<ShapeCounts, kPillarShapes>& counts) {
+  std::array<uint8_t, kIndexStems> stems{};
+  std::array<ShapeIds, kIndexBranches> branches{};
+  for (int s = 0; s < kIndexStems; ++s) stems[s] = domain.idOf(textsOf(s * kIndexBranches).stem);
+  for (int b = 0; b < kIndexBranches; ++b) {
+    const ShapeTexts& texts = textsOf(b);
+    branches[b].branch = domain.idOf(texts.branch);
+    for (size_t k = 0; k < 3; ++k) branches[b].hidden[k] = domain.idOf(texts.hidden[k]);
+  }
+  for (int q = 0; q < kPillarShapes; ++q) {
+    ids[q] = branches[q % kIndexBranches];
+    ids[q].stem = stems[q / kIndexBranches];
+    counts[q] = countsOf(ids[q]);
+  }
 }
 
 // The calculator's texts of every pillar shape as the numbers the rows compare.
 void takeShapes(PillarFacts& facts, const PillarShapes& shapes) {
-  for (int q = 0; q < kPillarShapes; ++q) {
-    facts.characterTexts[q] = idsOf(facts.characters, shapes.characters(q));
-    facts.elementTexts[q] = idsOf(facts.elements, shapes.elements(q));
-    facts.characterCounts[q] = countsOf(facts.characterTexts[q]);
-    facts.elementCounts[q] = countsOf(facts.elementTexts[q]);
-  }
+  takeIds(
+      facts.characters, [&](int q) -> const ShapeTexts& { return shapes.characters(q); },
+      facts.characterTexts, facts.characterCounts);
+  takeIds(
+      facts.elements, [&](int q) -> const ShapeTexts& { return shapes.elements(q); },
+      facts.elementTexts, facts.elementCounts);
   for (int d = 0; d < kIndexStems; ++d) {
-    for (int q = 0; q < kPillarShapes; ++q) {
-      facts.tenGodTexts[d][q] = idsOf(facts.tenGods, shapes.tenGods(d, q));
-      facts.tenGodCounts[d][q] = countsOf(facts.tenGodTexts[d][q]);
-    }
+    takeIds(
+        facts.tenGods, [&](int q) -> const ShapeTexts& { return shapes.tenGods(d, q); },
+        facts.tenGodTexts[d], facts.tenGodCounts[d]);
   }
 }
 

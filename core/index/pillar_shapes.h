@@ -5,6 +5,10 @@
 // elements, their ten gods against every day stem, and the shape's 纳音.
 // Whatever reads a chart through the index takes these instead of asking the
 // calculator per chart.
+//
+// Each answer is of one character: the stem's texts of a shape are those of
+// every shape with its stem, the branch's and hidden stems' those of every
+// shape with its branch.
 
 #include <array>
 #include <string>

@@ -1,5 +1,6 @@
-// What the per-shape tables cost to build, and one chart's reading for its
-// view through them beside the decomposition it replaces:
+// What the per-shape tables cost to build (alone, and as the indexed rows and
+// the indexed statistics take them), and one chart's reading for its view
+// through them beside the decomposition it replaces:
 //
 //   build/bin/chart_reading_bench
 
@@ -13,6 +14,7 @@
 #include "bench_panels.h"
 #include "index/indexed_rows.h"
 #include "index/pillar_shapes.h"
+#include "stats/indexed_chart_features.h"
 #include "tarnel_calculator.h"
 
 namespace {
@@ -38,6 +40,16 @@ void BM_IndexedRowsTenRows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IndexedRowsTenRows)->Unit(benchmark::kMicrosecond);
+
+// The preparation of the statistics through the index.
+void BM_IndexedChartFeatures(benchmark::State& state) {
+  TarnelCalculator calculator;
+  for (auto _ : state) {
+    IndexedChartFeatures features(calculator, false);
+    benchmark::DoNotOptimize(&features);
+  }
+}
+BENCHMARK(BM_IndexedChartFeatures)->Unit(benchmark::kMicrosecond);
 
 std::vector<std::string> charts() {
   std::mt19937 random(12);

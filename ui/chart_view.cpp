@@ -248,11 +248,29 @@ QWidget* ChartView::buildFields() {
   return box;
 }
 
-ChartView* ChartViews::open(const ChartRecord& record, ChartAnalysis& analysis,
-                            PillarCalculator& calculator, bool yinYangSwap) {
+ChartViews::ChartViews() = default;
+ChartViews::~ChartViews() = default;
+
+const PillarShapes& ChartViews::shapes(PillarCalculator& calculator, bool yinYangSwap) {
+  if (shapesCalculator_ != &calculator) {
+    for (auto& kept : shapes_) kept.reset();
+    shapesCalculator_ = &calculator;
+  }
+  auto& kept = shapes_[yinYangSwap ? 1 : 0];
+  if (!kept) kept = std::make_unique<const PillarShapes>(calculator, yinYangSwap);
+  return *kept;
+}
+
+ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry,
+                            ChartAnalysis& analysis, PillarCalculator& calculator,
+                            bool yinYangSwap) {
   std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
-  auto* view = new ChartView(record, readChart(analysis, calculator, record[kChartField],
-                                               record[kGenderField], yinYangSwap));
+  const PillarShapes& table = shapes(calculator, yinYangSwap);
+  const std::string& gender = record[kGenderField];
+  auto* view = new ChartView(
+      record, entry != nullptr && entry->indexed != 0
+                  ? readIndexedChart(table, calculator, entry->pillars, gender)
+                  : readChartText(table, analysis, calculator, record[kChartField], gender));
   views_.emplace_back(view);
   view->show();
   return view;

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "analysis/chart_reading.h"
@@ -42,16 +44,30 @@ class ChartView : public QWidget {
 };
 
 // The open views of a window: several may be open at once, none is modal,
-// and all close with the window that opened them.
+// and all close with the window that opened them. A chart of four
+// stem-branch pairs is read from what the calculator said of each pillar
+// shape, asked once per state of the swap box and kept while the calculator
+// stays the same; any other chart text is decomposed into the one analysis
+// state.
 class ChartViews {
  public:
-  // Reads the chart with the one analysis state and opens its view.
-  ChartView* open(const ChartRecord& record, ChartAnalysis& analysis, PillarCalculator& calculator,
-                  bool yinYangSwap);
+  ChartViews();
+  ~ChartViews();
+  ChartViews(const ChartViews&) = delete;
+  ChartViews& operator=(const ChartViews&) = delete;
+
+  // Opens the view of `record`. `entry` is its entry in the chart index when
+  // the index covers it (nullptr otherwise: the chart text is read again).
+  ChartView* open(const ChartRecord& record, const IndexedChart* entry, ChartAnalysis& analysis,
+                  PillarCalculator& calculator, bool yinYangSwap);
   void closeAll();
 
  private:
+  const PillarShapes& shapes(PillarCalculator& calculator, bool yinYangSwap);
+
   std::vector<QPointer<ChartView>> views_;
+  std::array<std::unique_ptr<const PillarShapes>, 2> shapes_;  // [yinYangSwap]
+  const PillarCalculator* shapesCalculator_ = nullptr;         // the one that answered shapes_
 };
 
 }  // namespace bazi::ui

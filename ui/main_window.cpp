@@ -247,8 +247,13 @@ void MainWindow::exportResults() {
 void MainWindow::openChartView(const ChartTableModel& model, int viewRow) {
   const size_t record = model.recordNumber(viewRow);
   if (busy_ || record == 0) return;
-  const ChartTable& table = &model == &recordsModel_ ? workspace_.records : workspace_.results;
-  chartViews_.open(table.recordAt(record).toRecord(), analysis_, calculator_, panel_.yinYangSwap);
+  const bool ofRecords = &model == &recordsModel_;
+  const ChartTable& table = ofRecords ? workspace_.records : workspace_.results;
+  // The results table keeps its own record numbers, which the index does not know.
+  const IndexedChart* entry =
+      ofRecords ? workspace_.index.entryOf(workspace_.records, record) : nullptr;
+  chartViews_.open(table.recordAt(record).toRecord(), entry, analysis_, calculator_,
+                   panel_.yinYangSwap);
 }
 
 void MainWindow::switchToTab(int index) { tabs_->setCurrentIndex(index); }

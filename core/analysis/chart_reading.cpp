@@ -70,15 +70,85 @@ std::vector<ReadCount> countTenGods(const ChartAnalysis& analysis, PillarCalcula
   return counts;
 }
 
-void readShensha(const ChartAnalysis& analysis, PillarCalculator& calculator,
-                 const std::string& gender, std::array<ReadPillar, 4>& pillars) {
+// `chart` is the decomposed chart or the text of its eight characters.
+template <class Chart>
+void readShensha(const Chart& chart, PillarCalculator& calculator, const std::string& gender,
+                 std::array<ReadPillar, 4>& pillars) {
   for (int i = 1; i < ShenshaList.size(); ++i) {  // after "-"
     const std::string shensha(ShenshaList.items[i]);
-    const PillarSet carriers = shenshaPillars(calculator, analysis, gender, shensha);
+    const PillarSet carriers = shenshaPillars(calculator, chart, gender, shensha);
     for (size_t p = 0; p < pillars.size(); ++p) {
       if (carriers.test(p)) pillars[p].shensha.push_back(shensha);
     }
   }
+}
+
+// The eight characters of a chart of pillar shapes, ten gods and elements
+// taken against its day stem, and its twelve hidden-stem slots.
+struct ShapeChart {
+  std::array<const ShapeTexts*, 4> characters;
+  std::array<const ShapeTexts*, 4> elements;
+  std::array<const ShapeTexts*, 4> tenGods;
+};
+
+ShapeChart shapeChart(const PillarShapes& shapes, const std::array<uint8_t, 4>& pillars) {
+  const int dayStem = pillars[2] / kIndexBranches;
+  ShapeChart chart{};
+  for (size_t p = 0; p < 4; ++p) {
+    chart.characters[p] = &shapes.characters(pillars[p]);
+    chart.elements[p] = &shapes.elements(pillars[p]);
+    chart.tenGods[p] = &shapes.tenGods(dayStem, pillars[p]);
+  }
+  return chart;
+}
+
+// As `readable` asks it of the decomposed chart: every character with an
+// element and a ten god, the calculator taking each branch and no stem for
+// a branch.
+bool readable(const PillarShapes& shapes, const std::array<uint8_t, 4>& pillars,
+              const ShapeChart& chart) {
+  for (size_t p = 0; p < 4; ++p) {
+    const ShapeTexts& elements = *chart.elements[p];
+    const ShapeTexts& tenGods = *chart.tenGods[p];
+    if (elements.stem.empty() || elements.branch.empty()) return false;
+    if (tenGods.stem.empty() || tenGods.branch.empty()) return false;
+    if (shapes.stemHasHiddenStems(pillars[p]) || !shapes.branchHasHiddenStems(pillars[p])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int occurrences(const std::array<const ShapeTexts*, 4>& texts, std::string_view subject,
+                bool withDayStem) {
+  int count = 0;
+  for (size_t p = 0; p < 4; ++p) {
+    if ((withDayStem || p != 2) && texts[p]->stem == subject) ++count;
+    if (texts[p]->branch == subject) ++count;
+  }
+  return count;
+}
+
+int hiddenOccurrences(const std::array<const ShapeTexts*, 4>& texts, std::string_view subject) {
+  int count = 0;
+  for (const ShapeTexts* pillar : texts) {
+    for (const std::string& text : pillar->hidden) count += text == subject ? 1 : 0;
+  }
+  return count;
+}
+
+// Every subject of `list` (after "-" and "不指定") counted on the chart and
+// among the hidden stems; the day stem counts only as an element.
+std::vector<ReadCount> countSubjects(const ChoiceList& list,
+                                     const std::array<const ShapeTexts*, 4>& texts,
+                                     bool withDayStem) {
+  std::vector<ReadCount> counts;
+  for (int i = kFirstNamedItem; i < list.size(); ++i) {
+    const std::string subject(list.items[i]);
+    counts.push_back(
+        {subject, occurrences(texts, subject, withDayStem), hiddenOccurrences(texts, subject)});
+  }
+  return counts;
 }
 
 }  // namespace
@@ -103,6 +173,44 @@ ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
   reading.elements = countElements(analysis, calculator);
   reading.tenGods = countTenGods(analysis, calculator);
   return reading;
+}
+
+ChartReading readIndexedChart(const PillarShapes& shapes, PillarCalculator& calculator,
+                              const std::array<uint8_t, 4>& pillars, const std::string& gender) {
+  const ShapeChart chart = shapeChart(shapes, pillars);
+  ChartReading reading;
+  if (!readable(shapes, pillars, chart)) return reading;
+  reading.readable = true;
+  std::string characters;
+  for (size_t p = 0; p < reading.pillars.size(); ++p) {
+    const ShapeTexts& c = *chart.characters[p];
+    const ShapeTexts& elements = *chart.elements[p];
+    const ShapeTexts& tenGods = *chart.tenGods[p];
+    ReadPillar& pillar = reading.pillars[p];
+    pillar.stem = {c.stem, elements.stem, tenGods.stem};
+    pillar.branch = {c.branch, elements.branch, tenGods.branch};
+    pillar.naYin = shapes.naYin(pillars[p]);
+    for (size_t k = 0; k < 3; ++k) {
+      if (!c.hidden[k].empty()) {
+        pillar.hiddenStems.push_back({c.hidden[k], elements.hidden[k], tenGods.hidden[k]});
+      }
+    }
+    characters += c.stem + c.branch;
+  }
+  readShensha(std::string_view(characters), calculator, gender, reading.pillars);
+  reading.elements = countSubjects(ElementList, chart.elements, true);
+  reading.tenGods = countSubjects(TenGodList, chart.tenGods, false);
+  return reading;
+}
+
+ChartReading readChartText(const PillarShapes& shapes, ChartAnalysis& analysis,
+                           PillarCalculator& calculator, std::string_view chartText,
+                           const std::string& gender) {
+  std::array<uint8_t, 4> pillars{};
+  if (ChartIndex::readPillars(chartText, pillars)) {
+    return readIndexedChart(shapes, calculator, pillars, gender);
+  }
+  return readChart(analysis, calculator, chartText, gender, shapes.yinYangSwap());
 }
 
 }  // namespace bazi

@@ -1,15 +1,19 @@
 #pragma once
 // One chart as a person reads it: the four pillars with the calculator's
 // elements, ten gods and 纳音, and how often each element and ten god
-// occurs. It is taken from the same decomposition the query runs, so what a
+// occurs. A chart of four stem-branch pairs is read from what the calculator
+// said of each pillar shape, the facts the indexed query tests; any other
+// text from the same decomposition the query runs on it. Either way what a
 // chart's view shows and what a condition tests can never differ.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "index/pillar_shapes.h"
 
 namespace bazi {
 
@@ -18,6 +22,8 @@ struct ReadCharacter {
   std::string character;
   std::string element;
   std::string tenGod;  // against the day stem
+
+  friend bool operator==(const ReadCharacter&, const ReadCharacter&) = default;
 };
 
 struct ReadPillar {  // year, month, day or hour
@@ -28,6 +34,8 @@ struct ReadPillar {  // year, month, day or hour
   // The calculator's 纳音 of stem and branch; empty when they are no pillar
   // of the cycle.
   std::string naYin;
+
+  friend bool operator==(const ReadPillar&, const ReadPillar&) = default;
 };
 
 // How many times one element or ten god occurs on the chart and among the
@@ -36,6 +44,8 @@ struct ReadCount {
   std::string subject;
   int onChart = 0;
   int amongHidden = 0;
+
+  friend bool operator==(const ReadCount&, const ReadCount&) = default;
 };
 
 struct ChartReading {
@@ -50,6 +60,8 @@ struct ChartReading {
   // day stem is the reference, not counted) and over the hidden stems, as the
   // query's ten-god rows count them.
   std::vector<ReadCount> tenGods;
+
+  friend bool operator==(const ChartReading&, const ChartReading&) = default;
 };
 
 // Decomposes `chartText` into `analysis` (the one analysis state; its scratch
@@ -57,5 +69,18 @@ struct ChartReading {
 // record's 性别, which the shensha 元辰 depends on.
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
                        std::string_view chartText, const std::string& gender, bool yinYangSwap);
+
+// Reads the chart of four pillar shapes (year, month, day, hour) from
+// `shapes`, under their state of the swap box. Only the shensha are asked of
+// the calculator, with the chart's characters and the record's 性别.
+ChartReading readIndexedChart(const PillarShapes& shapes, PillarCalculator& calculator,
+                              const std::array<uint8_t, 4>& pillars, const std::string& gender);
+
+// Reads a chart text from `shapes` when it is four stem-branch pairs alone;
+// decomposes any other text into `analysis` as readChart does, under the
+// shapes' state of the swap box.
+ChartReading readChartText(const PillarShapes& shapes, ChartAnalysis& analysis,
+                           PillarCalculator& calculator, std::string_view chartText,
+                           const std::string& gender);
 
 }  // namespace bazi

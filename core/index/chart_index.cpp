@@ -99,6 +99,11 @@ void ChartIndex::update(const RecordTable& records) {
   for (size_t i = charts_.size() + 1; i <= records.recordCount(); ++i) append(records.recordAt(i));
 }
 
+const IndexedChart* ChartIndex::entryOf(const RecordTable& records, size_t i) const {
+  if (records.resetCount() != tableResets_ || i == 0 || i > charts_.size()) return nullptr;
+  return &charts_[i - 1];
+}
+
 void ChartIndex::append(RecordView record) {
   IndexedChart chart{};
   chart.indexed = readPillars(record.field(kChartField), chart.pillars) ? 1 : 0;

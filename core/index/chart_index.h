@@ -39,6 +39,9 @@ class ChartIndex {
   size_t indexedCount() const { return indexedCount_; }
   // Record i, 1-based as in the table.
   const IndexedChart& chartAt(size_t i) const { return charts_[i - 1]; }
+  // The entry of record i of `records`, or nullptr when the index does not
+  // hold it as the table is now (appended since, or the table emptied).
+  const IndexedChart* entryOf(const RecordTable& records, size_t i) const;
   const std::string& genderText(uint8_t gender) const { return genders_[gender]; }
 
   // The stem and branch texts of a pillar shape, as the chart holds them.

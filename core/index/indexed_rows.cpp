@@ -7,6 +7,7 @@
 #include "analysis/shensha_pillars.h"
 #include "conditions/row_shape.h"
 #include "conditions/shensha_rows.h"
+#include "index/pillar_shapes.h"
 
 namespace bazi {
 namespace {
@@ -78,8 +79,8 @@ enum Kind : unsigned {
 };
 constexpr unsigned bit(Kind kind) { return 1u << kind; }
 
-// One text of each place of a pillar shape.
-struct ShapeTexts {
+// The text of each place of a pillar shape, as a number of its domain.
+struct ShapeIds {
   uint8_t stem = 0;
   uint8_t branch = 0;
   std::array<uint8_t, 3> hidden{};
@@ -121,7 +122,7 @@ CountSource countSourceOf(Group group) {
   return {HiddenTenGods};
 }
 
-ShapeCounts countsOf(const ShapeTexts& texts) {
+ShapeCounts countsOf(const ShapeIds& texts) {
   ShapeCounts counts;
   counts.stem.countOne(texts.stem);
   counts.branch.countOne(texts.branch);
@@ -162,8 +163,8 @@ GroupShape shapeOf(Group group) {
 // What the calculator says of every pillar shape, for one state of the swap box.
 struct PillarFacts {
   Domain elements, characters, tenGods;
-  std::array<ShapeTexts, kPillarShapes> elementTexts, characterTexts;
-  std::array<std::array<ShapeTexts, kPillarShapes>, kIndexStems> tenGodTexts;  // [day stem]
+  std::array<ShapeIds, kPillarShapes> elementTexts, characterTexts;
+  std::array<std::array<ShapeIds, kPillarShapes>, kIndexStems> tenGodTexts;  // [day stem]
   std::array<ShapeCounts, kPillarShapes> elementCounts, characterCounts;
   std::array<std::array<ShapeCounts, kPillarShapes>, kIndexStems> tenGodCounts;
 
@@ -177,56 +178,39 @@ struct PillarFacts {
 
 namespace {
 
-// The hidden stems of a branch as the decomposition splits them: two bytes
-// each, and all three empty for a text of any other length.
-std::array<std::string, 3> hiddenStemsOf(PillarCalculator& calculator, const std::string& branch) {
-  std::string stems;
-  calculator.取地支藏干(branch, stems);
-  const size_t count =
-      stems.size() == 2 || stems.size() == 4 || stems.size() == 6 ? stems.size() / 2 : 0;
-  std::array<std::string, 3> split;
-  for (size_t k = 0; k < count; ++k) split[k] = stems.substr(2 * k, 2);
-  return split;
+// The texts of every shape as numbers of `domain`. The stem's text of a shape
+// is that of its stem alone, the others those of its branch, so each is
+// looked up once per character.
+template <class TextsOf>
+void takeIds(Domain& domain, TextsOf textsOf, std::array<ShapeIds, kPillarShapes>& ids,
+             std::array<ShapeCounts, kPillarShapes>& counts) {
+  std::array<uint8_t, kIndexStems> stems{};
+  std::array<ShapeIds, kIndexBranches> branches{};
+  for (int s = 0; s < kIndexStems; ++s) stems[s] = domain.idOf(textsOf(s * kIndexBranches).stem);
+  for (int b = 0; b < kIndexBranches; ++b) {
+    const ShapeTexts& texts = textsOf(b);
+    branches[b].branch = domain.idOf(texts.branch);
+    for (size_t k = 0; k < 3; ++k) branches[b].hidden[k] = domain.idOf(texts.hidden[k]);
+  }
+  for (int q = 0; q < kPillarShapes; ++q) {
+    ids[q] = branches[q % kIndexBranches];
+    ids[q].stem = stems[q / kIndexBranches];
+    counts[q] = countsOf(ids[q]);
+  }
 }
 
-void askCalculator(PillarFacts& facts, PillarCalculator& calculator, bool yinYangSwap) {
-  const int swapFlag = yinYangSwap ? 0 : 1;
-  std::string text;
-  const auto element = [&](const std::string& character) {
-    calculator.取干支五行(character, text);
-    return facts.elements.idOf(text);
-  };
-  std::array<std::array<std::string, 3>, kPillarShapes> hidden;
-  for (int q = 0; q < kPillarShapes; ++q) {
-    const std::string& stem = ChartIndex::stemOf(q);
-    const std::string& branch = ChartIndex::branchOf(q);
-    hidden[q] = hiddenStemsOf(calculator, branch);
-    ShapeTexts& characters = facts.characterTexts[q];
-    ShapeTexts& elements = facts.elementTexts[q];
-    characters.stem = facts.characters.idOf(stem);
-    characters.branch = facts.characters.idOf(branch);
-    elements.stem = element(stem);
-    elements.branch = element(branch);
-    for (size_t j = 0; j < 3; ++j) {
-      characters.hidden[j] = facts.characters.idOf(hidden[q][j]);
-      elements.hidden[j] = element(hidden[q][j]);
-    }
-    facts.characterCounts[q] = countsOf(characters);
-    facts.elementCounts[q] = countsOf(elements);
-  }
+// The calculator's texts of every pillar shape as the numbers the rows compare.
+void takeShapes(PillarFacts& facts, const PillarShapes& shapes) {
+  takeIds(
+      facts.characters, [&](int q) -> const ShapeTexts& { return shapes.characters(q); },
+      facts.characterTexts, facts.characterCounts);
+  takeIds(
+      facts.elements, [&](int q) -> const ShapeTexts& { return shapes.elements(q); },
+      facts.elementTexts, facts.elementCounts);
   for (int d = 0; d < kIndexStems; ++d) {
-    const std::string& dayStem = ChartIndex::stemOf(d * kIndexBranches);
-    const auto tenGod = [&](const std::string& character) {
-      calculator.取十神关系(dayStem, character, swapFlag, text);
-      return facts.tenGods.idOf(text);
-    };
-    for (int q = 0; q < kPillarShapes; ++q) {
-      ShapeTexts& tenGods = facts.tenGodTexts[d][q];
-      tenGods.stem = tenGod(ChartIndex::stemOf(q));
-      tenGods.branch = tenGod(ChartIndex::branchOf(q));
-      for (size_t j = 0; j < 3; ++j) tenGods.hidden[j] = tenGod(hidden[q][j]);
-      facts.tenGodCounts[d][q] = countsOf(tenGods);
-    }
+    takeIds(
+        facts.tenGods, [&](int q) -> const ShapeTexts& { return shapes.tenGods(d, q); },
+        facts.tenGodTexts[d], facts.tenGodCounts[d]);
   }
 }
 
@@ -243,7 +227,7 @@ struct ChartFacts {
   mutable unsigned ready = 0;
   mutable std::array<Counts, kKinds> counts;  // those in `ready` summed
 
-  const ShapeTexts& textsOf(Field field, size_t pillar) const {
+  const ShapeIds& textsOf(Field field, size_t pillar) const {
     const uint8_t q = shapes[pillar];
     switch (field) {
       case Field::Element:
@@ -257,7 +241,7 @@ struct ChartFacts {
   }
   // Slot i in chart order: year stem, year branch, … hour branch.
   uint8_t slotText(Field field, int slot) const {
-    const ShapeTexts& texts = textsOf(field, static_cast<size_t>(slot / 2));
+    const ShapeIds& texts = textsOf(field, static_cast<size_t>(slot / 2));
     return slot % 2 == 0 ? texts.stem : texts.branch;
   }
   int count(Kind kind, uint8_t text) const { return total(kind).at(text); }
@@ -562,7 +546,9 @@ IndexedRows::IndexedRows(const ConditionPanel& panel, PillarCalculator& calculat
   for (CompiledRow& row : shensha) rows_.push_back(std::move(row));
   rowCount_ = static_cast<int>(rows_.size());
   if (rows_.empty()) return;
-  askCalculator(*facts_, calculator, panel.yinYangSwap);
+  // Too large for the stack of a counting thread.
+  const auto shapes = std::make_unique<const PillarShapes>(calculator, panel.yinYangSwap);
+  takeShapes(*facts_, *shapes);
   usable_ = !facts_->overflowed();
 }
 

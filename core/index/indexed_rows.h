@@ -2,10 +2,10 @@
 // The set rows of one query, prepared to be tested on indexed charts. What the
 // calculator says of each pillar shape (elements, hidden stems, ten gods
 // against every day stem under the run's state of the swap box) is asked once
-// here; a chart's counts are then sums over its four pillars, and each row
-// reads them as its group's tests read the decomposed chart. The shensha rows
-// ask the calculator once per chart that reaches them, with the chart's
-// characters and the record's 性别.
+// here, through PillarShapes; a chart's counts are then sums over its four
+// pillars, and each row reads them as its group's tests read the decomposed
+// chart. The shensha rows ask the calculator once per chart that reaches
+// them, with the chart's characters and the record's 性别.
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,14 @@
 #include "stats/indexed_chart_features.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "conditions/condition_panel.h"
 #include "index/chart_index.h"
+#include "index/pillar_shapes.h"
 
 namespace bazi {
 
@@ -41,21 +43,8 @@ void mark(ChartFeatureSet& features, std::string_view prefix, const std::string&
   if (id >= 0) features[static_cast<size_t>(id)] = true;
 }
 
-// The hidden stems of a branch as the decomposition splits them: two bytes
-// each, none for an answer of any other length.
-std::vector<std::string> hiddenStemsOf(PillarCalculator& calculator, const std::string& branch) {
-  std::string stems;
-  calculator.取地支藏干(branch, stems);
-  std::vector<std::string> split;
-  if (stems.size() == 2 || stems.size() == 4 || stems.size() == 6) {
-    for (size_t k = 0; k < stems.size(); k += 2) split.push_back(stems.substr(k, 2));
-  }
-  return split;
-}
-
 ShapeFeatures askCalculator(PillarCalculator& calculator, bool yinYangSwap) {
   ShapeFeatures shapes;
-  std::string text;
   for (int k = 0; k < ElementList.size(); ++k) {
     mark(shapes.everyElement, "缺:", std::string(ElementList.items[k]));
   }
@@ -65,26 +54,22 @@ ShapeFeatures askCalculator(PillarCalculator& calculator, bool yinYangSwap) {
   for (size_t b = 0; b < kIndexBranches; ++b) {
     mark(shapes.monthBranch[b], "月令:", ChartIndex::branchOf(static_cast<int>(b)));
   }
-  std::array<std::vector<std::string>, kPillarShapes> hiddenStems;
+  const auto table = std::make_unique<const PillarShapes>(calculator, yinYangSwap);
   for (int q = 0; q < kPillarShapes; ++q) {
-    hiddenStems[q] = hiddenStemsOf(calculator, ChartIndex::branchOf(q));
-    bool elements = true;
-    for (const std::string* character : {&ChartIndex::stemOf(q), &ChartIndex::branchOf(q)}) {
-      calculator.取干支五行(*character, text);
-      elements = elements && !text.empty();
-      mark(shapes.presentElements[q], "缺:", text);
-    }
-    shapes.readable[q] = elements && !hiddenStems[q].empty();
+    const ShapeTexts& elements = table->elements(q);
+    mark(shapes.presentElements[q], "缺:", elements.stem);
+    mark(shapes.presentElements[q], "缺:", elements.branch);
+    shapes.readable[q] = !elements.stem.empty() && !elements.branch.empty() &&
+                         !table->characters(q).hidden[0].empty();
   }
-  const int swapFlag = yinYangSwap ? 0 : 1;
   for (size_t d = 0; d < kIndexStems; ++d) {
-    const std::string& dayStem = ChartIndex::stemOf(static_cast<int>(d * kIndexBranches));
     for (int q = 0; q < kPillarShapes; ++q) {
-      calculator.取十神关系(dayStem, ChartIndex::stemOf(q), swapFlag, text);
-      mark(shapes.revealed[d][q], "透:", text);
-      for (const std::string& stem : hiddenStems[q]) {
-        calculator.取十神关系(dayStem, stem, swapFlag, text);
-        mark(shapes.hidden[d][q], "藏:", text);
+      const ShapeTexts& tenGods = table->tenGods(static_cast<int>(d), q);
+      mark(shapes.revealed[d][q], "透:", tenGods.stem);
+      for (size_t k = 0; k < 3; ++k) {
+        if (!table->characters(q).hidden[k].empty()) {
+          mark(shapes.hidden[d][q], "藏:", tenGods.hidden[k]);
+        }
       }
     }
   }

@@ -76,6 +76,24 @@ TEST(ChartIndex, FollowsTheTableItIndexes) {
   EXPECT_EQ(index.chartCount(), 0u);
 }
 
+TEST(ChartIndex, HandsOutEntriesOnlyOfRecordsItHoldsAsTheTableIsNow) {
+  RecordTable records;
+  ChartRecord record;
+  record[kChartField] = "甲子乙丑丙寅丁卯";
+  records.appendRecord(record);
+  ChartIndex index;
+  index.build(records);
+  records.appendRecord(record);
+  EXPECT_EQ(index.entryOf(records, 0), nullptr);
+  ASSERT_NE(index.entryOf(records, 1), nullptr);
+  EXPECT_EQ(index.entryOf(records, 1)->indexed, 1);
+  EXPECT_EQ(index.entryOf(records, 2), nullptr) << "appended since the build";
+  records.resetTable();
+  record[kChartField] = "甲子";
+  records.appendRecord(record);
+  EXPECT_EQ(index.entryOf(records, 1), nullptr) << "the table emptied and filled since";
+}
+
 void expectSameResults(const ResultTable& indexed, const ResultTable& literal) {
   ASSERT_EQ(indexed.rowCount(), literal.rowCount());
   for (size_t row = 0; row < literal.rowCount(); ++row) {

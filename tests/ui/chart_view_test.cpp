@@ -124,8 +124,12 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
   }
 
   void theSwapBoxTurnsTheTenGodsShown() {
+    doubleClickRow(records(), 1);
+    QCOMPARE(labelText(*openViews().constFirst(), s("地支十神_年柱")), s("偏印"));
+    openViews().constFirst()->close();
     QVERIFY(click(harness_->find<QCheckBox>(s("选择框1"))));
     doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 1);
     ChartView& view = *openViews().constFirst();
     // 午 takes the polarity of 丁: against 戊 it is 正印, not 偏印.
     QCOMPARE(labelText(view, s("地支十神_年柱")), s("正印"));
@@ -146,6 +150,32 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(openViews().size(), 1);
     QCOMPARE(labelText(*openViews().constFirst(), s("字段_姓名")), s("李四"));
     QCOMPARE(labelText(*openViews().constFirst(), s("十神_日柱")), s("日主"));
+    // The result's own chart, not that of the record numbered as the row.
+    QCOMPARE(labelText(*openViews().constFirst(), s("天干_日柱")), s("庚"));
+  }
+
+  void aChartOfFourPairsLeavesTheAnalysisAlone() {
+    harness_->analysis.pillars[0].character = "?";
+    doubleClickRow(records(), 1);
+    QCOMPARE(labelText(*openViews().constFirst(), s("天干_日柱")), s("戊"));
+    QCOMPARE(harness_->analysis.pillars[0].character, std::string("?"));
+  }
+
+  void aTextOfMoreThanFourPairsIsDecomposedAsBefore() {
+    // The decomposition reads the first eight characters; the index takes
+    // only texts of four pairs alone.
+    const QString path = fixtures_->database(
+        s("长.edb"), {{"赵五", "甲子 乙丑 丙寅 丁卯 戊辰"}, {"赵六", "甲子 乙丑 丙寅 丁卯x"}});
+    harness_->load({path});
+    for (int row = 0; row < 2; ++row) {
+      harness_->analysis.pillars[0].character = "?";
+      doubleClickRow(records(), row);
+      ChartView& view = *openViews().constFirst();
+      QCOMPARE(labelText(view, s("天干_时柱")), s("丁"));
+      QCOMPARE(labelText(view, s("纳音_时柱")), s("炉中火"));
+      QVERIFY(harness_->analysis.pillars[0].character != "?");
+      view.close();
+    }
   }
 
   void severalViewsStayOpenAndCloseWithTheWindow() {

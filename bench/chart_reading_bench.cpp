@@ -1,0 +1,90 @@
+// What the per-shape tables cost to build (alone, and as the indexed rows and
+// the indexed statistics take them), and one chart's reading for its view
+// through them beside the decomposition it replaces:
+//
+//   build/bin/chart_reading_bench
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/chart_reading.h"
+#include "bench_panels.h"
+#include "index/indexed_rows.h"
+#include "index/pillar_shapes.h"
+#include "stats/indexed_chart_features.h"
+#include "tarnel_calculator.h"
+
+namespace {
+
+using namespace bazi;
+
+void BM_PillarShapes(benchmark::State& state) {
+  TarnelCalculator calculator;
+  for (auto _ : state) {
+    auto shapes = std::make_unique<PillarShapes>(calculator, state.range(0) != 0);
+    benchmark::DoNotOptimize(shapes.get());
+  }
+}
+BENCHMARK(BM_PillarShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The preparation of every indexed query and live count.
+void BM_IndexedRowsTenRows(benchmark::State& state) {
+  TarnelCalculator calculator;
+  const ConditionPanel panel = bench::tenRows();
+  for (auto _ : state) {
+    IndexedRows rows(panel, calculator);
+    benchmark::DoNotOptimize(rows.usable());
+  }
+}
+BENCHMARK(BM_IndexedRowsTenRows)->Unit(benchmark::kMicrosecond);
+
+// The preparation of the statistics through the index.
+void BM_IndexedChartFeatures(benchmark::State& state) {
+  TarnelCalculator calculator;
+  for (auto _ : state) {
+    IndexedChartFeatures features(calculator, false);
+    benchmark::DoNotOptimize(&features);
+  }
+}
+BENCHMARK(BM_IndexedChartFeatures)->Unit(benchmark::kMicrosecond);
+
+std::vector<std::string> charts() {
+  std::mt19937 random(12);
+  std::vector<std::string> texts;
+  for (int n = 0; n < 256; ++n) texts.push_back(bench::randomChart(random));
+  return texts;
+}
+
+void BM_ReadChartDecomposed(benchmark::State& state) {
+  TarnelCalculator calculator;
+  ChartAnalysis analysis;
+  const std::vector<std::string> texts = charts();
+  size_t n = 0;
+  for (auto _ : state) {
+    const ChartReading reading =
+        readChart(analysis, calculator, texts[n++ % texts.size()], "男", false);
+    benchmark::DoNotOptimize(reading.readable);
+  }
+}
+BENCHMARK(BM_ReadChartDecomposed)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadChartThroughShapes(benchmark::State& state) {
+  TarnelCalculator calculator;
+  ChartAnalysis analysis;
+  const auto shapes = std::make_unique<PillarShapes>(calculator, false);
+  const std::vector<std::string> texts = charts();
+  size_t n = 0;
+  for (auto _ : state) {
+    const ChartReading reading =
+        readChartText(*shapes, analysis, calculator, texts[n++ % texts.size()], "男");
+    benchmark::DoNotOptimize(reading.readable);
+  }
+}
+BENCHMARK(BM_ReadChartThroughShapes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -182,6 +182,7 @@ constexpr Rule kRules[] = {
     {"童子", tongZi},     {"元辰", yuanChen},   {"指背", zhiBei},    {"卷舌", juanShe},
     {"空亡", kongWang},
 };
+static_assert(std::size(kRules) == kShenshaCount);
 
 // The chart counts only as four sexagenary pillars: a stem and a branch of
 // the same polarity in each.
@@ -214,6 +215,17 @@ int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* 
     return readChart(codes, chart) ? rule.pillars(chart, genderOf(gender)) : 0;
   }
   return 0;
+}
+
+uint64_t allShenshaPillars(const ChartCodes& codes, const char* gender) {
+  Chart chart{};
+  if (!readChart(codes, chart)) return 0;
+  const Gender known = genderOf(gender);
+  uint64_t packed = 0;
+  for (size_t k = 0; k < std::size(kRules); ++k) {
+    packed |= static_cast<uint64_t>(kRules[k].pillars(chart, known) & kAllPillars) << (4 * k);
+  }
+  return packed;
 }
 
 }  // namespace tarnel

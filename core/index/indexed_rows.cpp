@@ -281,7 +281,7 @@ struct CompiledRow {
   bool countValid = false;
   DecodedCount wanted{};
   std::vector<uint8_t> everySubject;  // the candidates of "不指定" at "不固定"
-  std::string shensha;                // group H: the subject as the calculator takes it
+  int shensha = 0;                    // group H: the subject's ShenshaList item; 0 for none
 
   bool holds(const ChartFacts& c) const {
     if (kind == SubjectKind::Unset) return false;
@@ -414,8 +414,6 @@ struct CompiledRow {
 
 namespace {
 
-constexpr int kShenshaCount = 13;  // ShenshaList items 1 to 13 each name one
-
 CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   CompiledRow compiled;
   compiled.group = group;
@@ -423,9 +421,7 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   compiled.shape = shapeOf(group);
   const GroupInfo& info = groupInfo(group);
   if (group == Group::H) {
-    if (row.subject >= 1 && row.subject <= kShenshaCount) {
-      compiled.shensha = std::string(ShenshaList.items[static_cast<size_t>(row.subject)]);
-    }
+    if (row.subject >= 1 && row.subject <= ChartShensha::kCount) compiled.shensha = row.subject;
     return compiled;
   }
   Domain& domain = facts.domainOf(compiled.shape.field);
@@ -442,16 +438,37 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   return compiled;
 }
 
-bool shenshaHolds(const CompiledRow& compiled, const IndexedChart& chart, const std::string& gender,
-                  PillarCalculator& calculator) {
-  if (compiled.shensha.empty()) return false;
-  std::array<const std::string*, 8> characters{};
-  for (size_t k = 0; k < 4; ++k) {
-    characters[2 * k] = &ChartIndex::stemOf(chart.pillars[k]);
-    characters[2 * k + 1] = &ChartIndex::branchOf(chart.pillars[k]);
+// The shensha of one chart, asked of the calculator (all thirteen in one call)
+// when the first shensha row reaches the chart, and kept for its other rows.
+class ShenshaOnce {
+ public:
+  ShenshaOnce(const IndexedChart& chart, const std::string& gender, PillarCalculator& calculator)
+      : chart_(chart), gender_(gender), calculator_(calculator) {}
+
+  PillarSet of(int item) {
+    if (!asked_) {
+      std::array<const std::string*, 8> characters{};
+      for (size_t k = 0; k < 4; ++k) {
+        characters[2 * k] = &ChartIndex::stemOf(chart_.pillars[k]);
+        characters[2 * k + 1] = &ChartIndex::branchOf(chart_.pillars[k]);
+      }
+      answer_ = allShenshaPillars(calculator_, characters, gender_);
+      asked_ = true;
+    }
+    return answer_.of(item);
   }
-  const PillarSet carriers(
-      static_cast<unsigned>(calculator.取神煞柱位(characters, gender, compiled.shensha)) & 0xFu);
+
+ private:
+  const IndexedChart& chart_;
+  const std::string& gender_;
+  PillarCalculator& calculator_;
+  bool asked_ = false;
+  ChartShensha answer_;
+};
+
+bool shenshaHolds(const CompiledRow& compiled, ShenshaOnce& shensha) {
+  if (compiled.shensha == 0) return false;
+  const PillarSet carriers = shensha.of(compiled.shensha);
   return shensha_rows::positionMatches(compiled.row, carriers) &&
          shensha_rows::countMatches(compiled.row, carriers);
 }
@@ -480,8 +497,9 @@ IndexedRows::~IndexedRows() = default;
 bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
                           PillarCalculator& calculator) const {
   const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
+  ShenshaOnce shensha(chart, gender, calculator);
   for (const CompiledRow& row : rows_) {
-    if (row.group == Group::H ? !shenshaHolds(row, chart, gender, calculator) : !row.holds(facts)) {
+    if (row.group == Group::H ? !shenshaHolds(row, shensha) : !row.holds(facts)) {
       return false;
     }
   }
@@ -491,10 +509,11 @@ bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
 uint64_t IndexedRows::holdingRows(const IndexedChart& chart, const std::string& gender,
                                   PillarCalculator& calculator) const {
   const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
+  ShenshaOnce shensha(chart, gender, calculator);
   uint64_t holding = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const CompiledRow& row = rows_[i];
-    if (row.group == Group::H ? shenshaHolds(row, chart, gender, calculator) : row.holds(facts)) {
+    if (row.group == Group::H ? shenshaHolds(row, shensha) : row.holds(facts)) {
       holding |= uint64_t{1} << i;
     }
   }

@@ -4,8 +4,8 @@
 // against every day stem under the run's state of the swap box) is asked once
 // here; a chart's counts are then sums over its four pillars, and each row
 // reads them as its group's tests read the decomposed chart. The shensha rows
-// ask the calculator once per chart that reaches them, with the chart's
-// characters and the record's 性别.
+// ask the calculator once per chart that reaches them, for all thirteen
+// shensha at once, with the chart's characters and the record's 性别.
 
 #include <array>
 #include <cstdint>

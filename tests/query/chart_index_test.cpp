@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "counting_calculator.h"
 #include "query/query_run.h"
 #include "query_sides.h"
 #include "random_panels.h"
 #include "records/labels.h"
+#include "result_names.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
@@ -185,6 +187,35 @@ TEST(ChartIndexQuery, FollowsTheRecordsFromQueryToQuery) {
   side.workspace.records.appendRecord(metal);
   side.run(panel, library, {});
   EXPECT_EQ(side.workspace.results.recordCount(), 0u);
+}
+
+// 甲子 辛未 丁巳 乙巳: a man's 元辰 is on the month, a woman's on day and hour,
+// and nobody's without a sex. Each chart's shensha come from one call, however
+// many shensha rows read them.
+TEST(ChartIndexQuery, AsksForAChartsShenshaOnceForAllItsShenshaRows) {
+  TarnelCalculator library;
+  testing::CountingCalculator counting(library);
+  std::vector<ChartRecord> records;
+  for (const char* sex : {"男", "女", ""}) {
+    ChartRecord record;
+    record[0] = std::string("sex ") + sex;
+    record[kChartField] = "甲子 辛未 丁巳 乙巳";
+    record[kGenderField] = sex;
+    records.push_back(record);
+  }
+  Side side(records);
+  ConditionPanel panel;
+  setRowChoice(panel, Group::H, 1, RowField::Subject, "元辰");
+  setRowChoice(panel, Group::H, 1, RowField::Count, "非0");
+  setRowChoice(panel, Group::H, 2, RowField::Subject, "元辰");
+  setRowChoice(panel, Group::H, 2, RowField::Position, "日柱");
+  setRowChoice(panel, Group::H, 2, RowField::Count, "非0");
+  setRowChoice(panel, Group::H, 3, RowField::Subject, "将星");
+  setRowChoice(panel, Group::H, 3, RowField::Count, "<=4");
+  side.run(panel, counting, {1, 4096, true});
+  EXPECT_EQ(testing::resultNames(side.workspace), std::vector<std::string>{"sex 女"});
+  EXPECT_EQ(counting.calls("allShenshaPillars"), 3);
+  EXPECT_EQ(counting.calls("shenshaPillars"), 0);
 }
 
 }  // namespace

@@ -281,7 +281,8 @@ struct CompiledRow {
   bool countValid = false;
   DecodedCount wanted{};
   std::vector<uint8_t> everySubject;  // the candidates of "不指定" at "不固定"
-  int shensha = 0;                    // group H: the subject's ShenshaList item; 0 for none
+  std::string shensha;                // group H: the subject as the calculator takes it
+  int shenshaItem = 0;                // and as its ShenshaList item
 
   bool holds(const ChartFacts& c) const {
     if (kind == SubjectKind::Unset) return false;
@@ -421,7 +422,10 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   compiled.shape = shapeOf(group);
   const GroupInfo& info = groupInfo(group);
   if (group == Group::H) {
-    if (row.subject >= 1 && row.subject <= ChartShensha::kCount) compiled.shensha = row.subject;
+    if (row.subject >= 1 && row.subject <= ChartShensha::kCount) {
+      compiled.shensha = std::string(ShenshaList.items[static_cast<size_t>(row.subject)]);
+      compiled.shenshaItem = row.subject;
+    }
     return compiled;
   }
   Domain& domain = facts.domainOf(compiled.shape.field);
@@ -438,37 +442,49 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   return compiled;
 }
 
-// The shensha of one chart, asked of the calculator (all thirteen in one call)
-// when the first shensha row reaches the chart, and kept for its other rows.
-class ShenshaOnce {
+// The shensha of one chart as its shensha rows ask for them. With one
+// shensha row in the panel that row asks for its own shensha alone; with
+// several, the first row the chart reaches asks for all thirteen in one call
+// and the chart's other rows read that answer.
+class ShenshaAnswers {
  public:
-  ShenshaOnce(const IndexedChart& chart, const std::string& gender, PillarCalculator& calculator)
-      : chart_(chart), gender_(gender), calculator_(calculator) {}
+  ShenshaAnswers(const IndexedChart& chart, const std::string& gender, PillarCalculator& calculator,
+                 bool severalRows)
+      : chart_(chart), gender_(gender), calculator_(calculator), severalRows_(severalRows) {}
 
-  PillarSet of(int item) {
+  PillarSet of(const CompiledRow& row) {
+    if (!severalRows_) {
+      const int pillars = calculator_.取神煞柱位(characters(), gender_, row.shensha);
+      return PillarSet(static_cast<unsigned>(pillars) & 0xFu);  // only pillar bits answer
+    }
     if (!asked_) {
-      std::array<const std::string*, 8> characters{};
-      for (size_t k = 0; k < 4; ++k) {
-        characters[2 * k] = &ChartIndex::stemOf(chart_.pillars[k]);
-        characters[2 * k + 1] = &ChartIndex::branchOf(chart_.pillars[k]);
-      }
-      answer_ = allShenshaPillars(calculator_, characters, gender_);
+      all_ = allShenshaPillars(calculator_, characters(), gender_);
       asked_ = true;
     }
-    return answer_.of(item);
+    return all_.of(row.shenshaItem);
   }
 
  private:
+  std::array<const std::string*, 8> characters() const {
+    std::array<const std::string*, 8> characters{};
+    for (size_t k = 0; k < 4; ++k) {
+      characters[2 * k] = &ChartIndex::stemOf(chart_.pillars[k]);
+      characters[2 * k + 1] = &ChartIndex::branchOf(chart_.pillars[k]);
+    }
+    return characters;
+  }
+
   const IndexedChart& chart_;
   const std::string& gender_;
   PillarCalculator& calculator_;
+  bool severalRows_;
   bool asked_ = false;
-  ChartShensha answer_;
+  ChartShensha all_;
 };
 
-bool shenshaHolds(const CompiledRow& compiled, ShenshaOnce& shensha) {
-  if (compiled.shensha == 0) return false;
-  const PillarSet carriers = shensha.of(compiled.shensha);
+bool shenshaHolds(const CompiledRow& compiled, ShenshaAnswers& shensha) {
+  if (compiled.shensha.empty()) return false;
+  const PillarSet carriers = shensha.of(compiled);
   return shensha_rows::positionMatches(compiled.row, carriers) &&
          shensha_rows::countMatches(compiled.row, carriers);
 }
@@ -485,6 +501,7 @@ IndexedRows::IndexedRows(const ConditionPanel& panel, PillarCalculator& calculat
       (group == Group::H ? shensha : rows_).push_back(compile(group, row, *facts_));
     }
   }
+  for (const CompiledRow& row : shensha) shenshaRows_ += row.shensha.empty() ? 0 : 1;
   for (CompiledRow& row : shensha) rows_.push_back(std::move(row));
   rowCount_ = static_cast<int>(rows_.size());
   if (rows_.empty()) return;
@@ -497,7 +514,7 @@ IndexedRows::~IndexedRows() = default;
 bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
                           PillarCalculator& calculator) const {
   const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
-  ShenshaOnce shensha(chart, gender, calculator);
+  ShenshaAnswers shensha(chart, gender, calculator, shenshaRows_ > 1);
   for (const CompiledRow& row : rows_) {
     if (row.group == Group::H ? !shenshaHolds(row, shensha) : !row.holds(facts)) {
       return false;
@@ -509,7 +526,7 @@ bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
 uint64_t IndexedRows::holdingRows(const IndexedChart& chart, const std::string& gender,
                                   PillarCalculator& calculator) const {
   const ChartFacts facts{*facts_, chart.pillars, chart.pillars[2] / kIndexBranches, 0, {}};
-  ShenshaOnce shensha(chart, gender, calculator);
+  ShenshaAnswers shensha(chart, gender, calculator, shenshaRows_ > 1);
   uint64_t holding = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const CompiledRow& row = rows_[i];

@@ -189,12 +189,33 @@ TEST(ChartIndexQuery, FollowsTheRecordsFromQueryToQuery) {
   EXPECT_EQ(side.workspace.results.recordCount(), 0u);
 }
 
+struct ShenshaRow {
+  const char* subject;
+  const char* position;
+  const char* count;
+};
+
+struct ShenshaCallCase {
+  const char* what;
+  std::vector<ShenshaRow> rows;
+  std::vector<std::string> matches;
+  int singleCalls;  // 取神煞柱位
+  int allCalls;     // 取全部神煞柱位
+};
+
 // 甲子 辛未 丁巳 乙巳: a man's 元辰 is on the month, a woman's on day and hour,
-// and nobody's without a sex. Each chart's shensha come from one call, however
-// many shensha rows read them.
-TEST(ChartIndexQuery, AsksForAChartsShenshaOnceForAllItsShenshaRows) {
+// and nobody's without a sex; 将星 is on no pillar.
+const ShenshaCallCase kShenshaCallCases[] = {
+    {"one row asks for its own shensha", {{"元辰", "不固定", "非0"}}, {"sex 男", "sex 女"}, 3, 0},
+    {"three rows ask once for all thirteen",
+     {{"元辰", "不固定", "非0"}, {"元辰", "日柱", "非0"}, {"将星", "不固定", "0"}},
+     {"sex 女"},
+     0,
+     3},
+};
+
+TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
   TarnelCalculator library;
-  testing::CountingCalculator counting(library);
   std::vector<ChartRecord> records;
   for (const char* sex : {"男", "女", ""}) {
     ChartRecord record;
@@ -203,19 +224,22 @@ TEST(ChartIndexQuery, AsksForAChartsShenshaOnceForAllItsShenshaRows) {
     record[kGenderField] = sex;
     records.push_back(record);
   }
-  Side side(records);
-  ConditionPanel panel;
-  setRowChoice(panel, Group::H, 1, RowField::Subject, "元辰");
-  setRowChoice(panel, Group::H, 1, RowField::Count, "非0");
-  setRowChoice(panel, Group::H, 2, RowField::Subject, "元辰");
-  setRowChoice(panel, Group::H, 2, RowField::Position, "日柱");
-  setRowChoice(panel, Group::H, 2, RowField::Count, "非0");
-  setRowChoice(panel, Group::H, 3, RowField::Subject, "将星");
-  setRowChoice(panel, Group::H, 3, RowField::Count, "<=4");
-  side.run(panel, counting, {1, 4096, true});
-  EXPECT_EQ(testing::resultNames(side.workspace), std::vector<std::string>{"sex 女"});
-  EXPECT_EQ(counting.calls("allShenshaPillars"), 3);
-  EXPECT_EQ(counting.calls("shenshaPillars"), 0);
+  for (const ShenshaCallCase& c : kShenshaCallCases) {
+    SCOPED_TRACE(c.what);
+    ConditionPanel panel;
+    for (size_t k = 0; k < c.rows.size(); ++k) {
+      const int row = static_cast<int>(k) + 1;
+      setRowChoice(panel, Group::H, row, RowField::Subject, c.rows[k].subject);
+      setRowChoice(panel, Group::H, row, RowField::Position, c.rows[k].position);
+      setRowChoice(panel, Group::H, row, RowField::Count, c.rows[k].count);
+    }
+    testing::CountingCalculator counting(library);
+    Side side(records);
+    side.run(panel, counting, {1, 4096, true});
+    EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
+    EXPECT_EQ(counting.calls("shenshaPillars"), c.singleCalls);
+    EXPECT_EQ(counting.calls("allShenshaPillars"), c.allCalls);
+  }
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ std::vector<std::string> everyPillarInEachPosition() {
 
 std::vector<std::string> seededRandomCharts() {
   std::mt19937 random(20261212);
-  std::vector<std::string> charts;
-  for (int n = 0; n < 3000; ++n) charts.push_back(chartOf(randomCycles(random)));
+  std::vector<std::string> charts(3000);
+  for (std::string& chart : charts) chart = chartOf(randomCycles(random));
   return charts;
 }
 
@@ -73,11 +73,9 @@ std::vector<std::string> seededRandomCharts() {
 std::vector<std::string> anyStemBesideAnyBranch() {
   std::mt19937 random(5);
   std::uniform_int_distribution<size_t> stems(0, 9), branches(0, 11);
-  std::vector<std::string> charts;
-  for (int n = 0; n < 2000; ++n) {
-    std::string chart;
+  std::vector<std::string> charts(2000);
+  for (std::string& chart : charts) {
     for (int p = 0; p < 4; ++p) chart += stem(stems(random)) + branch(branches(random));
-    charts.push_back(chart);
   }
   return charts;
 }
@@ -174,6 +172,8 @@ class OneShenshaAtATime final : public testing::ForwardingCalculator {
   using ForwardingCalculator::ForwardingCalculator;
   uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& characters,
                           const std::string& gender) override {
+    // The interface's own answer is the one under test, past the forwarding.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     return PillarCalculator::取全部神煞柱位(characters, gender);
   }
 

@@ -21,6 +21,7 @@ enum class TarnelCalculator::Export {
   HiddenTenGodCount,
   ShenshaPillars,
   NaYin,
+  AllShenshaPillars,
 };
 
 namespace {
@@ -29,7 +30,7 @@ namespace {
 constexpr const char8_t* kExportNames[] = {
     u8"取干支五行",     u8"取干支序数",     u8"取十神关系", u8"取地支藏干",     u8"取天干五行数量",
     u8"取地支五行数量", u8"取藏干五行数量", u8"取干支数量", u8"取天干十神数量", u8"取地支十神数量",
-    u8"取藏干十神数量", u8"取神煞柱位",     u8"取干支纳音",
+    u8"取藏干十神数量", u8"取神煞柱位",     u8"取干支纳音", u8"取全部神煞柱位",
 };
 
 // Texts of unusual length, out of the way of the usual ones.
@@ -179,6 +180,14 @@ int TarnelCalculator::取神煞柱位(const std::array<const std::string*, 8>& c
   return function<decltype(::取神煞柱位)>(Export::ShenshaPillars)(
       arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
       gender.c_str(), shensha.c_str());
+}
+
+uint64_t TarnelCalculator::取全部神煞柱位(const std::array<const std::string*, 8>& characters,
+                                          const std::string& gender) {
+  const auto& c = characters;
+  return function<decltype(::取全部神煞柱位)>(Export::AllShenshaPillars)(
+      arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
+      gender.c_str());
 }
 
 std::string TarnelCalculator::取干支纳音(const std::string& pillar) {

@@ -55,6 +55,8 @@ class TarnelCalculator final : public PillarCalculator {
                      const std::string& tenGod) override;
   int 取神煞柱位(const std::array<const std::string*, 8>& characters, const std::string& gender,
                  const std::string& shensha) override;
+  uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& characters,
+                          const std::string& gender) override;
   std::string 取干支纳音(const std::string& pillar) override;
 
  private:
@@ -65,7 +67,7 @@ class TarnelCalculator final : public PillarCalculator {
 
   // Both are filled lazily, also by the const threadSafe().
   mutable CalculatorLibrary library_;
-  mutable std::array<std::atomic<void*>, 13> addresses_{};
+  mutable std::array<std::atomic<void*>, 14> addresses_{};
 };
 
 }  // namespace bazi

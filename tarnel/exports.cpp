@@ -69,6 +69,15 @@ int32_t 取神煞柱位(const char* yearStem, const char* yearBranch, const char
   return tarnel::shenshaPillars(chart, gender, shensha);
 }
 
+uint64_t 取全部神煞柱位(const char* yearStem, const char* yearBranch, const char* monthStem,
+                        const char* monthBranch, const char* dayStem, const char* dayBranch,
+                        const char* hourStem, const char* hourBranch, const char* gender) {
+  const tarnel::ChartCodes chart = {codeOf(yearStem),    codeOf(yearBranch), codeOf(monthStem),
+                                    codeOf(monthBranch), codeOf(dayStem),    codeOf(dayBranch),
+                                    codeOf(hourStem),    codeOf(hourBranch)};
+  return tarnel::allShenshaPillars(chart, gender);
+}
+
 const char* 取干支纳音(const char* pillar) { return tarnel::naYinName(pillar); }
 
 }  // extern "C"

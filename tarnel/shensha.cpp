@@ -9,6 +9,7 @@
 #include "shensha.h"
 
 #include <iterator>
+#include <utility>
 
 #include "na_yin.h"
 #include "text_counting.h"
@@ -37,20 +38,22 @@ constexpr Marks mark(int index) { return Marks{1} << index; }
 enum Branch { kZi, kChou, kYin, kMao, kChen, kSi, kWu, kWei, kShen, kYou, kXu, kHai };
 
 // The pillars among `candidates` whose branch (or stem) is in `wanted`.
-int32_t branchesIn(const Chart& chart, Marks wanted, int32_t candidates) {
+// Without branches: whether a chart's character is wanted is a coin toss to
+// the processor, and a wrong guess costs more than the whole test.
+int32_t indicesIn(const std::array<int, 4>& indices, Marks wanted, int32_t candidates) {
   int32_t pillars = 0;
   for (int p = kYear; p <= kHour; ++p) {
-    if ((candidates & (1 << p)) != 0 && (wanted & mark(chart.branch[p])) != 0) pillars |= 1 << p;
+    pillars |= static_cast<int32_t>((wanted >> indices[p]) & 1u) << p;
   }
-  return pillars;
+  return pillars & candidates;
+}
+
+int32_t branchesIn(const Chart& chart, Marks wanted, int32_t candidates) {
+  return indicesIn(chart.branch, wanted, candidates);
 }
 
 int32_t stemsIn(const Chart& chart, Marks wanted, int32_t candidates) {
-  int32_t pillars = 0;
-  for (int p = kYear; p <= kHour; ++p) {
-    if ((candidates & (1 << p)) != 0 && (wanted & mark(chart.stem[p])) != 0) pillars |= 1 << p;
-  }
-  return pillars;
+  return indicesIn(chart.stem, wanted, candidates);
 }
 
 // The three-harmony group of a branch: 0 申子辰, 1 巳酉丑, 2 寅午戌, 3 亥卯未.
@@ -182,6 +185,7 @@ constexpr Rule kRules[] = {
     {"童子", tongZi},     {"元辰", yuanChen},   {"指背", zhiBei},    {"卷舌", juanShe},
     {"空亡", kongWang},
 };
+static_assert(std::size(kRules) == kShenshaCount);
 
 // The chart counts only as four sexagenary pillars: a stem and a branch of
 // the same polarity in each.
@@ -214,6 +218,23 @@ int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* 
     return readChart(codes, chart) ? rule.pillars(chart, genderOf(gender)) : 0;
   }
   return 0;
+}
+
+namespace {
+
+// Every rule of the table in turn, each call known at compile time so that
+// the rules are inlined into one run of code.
+template <size_t... K>
+uint64_t everyRule(const Chart& chart, Gender gender, std::index_sequence<K...>) {
+  return ((static_cast<uint64_t>(kRules[K].pillars(chart, gender) & kAllPillars) << (4 * K)) | ...);
+}
+
+}  // namespace
+
+uint64_t allShenshaPillars(const ChartCodes& codes, const char* gender) {
+  Chart chart{};
+  if (!readChart(codes, chart)) return 0;
+  return everyRule(chart, genderOf(gender), std::make_index_sequence<std::size(kRules)>());
 }
 
 }  // namespace tarnel

@@ -18,4 +18,14 @@ using ChartCodes = std::array<Code, 8>;
 // the name is none of the thirteen or the chart is not four sexagenary pillars.
 int32_t shenshaPillars(const ChartCodes& chart, const char* gender, const char* name);
 
+// The number of shensha, and where each stands in allShenshaPillars' answer:
+// 天乙贵人 0, 天德贵人 1, 月德贵人 2, 天医 3, 咸池 4, 驿马 5, 将星 6, 华盖 7, 童子 8,
+// 元辰 9, 指背 10, 卷舌 11, 空亡 12.
+inline constexpr int kShenshaCount = 13;
+
+// The pillar bits of every shensha at once, shensha k in bits 4k to 4k + 3,
+// each as shenshaPillars gives it for that name; the bits above are 0. 0 when
+// the chart is not four sexagenary pillars.
+uint64_t allShenshaPillars(const ChartCodes& chart, const char* gender);
+
 }  // namespace tarnel

@@ -4,12 +4,19 @@ namespace bazi {
 namespace {
 
 template <class Characters>
-PillarSet askCalculator(PillarCalculator& calculator, const Characters& characters,
-                        const std::string& gender, const std::string& shensha) {
+std::array<const std::string*, 8> argumentsOf(const Characters& characters) {
   std::array<const std::string*, 8> arguments{};
   for (size_t i = 0; i < arguments.size(); ++i) arguments[i] = &characters[i];
+  return arguments;
+}
+
+template <class Characters>
+PillarSet askCalculator(PillarCalculator& calculator, const Characters& characters,
+                        const std::string& gender, const std::string& shensha) {
   // Only the four pillar bits can be an answer.
-  return PillarSet(static_cast<unsigned>(calculator.取神煞柱位(arguments, gender, shensha)) & 0xFu);
+  return PillarSet(
+      static_cast<unsigned>(calculator.取神煞柱位(argumentsOf(characters), gender, shensha)) &
+      0xFu);
 }
 
 struct CharacterOf {
@@ -28,6 +35,25 @@ PillarSet shenshaPillars(PillarCalculator& calculator, std::string_view chartTex
                          std::string_view gender, std::string_view shensha) {
   return askCalculator(calculator, chartCharacters(chartText), std::string(gender),
                        std::string(shensha));
+}
+
+ChartShensha allShenshaPillars(PillarCalculator& calculator,
+                               const std::array<const std::string*, 8>& characters,
+                               const std::string& gender) {
+  // The bits above the thirteenth shensha's are no answer.
+  constexpr uint64_t kAnswerBits = (uint64_t{1} << (4 * ChartShensha::kCount)) - 1;
+  return ChartShensha(calculator.取全部神煞柱位(characters, gender) & kAnswerBits);
+}
+
+ChartShensha allShenshaPillars(PillarCalculator& calculator, const ChartAnalysis& analysis,
+                               const std::string& gender) {
+  return allShenshaPillars(calculator, argumentsOf(CharacterOf{analysis}), gender);
+}
+
+ChartShensha allShenshaPillars(PillarCalculator& calculator, std::string_view chartText,
+                               std::string_view gender) {
+  return allShenshaPillars(calculator, argumentsOf(chartCharacters(chartText)),
+                           std::string(gender));
 }
 
 }  // namespace bazi

@@ -1,9 +1,12 @@
 #pragma once
 // Which pillars of a chart carry a shensha, as the calculator says. Asked of a
 // decomposed chart (the query) or of a chart text alone (one calculator call,
-// no decomposition), with the record's 性别, which 元辰 depends on.
+// no decomposition), with the record's 性别, which 元辰 depends on; one
+// shensha at a time, or all thirteen in one call.
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +24,34 @@ PillarSet shenshaPillars(PillarCalculator& calculator, const ChartAnalysis& anal
                          const std::string& gender, const std::string& shensha);
 PillarSet shenshaPillars(PillarCalculator& calculator, std::string_view chartText,
                          std::string_view gender, std::string_view shensha);
+
+// The pillars of every shensha of one chart, from one calculator answer.
+class ChartShensha {
+ public:
+  static constexpr int kCount = 13;  // ShenshaList items 1 to 13 each name one
+
+  ChartShensha() = default;
+  // `packed` as 取全部神煞柱位 answers.
+  explicit ChartShensha(uint64_t packed) : packed_(packed) {}
+
+  // The pillars of ShenshaList item `item` (1 天乙贵人 … 13 空亡); none for
+  // any other item.
+  PillarSet of(int item) const {
+    if (item < 1 || item > kCount) return {};
+    return PillarSet(static_cast<unsigned>(packed_ >> (4 * (item - 1))) & 0xFu);
+  }
+
+ private:
+  uint64_t packed_ = 0;
+};
+
+ChartShensha allShenshaPillars(PillarCalculator& calculator, const ChartAnalysis& analysis,
+                               const std::string& gender);
+ChartShensha allShenshaPillars(PillarCalculator& calculator, std::string_view chartText,
+                               std::string_view gender);
+// `characters`: the chart's eight in chart order.
+ChartShensha allShenshaPillars(PillarCalculator& calculator,
+                               const std::array<const std::string*, 8>& characters,
+                               const std::string& gender);
 
 }  // namespace bazi

@@ -310,6 +310,7 @@ struct CompiledRow {
   bool candidatesByBytes = false;
   std::array<uint64_t, kDomainSize / 8> candidateBytes{};
   std::string shensha;  // group H: the subject as the calculator takes it
+  int shenshaItem = 0;  // and as its ShenshaList item
 
   bool holds(const ChartFacts& c) const {
     if (kind == SubjectKind::Unset) return false;
@@ -460,8 +461,6 @@ struct CompiledRow {
 
 namespace {
 
-constexpr int kShenshaCount = 13;  // ShenshaList items 1 to 13 each name one
-
 // Candidates can be searched by bytes when their ids rise in list order (so
 // the lowest id is the first candidate), none is the empty text, and the
 // wanted count is one a byte compares.
@@ -480,8 +479,9 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   compiled.shape = shapeOf(group);
   const GroupInfo& info = groupInfo(group);
   if (group == Group::H) {
-    if (row.subject >= 1 && row.subject <= kShenshaCount) {
+    if (row.subject >= 1 && row.subject <= ChartShensha::kCount) {
       compiled.shensha = std::string(ShenshaList.items[static_cast<size_t>(row.subject)]);
+      compiled.shenshaItem = row.subject;
     }
     return compiled;
   }
@@ -501,16 +501,49 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
   return compiled;
 }
 
-bool shenshaHolds(const CompiledRow& compiled, const IndexedChart& chart, const std::string& gender,
-                  PillarCalculator& calculator) {
-  if (compiled.shensha.empty()) return false;
-  std::array<const std::string*, 8> characters{};
-  for (size_t k = 0; k < 4; ++k) {
-    characters[2 * k] = &ChartIndex::stemOf(chart.pillars[k]);
-    characters[2 * k + 1] = &ChartIndex::branchOf(chart.pillars[k]);
+// The shensha of one chart as its shensha rows ask for them. With one
+// shensha row in the panel that row asks for its own shensha alone; with
+// several, the first row the chart reaches asks for all thirteen in one call
+// and the chart's other rows read that answer.
+class ShenshaAnswers {
+ public:
+  ShenshaAnswers(const IndexedChart& chart, const std::string& gender, PillarCalculator& calculator,
+                 bool severalRows)
+      : chart_(chart), gender_(gender), calculator_(calculator), severalRows_(severalRows) {}
+
+  PillarSet of(const CompiledRow& row) {
+    if (!severalRows_) {
+      const int pillars = calculator_.取神煞柱位(characters(), gender_, row.shensha);
+      return PillarSet(static_cast<unsigned>(pillars) & 0xFu);  // only pillar bits answer
+    }
+    if (!asked_) {
+      all_ = allShenshaPillars(calculator_, characters(), gender_);
+      asked_ = true;
+    }
+    return all_.of(row.shenshaItem);
   }
-  const PillarSet carriers(
-      static_cast<unsigned>(calculator.取神煞柱位(characters, gender, compiled.shensha)) & 0xFu);
+
+ private:
+  std::array<const std::string*, 8> characters() const {
+    std::array<const std::string*, 8> characters{};
+    for (size_t k = 0; k < 4; ++k) {
+      characters[2 * k] = &ChartIndex::stemOf(chart_.pillars[k]);
+      characters[2 * k + 1] = &ChartIndex::branchOf(chart_.pillars[k]);
+    }
+    return characters;
+  }
+
+  const IndexedChart& chart_;
+  const std::string& gender_;
+  PillarCalculator& calculator_;
+  bool severalRows_;
+  bool asked_ = false;
+  ChartShensha all_;
+};
+
+bool shenshaHolds(const CompiledRow& compiled, ShenshaAnswers& shensha) {
+  if (compiled.shensha.empty()) return false;
+  const PillarSet carriers = shensha.of(compiled);
   return shensha_rows::positionMatches(compiled.row, carriers) &&
          shensha_rows::countMatches(compiled.row, carriers);
 }
@@ -543,6 +576,7 @@ IndexedRows::IndexedRows(const ConditionPanel& panel, PillarCalculator& calculat
       (group == Group::H ? shensha : rows_).push_back(compile(group, row, *facts_));
     }
   }
+  for (const CompiledRow& row : shensha) shenshaRows_ += row.shensha.empty() ? 0 : 1;
   for (CompiledRow& row : shensha) rows_.push_back(std::move(row));
   rowCount_ = static_cast<int>(rows_.size());
   if (rows_.empty()) return;
@@ -557,8 +591,9 @@ IndexedRows::~IndexedRows() = default;
 bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
                           PillarCalculator& calculator) const {
   const ChartFacts facts(*facts_, chart.pillars);
+  ShenshaAnswers shensha(chart, gender, calculator, shenshaRows_ > 1);
   for (const CompiledRow& row : rows_) {
-    if (row.group == Group::H ? !shenshaHolds(row, chart, gender, calculator) : !row.holds(facts)) {
+    if (row.group == Group::H ? !shenshaHolds(row, shensha) : !row.holds(facts)) {
       return false;
     }
   }
@@ -568,10 +603,11 @@ bool IndexedRows::allHold(const IndexedChart& chart, const std::string& gender,
 uint64_t IndexedRows::holdingRows(const IndexedChart& chart, const std::string& gender,
                                   PillarCalculator& calculator) const {
   const ChartFacts facts(*facts_, chart.pillars);
+  ShenshaAnswers shensha(chart, gender, calculator, shenshaRows_ > 1);
   uint64_t holding = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const CompiledRow& row = rows_[i];
-    if (row.group == Group::H ? shenshaHolds(row, chart, gender, calculator) : row.holds(facts)) {
+    if (row.group == Group::H ? shenshaHolds(row, shensha) : row.holds(facts)) {
       holding |= uint64_t{1} << i;
     }
   }

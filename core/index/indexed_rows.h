@@ -4,8 +4,9 @@
 // against every day stem under the run's state of the swap box) is asked once
 // here, through PillarShapes; a chart's counts are then sums over its four
 // pillars, and each row reads them as its group's tests read the decomposed
-// chart. The shensha rows ask the calculator once per chart that reaches
-// them, with the chart's characters and the record's 性别.
+// chart. The shensha rows ask the calculator once per chart that reaches them
+// (for all thirteen shensha at once when there are several rows), with the
+// chart's characters and the record's 性别.
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,7 @@ class IndexedRows {
   std::unique_ptr<PillarFacts> facts_;
   std::vector<CompiledRow> rows_;  // the chart rows first, the shensha rows last
   int rowCount_ = 0;
+  int shenshaRows_ = 0;
   bool usable_ = true;
 };
 

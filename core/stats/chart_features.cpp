@@ -82,7 +82,6 @@ class PackedItems {
 
 struct Catalog {
   std::vector<std::string> names;
-  std::vector<std::string> shensha;  // the items asked of the calculator, in list order
   std::array<size_t, kFamilyCount> offsets{};
   std::array<PackedItems, kFamilyCount> items;
 };
@@ -95,7 +94,6 @@ Catalog buildCatalog() {
     for (int k = family.firstItem; k < family.list.size(); ++k) {
       catalog.names.push_back(std::string(family.prefix) + std::string(family.list.items[k]));
       catalog.items[f].add(family.list.items[k]);
-      if (f == kShensha) catalog.shensha.emplace_back(family.list.items[k]);
     }
   }
   return catalog;
@@ -167,10 +165,10 @@ class DecomposedReader : public ChartFeatureReader {
   }
 
   void addShensha(ChartFeatureSet& features) {
-    for (size_t k = 0; k < catalog_.shensha.size(); ++k) {
-      if (shenshaPillars(calculator_, analysis_, sex_, catalog_.shensha[k]).any()) {
-        features[catalog_.offsets[kShensha] + k] = true;
-      }
+    const ChartShensha shensha = allShenshaPillars(calculator_, analysis_, sex_);
+    const int first = kFamilies[kShensha].firstItem;
+    for (int item = first; item < ShenshaList.size(); ++item) {
+      if (shensha.of(item).any()) features[catalog_.offsets[kShensha] + (item - first)] = true;
     }
   }
 

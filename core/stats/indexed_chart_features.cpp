@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/shensha_pillars.h"
 #include "conditions/condition_panel.h"
 #include "index/chart_index.h"
 #include "index/pillar_shapes.h"
@@ -28,8 +29,8 @@ struct ShapeFeatures {
   // [day stem][shape]: the ten god of the shape's stem, and of its hidden stems.
   std::array<std::array<ChartFeatureSet, kPillarShapes>, kIndexStems> revealed{};
   std::array<std::array<ChartFeatureSet, kPillarShapes>, kIndexStems> hidden{};
-  // The shensha asked of the calculator, each with its feature.
-  std::vector<std::pair<std::string, size_t>> shensha;
+  // The shensha, each as its ShenshaList item with its feature.
+  std::vector<std::pair<int, size_t>> shensha;
 };
 
 namespace {
@@ -74,9 +75,8 @@ ShapeFeatures askCalculator(PillarCalculator& calculator, bool yinYangSwap) {
     }
   }
   for (int k = 1; k < ShenshaList.size(); ++k) {
-    std::string name(ShenshaList.items[k]);
-    const int id = chartFeatureId("神煞:" + name);
-    if (id >= 0) shapes.shensha.emplace_back(std::move(name), static_cast<size_t>(id));
+    const int id = chartFeatureId("神煞:" + std::string(ShenshaList.items[k]));
+    if (id >= 0) shapes.shensha.emplace_back(k, static_cast<size_t>(id));
   }
   return shapes;
 }
@@ -116,9 +116,9 @@ class IndexedReader : public ChartFeatureReader {
       characters[2 * k + 1] = &ChartIndex::branchOf(pillars[k]);
     }
     sex_.assign(sex);
-    for (const auto& [shensha, id] : shapes_.shensha) {
-      // Only the four pillar bits can be an answer.
-      if ((calculator_.取神煞柱位(characters, sex_, shensha) & 0xF) != 0) features[id] = true;
+    const ChartShensha shensha = allShenshaPillars(calculator_, characters, sex_);
+    for (const auto& [item, id] : shapes_.shensha) {
+      if (shensha.of(item).any()) features[id] = true;
     }
   }
 

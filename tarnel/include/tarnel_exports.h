@@ -1,9 +1,9 @@
 #pragma once
 // The functions of the pillar calculator library (libtarnel.so), with C
 // linkage under their own names: the eleven the panel has always called, the
-// shensha lookup and the 纳音 of a pillar. Texts are NUL-terminated GBK
-// strings; a null argument reads as the empty text. Text results point to
-// constant texts owned by the library: callers copy them and never free them.
+// shensha lookups (one shensha, or all at once) and the 纳音 of a pillar. Texts are NUL-terminated
+// GBK strings; a null argument reads as the empty text. Text results point to constant texts owned
+// by the library: callers copy them and never free them.
 
 #include <stdint.h>
 
@@ -53,6 +53,16 @@ TARNEL_EXPORT int32_t 取神煞柱位(const char* yearStem, const char* yearBran
                                  const char* monthStem, const char* monthBranch,
                                  const char* dayStem, const char* dayBranch, const char* hourStem,
                                  const char* hourBranch, const char* gender, const char* shensha);
+// The pillars of all thirteen shensha at once, four bits each: the k-th name
+// of the list above (天乙贵人 0, 天德贵人 1, … 卷舌 11, 空亡 12) in bits 4k to
+// 4k + 3, the bits as 取神煞柱位 gives them for that name and the same chart
+// and gender (both read the one table of rules). Bits 52 to 63 are 0. 0 when
+// the characters are not four sexagenary pillars.
+TARNEL_EXPORT uint64_t 取全部神煞柱位(const char* yearStem, const char* yearBranch,
+                                      const char* monthStem, const char* monthBranch,
+                                      const char* dayStem, const char* dayBranch,
+                                      const char* hourStem, const char* hourBranch,
+                                      const char* gender);
 
 // 纳音 ("海中金" …) of a pillar written as its stem and branch ("甲子"); "" for
 // any text that is not one of the sixty pillars.

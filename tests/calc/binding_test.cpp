@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,21 +101,29 @@ TEST(CalculatorBinding, AMissingFunctionStopsOnlyWhenCalled) {
   EXPECT_EQ(calculator.取干支序数("甲"), 7);
 }
 
-TEST(CalculatorBinding, ALibraryWithoutTheShenshaLookupStopsWhenAskedForIt) {
-  TarnelCalculator calculator("libtarnel_missing_export.so");
-  calculator.setStopHandler(throwStopped);
-  EXPECT_FALSE(calculator.threadSafe());  // so the stop comes on the caller's thread
-  const std::array<const std::string*, 8> none{};
-  const std::string message = stopMessageOf([&] { calculator.取神煞柱位(none, "男", "天医"); });
-  EXPECT_NE(message.find(utf8(u8"取神煞柱位")), std::string::npos) << message;
-}
+// The exports added after the eleven, each missing from the stand-in library.
+struct LaterExportCase {
+  const char8_t* name;
+  std::function<void(TarnelCalculator&)> call;
+};
 
-TEST(CalculatorBinding, ALibraryWithoutTheNaYinLookupStopsWhenAskedForIt) {
-  TarnelCalculator calculator("libtarnel_missing_export.so");
-  calculator.setStopHandler(throwStopped);
-  const std::string message = stopMessageOf([&] { calculator.取干支纳音("甲子"); });
-  EXPECT_NE(message.find(utf8(u8"取干支纳音")), std::string::npos) << message;
-  EXPECT_NE(message.find("libtarnel_missing_export.so"), std::string::npos) << message;
+const std::array<const std::string*, 8> kNoCharacters{};
+
+const LaterExportCase kLaterExports[] = {
+    {u8"取神煞柱位", [](TarnelCalculator& c) { c.取神煞柱位(kNoCharacters, "男", "天医"); }},
+    {u8"取全部神煞柱位", [](TarnelCalculator& c) { c.取全部神煞柱位(kNoCharacters, "男"); }},
+    {u8"取干支纳音", [](TarnelCalculator& c) { c.取干支纳音("甲子"); }},
+};
+
+TEST(CalculatorBinding, ALibraryWithoutALaterExportStopsWhenAskedForIt) {
+  for (const LaterExportCase& c : kLaterExports) {
+    TarnelCalculator calculator("libtarnel_missing_export.so");
+    calculator.setStopHandler(throwStopped);
+    EXPECT_FALSE(calculator.threadSafe());  // so the stop comes on the caller's thread
+    const std::string message = stopMessageOf([&] { c.call(calculator); });
+    EXPECT_NE(message.find(utf8(c.name)), std::string::npos) << message;
+    EXPECT_NE(message.find("libtarnel_missing_export.so"), std::string::npos) << message;
+  }
 }
 
 TEST(CalculatorBinding, TheRealLibraryHasEveryFunctionSoItMayBeShared) {

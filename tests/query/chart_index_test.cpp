@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "counting_calculator.h"
 #include "query/query_run.h"
 #include "query_sides.h"
 #include "random_panels.h"
 #include "records/labels.h"
+#include "result_names.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
@@ -203,6 +205,59 @@ TEST(ChartIndexQuery, FollowsTheRecordsFromQueryToQuery) {
   side.workspace.records.appendRecord(metal);
   side.run(panel, library, {});
   EXPECT_EQ(side.workspace.results.recordCount(), 0u);
+}
+
+struct ShenshaRow {
+  const char* subject;
+  const char* position;
+  const char* count;
+};
+
+struct ShenshaCallCase {
+  const char* what;
+  std::vector<ShenshaRow> rows;
+  std::vector<std::string> matches;
+  int singleCalls;  // 取神煞柱位
+  int allCalls;     // 取全部神煞柱位
+};
+
+// 甲子 辛未 丁巳 乙巳: a man's 元辰 is on the month, a woman's on day and hour,
+// and nobody's without a sex; 将星 is on no pillar.
+const ShenshaCallCase kShenshaCallCases[] = {
+    {"one row asks for its own shensha", {{"元辰", "不固定", "非0"}}, {"sex 男", "sex 女"}, 3, 0},
+    {"three rows ask once for all thirteen",
+     {{"元辰", "不固定", "非0"}, {"元辰", "日柱", "非0"}, {"将星", "不固定", "0"}},
+     {"sex 女"},
+     0,
+     3},
+};
+
+TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
+  TarnelCalculator library;
+  std::vector<ChartRecord> records;
+  for (const char* sex : {"男", "女", ""}) {
+    ChartRecord record;
+    record[0] = std::string("sex ") + sex;
+    record[kChartField] = "甲子 辛未 丁巳 乙巳";
+    record[kGenderField] = sex;
+    records.push_back(record);
+  }
+  for (const ShenshaCallCase& c : kShenshaCallCases) {
+    SCOPED_TRACE(c.what);
+    ConditionPanel panel;
+    for (size_t k = 0; k < c.rows.size(); ++k) {
+      const int row = static_cast<int>(k) + 1;
+      setRowChoice(panel, Group::H, row, RowField::Subject, c.rows[k].subject);
+      setRowChoice(panel, Group::H, row, RowField::Position, c.rows[k].position);
+      setRowChoice(panel, Group::H, row, RowField::Count, c.rows[k].count);
+    }
+    testing::CountingCalculator counting(library);
+    Side side(records);
+    side.run(panel, counting, {1, 4096, true});
+    EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
+    EXPECT_EQ(counting.calls("shenshaPillars"), c.singleCalls);
+    EXPECT_EQ(counting.calls("allShenshaPillars"), c.allCalls);
+  }
 }
 
 }  // namespace

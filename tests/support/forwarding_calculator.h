@@ -68,6 +68,11 @@ class ForwardingCalculator : public PillarCalculator {
     noteCall("shenshaPillars");
     return inner_.取神煞柱位(cs, gender, shensha);
   }
+  uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& cs,
+                          const std::string& gender) override {
+    noteCall("allShenshaPillars");
+    return inner_.取全部神煞柱位(cs, gender);
+  }
   std::string 取干支纳音(const std::string& pillar) override {
     noteCall("naYin");
     return inner_.取干支纳音(pillar);

@@ -38,6 +38,8 @@ class Domain {
     return static_cast<uint8_t>(texts_.size() - 1);
   }
   bool overflowed() const { return overflowed_; }
+  // The words of a chart's counts that the ids fill.
+  uint8_t wordsUsed() const { return static_cast<uint8_t>((texts_.size() + 7) / 8); }
 
  private:
   std::vector<std::string> texts_;
@@ -57,10 +59,6 @@ struct Counts {
   }
   void countOne(uint8_t text) { words[text / 8] += uint64_t{1} << (text % 8 * 8); }
 };
-
-void add(Counts& to, const Counts& from) {
-  for (size_t i = 0; i < to.words.size(); ++i) to.words[i] += from.words[i];
-}
 
 // The counts the rows read. The ten gods of the stems come over the three
 // stems beside the day stem and over all four.
@@ -174,6 +172,18 @@ struct PillarFacts {
   Domain& domainOf(Field field) {
     return field == Field::Element ? elements : field == Field::TenGod ? tenGods : characters;
   }
+
+  // How many words of each kind's counts a chart sums: those its domain's ids
+  // fill, so that no word is added that no row reads.
+  std::array<uint8_t, kKinds> wordsSummed{};
+  void takeWordsSummed() {
+    for (unsigned kind = 0; kind < kKinds; ++kind) {
+      const Domain& domain = kind <= HiddenElements     ? elements
+                             : kind <= HiddenCharacters ? characters
+                                                        : tenGods;
+      wordsSummed[kind] = domain.wordsUsed();
+    }
+  }
 };
 
 namespace {
@@ -284,9 +294,12 @@ struct ChartFacts {
     return tenGods(k).hidden;
   }
   void sum(Kind kind) const {
-    Counts& total = counts[kind];
-    total = pillarCounts(kind, 0);
-    for (size_t k = 1; k < 4; ++k) add(total, pillarCounts(kind, k));
+    uint64_t* total = counts[kind].words.data();
+    const uint64_t* p0 = pillarCounts(kind, 0).words.data();
+    const uint64_t* p1 = pillarCounts(kind, 1).words.data();
+    const uint64_t* p2 = pillarCounts(kind, 2).words.data();
+    const uint64_t* p3 = pillarCounts(kind, 3).words.data();
+    for (size_t w = 0; w < facts.wordsSummed[kind]; ++w) total[w] = p0[w] + p1[w] + p2[w] + p3[w];
     ready |= bit(kind);
   }
 };
@@ -583,6 +596,7 @@ IndexedRows::IndexedRows(const ConditionPanel& panel, PillarCalculator& calculat
   // Too large for the stack of a counting thread.
   const auto shapes = std::make_unique<const PillarShapes>(calculator, panel.yinYangSwap);
   takeShapes(*facts_, *shapes);
+  facts_->takeWordsSummed();
   usable_ = !facts_->overflowed();
 }
 

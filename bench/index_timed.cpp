@@ -43,7 +43,7 @@ class GivenFile : public FileChooser,
 };
 
 // Ten rows that leave a few thousand charts: the time is the test of the
-// charts, not the copy of the matches into the results.
+// charts, not the listing of the matches in the results.
 ConditionPanel tenNarrowRows() {
   ConditionPanel panel;
   setRow(panel, Group::A, 1, "不指定", "不固定", ">=3", "通根");

@@ -90,11 +90,13 @@ void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
       report.fileDone();
     }
     ports.reader.closeAll();
-    workspace.index.build(workspace.records);
     workspace.statusLabel = labels::kLoadDone;
     workspace.countLabel = labels::loadCountText(total);
     if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
   }
+  // Also when nothing was chosen: the emptied table then has an empty index,
+  // not the one of the charts it held before.
+  workspace.index.build(workspace.records);
   workspace.records.applyColumnWidths();
 }
 

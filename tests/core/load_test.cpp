@@ -111,10 +111,12 @@ TEST_F(LoadTest, CancelledDialogLeavesAnEmptyTableAndTheStateLoading) {
   load({file});
   const std::string previousCount = workspace.countLabel;
   fakes.reader.log.clear();
+  ASSERT_EQ(workspace.index.chartCount(), 2u);
 
   load({});
   EXPECT_EQ(workspace.statusLabel, labels::kLoading);
   EXPECT_EQ(workspace.records.rowCount(), 2u);
+  EXPECT_EQ(workspace.index.chartCount(), 0u);  // no index of charts no longer there
   EXPECT_FALSE(workspace.records.hasTitles());
   EXPECT_TRUE(fakes.fileList.items.empty());
   EXPECT_EQ(workspace.countLabel, previousCount);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/chart_analysis.h"
 #include "bench_panels.h"
@@ -110,10 +111,13 @@ int main(int argc, char** argv) {
   const unsigned threads = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
   Workspace workspace;
   fillRecords(workspace.records, charts);
-  ResultTable matches;
-  for (size_t r = 1; r <= charts && matches.recordCount() < wanted; ++r) {
-    if (r % 10 < 3) matches.appendRecord(workspace.records.recordAt(r));
+  // Listed as a query lists its matches: sharing the records' storage.
+  std::vector<size_t> picked;
+  for (size_t r = 1; r <= charts && picked.size() < wanted; ++r) {
+    if (r % 10 < 3) picked.push_back(r);
   }
+  ResultTable matches;
+  matches.appendShared(workspace.records, picked);
   TarnelCalculator calculator;
   timeQuery(workspace, calculator, threads);  // warm the library and the caches
   const Times query = timeQuery(workspace, calculator, threads);

@@ -159,12 +159,14 @@ std::optional<MatchCounts> walkTable(const Walk& walk, ChartFeatureSource& sourc
 }
 
 bool sameRecord(RecordView a, RecordView b) {
+  // A query's matches share the records' storage: the same block is the same record.
+  if (a.block() == b.block()) return true;
   const size_t bytes = a.blockBytes();
   return bytes == b.blockBytes() && std::memcmp(a.block(), b.block(), bytes) == 0;
 }
 
 // Marks, by record number of the collection, the records the matches are
-// copies of, taking the matches in order; empty when some match is not found
+// (or are copies of), taking the matches in order; empty when some match is not found
 // in order. Equal records have equal features, so which of them is marked
 // does not change a count.
 std::vector<bool> matchedRecords(const ChartTable& matches, const ChartTable& collection) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,21 +19,34 @@ using ChartRecord = std::array<std::string, kFieldCount>;
 // The 26 column titles, row 0 of both tables (GBK).
 extern const std::array<std::string_view, kFieldCount> ColumnTitles;
 
-// A read-only view of one record stored in a table. Valid until the table is
-// reset.
+// A read-only view of one record stored in a table: a header of the 26
+// fields' end offsets, then their texts. Valid while the table it came from,
+// or one listing the same record, keeps it.
 class RecordView {
  public:
   RecordView() = default;
   explicit RecordView(const char* block) : block_(block) {}
 
-  std::string_view field(int column) const;
+  // Read for every chart of a walk, so kept where the compiler sees it.
+  std::string_view field(int column) const {
+    uint32_t begin = 0;
+    if (column != 0) begin = endOf(column - 1);
+    return std::string_view(block_ + kHeaderBytes + begin, endOf(column) - begin);
+  }
   ChartRecord toRecord() const;
 
   // The stored block, header and texts, for copying a record whole.
   const char* block() const { return block_; }
-  size_t blockBytes() const;
+  size_t blockBytes() const { return kHeaderBytes + endOf(kFieldCount - 1); }
 
  private:
+  static constexpr size_t kHeaderBytes = sizeof(uint32_t) * kFieldCount;
+  uint32_t endOf(int column) const {
+    uint32_t end;
+    std::memcpy(&end, block_ + sizeof(uint32_t) * static_cast<size_t>(column), sizeof end);
+    return end;
+  }
+
   const char* block_ = nullptr;
 };
 

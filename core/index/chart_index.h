@@ -43,6 +43,14 @@ class ChartIndex {
   // hold it as the table is now (appended since, or the table emptied).
   const IndexedChart* entryOf(const RecordTable& records, size_t i) const;
   const std::string& genderText(uint8_t gender) const { return genders_[gender]; }
+  // The 性别 of the chart's record: from the table, or else copied from the
+  // record into `buffer`.
+  const std::string& genderOf(const IndexedChart& chart, RecordView record,
+                              std::string& buffer) const {
+    if (chart.gender != kGenderUnindexed) return genders_[chart.gender];
+    buffer.assign(record.field(kGenderField));
+    return buffer;
+  }
 
   // The stem and branch texts of a pillar shape, as the chart holds them.
   static const std::string& stemOf(int shape);

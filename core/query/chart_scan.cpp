@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 #include <future>
 #include <memory>
@@ -32,15 +33,6 @@ struct alignas(64) Chunk {
   std::atomic<bool> finished{false};
 };
 
-bool indexedRowsHold(const ChartScan& scan, const IndexedChart& chart, const RecordView& record,
-                     std::string& buffer) {
-  if (chart.gender != kGenderUnindexed) {
-    return scan.indexed->allHold(chart, scan.index->genderText(chart.gender), scan.calculator);
-  }
-  buffer.assign(record.field(kGenderField));
-  return scan.indexed->allHold(chart, buffer, scan.calculator);
-}
-
 void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
   ScratchFields written = 0;
   std::string gender;  // the record's 性别, for the shensha rows; one buffer for all charts
@@ -53,23 +45,15 @@ void examine(const ChartScan& scan, Chunk& chunk, ChartAnalysis& analysis) {
     int satisfied = scan.info != nullptr ? scan.info->conditionCount() : 0;
     if (!scan.rows.empty()) chunk.lastReached = r;
     if (scan.indexed != nullptr && scan.index->chartAt(r).indexed != 0) {
-      if (indexedRowsHold(scan, scan.index->chartAt(r), record, gender)) {
+      const IndexedChart& chart = scan.index->chartAt(r);
+      if (scan.indexed->allHold(chart, scan.index->genderOf(chart, record, gender),
+                                scan.calculator)) {
         satisfied += scan.indexed->rowCount();
       }
-      if (satisfied == scan.conditionCount) chunk.matches.push_back(r);
-      continue;
-    }
-    if (!scan.rows.empty()) {  // without rows nothing reads the chart
-      decomposeChart(analysis, scan.calculator, record.field(kChartField), scan.yinYangSwap);
-      gender.assign(record.field(kGenderField));
+    } else if (!scan.rows.empty()) {  // without rows nothing reads the chart
+      satisfied += std::popcount(decomposedRowsHolding(scan.rows, record, scan.yinYangSwap,
+                                                       analysis, scan.calculator, gender, written));
       chunk.lastDecomposed = r;
-    }
-    for (const SetRow& set : scan.rows) {
-      bool countTested = false;
-      if (rowSatisfied(set.group, *set.row, analysis, gender, scan.calculator, countTested)) {
-        ++satisfied;
-      }
-      if (countTested) written |= set.countWrites;
     }
     if (satisfied == scan.conditionCount) chunk.matches.push_back(r);
   }
@@ -215,12 +199,28 @@ void takeLastDecomposed(const ChartScan& scan, ChunkQueue& queue, size_t callers
 
 }  // namespace
 
+uint64_t decomposedRowsHolding(std::span<const SetRow> rows, RecordView record, bool yinYangSwap,
+                               ChartAnalysis& analysis, PillarCalculator& calculator,
+                               std::string& gender, ScratchFields& written) {
+  decomposeChart(analysis, calculator, record.field(kChartField), yinYangSwap);
+  gender.assign(record.field(kGenderField));
+  uint64_t holding = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    bool countTested = false;
+    if (rowSatisfied(rows[i].group, *rows[i].row, analysis, gender, calculator, countTested)) {
+      holding |= uint64_t{1} << i;
+    }
+    if (countTested) written |= rows[i].countWrites;
+  }
+  return holding;
+}
+
 std::vector<SetRow> setRowsInOrder(const ConditionPanel& panel) {
   std::vector<SetRow> rows;
   for (Group group : kEvaluatedGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
       const ConditionRow& row = panel.row(group, k);
-      if (row.subject != 0) rows.push_back({group, &row, countTestWrites(group, row)});
+      if (row.subject != 0) rows.push_back({group, k, &row, countTestWrites(group, row)});
     }
   }
   return rows;

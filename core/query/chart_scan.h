@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analysis/chart_analysis.h"
@@ -34,6 +35,7 @@ namespace bazi {
 
 struct SetRow {
   Group group;
+  int number;  // the row's number within its group, 1-based
   const ConditionRow* row;
   ScratchFields countWrites;  // what the row's count test writes when called
 };
@@ -56,6 +58,13 @@ struct ChartScan {
 // The rows a run evaluates, in evaluation order. Rows whose subject is "-"
 // are skipped by every chart, so they are dropped once here.
 std::vector<SetRow> setRowsInOrder(const ConditionPanel& panel);
+
+// Decomposes the record's chart into `analysis` and tests every row on it:
+// bit i tells whether rows[i] holds. `gender` is set to the record's 性别;
+// `written` gains the scratch fields the rows' count tests wrote.
+uint64_t decomposedRowsHolding(std::span<const SetRow> rows, RecordView record, bool yinYangSwap,
+                               ChartAnalysis& analysis, PillarCalculator& calculator,
+                               std::string& gender, ScratchFields& written);
 
 // `threads` counts the caller's; 1 walks every chart on the caller's thread.
 void collectMatches(const ChartScan& scan, ChartAnalysis& analysis, unsigned threads);

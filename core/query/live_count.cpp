@@ -23,7 +23,6 @@ constexpr size_t kChartsBetweenLooks = 1024;
 // query would read them that way, and one filter per set information field.
 struct CountPlan {
   std::vector<SetRow> rows;
-  std::vector<std::pair<Group, int>> rowPlaces;  // group and row number of each entry of `rows`
   std::vector<InfoField> fields;
   std::vector<InfoFilter> filters;  // one per entry of `fields`
   std::optional<IndexedRows> indexed;
@@ -42,11 +41,6 @@ InfoFilter filterOf(const ConditionPanel& panel, InfoField field) {
 
 void planRows(const ConditionPanel& panel, CountPlan& plan) {
   plan.rows = setRowsInOrder(panel);
-  for (Group group : kEvaluatedGroups) {
-    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
-      if (panel.row(group, k).subject != 0) plan.rowPlaces.emplace_back(group, k);
-    }
-  }
   plan.yinYangSwap = panel.yinYangSwap;
 }
 
@@ -128,7 +122,8 @@ class Walk {
     if (plan_.rows.empty()) return true;
     if (indexed(r)) {
       const IndexedChart& chart = plan_.index->chartAt(r);
-      return plan_.indexed->allHold(chart, genderOf(chart, record), calculator_);
+      return plan_.indexed->allHold(chart, plan_.index->genderOf(chart, record, gender_),
+                                    calculator_);
     }
     const size_t rows = plan_.rows.size();
     return holdingRows(r, record) == (uint64_t{1} << rows) - 1;
@@ -137,12 +132,6 @@ class Walk {
   bool indexed(size_t r) const {
     return plan_.index != nullptr && r <= plan_.index->chartCount() &&
            plan_.index->chartAt(r).indexed != 0;
-  }
-
-  const std::string& genderOf(const IndexedChart& chart, const RecordView& record) {
-    if (chart.gender != kGenderUnindexed) return plan_.index->genderText(chart.gender);
-    gender_.assign(record.field(kGenderField));
-    return gender_;
   }
 
   // Bit i: the i-th set row holds; bit rows + j: the j-th set field holds.
@@ -160,20 +149,13 @@ class Walk {
     if (plan_.rows.empty()) return 0;
     if (indexed(r)) {
       const IndexedChart& chart = plan_.index->chartAt(r);
-      return plan_.indexed->holdingRows(chart, genderOf(chart, record), calculator_);
+      return plan_.indexed->holdingRows(chart, plan_.index->genderOf(chart, record, gender_),
+                                        calculator_);
     }
     // As the query does: every row in turn on the one decomposed chart.
-    decomposeChart(analysis_, calculator_, record.field(kChartField), plan_.yinYangSwap);
-    gender_.assign(record.field(kGenderField));
-    uint64_t holding = 0;
-    for (size_t i = 0; i < plan_.rows.size(); ++i) {
-      const SetRow& set = plan_.rows[i];
-      bool countTested = false;
-      if (rowSatisfied(set.group, *set.row, analysis_, gender_, calculator_, countTested)) {
-        holding |= uint64_t{1} << i;
-      }
-    }
-    return holding;
+    ScratchFields written = 0;  // the walk's own analysis: nobody reads them
+    return decomposedRowsHolding(plan_.rows, record, plan_.yinYangSwap, analysis_, calculator_,
+                                 gender_, written);
   }
 
   const RecordTable& records_;
@@ -220,8 +202,8 @@ Tally walkAll(const RecordTable& records, const CountPlan& plan, PillarCalculato
 
 std::vector<CountedCondition> conditionsOf(const CountPlan& plan) {
   std::vector<CountedCondition> conditions;
-  for (const auto& [group, k] : plan.rowPlaces) {
-    conditions.push_back({true, group, k, InfoField::Gender, 0, 0});
+  for (const SetRow& set : plan.rows) {
+    conditions.push_back({true, set.group, set.number, InfoField::Gender, 0, 0});
   }
   for (InfoField field : plan.fields) {
     conditions.push_back({false, Group::A, 0, field, 0, 0});

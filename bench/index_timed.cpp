@@ -60,11 +60,7 @@ ConditionPanel tenNarrowRows() {
 }
 
 ConditionPanel shenshaAndInfo() {
-  ConditionPanel panel;
-  setRow(panel, Group::H, 1, "天乙贵人", "不固定", "非0");
-  setRow(panel, Group::H, 2, "月德贵人", "不固定", "<=2");
-  setRow(panel, Group::H, 3, "驿马", "不固定", ">=0");
-  setRow(panel, Group::H, 4, "元辰", "不固定", "<=1");
+  ConditionPanel panel = fourShenshaRows();
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
   return panel;

@@ -60,17 +60,6 @@ void fillRecords(RecordTable& table, size_t count) {
   }
 }
 
-// Four of the thirteen, read from stems, the month, the year and day branches
-// and, for 元辰, the record's 性别.
-ConditionPanel shenshaRows() {
-  ConditionPanel panel;
-  setRow(panel, Group::H, 1, "天乙贵人", "不固定", "非0");
-  setRow(panel, Group::H, 2, "月德贵人", "不固定", "<=2");
-  setRow(panel, Group::H, 3, "驿马", "不固定", ">=0");
-  setRow(panel, Group::H, 4, "元辰", "不固定", "<=1");
-  return panel;
-}
-
 ConditionPanel oneRow() {
   ConditionPanel panel;
   setRow(panel, Group::A, 1, "木", "不固定", ">=2");
@@ -112,7 +101,7 @@ int main(int argc, char** argv) {
     double shareOfTen;  // at most this share of the ten-row time, or 0
   } cases[] = {{"ten rows", "ten", tenRows(), 1.0, 0.0},
                {"one row", "one", oneRow(), 0.5, 0.0},
-               {"shensha", "shensha", shenshaRows(), 1.0, 1.0},
+               {"shensha", "shensha", fourShenshaRows(), 1.0, 1.0},
                {"info", "info", infoFields(), 0.2, 0.2}};
   // 0: one thread per core, as the window runs it.
   std::vector<unsigned> threadCounts = {1, 0};

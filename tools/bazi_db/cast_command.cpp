@@ -1,6 +1,5 @@
 // bazi-db cast: one CSV line per birth date-time, "solar,八字,阴历生日,闰月".
 
-#include <array>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -27,14 +26,10 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostre
     return false;
   }
   const calendar::CastChart chart = caster.cast(reading.value);
-  const std::array<std::string, 4> fields = {calendar::dateTimeText(reading.value),
-                                             gbk::toUtf8(calendar::chartText(chart.pillars)),
-                                             gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
-                                             gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))};
-  const std::array<std::string_view, 4> views = {fields[0], fields[1], fields[2], fields[3]};
-  std::string line;
-  csv::appendRow(line, views);
-  out << line;
+  out << csv::formatRow({calendar::dateTimeText(reading.value),
+                         gbk::toUtf8(calendar::chartText(chart.pillars)),
+                         gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
+                         gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))});
   return true;
 }
 

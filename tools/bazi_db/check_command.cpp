@@ -1,7 +1,6 @@
 // bazi-db check: the records whose 八字 disagrees with the chart cast from
 // their 阳历生日.
 
-#include <array>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -48,14 +47,6 @@ std::string normalizedChart(std::string_view chart) {
   return out;
 }
 
-void writeRow(std::ostream& out, const std::array<std::string, 5>& fields) {
-  const std::array<std::string_view, 5> views = {fields[0], fields[1], fields[2], fields[3],
-                                                 fields[4]};
-  std::string line;
-  csv::appendRow(line, views);
-  out << line;
-}
-
 // Checks one file; throws std::runtime_error when it cannot be read.
 void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCounts& counts,
                std::ostream& out) {
@@ -83,8 +74,8 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCoun
     if (normalizedChart(stored) == cast) continue;
     ++counts.disagreeing;
     const bool nearTerm = caster.secondsToNearestMonthTerm(reading.value) <= kNearTermSeconds;
-    writeRow(out, {gbk::toUtf8(name), gbk::toUtf8(birth), gbk::toUtf8(stored), gbk::toUtf8(cast),
-                   nearTerm ? "near a 节" : ""});
+    out << csv::formatRow({gbk::toUtf8(name), gbk::toUtf8(birth), gbk::toUtf8(stored),
+                           gbk::toUtf8(cast), nearTerm ? "near a 节" : ""});
   }
 }
 

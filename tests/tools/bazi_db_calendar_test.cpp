@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bazi_db_program.h"
 #include "edb_engine.h"
 #include "text/csv.h"
@@ -208,6 +210,24 @@ TEST(Check, CleanCollectionsExitZeroAndUnreadableFilesTwo) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_THAT(missing.err, HasSubstr("missing.edb"));
   EXPECT_EQ(bazidb({"check"}).exitCode, 2);
+}
+
+// Output that cannot be written fails with one line and the command's own
+// error status: for check that is 2, since 1 means charts that disagree.
+TEST(FullDevice, CastAndCheckFailWithOneLine) {
+  TempFolder folder;
+  const std::string db = folder.file("db.edb");
+  testing::writeChartFile(db, {record("甲", "2001-06-29 02:30", "辛巳 甲午 癸亥 癸丑")});
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  for (const Case& c : {Case{{"cast", "2001-06-29 02:30"}, 1}, Case{{"check", db}, 2}}) {
+    const auto run = bazidb(c.args, {}, "/dev/full");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0];
+    EXPECT_THAT(run.err, HasSubstr("cannot write the output")) << c.args[0];
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
+#include "output_check.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 
@@ -65,8 +66,10 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
   } else {
     for (const std::string& entry : entries) allGood = castOne(entry, caster, out, err) && allGood;
   }
-  if (!out.flush()) {
-    err << "bazi-db: cannot write the output\n";
+  try {
+    finishOutput(out);
+  } catch (const std::runtime_error& e) {
+    err << "bazi-db: " << e.what() << "\n";
     return kCommandFailed;
   }
   return allGood ? 0 : kCommandFailed;

@@ -9,6 +9,7 @@
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
 #include "edb_engine.h"
+#include "output_check.h"
 #include "records/load.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
@@ -115,8 +116,10 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
   out << summaryLine(counts);
-  if (!out.flush()) {
-    err << "bazi-db: cannot write the output\n";
+  try {
+    finishOutput(out);
+  } catch (const std::runtime_error& e) {
+    err << "bazi-db: " << e.what() << "\n";
     return kCommandUsageError;
   }
   if (failed) return kCommandUsageError;

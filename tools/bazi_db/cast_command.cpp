@@ -39,13 +39,8 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostre
 int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err) {
   std::vector<std::string> entries;
-  calendar::CastOptions options;
-  try {
-    options = takeCastOptions(args, entries);
-  } catch (const std::invalid_argument& e) {
-    err << "bazi-db: " << e.what() << " (bazi-db --help shows the usage)\n";
-    return kCommandUsageError;
-  }
+  const std::optional<calendar::CastOptions> options = takeCastOptions(args, entries, err);
+  if (!options) return kCommandUsageError;
   const bool fromInput = entries.size() == 1 && entries[0] == "-";
   if (entries.empty()) {
     err << "bazi-db: cast needs date-times, or - to read them from standard input "
@@ -53,7 +48,7 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
     return kCommandUsageError;
   }
 
-  calendar::ChartCaster caster(options);
+  calendar::ChartCaster caster(*options);
   out << kTitleRow;
   bool allGood = true;
   if (fromInput) {

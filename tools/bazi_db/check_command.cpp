@@ -91,19 +91,14 @@ std::string summaryLine(const CheckCounts& counts) {
 
 int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
-  calendar::CastOptions options;
-  try {
-    options = takeCastOptions(args, paths);
-  } catch (const std::invalid_argument& e) {
-    err << "bazi-db: " << e.what() << " (bazi-db --help shows the usage)\n";
-    return kCommandUsageError;
-  }
+  const std::optional<calendar::CastOptions> options = takeCastOptions(args, paths, err);
+  if (!options) return kCommandUsageError;
   if (paths.empty()) {
     err << "bazi-db: check needs chart databases (bazi-db --help shows the usage)\n";
     return kCommandUsageError;
   }
 
-  calendar::ChartCaster caster(options);
+  calendar::ChartCaster caster(*options);
   CheckCounts counts;
   bool failed = false;
   out << kTitleRow;

@@ -8,6 +8,7 @@
 
 #include "bazi_db_program.h"
 #include "edb_engine.h"
+#include "program_output.h"
 #include "text/csv.h"
 
 namespace bazi {
@@ -15,18 +16,10 @@ namespace {
 
 using testing::bazidb;
 using ::testing::HasSubstr;
+using testing::parse;
+using testing::Rows;
 using testing::TempFolder;
-using Rows = std::vector<std::vector<std::string>>;
-
-std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-Rows parse(std::string_view text) {
-  csv::Reader reader(text);
-  Rows rows;
-  std::vector<std::string> fields;
-  while (reader.next(fields)) rows.push_back(fields);
-  return rows;
-}
+using testing::utf8;
 
 std::string csvLine(const std::vector<std::string>& fields) { return csv::formatRow(fields); }
 

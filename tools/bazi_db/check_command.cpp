@@ -58,9 +58,10 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCoun
   const size_t count = reader.recordCount();
   for (size_t n = 1; n <= count; ++n) {
     reader.goToRecord(n);
-    const std::string birth(reader.readField(kSolarBirthField));
-    const std::string stored(reader.readField(kChartField));
-    const std::string name(reader.readField(kNameField));
+    // The fields stay valid until the next record: no copies.
+    const std::string_view birth = reader.readField(kSolarBirthField);
+    const std::string_view stored = reader.readField(kChartField);
+    const std::string_view name = reader.readField(kNameField);
     if (reader.readFailed()) {
       throw std::runtime_error(path + " is damaged: record " + std::to_string(n) + " of " +
                                std::to_string(count) + " cannot be read");

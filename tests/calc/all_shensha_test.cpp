@@ -14,6 +14,7 @@
 #include "analysis/shensha_pillars.h"
 #include "calculator_library.h"
 #include "forwarding_calculator.h"
+#include "shensha_lists.h"
 #include "tarnel_calculator.h"
 #include "tarnel_exports.h"
 #include "text/gbk_codec.h"
@@ -21,8 +22,7 @@
 namespace bazi {
 namespace {
 
-const char* const kShensha[] = {"天乙贵人", "天德贵人", "月德贵人", "天医", "咸池", "驿马", "将星",
-                                "华盖",     "童子",     "元辰",     "指背", "卷舌", "空亡"};
+using testing::kShensha;
 // Both sexes, none, and a text that is neither.
 const char* const kGenders[] = {"男", "女", "", "M"};
 
@@ -132,16 +132,7 @@ TEST(AllShenshaAtOnce, EqualsEveryShenshaAskedAlone) {
 
 TEST(AllShenshaAtOnce, AChartThatIsNotFourSexagenaryPillarsCarriesNone) {
   TarnelCalculator calculator;
-  const char* spoilt[] = {"",
-                          "甲子丙子戊子",
-                          "甲子丙子戊子庚",
-                          "甲丑丙子戊子庚子",
-                          "甲子丙子戊子中子",
-                          "甲子\t丙子戊子庚子",
-                          "子甲丙子戊子庚子",
-                          "甲子丙子戊子庚x子",
-                          "甲子丙子戊子x庚子"};
-  for (const char* chart : spoilt) {
+  for (const char* chart : testing::kSpoiltCharts) {
     for (const char* gender : kGenders) {
       EXPECT_EQ(allAtOnce(calculator, chart, gender), 0u) << gbk::toUtf8(chart);
     }

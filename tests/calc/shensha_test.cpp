@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/shensha_pillars.h"
+#include "shensha_lists.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
 
@@ -111,23 +112,13 @@ TEST_P(ShenshaPillars, MarkTheHandCheckedPillars) {
 
 INSTANTIATE_TEST_SUITE_P(Charts, ShenshaPillars, ::testing::ValuesIn(kCases));
 
-const char* const kShensha[] = {"天乙贵人", "天德贵人", "月德贵人", "天医", "咸池", "驿马", "将星",
-                                "华盖",     "童子",     "元辰",     "指背", "卷舌", "空亡"};
+using testing::kShensha;
 
 // Each of these charts carries stars when read whole (甲子 丙子 戊子 庚子 has
 // 将星 on every pillar): spoilt, it carries none.
 TEST(ShenshaChartReading, AChartThatIsNotFourSexagenaryPillarsCarriesNoShensha) {
   TarnelCalculator calculator;
-  const char* spoilt[] = {"",
-                          "甲子丙子戊子",
-                          "甲子丙子戊子庚",
-                          "甲丑丙子戊子庚子",
-                          "甲子丙子戊子中子",
-                          "甲子\t丙子戊子庚子",
-                          "子甲丙子戊子庚子",
-                          "甲子丙子戊子庚x子",
-                          "甲子丙子戊子x庚子"};
-  for (const char* chart : spoilt) {
+  for (const char* chart : testing::kSpoiltCharts) {
     for (const char* shensha : kShensha) {
       EXPECT_EQ(shenshaPillars(calculator, chart, "男", shensha).to_ulong(), 0u)
           << chart << " " << shensha;

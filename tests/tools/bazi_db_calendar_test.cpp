@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bazi_db_program.h"
 #include "edb_engine.h"
+#include "program_output.h"
 #include "text/csv.h"
 
 namespace bazi {
@@ -13,18 +16,10 @@ namespace {
 
 using testing::bazidb;
 using ::testing::HasSubstr;
+using testing::parse;
+using testing::Rows;
 using testing::TempFolder;
-using Rows = std::vector<std::vector<std::string>>;
-
-std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-Rows parse(std::string_view text) {
-  csv::Reader reader(text);
-  Rows rows;
-  std::vector<std::string> fields;
-  while (reader.next(fields)) rows.push_back(fields);
-  return rows;
-}
+using testing::utf8;
 
 std::string csvLine(const std::vector<std::string>& fields) { return csv::formatRow(fields); }
 
@@ -208,6 +203,24 @@ TEST(Check, CleanCollectionsExitZeroAndUnreadableFilesTwo) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_THAT(missing.err, HasSubstr("missing.edb"));
   EXPECT_EQ(bazidb({"check"}).exitCode, 2);
+}
+
+// Output that cannot be written fails with one line and the command's own
+// error status: for check that is 2, since 1 means charts that disagree.
+TEST(FullDevice, CastAndCheckFailWithOneLine) {
+  TempFolder folder;
+  const std::string db = folder.file("db.edb");
+  testing::writeChartFile(db, {record("甲", "2001-06-29 02:30", "辛巳 甲午 癸亥 癸丑")});
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  for (const Case& c : {Case{{"cast", "2001-06-29 02:30"}, 1}, Case{{"check", db}, 2}}) {
+    const auto run = bazidb(c.args, {}, "/dev/full");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0];
+    EXPECT_THAT(run.err, HasSubstr("cannot write the output")) << c.args[0];
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 }  // namespace

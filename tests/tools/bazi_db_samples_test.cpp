@@ -10,13 +10,13 @@
 #include "calendar/chart_caster.h"
 #include "calendar/date_time_text.h"
 #include "edb_engine.h"
+#include "program_output.h"
 
 namespace bazi {
 namespace {
 
 using testing::TempFolder;
-
-std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testing::utf8;
 
 // The 记录 folder the build fills beside the programs.
 const std::string kSampleFolder = utf8(BAZI_SAMPLE_FOLDER_U8);

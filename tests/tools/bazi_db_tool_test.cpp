@@ -7,6 +7,7 @@
 
 #include "bazi_db_program.h"
 #include "edb_engine.h"
+#include "program_output.h"
 #include "text/csv.h"
 
 namespace bazi {
@@ -14,11 +15,11 @@ namespace {
 
 using testing::bazidb;
 using ::testing::HasSubstr;
+using testing::parse;
+using testing::Rows;
 using ::testing::StartsWith;
 using testing::TempFolder;
-using Rows = std::vector<std::vector<std::string>>;
-
-std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testing::utf8;
 
 std::vector<std::string> utf8Titles() {
   std::vector<std::string> titles;
@@ -60,14 +61,6 @@ Rows sampleRows() {
   first[23] = " blanks around ";
   first[25] = utf8(u8"\U00020000名");
   return {first, std::vector<std::string>(kFieldCount, "x"), std::vector<std::string>(kFieldCount)};
-}
-
-Rows parse(std::string_view text) {
-  csv::Reader reader(text);
-  Rows rows;
-  std::vector<std::string> fields;
-  while (reader.next(fields)) rows.push_back(fields);
-  return rows;
 }
 
 struct Encoding {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,11 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
 // bazi-db check [--midnight] [--summer-time] [--longitude DEG] FILE.edb...
 int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The casting options among `args`; the other words are left in `rest`.
-// Throws std::invalid_argument with a one-line message for a bad option.
-calendar::CastOptions takeCastOptions(const std::vector<std::string>& args,
-                                      std::vector<std::string>& rest);
+// The casting options among `args`; the other words are left in `rest`. A
+// bad option is told on `err` as a usage error and gives no options.
+std::optional<calendar::CastOptions> takeCastOptions(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& rest,
+                                                     std::ostream& err);
 
 // Fills the chart fields of a CSV row (UTF-8, 26 fields) from its 阳历生日
 // when its 八字 is empty: the 八字, and the 阴历生日 with its 闰月 when the

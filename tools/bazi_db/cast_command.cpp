@@ -1,6 +1,5 @@
 // bazi-db cast: one CSV line per birth date-time, "solar,八字,阴历生日,闰月".
 
-#include <array>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
+#include "output_check.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 
@@ -27,14 +27,10 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostre
     return false;
   }
   const calendar::CastChart chart = caster.cast(reading.value);
-  const std::array<std::string, 4> fields = {calendar::dateTimeText(reading.value),
-                                             gbk::toUtf8(calendar::chartText(chart.pillars)),
-                                             gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
-                                             gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))};
-  const std::array<std::string_view, 4> views = {fields[0], fields[1], fields[2], fields[3]};
-  std::string line;
-  csv::appendRow(line, views);
-  out << line;
+  out << csv::formatRow({calendar::dateTimeText(reading.value),
+                         gbk::toUtf8(calendar::chartText(chart.pillars)),
+                         gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
+                         gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))});
   return true;
 }
 
@@ -43,13 +39,8 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostre
 int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err) {
   std::vector<std::string> entries;
-  calendar::CastOptions options;
-  try {
-    options = takeCastOptions(args, entries);
-  } catch (const std::invalid_argument& e) {
-    err << "bazi-db: " << e.what() << " (bazi-db --help shows the usage)\n";
-    return kCommandUsageError;
-  }
+  const std::optional<calendar::CastOptions> options = takeCastOptions(args, entries, err);
+  if (!options) return kCommandUsageError;
   const bool fromInput = entries.size() == 1 && entries[0] == "-";
   if (entries.empty()) {
     err << "bazi-db: cast needs date-times, or - to read them from standard input "
@@ -57,7 +48,7 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
     return kCommandUsageError;
   }
 
-  calendar::ChartCaster caster(options);
+  calendar::ChartCaster caster(*options);
   out << kTitleRow;
   bool allGood = true;
   if (fromInput) {
@@ -70,8 +61,10 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
   } else {
     for (const std::string& entry : entries) allGood = castOne(entry, caster, out, err) && allGood;
   }
-  if (!out.flush()) {
-    err << "bazi-db: cannot write the output\n";
+  try {
+    finishOutput(out);
+  } catch (const std::runtime_error& e) {
+    err << "bazi-db: " << e.what() << "\n";
     return kCommandFailed;
   }
   return allGood ? 0 : kCommandFailed;

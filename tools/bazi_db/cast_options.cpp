@@ -1,11 +1,16 @@
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 
 #include "calendar_commands.h"
+#include "text/shown_text.h"
 
 namespace bazi::tools {
 
-calendar::CastOptions takeCastOptions(const std::vector<std::string>& args,
+namespace {
+
+// Throws std::invalid_argument for a bad option.
+calendar::CastOptions readCastOptions(const std::vector<std::string>& args,
                                       std::vector<std::string>& rest) {
   calendar::CastOptions options;
   bool flagsEnded = false;
@@ -38,6 +43,19 @@ calendar::CastOptions takeCastOptions(const std::vector<std::string>& args,
     }
   }
   return options;
+}
+
+}  // namespace
+
+std::optional<calendar::CastOptions> takeCastOptions(const std::vector<std::string>& args,
+                                                     std::vector<std::string>& rest,
+                                                     std::ostream& err) {
+  try {
+    return readCastOptions(args, rest);
+  } catch (const std::invalid_argument& e) {
+    err << "bazi-db: " << shown::oneLine(e.what()) << " (bazi-db --help shows the usage)\n";
+    return std::nullopt;
+  }
 }
 
 }  // namespace bazi::tools

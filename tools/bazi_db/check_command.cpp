@@ -1,7 +1,6 @@
 // bazi-db check: the records whose 八字 disagrees with the chart cast from
 // their 阳历生日.
 
-#include <array>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
 #include "edb_engine.h"
+#include "output_check.h"
 #include "records/load.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
@@ -48,14 +48,6 @@ std::string normalizedChart(std::string_view chart) {
   return out;
 }
 
-void writeRow(std::ostream& out, const std::array<std::string, 5>& fields) {
-  const std::array<std::string_view, 5> views = {fields[0], fields[1], fields[2], fields[3],
-                                                 fields[4]};
-  std::string line;
-  csv::appendRow(line, views);
-  out << line;
-}
-
 // Checks one file; throws std::runtime_error when it cannot be read.
 void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCounts& counts,
                std::ostream& out) {
@@ -66,9 +58,10 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCoun
   const size_t count = reader.recordCount();
   for (size_t n = 1; n <= count; ++n) {
     reader.goToRecord(n);
-    const std::string birth(reader.readField(kSolarBirthField));
-    const std::string stored(reader.readField(kChartField));
-    const std::string name(reader.readField(kNameField));
+    // The fields stay valid until the next record: no copies.
+    const std::string_view birth = reader.readField(kSolarBirthField);
+    const std::string_view stored = reader.readField(kChartField);
+    const std::string_view name = reader.readField(kNameField);
     if (reader.readFailed()) {
       throw std::runtime_error(path + " is damaged: record " + std::to_string(n) + " of " +
                                std::to_string(count) + " cannot be read");
@@ -83,8 +76,8 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCoun
     if (normalizedChart(stored) == cast) continue;
     ++counts.disagreeing;
     const bool nearTerm = caster.secondsToNearestMonthTerm(reading.value) <= kNearTermSeconds;
-    writeRow(out, {gbk::toUtf8(name), gbk::toUtf8(birth), gbk::toUtf8(stored), gbk::toUtf8(cast),
-                   nearTerm ? "near a 节" : ""});
+    out << csv::formatRow({gbk::toUtf8(name), gbk::toUtf8(birth), gbk::toUtf8(stored),
+                           gbk::toUtf8(cast), nearTerm ? "near a 节" : ""});
   }
 }
 
@@ -99,19 +92,14 @@ std::string summaryLine(const CheckCounts& counts) {
 
 int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
-  calendar::CastOptions options;
-  try {
-    options = takeCastOptions(args, paths);
-  } catch (const std::invalid_argument& e) {
-    err << "bazi-db: " << e.what() << " (bazi-db --help shows the usage)\n";
-    return kCommandUsageError;
-  }
+  const std::optional<calendar::CastOptions> options = takeCastOptions(args, paths, err);
+  if (!options) return kCommandUsageError;
   if (paths.empty()) {
     err << "bazi-db: check needs chart databases (bazi-db --help shows the usage)\n";
     return kCommandUsageError;
   }
 
-  calendar::ChartCaster caster(options);
+  calendar::ChartCaster caster(*options);
   CheckCounts counts;
   bool failed = false;
   out << kTitleRow;
@@ -124,8 +112,10 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
   out << summaryLine(counts);
-  if (!out.flush()) {
-    err << "bazi-db: cannot write the output\n";
+  try {
+    finishOutput(out);
+  } catch (const std::runtime_error& e) {
+    err << "bazi-db: " << e.what() << "\n";
     return kCommandUsageError;
   }
   if (failed) return kCommandUsageError;

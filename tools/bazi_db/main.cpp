@@ -166,14 +166,15 @@ int main(int argc, char** argv) {
       bazi::tools::finishOutput(std::cout);
       return 0;
     }
-    // The calendar commands read their own arguments and go on past bad entries.
+    // The calendar commands read their own arguments, go on past bad entries
+    // and check their own output: their exit statuses say more than success
+    // or failure.
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
-    if (!args.empty() && (args[0] == "cast" || args[0] == "check")) {
-      const int status = args[0] == "cast"
-                             ? bazi::tools::runCastCommand(rest, std::cin, std::cout, std::cerr)
-                             : bazi::tools::runCheckCommand(rest, std::cout, std::cerr);
-      bazi::tools::finishOutput(std::cout);
-      return status;
+    if (!args.empty() && args[0] == "cast") {
+      return bazi::tools::runCastCommand(rest, std::cin, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "check") {
+      return bazi::tools::runCheckCommand(rest, std::cout, std::cerr);
     }
     runCommand(parseOptions(args));
     return 0;

@@ -1,0 +1,22 @@
+#pragma once
+// What the shensha tests share: the thirteen names in the library's order,
+// and charts that are not four sexagenary pillars (each carries stars when
+// read whole; 甲子 丙子 戊子 庚子 has 将星 on every pillar).
+
+namespace bazi::testing {
+
+inline const char* const kShensha[] = {"天乙贵人", "天德贵人", "月德贵人", "天医", "咸池",
+                                       "驿马",     "将星",     "华盖",     "童子", "元辰",
+                                       "指背",     "卷舌",     "空亡"};
+
+inline const char* const kSpoiltCharts[] = {"",
+                                            "甲子丙子戊子",
+                                            "甲子丙子戊子庚",
+                                            "甲丑丙子戊子庚子",
+                                            "甲子丙子戊子中子",
+                                            "甲子\t丙子戊子庚子",
+                                            "子甲丙子戊子庚子",
+                                            "甲子丙子戊子庚x子",
+                                            "甲子丙子戊子x庚子"};
+
+}  // namespace bazi::testing

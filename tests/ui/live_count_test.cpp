@@ -21,19 +21,12 @@ QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-class LiveCountTest : public QObject {
+class LiveCountTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
-  void init() {
-    harness_ = std::make_unique<WindowHarness>();
-    fixtures_ = std::make_unique<FixtureFolder>();
-    files_ = writeTwoDatabases(*fixtures_);
-  }
-  void cleanup() {
-    harness_.reset();
-    fixtures_.reset();
-  }
+  void init() { openWindow(); }
+  void cleanup() { closeWindow(); }
 
   void groupedNumbers_data() {
     QTest::addColumn<qulonglong>("n");
@@ -159,10 +152,6 @@ class LiveCountTest : public QObject {
     }
     return labels.front()->text();
   }
-
-  std::unique_ptr<WindowHarness> harness_;
-  std::unique_ptr<FixtureFolder> fixtures_;
-  TwoDatabases files_;
 };
 
 QTEST_MAIN(LiveCountTest)

@@ -48,11 +48,6 @@ bool fillEveryGroup(WindowHarness& w) {
 
 void pressKeys(WindowHarness& w, QKeyCombination keys) { w.pressKeys(keys); }
 
-QByteArray contentsOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class ConditionSetsTest : public QObject {

@@ -46,6 +46,11 @@ TwoDatabases writeTwoDatabases(FixtureFolder& folder) {
                           {{"李四", "丙寅 戊戌 庚午 壬午"}, {"李五", "甲辰 丙子 壬申 癸卯"}})};
 }
 
+QByteArray contentsOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void WindowAndTwoDatabases::openWindow() {
   harness_ = std::make_unique<WindowHarness>();
   fixtures_ = std::make_unique<FixtureFolder>();

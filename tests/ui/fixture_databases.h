@@ -1,6 +1,7 @@
 #pragma once
 // Small chart databases written for a test into a temporary folder.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <initializer_list>
@@ -34,6 +35,9 @@ struct TwoDatabases {
   QString second;  // 记录二.edb
 };
 TwoDatabases writeTwoDatabases(FixtureFolder& folder);
+
+// The bytes of the file at `path`; none when it cannot be read.
+QByteArray contentsOf(const QString& path);
 
 // A fresh window and the two databases beside it, not yet loaded, for each
 // test function: a test class derives from it and calls openWindow from its

@@ -39,11 +39,6 @@ void clickTitle(QTableView& grid, int c) {
                     QPoint(titles.sectionViewportPosition(c) + titles.sectionSize(c) / 2, 5));
 }
 
-QByteArray contentsOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The fixture's record as tab-separated cells: field k reads "<name>-<k>".
 QString fixtureLine(const QString& name, const QString& chart) {
   QStringList cells;

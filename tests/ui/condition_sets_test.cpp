@@ -46,8 +46,6 @@ bool fillEveryGroup(WindowHarness& w) {
          choose(w, "组合框_职业1", "医生") && choose(w, "组合框_事件1", "律师");
 }
 
-void pressKeys(WindowHarness& w, QKeyCombination keys) { w.pressKeys(keys); }
-
 }  // namespace
 
 class ConditionSetsTest : public QObject {
@@ -70,7 +68,7 @@ class ConditionSetsTest : public QObject {
     QVERIFY(choose(opening, "组合框_支2", "丑"));  // replaced by the set
     QVERIFY(choose(opening, "组合框_职业3", "银行"));
     opening.dialogs.nextPath = dir_->filePath(s("一组条件.json"));
-    pressKeys(opening, Qt::CTRL | Qt::Key_O);
+    opening.pressKeys(Qt::CTRL | Qt::Key_O);
     QCOMPARE(opening.dialogs.calls, 1);
     QVERIFY(opening.messages.shown.empty());
     QCOMPARE(panelSnapshot(opening.window()), panelSnapshot(saving.window()));
@@ -83,7 +81,7 @@ class ConditionSetsTest : public QObject {
     WindowHarness w;
     QVERIFY(choose(w, "组合框_干1", "乙"));
     w.dialogs.nextPath = dir_->filePath(s("按键.json"));
-    pressKeys(w, Qt::CTRL | Qt::Key_S);
+    w.pressKeys(Qt::CTRL | Qt::Key_S);
     w.dialogs.nextPath = dir_->filePath(s("按钮.json"));
     w.showPage(3);
     QVERIFY(press(w, "按钮_保存条件"));
@@ -112,8 +110,8 @@ class ConditionSetsTest : public QObject {
     QVERIFY(choose(w, "组合框_干1", "乙"));
     const auto before = panelSnapshot(w.window());
     w.dialogs.nextPath.clear();
-    pressKeys(w, Qt::CTRL | Qt::Key_O);
-    pressKeys(w, Qt::CTRL | Qt::Key_S);
+    w.pressKeys(Qt::CTRL | Qt::Key_O);
+    w.pressKeys(Qt::CTRL | Qt::Key_S);
     QCOMPARE(w.dialogs.calls, 2);
     QVERIFY(w.messages.shown.empty());
     QCOMPARE(panelSnapshot(w.window()), before);
@@ -150,7 +148,7 @@ class ConditionSetsTest : public QObject {
     QVERIFY(choose(w, "组合框_干1", "乙") && choose(w, "组合框_位置干1", "月干"));
     const auto before = panelSnapshot(w.window());
     w.dialogs.nextPath = path;
-    pressKeys(w, Qt::CTRL | Qt::Key_O);
+    w.pressKeys(Qt::CTRL | Qt::Key_O);
     QCOMPARE(w.messages.shown.size(), size_t(1));
     QVERIFY2(w.messages.shown[0].text.startsWith(message), qPrintable(w.messages.shown[0].text));
     QVERIFY(w.messages.shown[0].text.size() > message.size());  // names the mistake
@@ -162,9 +160,9 @@ class ConditionSetsTest : public QObject {
   void aMissingFileOrFolderIsOneMessage() {
     WindowHarness w;
     w.dialogs.nextPath = dir_->filePath(s("没有.json"));
-    pressKeys(w, Qt::CTRL | Qt::Key_O);
+    w.pressKeys(Qt::CTRL | Qt::Key_O);
     w.dialogs.nextPath = dir_->filePath(s("没有的文件夹/条件.json"));
-    pressKeys(w, Qt::CTRL | Qt::Key_S);
+    w.pressKeys(Qt::CTRL | Qt::Key_S);
     QCOMPARE(w.messages.shown.size(), size_t(2));
     QVERIFY(w.messages.shown[0].text.startsWith(s("无法读取条件文件：")));
     QVERIFY(w.messages.shown[1].text.startsWith(s("无法写入条件文件：")));
@@ -180,12 +178,12 @@ class ConditionSetsTest : public QObject {
             choose(w, "组合框_神数量1", ">=1") && choose(w, "组合框_性别", "男"));
     const QString conditions = dir_->filePath(s("查询.json"));
     w.dialogs.nextPath = conditions;
-    pressKeys(w, Qt::CTRL | Qt::Key_S);
+    w.pressKeys(Qt::CTRL | Qt::Key_S);
     w.query();
     QVERIFY(w.workspace().results.recordCount() > 0);
     const QString exported = dir_->filePath(s("结果.csv"));
     w.dialogs.nextPath = exported;
-    pressKeys(w, Qt::CTRL | Qt::Key_E);
+    w.pressKeys(Qt::CTRL | Qt::Key_E);
 
     QProcess cli;
     cli.start(w.programFolder() + s("/bazi-query-cli"),

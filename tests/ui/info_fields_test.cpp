@@ -1,11 +1,8 @@
 // The page "条件5—信息": typed keywords and the sex choice filter the charts
 // when 查询 is pressed, with no Enter needed after typing.
 
-#include <QApplication>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -18,17 +15,6 @@ using namespace bazi::ui::test;
 namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// Replaces the combo's text as an input method commits it, the way Chinese
-// is typed; no Enter follows.
-void type(QComboBox& combo, const QString& text) {
-  QLineEdit& edit = *combo.lineEdit();
-  edit.setFocus();
-  edit.selectAll();
-  QInputMethodEvent typed;
-  typed.setCommitString(text);
-  QApplication::sendEvent(&edit, &typed);
-}
 
 }  // namespace
 
@@ -54,7 +40,7 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
   }
 
   void typedKeywordFiltersWithoutEnter() {
-    type(combo("组合框_职业2"), s("李四-17"));  // 李四's 职业3, in no list
+    typeText(combo("组合框_职业2"), s("李四-17"));  // 李四's 职业3, in no list
     harness_->query();
     QVERIFY(harness_->messages.shown.empty());
     QCOMPARE(names(), QStringList{s("李四")});
@@ -62,12 +48,12 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
   }
 
   void typedPrefixOfAnItemStaysAsTyped() {
-    type(combo("组合框_职业1"), s("医"));  // a prefix of the item "医生"
+    typeText(combo("组合框_职业1"), s("医"));  // a prefix of the item "医生"
     QCOMPARE(combo("组合框_职业1").currentText(), s("医"));
-    type(combo("组合框_事件4"), s("五-2"));  // 李五's 流年事件3 "李五-20"
+    typeText(combo("组合框_事件4"), s("五-2"));  // 李五's 流年事件3 "李五-20"
     harness_->query();
     QCOMPARE(countLabel(), s("条件数：2  符合数：0"));
-    type(combo("组合框_职业1"), s("\u3000"));  // a full-width blank: no longer set
+    typeText(combo("组合框_职业1"), s("\u3000"));  // a full-width blank: no longer set
     harness_->query();
     QCOMPARE(names(), QStringList{s("李五")});
     QCOMPARE(countLabel(), s("条件数：1  符合数：1"));
@@ -75,7 +61,7 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
 
   void sexAndEducationJoinTheChartRows() {
     QVERIFY(chooseItem(combo("组合框_性别"), s("男")));
-    type(combo("组合框_学历"), s("张二-7"));
+    typeText(combo("组合框_学历"), s("张二-7"));
     harness_->query();
     QCOMPARE(names(), QStringList{s("张二")});
     QCOMPARE(countLabel(), s("条件数：2  符合数：1"));

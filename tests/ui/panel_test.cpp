@@ -2,10 +2,7 @@
 // subject and position combos of groups A to H and nowhere else, and every
 // control writes the model the query reads.
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -192,12 +189,7 @@ class PanelTest : public QObject {
     QVERIFY(click(harness_->find<QCheckBox>(s("选择框1"))));
     QVERIFY(harness_->panel().yinYangSwap);
     QVERIFY(chooseItem(combo("组合框_性别"), s("女")));
-    // Typed through an input method, as Chinese is.
-    QLineEdit& event = *combo("组合框_事件2").lineEdit();
-    event.selectAll();
-    QInputMethodEvent typed;
-    typed.setCommitString(s("升职"));
-    QApplication::sendEvent(&event, &typed);
+    typeText(combo("组合框_事件2"), s("升职"));
     QCOMPARE(combo("组合框_事件2").currentText(), s("升职"));
     const std::string expected = ui::toGbk(s("升职"));
     QCOMPARE(harness_->panel().infoTexts[static_cast<int>(InfoField::Event2)], expected);

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTabBar>
@@ -104,6 +106,15 @@ bool click(QAbstractButton& button) {
   if (!button.isEnabled()) return false;
   QTest::mouseClick(&button, Qt::LeftButton);
   return true;
+}
+
+void typeText(QComboBox& combo, const QString& text) {
+  QLineEdit& edit = *combo.lineEdit();
+  edit.setFocus();
+  edit.selectAll();
+  QInputMethodEvent typed;
+  typed.setCommitString(text);
+  QApplication::sendEvent(&edit, &typed);
 }
 
 }  // namespace bazi::ui::test

@@ -131,6 +131,9 @@ class WindowHarness {
 // no such item), so tests can tell "could not" from "did not change".
 bool chooseItem(QComboBox& combo, const QString& text);
 bool click(QAbstractButton& button);
+// Replaces the text of an editable combo as an input method commits it, the
+// way Chinese is typed; no Enter follows.
+void typeText(QComboBox& combo, const QString& text);
 // Double-clicks row `row` (0-based, as the grid shows it) of a grid.
 void doubleClickRow(QTableView& grid, int row);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The commands of bazi-db that use the calendar: casting charts from birth
-// date-times, auditing a collection's charts, and filling charts on import.
+// date-times, their luck pillars, auditing a collection's charts, and filling
+// charts on import.
 
 #include <cstddef>
 #include <iosfwd>
@@ -19,6 +20,10 @@ constexpr int kCommandUsageError = 2;
 // bazi-db cast [--midnight] [--summer-time] [--longitude DEG] [DATETIME...|-]
 // `args` are the words after "cast". Returns the exit status.
 int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err);
+
+// bazi-db luck [--sect 1|2] [DATETIME SEX...|-]
+int runLuckCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err);
 
 // bazi-db check [--midnight] [--summer-time] [--longitude DEG] FILE.edb...

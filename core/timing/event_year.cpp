@@ -1,9 +1,8 @@
 #include "timing/event_year.h"
 
 #include <array>
-#include <string_view>
 
-#include "text/gbk_codec.h"
+#include "timing/character_code.h"
 
 namespace bazi::timing {
 namespace {
@@ -15,40 +14,34 @@ struct Digit {
   int value = 0;
 };
 
+constexpr CharacterCode kFullWidthZero = 0xA3B0;
+
 // The Chinese digits, 〇 ○ and 零 all zero.
 struct ChineseDigit {
-  std::string_view character;
+  CharacterCode code;
   int value;
 };
-const std::array<ChineseDigit, 12> kChineseDigits = {{{"〇", 0},
-                                                      {"○", 0},
-                                                      {"零", 0},
-                                                      {"一", 1},
-                                                      {"二", 2},
-                                                      {"三", 3},
-                                                      {"四", 4},
-                                                      {"五", 5},
-                                                      {"六", 6},
-                                                      {"七", 7},
-                                                      {"八", 8},
-                                                      {"九", 9}}};
+constexpr std::array<ChineseDigit, 12> kChineseDigits = {{{codeOf("〇"), 0},
+                                                          {codeOf("○"), 0},
+                                                          {codeOf("零"), 0},
+                                                          {codeOf("一"), 1},
+                                                          {codeOf("二"), 2},
+                                                          {codeOf("三"), 3},
+                                                          {codeOf("四"), 4},
+                                                          {codeOf("五"), 5},
+                                                          {codeOf("六"), 6},
+                                                          {codeOf("七"), 7},
+                                                          {codeOf("八"), 8},
+                                                          {codeOf("九"), 9}}};
 
-constexpr unsigned char kFullWidthLead = 0xA3;
-constexpr unsigned char kFullWidthZero = 0xB0;
-
-Digit digitOf(std::string_view character) {
-  if (character.size() == 1) {
-    const char c = character[0];
-    return c >= '0' && c <= '9' ? Digit{DigitKind::Ascii, c - '0'} : Digit{};
+Digit digitOf(CharacterCode code) {
+  if (code >= '0' && code <= '9') return {DigitKind::Ascii, static_cast<int>(code - '0')};
+  if (code >= kFullWidthZero && code < kFullWidthZero + 10) {
+    return {DigitKind::FullWidth, static_cast<int>(code - kFullWidthZero)};
   }
-  if (character.size() != 2) return {};
-  const auto lead = static_cast<unsigned char>(character[0]);
-  const auto trail = static_cast<unsigned char>(character[1]);
-  if (lead == kFullWidthLead && trail >= kFullWidthZero && trail < kFullWidthZero + 10) {
-    return {DigitKind::FullWidth, trail - kFullWidthZero};
-  }
+  if (code < 0x80) return {};
   for (const ChineseDigit& digit : kChineseDigits) {
-    if (character == digit.character) return {DigitKind::Chinese, digit.value};
+    if (code == digit.code) return {DigitKind::Chinese, digit.value};
   }
   return {};
 }
@@ -65,8 +58,8 @@ int eventYear(std::string_view text) {
     return year ? runValue : 0;
   };
   for (size_t at = 0; at < text.size();) {
-    const size_t length = gbk::characterLength(text, at);
-    const Digit digit = digitOf(text.substr(at, length));
+    size_t length = 0;
+    const Digit digit = digitOf(characterAt(text, at, length));
     at += length;
     if (digit.kind != DigitKind::None && digit.kind == runKind) {
       ++runLength;

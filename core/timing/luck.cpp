@@ -81,10 +81,11 @@ int luckStepIn(int firstStartYear, int year) {
   return std::min(kLuckPillars, (year - firstStartYear) / kYearsPerLuckPillar + 1);
 }
 
-MonthTermsAround monthTermsAround(int64_t seconds, calendar::SolarTermCache& terms) {
-  // Every instant of a civil year lies between the 大雪 before it and the
-  // 小寒 after it.
-  const int year = calendar::civilFromSeconds(seconds).year;
+MonthTermsAround monthTermsAround(const CivilDateTime& moment, calendar::SolarTermCache& terms) {
+  // Every moment of a civil year lies between the 大雪 before it and the 小寒
+  // after it.
+  const int64_t seconds = calendar::secondsFromCivil(moment);
+  const int year = moment.year;
   constexpr int kHeavySnow = calendar::kTermsPerYear - 2;
   MonthTermsAround around{terms.year(year - 1)[kHeavySnow], terms.year(year + 1)[0]};
   for (int term = calendar::kMinorCold; term < calendar::kTermsPerYear; term += 2) {
@@ -100,8 +101,7 @@ MonthTermsAround monthTermsAround(int64_t seconds, calendar::SolarTermCache& ter
 
 LuckSpan startSpan(const CivilDateTime& birth, bool forward, Counting counting,
                    calendar::SolarTermCache& terms) {
-  const int64_t birthSeconds = calendar::secondsFromCivil(birth);
-  const MonthTermsAround around = monthTermsAround(birthSeconds, terms);
+  const MonthTermsAround around = monthTermsAround(birth, terms);
   const CivilDateTime term = calendar::civilFromSeconds(forward ? around.next : around.previous);
   const CivilDateTime& from = forward ? birth : term;
   const CivilDateTime& to = forward ? term : birth;

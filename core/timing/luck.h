@@ -69,13 +69,14 @@ struct LuckSpan {
   bool operator==(const LuckSpan&) const = default;
 };
 
-// The 节 on either side of an instant (seconds of the Beijing clock): the
-// last at or before it and the first after it.
+// The 节 on either side of a moment, as seconds of the Beijing clock: the last
+// at or before it and the first after it.
 struct MonthTermsAround {
   int64_t previous;
   int64_t next;
 };
-MonthTermsAround monthTermsAround(int64_t seconds, calendar::SolarTermCache& terms);
+MonthTermsAround monthTermsAround(const calendar::CivilDateTime& moment,
+                                  calendar::SolarTermCache& terms);
 
 // The distance from the birth to the 节 it counts to, as a span of life.
 LuckSpan startSpan(const calendar::CivilDateTime& birth, bool forward, Counting counting,

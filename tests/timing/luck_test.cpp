@@ -130,15 +130,18 @@ TEST(Luck, HandoverAddsYearsThenMonthsThenDaysThenHours) {
 
 TEST(Luck, ABirthAtATermsSecondCountsFromThatTerm) {
   calendar::SolarTermCache terms;
+  const auto around = [&](int64_t seconds) {
+    return monthTermsAround(calendar::civilFromSeconds(seconds), terms);
+  };
   // 立春 1984: 1984-02-04 23:18:51.
   const int64_t springBegins = terms.year(1984)[calendar::kSpringBegins];
-  EXPECT_EQ(monthTermsAround(springBegins, terms).previous, springBegins);
-  EXPECT_EQ(monthTermsAround(springBegins - 1, terms).next, springBegins);
-  EXPECT_EQ(monthTermsAround(springBegins - 1, terms).previous, terms.year(1984)[0]);
+  EXPECT_EQ(around(springBegins).previous, springBegins);
+  EXPECT_EQ(around(springBegins - 1).next, springBegins);
+  EXPECT_EQ(around(springBegins - 1).previous, terms.year(1984)[0]);
   // Between 大雪 and 小寒 the neighbours lie in two civil years.
   const int64_t newYear = calendar::secondsFromCivil({2001, 1, 1, 0, 0, 0});
-  EXPECT_EQ(monthTermsAround(newYear, terms).previous, terms.year(2000)[22]);
-  EXPECT_EQ(monthTermsAround(newYear, terms).next, terms.year(2001)[0]);
+  EXPECT_EQ(around(newYear).previous, terms.year(2000)[22]);
+  EXPECT_EQ(around(newYear).next, terms.year(2001)[0]);
 }
 
 TEST(Luck, TheStepOfAYear) {

@@ -66,12 +66,14 @@ TEST(Luck, TheMinuteCountingGivesHours) {
 
 TEST(Luck, BadEntriesAreNamedAndTheGoodOnesStillPrinted) {
   const auto run = bazidb({"luck", "2001-06-29", utf8(u8"女"), "2001-06-29 02:30", utf8(u8"女"),
-                           "2001-06-29 02:30", "M"});
+                           "2001-06-29 02:30", "M", "\x1b[2J\n\n", utf8(u8"男")});
   EXPECT_EQ(run.exitCode, 1);
+  // Text from the command line is shown escaped, on one line.
+  EXPECT_THAT(run.err, HasSubstr("\"\\x1b[2J\\n\\n\" \"" + utf8(u8"男") + "\": not a date-time"));
   EXPECT_THAT(run.err, HasSubstr("\"2001-06-29\" \"" + utf8(u8"女") +
                                  "\": a date without a time of day"));
   EXPECT_THAT(run.err, HasSubstr("\"2001-06-29 02:30\" \"M\": the sex must be"));
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
   const Rows rows = parse(run.out);
   ASSERT_EQ(rows.size(), 11u);
   EXPECT_EQ(rows[1][2], utf8(u8"顺"));

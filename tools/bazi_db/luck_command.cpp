@@ -59,8 +59,8 @@ bool printEntry(const LuckEntry& entry, timing::Counting counting, calendar::Cha
   const std::string dateTime = gbkOf(entry.dateTime);
   const std::string sexText = gbkOf(entry.sex);
   const auto bad = [&](const std::string& why) {
-    err << "bazi-db: luck: \"" << gbk::toUtf8(dateTime) << "\" \"" << gbk::toUtf8(sexText)
-        << "\": " << why << "\n";
+    err << "bazi-db: luck: \"" << shown::text(gbk::toUtf8(dateTime)) << "\" \""
+        << shown::text(gbk::toUtf8(sexText)) << "\": " << why << "\n";
     return false;
   };
   const calendar::DateTimeReading reading = calendar::readDateTime(dateTime);
@@ -140,7 +140,8 @@ int runLuckCommand(const std::vector<std::string>& args, std::istream& in, std::
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
       const std::optional<LuckEntry> entry = entryOfLine(line);
       if (!entry) {
-        err << "bazi-db: luck: \"" << gbk::toUtf8(gbkOf(line)) << "\": not DATETIME,SEX\n";
+        err << "bazi-db: luck: \"" << shown::text(gbk::toUtf8(gbkOf(line)))
+            << "\": not DATETIME,SEX\n";
         allGood = false;
         continue;
       }

@@ -28,7 +28,9 @@ struct Record {
   std::array<std::string, bazi::timing::kEventFields> events;
 };
 
-std::string gbkOf(const char8_t* text) { return gbk::fromUtf8(reinterpret_cast<const char*>(text)); }
+std::string gbkOf(const char8_t* text) {
+  return gbk::fromUtf8(reinterpret_cast<const char*>(text));
+}
 
 std::vector<Record> records(long count) {
   const std::string man = gbkOf(u8"男");

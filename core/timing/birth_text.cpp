@@ -21,8 +21,7 @@ constexpr Code kMonth = codeOf("月");
 constexpr Code kDay = codeOf("日");
 constexpr Code kMinute = codeOf("分");
 constexpr Code kSecond = codeOf("秒");
-constexpr std::array<Code, 4> kHourMarks = {codeOf("时"), codeOf("時"), codeOf("点"),
-                                            codeOf("點")};
+constexpr std::array<Code, 4> kHourMarks = {codeOf("时"), codeOf("時"), codeOf("点"), codeOf("點")};
 
 Code halfWidthAt(std::string_view text, size_t at, size_t& length) {
   const Code code = characterAt(text, at, length);
@@ -142,10 +141,9 @@ bool readTimeAfterHour(Tokens& walk, calendar::CivilDateTime& t) {
 }
 
 bool isValid(const calendar::CivilDateTime& t) {
-  return t.year >= calendar::kFirstCastYear && t.year <= calendar::kLastCastYear &&
-         t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-         t.day <= calendar::daysInMonth(t.year, t.month) && t.hour <= 23 && t.minute <= 59 &&
-         t.second <= 59;
+  return t.year >= calendar::kFirstCastYear && t.year <= calendar::kLastCastYear && t.month >= 1 &&
+         t.month <= 12 && t.day >= 1 && t.day <= calendar::daysInMonth(t.year, t.month) &&
+         t.hour <= 23 && t.minute <= 59 && t.second <= 59;
 }
 
 }  // namespace

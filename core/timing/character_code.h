@@ -14,8 +14,8 @@ using CharacterCode = unsigned;
 // A four-byte GB18030 character, or a byte that starts no character.
 inline constexpr CharacterCode kOtherCharacter = 0xFFFFFFFF;
 
-// The code of a one-character GBK literal ("年").
-constexpr CharacterCode codeOf(const char (&character)[3]) {
+// The code of a one-character GBK literal ("年"): its two bytes.
+constexpr CharacterCode codeOf(std::string_view character) {
   return static_cast<unsigned char>(character[0]) << 8 | static_cast<unsigned char>(character[1]);
 }
 

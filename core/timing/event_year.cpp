@@ -48,30 +48,31 @@ Digit digitOf(CharacterCode code) {
 
 }  // namespace
 
-int eventYear(std::string_view text) {
+EventYearPlace findEventYear(std::string_view text) {
   DigitKind runKind = DigitKind::None;
   int runLength = 0;
   int runValue = 0;
-  const auto yearOfRun = [&] {
-    const bool year =
-        runLength == 4 && runValue >= kFirstEventYear && runValue <= kLastEventYear;
-    return year ? runValue : 0;
+  size_t runBegin = 0;
+  const auto isYear = [&] {
+    return runLength == 4 && runValue >= kFirstEventYear && runValue <= kLastEventYear;
   };
   for (size_t at = 0; at < text.size();) {
     size_t length = 0;
     const Digit digit = digitOf(characterAt(text, at, length));
-    at += length;
     if (digit.kind != DigitKind::None && digit.kind == runKind) {
       ++runLength;
       runValue = runLength <= 4 ? runValue * 10 + digit.value : runValue;
+      at += length;
       continue;
     }
-    if (const int year = yearOfRun()) return year;
+    if (isYear()) return {runValue, runBegin, at};
     runKind = digit.kind;
     runLength = digit.kind == DigitKind::None ? 0 : 1;
     runValue = digit.value;
+    runBegin = at;
+    at += length;
   }
-  return yearOfRun();
+  return isYear() ? EventYearPlace{runValue, runBegin, text.size()} : EventYearPlace{};
 }
 
 }  // namespace bazi::timing

@@ -5,6 +5,7 @@
 // "93年", ages ("25岁结婚"), longer digit runs and years out of that range are
 // no year; a text without one is not dated. Pure; usable from any thread.
 
+#include <cstddef>
 #include <string_view>
 
 namespace bazi::timing {
@@ -12,7 +13,16 @@ namespace bazi::timing {
 inline constexpr int kFirstEventYear = 1800;
 inline constexpr int kLastEventYear = 2100;
 
-// The event's year, or 0 when the text (GBK) is not dated.
-int eventYear(std::string_view text);
+// Where the year stands in an event text (GBK): its value and the bytes of
+// its four digits, [begin, end). Year 0 when the text is not dated.
+struct EventYearPlace {
+  int year = 0;
+  size_t begin = 0;
+  size_t end = 0;
+};
+EventYearPlace findEventYear(std::string_view text);
+
+// The event's year, or 0 when the text is not dated.
+inline int eventYear(std::string_view text) { return findEventYear(text).year; }
 
 }  // namespace bazi::timing

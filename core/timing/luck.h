@@ -88,9 +88,9 @@ calendar::CivilDateTime afterSpan(const calendar::CivilDateTime& birth, const Lu
 // The whole luck of a birth whose year and month pillars are known.
 struct Luck {
   bool forward = true;
-  calendar::Pillar month;  // the month pillar the sequence steps from
-  int birthYear = 0;       // calendar year of the birth
-  LuckSpan span;           // 起运: how long after the birth the first pillar starts
+  calendar::Pillar month;            // the month pillar the sequence steps from
+  int birthYear = 0;                 // calendar year of the birth
+  LuckSpan span;                     // 起运: how long after the birth the first pillar starts
   calendar::CivilDateTime handover;  // 交运: the birth plus the span
 
   calendar::Pillar pillar(int step) const { return luckPillar(month, forward, step); }

@@ -72,9 +72,9 @@ TEST(BirthText, Forms) {
 
 TEST(BirthText, BytesThatAreNoTextDoNotRead) {
   // A lead byte at the end, a four-byte character, a NUL inside.
-  for (const std::string& text : {std::string("2001-06-29 02:3\x81"),
-                                  std::string("2001-06-29\x81\x30\x81\x30"),
-                                  std::string("2001-06-29\0 02:30", 17)}) {
+  for (const std::string& text :
+       {std::string("2001-06-29 02:3\x81"), std::string("2001-06-29\x81\x30\x81\x30"),
+        std::string("2001-06-29\0 02:30", 17)}) {
     EXPECT_EQ(readBirthText(text).form, BirthForm::Unreadable);
   }
 }

@@ -47,11 +47,32 @@ TEST(EventYear, Texts) {
   for (const EventCase& c : kEvents) EXPECT_EQ(eventYear(c.text), c.year) << c.text;
 }
 
+TEST(EventYear, WhereTheYearStands) {
+  struct PlaceCase {
+    const char* text;
+    size_t begin;
+    size_t end;
+  };
+  const PlaceCase kPlaces[] = {{"1993年参军", 0, 4},
+                               {"参军1993", 4, 8},
+                               {"在一九九三年参军", 2, 10},
+                               {"93年参军，１９９３年", 10, 18}};
+  for (const PlaceCase& c : kPlaces) {
+    const EventYearPlace place = findEventYear(c.text);
+    EXPECT_EQ(place.year, 1993) << c.text;
+    EXPECT_EQ(place.begin, c.begin) << c.text;
+    EXPECT_EQ(place.end, c.end) << c.text;
+  }
+  EXPECT_EQ(findEventYear("93年参军").year, 0);
+}
+
 TEST(EventYear, DigitBytesInsideACharacterAreNoDigits) {
   // GB18030 four-byte characters whose second and fourth bytes are '1' '9'
   // and '9' '3'.
   EXPECT_EQ(eventYear("\x81\x31\x81\x39\x81\x39\x81\x33"), 0);
-  EXPECT_EQ(eventYear("\x81\x31\x81\x39" "1993"), 1993);
+  EXPECT_EQ(eventYear("\x81\x31\x81\x39"
+                      "1993"),
+            1993);
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ TEST(RecordTiming, UnknownStartsAndTheirReasons) {
   const UnknownCase kCases[] = {
       {"a lunar date", "辛巳 甲午 癸亥 癸丑", "二〇〇一年五月初九", "男",
        LuckState::UnreadableDate},
-      {"a two-digit year", "辛巳 甲午 癸亥 癸丑", "01-06-29 02:30", "男", LuckState::UnreadableDate},
+      {"a two-digit year", "辛巳 甲午 癸亥 癸丑", "01-06-29 02:30", "男",
+       LuckState::UnreadableDate},
       {"no date", "辛巳 甲午 癸亥 癸丑", "", "女", LuckState::UnreadableDate},
       {"an impossible date", "辛巳 甲午 癸亥 癸丑", "2001-06-31 02:30", "男",
        LuckState::UnreadableDate},

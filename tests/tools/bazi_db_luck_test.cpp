@@ -33,16 +33,16 @@ TEST(Luck, TenLinesABirthAfterTheTitles) {
   ASSERT_EQ(rows.size(), 21u);
   EXPECT_EQ(rows[0], titles());
   const std::vector<std::string> first = {
-      "2001-06-29 02:30", utf8(u8"男"), utf8(u8"逆"),          "7",    "8", "20", "0",
+      "2001-06-29 02:30", utf8(u8"男"), utf8(u8"逆"),   "7",    "8", "20", "0",
       "2009-03-20 02:30", "1",          utf8(u8"癸巳"), "2009", "9"};
   EXPECT_EQ(rows[1], first);
   const std::vector<std::string> tenth = {
-      "2001-06-29 02:30", utf8(u8"男"), utf8(u8"逆"),          "7",    "8", "20", "0",
+      "2001-06-29 02:30", utf8(u8"男"), utf8(u8"逆"),   "7",    "8", "20", "0",
       "2009-03-20 02:30", "10",         utf8(u8"甲申"), "2099", "99"};
   EXPECT_EQ(rows[10], tenth);
   // A 23:xx birth counts its 时辰 as 11.
   const std::vector<std::string> late = {
-      "1990-05-10 23:30", utf8(u8"男"), utf8(u8"顺"),          "8",    "9", "10", "0",
+      "1990-05-10 23:30", utf8(u8"男"), utf8(u8"顺"),   "8",    "9", "10", "0",
       "1999-02-20 23:30", "1",          utf8(u8"壬午"), "1999", "10"};
   EXPECT_EQ(rows[11], late);
   EXPECT_EQ(rows[20][9], utf8(u8"辛卯"));
@@ -70,8 +70,8 @@ TEST(Luck, BadEntriesAreNamedAndTheGoodOnesStillPrinted) {
   EXPECT_EQ(run.exitCode, 1);
   // Text from the command line is shown escaped, on one line.
   EXPECT_THAT(run.err, HasSubstr("\"\\x1b[2J\\n\\n\" \"" + utf8(u8"男") + "\": not a date-time"));
-  EXPECT_THAT(run.err, HasSubstr("\"2001-06-29\" \"" + utf8(u8"女") +
-                                 "\": a date without a time of day"));
+  EXPECT_THAT(run.err,
+              HasSubstr("\"2001-06-29\" \"" + utf8(u8"女") + "\": a date without a time of day"));
   EXPECT_THAT(run.err, HasSubstr("\"2001-06-29 02:30\" \"M\": the sex must be"));
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
   const Rows rows = parse(run.out);

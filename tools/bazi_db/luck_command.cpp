@@ -43,12 +43,11 @@ void printLuck(const calendar::CivilDateTime& birth, std::string_view sexText,
   const char* direction = luck.forward ? "顺" : "逆";
   const std::string handover = minuteText(luck.handover);
   for (int step = 1; step <= timing::kLuckPillars; ++step) {
-    out << csv::formatRow({solar, sex, direction, std::to_string(luck.span.years),
-                           std::to_string(luck.span.months), std::to_string(luck.span.days),
-                           std::to_string(luck.span.hours), handover, std::to_string(step),
-                           gbk::toUtf8(calendar::pillarText(luck.pillar(step))),
-                           std::to_string(luck.startYear(step)),
-                           std::to_string(luck.startAge(step))});
+    out << csv::formatRow(
+        {solar, sex, direction, std::to_string(luck.span.years), std::to_string(luck.span.months),
+         std::to_string(luck.span.days), std::to_string(luck.span.hours), handover,
+         std::to_string(step), gbk::toUtf8(calendar::pillarText(luck.pillar(step))),
+         std::to_string(luck.startYear(step)), std::to_string(luck.startAge(step))});
   }
 }
 

@@ -5,6 +5,7 @@
 // in twenty with a 性别 other than 男/女, and five events of which three are
 // dated. The goal for a million is 1 s.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "calendar/chart_caster.h"
 #include "calendar/date_time_text.h"
 #include "text/gbk_codec.h"
+#include "timed_births.h"
 #include "timing/record_timing.h"
 
 namespace {
@@ -41,15 +43,9 @@ std::vector<Record> records(long count) {
   const std::string moved = gbkOf(u8"一九九三年搬家");
   std::vector<Record> list;
   list.reserve(static_cast<size_t>(count));
-  const int64_t first = bazi::calendar::daysFromCivil(1901, 1, 1) * 1440;
-  const int64_t span = (bazi::calendar::daysFromCivil(2100, 1, 1) * 1440) - first;
   bazi::calendar::ChartCaster caster;
-  uint64_t state = 12345;
-  for (long i = 0; i < count; ++i) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    const int64_t minute =
-        first + static_cast<int64_t>((state >> 17) % static_cast<uint64_t>(span));
-    const CivilDateTime birth = bazi::calendar::civilFromSeconds(minute * 60);
+  long i = 0;
+  for (const CivilDateTime& birth : bazi::bench::randomBirths(count)) {
     Record r;
     r.chart = caster.cast(birth).pillars;
     r.birth = bazi::calendar::dateTimeText(birth);
@@ -58,12 +54,9 @@ std::vector<Record> records(long count) {
     r.events = {std::to_string(birth.year + 20) + enlisted, married,
                 std::to_string(birth.year + 30) + promoted, "", moved};
     list.push_back(std::move(r));
+    ++i;
   }
   return list;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -80,7 +73,7 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < r.events.size(); ++k) input.events[k] = r.events[k];
     table.append(input);
   }
-  const double elapsed = secondsSince(start);
+  const double elapsed = bazi::bench::secondsSince(start);
   size_t known = 0;
   for (size_t i = 1; i <= table.recordCount(); ++i) known += table.at(i).hasStart() ? 1 : 0;
   std::printf(

@@ -6,6 +6,7 @@ add_executable(bazi-db
   bazi_db/csv_file.cpp
   bazi_db/export_command.cpp
   bazi_db/import_command.cpp
+  bazi_db/command_words.cpp
   bazi_db/cast_options.cpp
   bazi_db/cast_command.cpp
   bazi_db/luck_command.cpp

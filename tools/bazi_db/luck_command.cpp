@@ -9,7 +9,6 @@
 
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
-#include "output_check.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
@@ -89,23 +88,15 @@ std::optional<LuckEntry> entryOfLine(const std::string& line) {
 timing::Counting readCounting(const std::vector<std::string>& args,
                               std::vector<std::string>& rest) {
   timing::Counting counting = timing::Counting::Shichen;
-  bool flagsEnded = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (flagsEnded || arg == "-" || !arg.starts_with("--")) {
-      rest.push_back(arg);
-    } else if (arg == "--") {
-      flagsEnded = true;
-    } else if (arg == "--sect") {
-      if (i + 1 == args.size()) throw std::invalid_argument("--sect needs a value, 1 or 2");
-      const std::string& value = args[++i];
-      if (value != "1" && value != "2") {
-        throw std::invalid_argument("--sect takes 1 or 2, not " + value);
-      }
-      counting = value == "1" ? timing::Counting::Shichen : timing::Counting::Minutes;
-    } else {
-      throw std::invalid_argument("unknown option " + arg);
+  OptionWalk walk(args, rest);
+  std::string option;
+  while (walk.next(option)) {
+    if (option != "--sect") throw std::invalid_argument("unknown option " + option);
+    const std::string& value = walk.value(option);
+    if (value != "1" && value != "2") {
+      throw std::invalid_argument("--sect takes 1 or 2, not " + value);
     }
+    counting = value == "1" ? timing::Counting::Shichen : timing::Counting::Minutes;
   }
   return counting;
 }
@@ -133,31 +124,19 @@ int runLuckCommand(const std::vector<std::string>& args, std::istream& in, std::
   out << kTitleRow;
   bool allGood = true;
   if (fromInput) {
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    allGood = forEachLine(in, [&](const std::string& line) {
       const std::optional<LuckEntry> entry = entryOfLine(line);
-      if (!entry) {
-        err << "bazi-db: luck: \"" << shown::text(gbk::toUtf8(gbkOf(line)))
-            << "\": not DATETIME,SEX\n";
-        allGood = false;
-        continue;
-      }
-      allGood = printEntry(*entry, counting, caster, out, err) && allGood;
-    }
+      if (entry) return printEntry(*entry, counting, caster, out, err);
+      err << "bazi-db: luck: \"" << shown::text(gbk::toUtf8(gbkOf(line)))
+          << "\": not DATETIME,SEX\n";
+      return false;
+    });
   } else {
     for (size_t i = 0; i < words.size(); i += 2) {
       allGood = printEntry({words[i], words[i + 1]}, counting, caster, out, err) && allGood;
     }
   }
-  try {
-    finishOutput(out);
-  } catch (const std::runtime_error& e) {
-    err << "bazi-db: " << e.what() << "\n";
-    return kCommandFailed;
-  }
-  return allGood ? 0 : kCommandFailed;
+  return entriesStatus(allGood, out, err);
 }
 
 }  // namespace bazi::tools

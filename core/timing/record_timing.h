@@ -99,6 +99,7 @@ class RecordTiming {
   int16_t lastStart_ = 0;
   std::array<uint16_t, kEventFields> eventYears_{};
 };
+static_assert(sizeof(RecordTiming) == 16, "a million records should take 16 MB");
 
 // Works out records' timing facts, keeping the solar terms it met.
 class TimingReader {

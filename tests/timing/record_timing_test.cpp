@@ -173,8 +173,7 @@ TEST(RecordTiming, EventsAreDatedByTheirText) {
   EXPECT_EQ(reader.read(in).eventYear(4), 2020);
 }
 
-TEST(RecordTiming, ATableKeepsSixteenBytesARecord) {
-  static_assert(sizeof(RecordTiming) == 16);
+TEST(RecordTiming, ATableKeepsEachRecordInOrder) {
   TimingTable table;
   table.append(input("辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "男"));
   table.append(input("辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "女"));

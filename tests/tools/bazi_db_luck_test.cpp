@@ -83,7 +83,7 @@ TEST(Luck, BadEntriesAreNamedAndTheGoodOnesStillPrinted) {
 TEST(Luck, ReadsPairsFromStandardInput) {
   TempFolder folder;
   const std::string in = folder.file("births.csv");
-  testing::writeBytes(in, utf8(u8"2000-02-29 12:00,女\r\n\n\"2000-02-29 12:00\",男\n"
+  testing::writeBytes(in, utf8(u8"2000-02-29 12:00,女\r\n\n\"2000-02-29 12:00\", 男\n"
                                u8"not a pair\n2001年6月29日2时30分,男\n"));
   const auto run = bazidb({"luck", "--sect", "2", "-"}, in);
   EXPECT_EQ(run.exitCode, 1);
@@ -91,6 +91,7 @@ TEST(Luck, ReadsPairsFromStandardInput) {
   const Rows rows = parse(run.out);
   ASSERT_EQ(rows.size(), 31u);
   EXPECT_EQ(rows[1][7], "2008-05-16 04:00");  // the leap-day woman, minute counting
+  EXPECT_EQ(rows[11][1], utf8(u8"男"));
   EXPECT_EQ(rows[11][7], "2001-11-11 00:00");
   EXPECT_EQ(rows[21][0], "2001-06-29 02:30");
 }

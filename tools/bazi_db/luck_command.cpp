@@ -29,6 +29,13 @@ std::string gbkOf(const std::string& text) {
   return gbk::isValidUtf8(text) ? gbk::fromUtf8(text) : text;
 }
 
+// "男" of " 男 ", as a line "DATETIME, 男" gives it.
+std::string_view withoutBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // "YYYY-MM-DD HH:MM".
 std::string minuteText(calendar::CivilDateTime t) {
   t.second = 0;
@@ -63,10 +70,10 @@ bool printEntry(const LuckEntry& entry, timing::Counting counting, calendar::Cha
   };
   const calendar::DateTimeReading reading = calendar::readDateTime(dateTime);
   if (!reading.ok) return bad(reading.error);
-  const std::optional<timing::Sex> sex = timing::sexOf(sexText);
+  const std::optional<timing::Sex> sex = timing::sexOf(withoutBlanks(sexText));
   if (!sex) return bad("the sex must be 男 or 女");
   const calendar::CastChart chart = caster.cast(reading.value);
-  printLuck(reading.value, sexText,
+  printLuck(reading.value, withoutBlanks(sexText),
             timing::luckOf(reading.value, chart.pillars, *sex, counting, caster.terms()), out);
   return true;
 }

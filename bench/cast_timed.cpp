@@ -3,52 +3,26 @@
 // prints the time taken. The goal for a million is 1.5 s.
 
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "calendar/chart_caster.h"
-
-namespace {
-
-using bazi::calendar::CivilDateTime;
-
-std::vector<CivilDateTime> births(long count) {
-  std::vector<CivilDateTime> list;
-  list.reserve(static_cast<size_t>(count));
-  const int64_t first = bazi::calendar::daysFromCivil(1901, 1, 1) * 1440;
-  const int64_t span = (bazi::calendar::daysFromCivil(2100, 1, 1) * 1440) - first;
-  uint64_t state = 12345;
-  for (long i = 0; i < count; ++i) {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    const int64_t minute =
-        first + static_cast<int64_t>((state >> 17) % static_cast<uint64_t>(span));
-    list.push_back(bazi::calendar::civilFromSeconds(minute * 60));
-  }
-  return list;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
+#include "timed_births.h"
 
 int main(int argc, char** argv) {
   const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
-  const std::vector<CivilDateTime> list = births(count);
+  const std::vector<bazi::calendar::CivilDateTime> list = bazi::bench::randomBirths(count);
 
   bazi::calendar::ChartCaster caster;
   size_t bytes = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (const CivilDateTime& birth : list) {
+  for (const bazi::calendar::CivilDateTime& birth : list) {
     const bazi::calendar::CastChart chart = caster.cast(birth);
     bytes += bazi::calendar::chartText(chart.pillars).size() +
              bazi::calendar::lunarDateText(chart.lunarDate).size();
   }
-  const double elapsed = secondsSince(start);
+  const double elapsed = bazi::bench::secondsSince(start);
   std::printf(
       "%ld date-times cast (pillars, lunar date and their texts) in %.3f s; goal for "
       "1,000,000: 1.5 s  [%zu bytes of text]\n",

@@ -1,13 +1,15 @@
 # bazi-db: CSV import and export of chart databases, their record count, and
-# charts cast from birth date-times.
+# charts and luck pillars cast from birth date-times.
 add_executable(bazi-db
   bazi_db/main.cpp
   bazi_db/atomic_output.cpp
   bazi_db/csv_file.cpp
   bazi_db/export_command.cpp
   bazi_db/import_command.cpp
+  bazi_db/command_words.cpp
   bazi_db/cast_options.cpp
   bazi_db/cast_command.cpp
+  bazi_db/luck_command.cpp
   bazi_db/check_command.cpp
   bazi_db/chart_filler.cpp)
-target_link_libraries(bazi-db PRIVATE bazi_db bazi_core bazi_calendar bazi_tool_common)
+target_link_libraries(bazi-db PRIVATE bazi_db bazi_core bazi_calendar bazi_timing bazi_tool_common)

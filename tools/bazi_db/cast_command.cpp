@@ -7,7 +7,6 @@
 
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
-#include "output_check.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 
@@ -51,23 +50,13 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
   calendar::ChartCaster caster(*options);
   out << kTitleRow;
   bool allGood = true;
+  const auto cast = [&](const std::string& entry) { return castOne(entry, caster, out, err); };
   if (fromInput) {
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find_first_not_of(" \t") == std::string::npos) continue;
-      allGood = castOne(line, caster, out, err) && allGood;
-    }
+    allGood = forEachLine(in, cast);
   } else {
-    for (const std::string& entry : entries) allGood = castOne(entry, caster, out, err) && allGood;
+    for (const std::string& entry : entries) allGood = cast(entry) && allGood;
   }
-  try {
-    finishOutput(out);
-  } catch (const std::runtime_error& e) {
-    err << "bazi-db: " << e.what() << "\n";
-    return kCommandFailed;
-  }
-  return allGood ? 0 : kCommandFailed;
+  return entriesStatus(allGood, out, err);
 }
 
 }  // namespace bazi::tools

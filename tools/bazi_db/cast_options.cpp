@@ -13,20 +13,15 @@ namespace {
 calendar::CastOptions readCastOptions(const std::vector<std::string>& args,
                                       std::vector<std::string>& rest) {
   calendar::CastOptions options;
-  bool flagsEnded = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (flagsEnded || arg == "-" || !arg.starts_with("--")) {
-      rest.push_back(arg);
-    } else if (arg == "--") {
-      flagsEnded = true;
-    } else if (arg == "--midnight") {
+  OptionWalk walk(args, rest);
+  std::string option;
+  while (walk.next(option)) {
+    if (option == "--midnight") {
       options.ziHourDay = calendar::ZiHourDay::NextDayFromMidnight;
-    } else if (arg == "--summer-time") {
+    } else if (option == "--summer-time") {
       options.clock.summerTime = true;
-    } else if (arg == "--longitude") {
-      if (i + 1 == args.size()) throw std::invalid_argument("--longitude needs a value");
-      const std::string& value = args[++i];
+    } else if (option == "--longitude") {
+      const std::string& value = walk.value(option);
       size_t used = 0;
       double degrees = NAN;
       try {
@@ -39,7 +34,7 @@ calendar::CastOptions readCastOptions(const std::vector<std::string>& args,
       }
       options.clock.longitude = degrees;
     } else {
-      throw std::invalid_argument("unknown option " + arg);
+      throw std::invalid_argument("unknown option " + option);
     }
   }
   return options;

@@ -1,5 +1,5 @@
-// bazi-db: turns spreadsheets (CSV) into chart databases and back, and tells
-// how many charts a database holds.
+// bazi-db: turns spreadsheets (CSV) into chart databases and back, tells how
+// many charts a database holds, and casts charts and luck pillars from births.
 //
 // Exit status: 0 on success, 1 when the command failed, 2 for a wrong command
 // line. Every failure is one line on standard error.
@@ -22,6 +22,7 @@ constexpr char kUsage[] =
     "       bazi-db info IN.edb\n"
     "       bazi-db cast [--midnight] [--summer-time] [--longitude DEG] DATETIME...|-\n"
     "       bazi-db check [--midnight] [--summer-time] [--longitude DEG] IN.edb...\n"
+    "       bazi-db luck [--sect 1|2] DATETIME SEX...|-\n"
     "\n"
     "import   reads a CSV (RFC 4180, UTF-8 with or without BOM, or GB18030) whose\n"
     "         first row holds the 26 column titles, and writes a chart database.\n"
@@ -40,6 +41,12 @@ constexpr char kUsage[] =
     "         --midnight: the day changes at midnight, not at 23:00.\n"
     "         --summer-time: the clock times of 1986-1991 may be summer time.\n"
     "         --longitude DEG: cast for true solar time at DEG east.\n"
+    "luck     prints the ten luck pillars (大运) of each birth as CSV, one line a\n"
+    "         pillar: solar,性别,顺逆,起运年,起运月,起运日,起运时,交运,序,大运,\n"
+    "         起始年,起始虚岁. A birth is a date-time and its sex, 男 or 女, given\n"
+    "         as pairs of arguments or as DATETIME,SEX lines with -. The start\n"
+    "         (起运) counts 3 days to the 节 as one year, by whole days and\n"
+    "         时辰; --sect 2 counts minutes, giving hours too.\n"
     "An existing output is replaced only with --force.\n";
 
 constexpr int kFailed = 1;
@@ -172,6 +179,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
     if (!args.empty() && args[0] == "cast") {
       return bazi::tools::runCastCommand(rest, std::cin, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "luck") {
+      return bazi::tools::runLuckCommand(rest, std::cin, std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "check") {
       return bazi::tools::runCheckCommand(rest, std::cout, std::cerr);

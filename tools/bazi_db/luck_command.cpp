@@ -1,0 +1,149 @@
+// bazi-db luck: the ten luck pillars of births, as CSV, one line a pillar.
+
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/date_time_text.h"
+#include "calendar_commands.h"
+#include "text/csv.h"
+#include "text/gbk_codec.h"
+#include "text/shown_text.h"
+#include "timing/luck.h"
+
+namespace bazi::tools {
+namespace {
+
+constexpr std::string_view kTitleRow =
+    "solar,性别,顺逆,起运年,起运月,起运日,起运时,交运,序,大运,起始年,起始虚岁\n";
+
+struct LuckEntry {
+  std::string dateTime;  // as given (UTF-8 or GB18030)
+  std::string sex;
+};
+
+std::string gbkOf(const std::string& text) {
+  return gbk::isValidUtf8(text) ? gbk::fromUtf8(text) : text;
+}
+
+// "男" of " 男 ", as a line "DATETIME, 男" gives it.
+std::string_view withoutBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "YYYY-MM-DD HH:MM".
+std::string minuteText(calendar::CivilDateTime t) {
+  t.second = 0;
+  return calendar::dateTimeText(t);
+}
+
+void printLuck(const calendar::CivilDateTime& birth, std::string_view sexText,
+               const timing::Luck& luck, std::ostream& out) {
+  const std::string solar = calendar::dateTimeText(birth);
+  const std::string sex = gbk::toUtf8(sexText);
+  const char* direction = luck.forward ? "顺" : "逆";
+  const std::string handover = minuteText(luck.handover);
+  for (int step = 1; step <= timing::kLuckPillars; ++step) {
+    out << csv::formatRow(
+        {solar, sex, direction, std::to_string(luck.span.years), std::to_string(luck.span.months),
+         std::to_string(luck.span.days), std::to_string(luck.span.hours), handover,
+         std::to_string(step), gbk::toUtf8(calendar::pillarText(luck.pillar(step))),
+         std::to_string(luck.startYear(step)), std::to_string(luck.startAge(step))});
+  }
+}
+
+// Prints the luck of one entry, or names the entry on `err`. Returns false for
+// a bad entry.
+bool printEntry(const LuckEntry& entry, timing::Counting counting, calendar::ChartCaster& caster,
+                std::ostream& out, std::ostream& err) {
+  const std::string dateTime = gbkOf(entry.dateTime);
+  const std::string sexText = gbkOf(entry.sex);
+  const auto bad = [&](const std::string& why) {
+    err << "bazi-db: luck: \"" << shown::text(gbk::toUtf8(dateTime)) << "\" \""
+        << shown::text(gbk::toUtf8(sexText)) << "\": " << why << "\n";
+    return false;
+  };
+  const calendar::DateTimeReading reading = calendar::readDateTime(dateTime);
+  if (!reading.ok) return bad(reading.error);
+  const std::optional<timing::Sex> sex = timing::sexOf(withoutBlanks(sexText));
+  if (!sex) return bad("the sex must be 男 or 女");
+  const calendar::CastChart chart = caster.cast(reading.value);
+  printLuck(reading.value, withoutBlanks(sexText),
+            timing::luckOf(reading.value, chart.pillars, *sex, counting, caster.terms()), out);
+  return true;
+}
+
+// One "DATETIME,SEX" line of standard input.
+std::optional<LuckEntry> entryOfLine(const std::string& line) {
+  std::vector<std::string> fields;
+  try {
+    csv::Reader reader(line);
+    if (!reader.next(fields) || fields.size() != 2) return std::nullopt;
+  } catch (const csv::ParseError&) {
+    return std::nullopt;
+  }
+  return LuckEntry{fields[0], fields[1]};
+}
+
+// The counting among `args` (--sect 1 or 2); the other words go to `rest`.
+// Throws std::invalid_argument for a bad option.
+timing::Counting readCounting(const std::vector<std::string>& args,
+                              std::vector<std::string>& rest) {
+  timing::Counting counting = timing::Counting::Shichen;
+  OptionWalk walk(args, rest);
+  std::string option;
+  while (walk.next(option)) {
+    if (option != "--sect") throw std::invalid_argument("unknown option " + option);
+    const std::string& value = walk.value(option);
+    if (value != "1" && value != "2") {
+      throw std::invalid_argument("--sect takes 1 or 2, not " + value);
+    }
+    counting = value == "1" ? timing::Counting::Shichen : timing::Counting::Minutes;
+  }
+  return counting;
+}
+
+}  // namespace
+
+int runLuckCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
+  std::vector<std::string> words;
+  timing::Counting counting{};
+  try {
+    counting = readCounting(args, words);
+  } catch (const std::invalid_argument& e) {
+    err << "bazi-db: " << shown::oneLine(e.what()) << " (bazi-db --help shows the usage)\n";
+    return kCommandUsageError;
+  }
+  const bool fromInput = words.size() == 1 && words[0] == "-";
+  if (!fromInput && (words.empty() || words.size() % 2 != 0)) {
+    err << "bazi-db: luck needs pairs of a date-time and a sex (男 or 女), or - to read "
+           "DATETIME,SEX lines from standard input (bazi-db --help shows the usage)\n";
+    return kCommandUsageError;
+  }
+
+  calendar::ChartCaster caster;
+  out << kTitleRow;
+  bool allGood = true;
+  if (fromInput) {
+    allGood = forEachLine(in, [&](const std::string& line) {
+      const std::optional<LuckEntry> entry = entryOfLine(line);
+      if (entry) return printEntry(*entry, counting, caster, out, err);
+      err << "bazi-db: luck: \"" << shown::text(gbk::toUtf8(gbkOf(line)))
+          << "\": not DATETIME,SEX\n";
+      return false;
+    });
+  } else {
+    for (size_t i = 0; i < words.size(); i += 2) {
+      allGood = printEntry({words[i], words[i + 1]}, counting, caster, out, err) && allGood;
+    }
+  }
+  return entriesStatus(allGood, out, err);
+}
+
+}  // namespace bazi::tools

@@ -1,13 +1,16 @@
-// The thirteen shensha, one table of rules. A rule reads its references from
-// the chart and answers with the pillars it marks; a pillar is marked once,
-// however many references reach it.
+// The thirty-three shensha, one table of rules. A rule reads its references
+// from the chart and answers with the pillars it marks; a pillar is marked
+// once, however many references reach it.
 //
 // Rules read from the year or the day branch never mark the reference pillar
 // through its own lookup (年支查月日时，日支查年月时); rules read from a stem or
-// from the month match all four pillars, the reference included.
+// from the month match all four pillars, the reference included. The four
+// day-pillar stars (魁罡 阴差阳错 十恶大败 天赦) are read from the day pillar and
+// mark it alone.
 
 #include "shensha.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -33,9 +36,16 @@ enum class Gender { Male, Female, Unknown };
 // A set of branches (bit 0 子 … bit 11 亥) or of stems (bit 0 甲 … bit 9 癸).
 using Marks = uint32_t;
 constexpr Marks mark(int index) { return Marks{1} << index; }
+template <class... Indices>
+constexpr Marks marks(Indices... indices) {
+  return (mark(indices) | ...);
+}
 
-// Branches 子 0 … 亥 11, by name where a table reads better with names.
+// Branches 子 0 … 亥 11 and stems 甲 0 … 癸 9, by name where a table reads
+// better with names. The stems are scoped: 戊 and 午 are both "wu".
 enum Branch { kZi, kChou, kYin, kMao, kChen, kSi, kWu, kWei, kShen, kYou, kXu, kHai };
+enum class Stem { Jia, Yi, Bing, Ding, Wu, Ji, Geng, Xin, Ren, Gui };
+constexpr int indexOf(Stem stem) { return static_cast<int>(stem); }
 
 // The pillars among `candidates` whose branch (or stem) is in `wanted`.
 // Without branches: whether a chart's character is wanted is a coin toss to
@@ -56,53 +66,109 @@ int32_t stemsIn(const Chart& chart, Marks wanted, int32_t candidates) {
   return indicesIn(chart.stem, wanted, candidates);
 }
 
+// ---- The shapes the rules take ----------------------------------------------
+
+// Branches looked up by stem (甲 … 癸).
+using BranchesByStem = std::array<Marks, 10>;
+
+// Looked up from the year stem and from the day stem, matched against the
+// branches of all four pillars.
+int32_t fromYearAndDayStems(const Chart& chart, const BranchesByStem& table) {
+  return branchesIn(chart, table[chart.stem[kYear]] | table[chart.stem[kDay]], kAllPillars);
+}
+
+// Looked up from the day stem alone, matched against all four branches.
+int32_t fromDayStem(const Chart& chart, const BranchesByStem& table) {
+  return branchesIn(chart, table[chart.stem[kDay]], kAllPillars);
+}
+
+// A stem or a branch looked up by the month branch (子 … 亥), matched against
+// the stems or the branches of all four pillars, as the entry is.
+struct StemOrBranch {
+  bool isStem;
+  int index;
+};
+constexpr StemOrBranch stem(Stem s) { return {true, indexOf(s)}; }
+constexpr StemOrBranch branch(Branch b) { return {false, b}; }
+using ByMonth = std::array<StemOrBranch, 12>;
+
+int32_t fromMonth(const Chart& chart, const ByMonth& table) {
+  const StemOrBranch entry = table[chart.branch[kMonth]];
+  return entry.isStem ? stemsIn(chart, mark(entry.index), kAllPillars)
+                      : branchesIn(chart, mark(entry.index), kAllPillars);
+}
+
 // The three-harmony group of a branch: 0 申子辰, 1 巳酉丑, 2 寅午戌, 3 亥卯未.
 constexpr int harmonyGroup(int branch) { return branch % 4; }
 using ByGroup = std::array<Branch, 4>;
+using StemByGroup = std::array<Stem, 4>;
+
+// A stem looked up by the month branch's group, matched against all four stems.
+int32_t fromMonthGroup(const Chart& chart, const StemByGroup& table) {
+  return stemsIn(chart, mark(indexOf(table[harmonyGroup(chart.branch[kMonth])])), kAllPillars);
+}
+
+// A branch looked up from the year branch by group, matched against the
+// other three pillars.
+int32_t fromYearGroup(const Chart& chart, const ByGroup& table) {
+  return branchesIn(chart, mark(table[harmonyGroup(chart.branch[kYear])]), otherThan(kYear));
+}
 
 // A branch looked up from the year branch and from the day branch by group,
 // each matched against the other three pillars.
 int32_t fromYearAndDayGroups(const Chart& chart, const ByGroup& table) {
-  return branchesIn(chart, mark(table[harmonyGroup(chart.branch[kYear])]), otherThan(kYear)) |
+  return fromYearGroup(chart, table) |
          branchesIn(chart, mark(table[harmonyGroup(chart.branch[kDay])]), otherThan(kDay));
 }
+
+// A branch looked up by the year branch (子 … 亥), matched against the other
+// three pillars.
+using ByYearBranch = std::array<Branch, 12>;
+
+int32_t fromYearBranch(const Chart& chart, const ByYearBranch& table) {
+  return branchesIn(chart, mark(table[chart.branch[kYear]]), otherThan(kYear));
+}
+
+// A set of the sixty pillars, bit n the pillar at place n of the cycle.
+using CycleMarks = uint64_t;
+template <class... Pillars>
+constexpr CycleMarks cycleMarks(Pillars... pillars) {
+  return ((CycleMarks{1} << cyclePlace(indexOf(pillars.first), pillars.second)) | ...);
+}
+constexpr std::pair<Stem, Branch> pillar(Stem s, Branch b) { return {s, b}; }
+
+// The day pillar, when it is one of `days`.
+int32_t dayPillarIn(const Chart& chart, CycleMarks days) {
+  const int place = cyclePlace(chart.stem[kDay], chart.branch[kDay]);
+  return static_cast<int32_t>((days >> place) & 1u) << kDay;
+}
+
+// The season of the month branch: 0 spring (寅卯辰), 1 summer (巳午未),
+// 2 autumn (申酉戌), 3 winter (亥子丑).
+constexpr int seasonOf(int monthBranch) { return (monthBranch + 10) % 12 / 3; }
 
 // ---- The rules ------------------------------------------------------------
 
 // 甲戊庚牛羊, 乙己鼠猴乡, 丙丁猪鸡位, 壬癸兔蛇藏, 六辛逢马虎.
-constexpr Marks kNobleBranches[10] = {mark(kChou) | mark(kWei), mark(kZi) | mark(kShen),
-                                      mark(kHai) | mark(kYou),  mark(kHai) | mark(kYou),
-                                      mark(kChou) | mark(kWei), mark(kZi) | mark(kShen),
-                                      mark(kChou) | mark(kWei), mark(kYin) | mark(kWu),
-                                      mark(kMao) | mark(kSi),   mark(kMao) | mark(kSi)};
+constexpr BranchesByStem kNobleBranches = {
+    marks(kChou, kWei), marks(kZi, kShen),  marks(kHai, kYou), marks(kHai, kYou),
+    marks(kChou, kWei), marks(kZi, kShen),  marks(kChou, kWei), marks(kYin, kWu),
+    marks(kMao, kSi),   marks(kMao, kSi)};
 
-int32_t tianYi(const Chart& chart, Gender) {
-  const Marks noble = kNobleBranches[chart.stem[kYear]] | kNobleBranches[chart.stem[kDay]];
-  return branchesIn(chart, noble, kAllPillars);
-}
+int32_t tianYi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kNobleBranches); }
 
-// 正丁二申宫, 三壬四辛同, 五亥六甲上, 七癸八寅逢, 九丙十归乙, 子巳丑庚中:
-// by month branch 子 … 亥, a stem or a branch.
-struct Virtue {
-  bool isStem;
-  int index;
-};
-constexpr Virtue kHeavenlyVirtue[12] = {{false, kSi}, {true, 6},     {true, 3},     {false, kShen},
-                                        {true, 8},    {true, 7},     {false, kHai}, {true, 0},
-                                        {true, 9},    {false, kYin}, {true, 2},     {true, 1}};
+// 正丁二申宫, 三壬四辛同, 五亥六甲上, 七癸八寅逢, 九丙十归乙, 子巳丑庚中.
+constexpr ByMonth kHeavenlyVirtue = {
+    branch(kSi),     stem(Stem::Geng), stem(Stem::Ding), branch(kShen),
+    stem(Stem::Ren), stem(Stem::Xin),  branch(kHai),     stem(Stem::Jia),
+    stem(Stem::Gui), branch(kYin),     stem(Stem::Bing), stem(Stem::Yi)};
 
-int32_t tianDe(const Chart& chart, Gender) {
-  const Virtue virtue = kHeavenlyVirtue[chart.branch[kMonth]];
-  return virtue.isStem ? stemsIn(chart, mark(virtue.index), kAllPillars)
-                       : branchesIn(chart, mark(virtue.index), kAllPillars);
-}
+int32_t tianDe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtue); }
 
-// 申子辰 壬, 巳酉丑 庚, 寅午戌 丙, 亥卯未 甲 (stems by month group).
-constexpr int kMonthlyVirtueStem[4] = {8, 6, 2, 0};
+// 申子辰 壬, 巳酉丑 庚, 寅午戌 丙, 亥卯未 甲.
+constexpr StemByGroup kMonthlyVirtue = {Stem::Ren, Stem::Geng, Stem::Bing, Stem::Jia};
 
-int32_t yueDe(const Chart& chart, Gender) {
-  return stemsIn(chart, mark(kMonthlyVirtueStem[harmonyGroup(chart.branch[kMonth])]), kAllPillars);
-}
+int32_t yueDe(const Chart& chart, Gender) { return fromMonthGroup(chart, kMonthlyVirtue); }
 
 // The branch before the month branch.
 int32_t tianYiHealer(const Chart& chart, Gender) {
@@ -124,21 +190,20 @@ int32_t huaGai(const Chart& chart, Gender) {
 
 // 春秋寅子贵，冬夏卯未辰；金木马卯合，水火鸡犬多；土命逢辰巳.
 int32_t tongZi(const Chart& chart, Gender) {
-  const int month = chart.branch[kMonth];
-  const bool springOrAutumn = (month >= kYin && month <= kChen) || (month >= kShen && month <= kXu);
-  Marks wanted = springOrAutumn ? mark(kYin) | mark(kZi) : mark(kMao) | mark(kWei) | mark(kChen);
+  const bool springOrAutumn = seasonOf(chart.branch[kMonth]) % 2 == 0;
+  Marks wanted = springOrAutumn ? marks(kYin, kZi) : marks(kMao, kWei, kChen);
   // The chart was read as four sexagenary pillars, so the year has a 纳音.
   switch (naYinOf(chart.stem[kYear], chart.branch[kYear])->element) {
     case NaYinElement::Metal:
     case NaYinElement::Wood:
-      wanted |= mark(kWu) | mark(kMao);
+      wanted |= marks(kWu, kMao);
       break;
     case NaYinElement::Water:
     case NaYinElement::Fire:
-      wanted |= mark(kYou) | mark(kXu);
+      wanted |= marks(kYou, kXu);
       break;
     case NaYinElement::Earth:
-      wanted |= mark(kChen) | mark(kSi);
+      wanted |= marks(kChen, kSi);
       break;
   }
   return branchesIn(chart, wanted, only(kDay) | only(kHour));
@@ -153,8 +218,7 @@ int32_t yuanChen(const Chart& chart, Gender gender) {
 }
 
 int32_t zhiBei(const Chart& chart, Gender) {
-  const ByGroup table = {kShen, kSi, kYin, kHai};
-  return branchesIn(chart, mark(table[harmonyGroup(chart.branch[kYear])]), otherThan(kYear));
+  return fromYearGroup(chart, {kShen, kSi, kYin, kHai});
 }
 
 // 年支后三位.
@@ -174,16 +238,154 @@ int32_t kongWang(const Chart& chart, Gender) {
          branchesIn(chart, emptyBranches(chart, kYear), otherThan(kYear));
 }
 
+// 甲乙生人子午中, 丙丁鸡兔定亨通, 戊己两干临四季, 庚辛寅亥禄丰隆, 壬癸巳申偏喜美.
+constexpr BranchesByStem kTaiJi = {
+    marks(kZi, kWu),  marks(kZi, kWu),  marks(kMao, kYou), marks(kMao, kYou),
+    marks(kChen, kXu, kChou, kWei),     marks(kChen, kXu, kChou, kWei),
+    marks(kYin, kHai), marks(kYin, kHai), marks(kSi, kShen), marks(kSi, kShen)};
+
+int32_t taiJi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kTaiJi); }
+
+// 甲乙巳午报君知, 丙戊申宫丁己鸡, 庚猪辛鼠壬逢虎, 癸人见卯入云梯.
+constexpr BranchesByStem kWenChang = {mark(kSi),   mark(kWu),  mark(kShen), mark(kYou),
+                                      mark(kShen), mark(kYou), mark(kHai),  mark(kZi),
+                                      mark(kYin),  mark(kMao)};
+
+int32_t wenChang(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kWenChang); }
+
+// 甲见戌, 乙见亥, 丙见丑, 丁见寅, 戊见丑, 己见寅, 庚见辰, 辛见巳, 壬见未, 癸见申.
+constexpr BranchesByStem kGuoYin = {mark(kXu),   mark(kHai), mark(kChou), mark(kYin),
+                                    mark(kChou), mark(kYin), mark(kChen), mark(kSi),
+                                    mark(kWei),  mark(kShen)};
+
+int32_t guoYin(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGuoYin); }
+
+// The partner of each month's 天德: a stem by the 五合, a branch by the 六合.
+constexpr ByMonth kHeavenlyVirtuePartner = {
+    branch(kShen),    stem(Stem::Yi),  stem(Stem::Ren), branch(kSi),
+    stem(Stem::Ding), stem(Stem::Bing), branch(kYin),   stem(Stem::Ji),
+    stem(Stem::Wu),   branch(kHai),    stem(Stem::Xin), stem(Stem::Geng)};
+
+int32_t tianDeHe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtuePartner); }
+
+// The 五合 partner of the 月德: 申子辰 丁, 巳酉丑 乙, 寅午戌 辛, 亥卯未 己.
+constexpr StemByGroup kMonthlyVirtuePartner = {Stem::Ding, Stem::Yi, Stem::Xin, Stem::Ji};
+
+int32_t yueDeHe(const Chart& chart, Gender) {
+  return fromMonthGroup(chart, kMonthlyVirtuePartner);
+}
+
+// 禄前二辰: 甲龙乙蛇丙戊羊, 丁己猴歌庚犬方, 辛猪壬牛癸逢虎.
+constexpr BranchesByStem kGoldenCarriage = {mark(kChen), mark(kSi),  mark(kWei),  mark(kShen),
+                                            mark(kWei),  mark(kShen), mark(kXu),  mark(kHai),
+                                            mark(kChou), mark(kYin)};
+
+int32_t jinYu(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGoldenCarriage); }
+
+// The stem's 临官: 甲禄在寅, 乙禄在卯, 丙戊禄在巳, 丁己禄在午, 庚禄在申, 辛禄在酉,
+// 壬禄在亥, 癸禄在子.
+constexpr BranchesByStem kProsperity = {mark(kYin),  mark(kMao), mark(kSi),  mark(kWu),
+                                        mark(kSi),   mark(kWu),  mark(kShen), mark(kYou),
+                                        mark(kHai),  mark(kZi)};
+
+int32_t luShen(const Chart& chart, Gender) { return fromDayStem(chart, kProsperity); }
+
+// The stem's 帝旺: 甲卯 乙寅 丙戊午 丁己巳 庚酉 辛申 壬子 癸亥.
+constexpr BranchesByStem kGoatBlade = {mark(kMao), mark(kYin), mark(kWu),   mark(kSi),
+                                       mark(kWu),  mark(kSi),  mark(kYou),  mark(kShen),
+                                       mark(kZi),  mark(kHai)};
+
+int32_t yangRen(const Chart& chart, Gender) { return fromDayStem(chart, kGoatBlade); }
+
+// 六丙逢寅辛见鸡, 癸临申上丁见未, 甲乙午兮庚见犬, 戊己怕辰壬怕子.
+constexpr BranchesByStem kRedBeauty = {mark(kWu),   mark(kWu),   mark(kYin), mark(kWei),
+                                       mark(kChen), mark(kChen), mark(kXu),  mark(kYou),
+                                       mark(kZi),   mark(kShen)};
+
+int32_t hongYan(const Chart& chart, Gender) { return fromDayStem(chart, kRedBeauty); }
+
+// 卯 counted backwards by the year branch.
+constexpr ByYearBranch kRedPhoenix = {kMao, kYin, kChou, kZi,  kHai, kXu,
+                                      kYou, kShen, kWei, kWu, kSi,  kChen};
+
+int32_t hongLuan(const Chart& chart, Gender) { return fromYearBranch(chart, kRedPhoenix); }
+
+// The clash of 红鸾.
+constexpr ByYearBranch kHeavenlyJoy = {kYou, kShen, kWei, kWu,  kSi,  kChen,
+                                       kMao, kYin,  kChou, kZi, kHai, kXu};
+
+int32_t tianXi(const Chart& chart, Gender) { return fromYearBranch(chart, kHeavenlyJoy); }
+
+// The group's 绝.
+int32_t jieSha(const Chart& chart, Gender) {
+  return fromYearAndDayGroups(chart, {kSi, kYin, kHai, kShen});
+}
+
+// The group's 临官.
+int32_t wangShen(const Chart& chart, Gender) {
+  return fromYearAndDayGroups(chart, {kHai, kShen, kSi, kYin});
+}
+
+// The clash of the group's 将星.
+int32_t zaiSha(const Chart& chart, Gender) { return fromYearGroup(chart, {kWu, kMao, kZi, kYou}); }
+
+// 亥子丑逐方三位，进前一辰见寅为孤，退后一辰见戌为寡.
+constexpr ByYearBranch kLonelyDay = {kYin, kYin, kSi,  kSi,  kSi,  kShen,
+                                     kShen, kShen, kHai, kHai, kHai, kYin};
+constexpr ByYearBranch kWidowedNight = {kXu,  kXu,  kChou, kChou, kChou, kChen,
+                                        kChen, kChen, kWei, kWei, kWei,  kXu};
+
+int32_t guChen(const Chart& chart, Gender) { return fromYearBranch(chart, kLonelyDay); }
+int32_t guaSu(const Chart& chart, Gender) { return fromYearBranch(chart, kWidowedNight); }
+
+// 壬辰庚戌与庚辰，戊戌魁罡四座神.
+constexpr CycleMarks kKuiGang = cycleMarks(pillar(Stem::Geng, kChen), pillar(Stem::Geng, kXu),
+                                           pillar(Stem::Ren, kChen), pillar(Stem::Wu, kXu));
+
+int32_t kuiGang(const Chart& chart, Gender) { return dayPillarIn(chart, kKuiGang); }
+
+// 丙子 丁丑 戊寅 辛卯 壬辰 癸巳 and their clashes.
+constexpr CycleMarks kYinYangMismatch =
+    cycleMarks(pillar(Stem::Bing, kZi), pillar(Stem::Ding, kChou), pillar(Stem::Wu, kYin),
+               pillar(Stem::Xin, kMao), pillar(Stem::Ren, kChen), pillar(Stem::Gui, kSi),
+               pillar(Stem::Bing, kWu), pillar(Stem::Ding, kWei), pillar(Stem::Wu, kShen),
+               pillar(Stem::Xin, kYou), pillar(Stem::Ren, kXu), pillar(Stem::Gui, kHai));
+
+int32_t yinChaYangCuo(const Chart& chart, Gender) { return dayPillarIn(chart, kYinYangMismatch); }
+
+// 甲辰乙巳与壬申, 丙申丁亥及庚辰, 戊戌癸亥加辛巳, 己丑都来十位神.
+constexpr CycleMarks kTenEvils =
+    cycleMarks(pillar(Stem::Jia, kChen), pillar(Stem::Yi, kSi), pillar(Stem::Ren, kShen),
+               pillar(Stem::Bing, kShen), pillar(Stem::Ding, kHai), pillar(Stem::Geng, kChen),
+               pillar(Stem::Wu, kXu), pillar(Stem::Gui, kHai), pillar(Stem::Xin, kSi),
+               pillar(Stem::Ji, kChou));
+
+int32_t shiEDaBai(const Chart& chart, Gender) { return dayPillarIn(chart, kTenEvils); }
+
+// 春戊寅, 夏甲午, 秋戊申, 冬甲子, by the season of the month branch.
+constexpr CycleMarks kPardonDays[4] = {
+    cycleMarks(pillar(Stem::Wu, kYin)), cycleMarks(pillar(Stem::Jia, kWu)),
+    cycleMarks(pillar(Stem::Wu, kShen)), cycleMarks(pillar(Stem::Jia, kZi))};
+
+int32_t tianShe(const Chart& chart, Gender) {
+  return dayPillarIn(chart, kPardonDays[seasonOf(chart.branch[kMonth])]);
+}
+
 struct Rule {
   const char* name;
   int32_t (*pillars)(const Chart&, Gender);
 };
 
 constexpr Rule kRules[] = {
-    {"天乙贵人", tianYi}, {"天德贵人", tianDe}, {"月德贵人", yueDe}, {"天医", tianYiHealer},
-    {"咸池", xianChi},    {"驿马", yiMa},       {"将星", jiangXing}, {"华盖", huaGai},
-    {"童子", tongZi},     {"元辰", yuanChen},   {"指背", zhiBei},    {"卷舌", juanShe},
-    {"空亡", kongWang},
+    {"天乙贵人", tianYi},  {"天德贵人", tianDe},     {"月德贵人", yueDe},    {"天医", tianYiHealer},
+    {"咸池", xianChi},     {"驿马", yiMa},           {"将星", jiangXing},    {"华盖", huaGai},
+    {"童子", tongZi},      {"元辰", yuanChen},       {"指背", zhiBei},       {"卷舌", juanShe},
+    {"空亡", kongWang},    {"太极贵人", taiJi},      {"文昌贵人", wenChang}, {"国印贵人", guoYin},
+    {"天德合", tianDeHe},  {"月德合", yueDeHe},      {"金舆", jinYu},        {"禄神", luShen},
+    {"羊刃", yangRen},     {"红艳煞", hongYan},      {"红鸾", hongLuan},     {"天喜", tianXi},
+    {"劫煞", jieSha},      {"亡神", wangShen},       {"灾煞", zaiSha},       {"孤辰", guChen},
+    {"寡宿", guaSu},       {"魁罡", kuiGang},        {"阴差阳错", yinChaYangCuo},
+    {"十恶大败", shiEDaBai}, {"天赦", tianShe},
 };
 static_assert(std::size(kRules) == kShenshaCount);
 
@@ -208,6 +410,19 @@ Gender genderOf(const char* text) {
   return Gender::Unknown;
 }
 
+// Every rule of the table up to `Count` in turn, each call known at compile
+// time so that the rules are inlined into one run of code.
+template <size_t... K>
+uint64_t packedRules(const Chart& chart, Gender gender, std::index_sequence<K...>) {
+  return ((static_cast<uint64_t>(kRules[K].pillars(chart, gender) & kAllPillars) << (4 * K)) | ...);
+}
+
+template <size_t... K>
+void everyRule(const Chart& chart, Gender gender, std::array<uint8_t, kShenshaCount>& pillars,
+               std::index_sequence<K...>) {
+  ((pillars[K] = static_cast<uint8_t>(kRules[K].pillars(chart, gender) & kAllPillars)), ...);
+}
+
 }  // namespace
 
 int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* name) {
@@ -220,21 +435,24 @@ int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* 
   return 0;
 }
 
-namespace {
-
-// Every rule of the table in turn, each call known at compile time so that
-// the rules are inlined into one run of code.
-template <size_t... K>
-uint64_t everyRule(const Chart& chart, Gender gender, std::index_sequence<K...>) {
-  return ((static_cast<uint64_t>(kRules[K].pillars(chart, gender) & kAllPillars) << (4 * K)) | ...);
-}
-
-}  // namespace
-
-uint64_t allShenshaPillars(const ChartCodes& codes, const char* gender) {
+uint64_t packedShenshaPillars(const ChartCodes& codes, const char* gender) {
+  static_assert(4 * kPackedShenshaCount <= 64);
   Chart chart{};
   if (!readChart(codes, chart)) return 0;
-  return everyRule(chart, genderOf(gender), std::make_index_sequence<std::size(kRules)>());
+  return packedRules(chart, genderOf(gender), std::make_index_sequence<kPackedShenshaCount>());
+}
+
+int32_t shenshaPillarTable(const ChartCodes& codes, const char* gender, uint8_t* pillars,
+                           int32_t capacity) {
+  if (pillars == nullptr || capacity < 1) return 0;
+  std::array<uint8_t, kShenshaCount> all{};
+  Chart chart{};
+  if (readChart(codes, chart)) {
+    everyRule(chart, genderOf(gender), all, std::make_index_sequence<kShenshaCount>());
+  }
+  const int32_t written = std::min<int32_t>(capacity, kShenshaCount);
+  std::copy_n(all.begin(), written, pillars);
+  return written;
 }
 
 }  // namespace tarnel

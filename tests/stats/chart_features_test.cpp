@@ -43,30 +43,34 @@ const ChartCase kChartCases[] = {
      "男",
      {"日主:丙", "月令:丑", "透:偏印", "透:正印", "透:劫财", "藏:正官", "藏:伤官", "藏:正财",
       "藏:偏印", "藏:比肩", "藏:食神", "藏:正印", "缺:金", "神煞:天乙贵人", "神煞:天医",
-      "神煞:咸池", "神煞:驿马", "神煞:童子"}},
+      "神煞:咸池", "神煞:驿马", "神煞:童子", "神煞:太极贵人", "神煞:国印贵人", "神煞:天德合",
+      "神煞:月德合", "神煞:红艳煞", "神煞:红鸾", "神煞:孤辰"}},
     {"all wood: four elements missing, one ten god on three stems",
      "甲寅 甲寅 甲寅 甲寅",
      "男",
      {"日主:甲", "月令:寅", "透:比肩", "藏:比肩", "藏:食神", "藏:偏财", "缺:金", "缺:水", "缺:火",
-      "缺:土", "神煞:童子", "神煞:指背"}},
+      "缺:土", "神煞:童子", "神煞:指背", "神煞:禄神"}},
     {"day stem 庚 in the month of 酉",
      "庚申 辛酉 庚辰 己卯",
      "男",
      {"日主:庚",   "月令:酉",   "透:比肩",   "透:劫财",   "透:正印",   "藏:比肩",  "藏:食神",
       "藏:偏印",   "藏:劫财",   "藏:正财",   "藏:伤官",   "缺:水",     "缺:火",    "神煞:月德贵人",
-      "神煞:天医", "神煞:咸池", "神煞:华盖", "神煞:童子", "神煞:元辰", "神煞:空亡"}},
+      "神煞:天医", "神煞:咸池", "神煞:华盖", "神煞:童子", "神煞:元辰", "神煞:空亡",
+      "神煞:国印贵人", "神煞:禄神", "神煞:羊刃", "神煞:魁罡", "神煞:十恶大败"}},
     {"元辰 turns with the sex: a yang year of a woman",
      "庚申 辛酉 庚辰 己卯",
      "女",
      {"日主:庚", "月令:酉", "透:比肩", "透:劫财", "透:正印", "藏:比肩", "藏:食神", "藏:偏印",
       "藏:劫财", "藏:正财", "藏:伤官", "缺:水", "缺:火", "神煞:月德贵人", "神煞:天医", "神煞:咸池",
-      "神煞:华盖", "神煞:童子", "神煞:空亡"}},
+      "神煞:华盖", "神煞:童子", "神煞:空亡", "神煞:国印贵人", "神煞:禄神", "神煞:羊刃", "神煞:魁罡",
+      "神煞:十恶大败"}},
     {"characters after the eighth are not read, as in the query",
      "甲子乙丑丙寅丁卯戊辰",
      "男",
      {"日主:丙", "月令:丑", "透:偏印", "透:正印", "透:劫财", "藏:正官", "藏:伤官", "藏:正财",
       "藏:偏印", "藏:比肩", "藏:食神", "藏:正印", "缺:金", "神煞:天乙贵人", "神煞:天医",
-      "神煞:咸池", "神煞:驿马", "神煞:童子"}},
+      "神煞:咸池", "神煞:驿马", "神煞:童子", "神煞:太极贵人", "神煞:国印贵人", "神煞:天德合",
+      "神煞:月德合", "神煞:红艳煞", "神煞:红鸾", "神煞:孤辰"}},
     {"empty text", "", "男", {}},
     {"seven characters", "甲子乙丑丙寅丁", "男", {}},
     {"a character the calculator does not know", "甲子乙丑丙寅丁猫", "男", {}},
@@ -117,16 +121,21 @@ TEST(ChartFeatureSwapBox, TenGodsAreAskedWithTheBoxOfTheQuery) {
     // Stems and hidden stems are stems, which the box leaves alone.
     EXPECT_EQ(names, utf8Names({"日主:丙", "月令:巳", "透:偏印", "透:劫财", "透:伤官", "藏:正官",
                                 "藏:比肩", "藏:伤官", "藏:偏财", "藏:劫财", "藏:食神", "藏:偏官",
-                                "藏:偏印", "缺:金", "神煞:天乙贵人", "神煞:童子", "神煞:空亡"}))
+                                "藏:偏印", "缺:金", "神煞:天乙贵人", "神煞:童子", "神煞:空亡",
+                                "神煞:太极贵人", "神煞:文昌贵人", "神煞:天德合", "神煞:禄神",
+                                "神煞:羊刃", "神煞:劫煞", "神煞:亡神", "神煞:灾煞",
+                                "神煞:阴差阳错"}))
         << ticked;
   }
 }
 
 TEST(ChartFeatureCatalog, NamesEveryFamilyInListOrder) {
-  EXPECT_EQ(chartFeatureCount(), 10u + 12u + 10u + 10u + 5u + 13u);
+  EXPECT_EQ(chartFeatureCount(), 10u + 12u + 10u + 10u + 5u + 33u);
+  EXPECT_LE(chartFeatureCount(), kMaxChartFeatures);
   EXPECT_EQ(chartFeatureName(0), "日主:甲");
   EXPECT_EQ(chartFeatureName(46), "缺:土");
-  EXPECT_EQ(chartFeatureName(chartFeatureCount() - 1), "神煞:空亡");
+  EXPECT_EQ(chartFeatureName(59), "神煞:空亡");
+  EXPECT_EQ(chartFeatureName(chartFeatureCount() - 1), "神煞:天赦");
   EXPECT_EQ(chartFeatureId("月令:亥"), 21);
   EXPECT_EQ(chartFeatureId("透:正印"), 22);
   EXPECT_EQ(chartFeatureId("神煞:天乙贵人"), 47);

@@ -28,8 +28,10 @@ Code codeAt(const char* text) {
 
 const NaYin* naYinOf(int stem, int branch) {
   if (stem < 0 || stem > 9 || branch < 0 || branch > 11 || stem % 2 != branch % 2) return nullptr;
-  return &kNaYin[cyclePlace(stem, branch) / 2];
+  return &naYinAt(cyclePlace(stem, branch));
 }
+
+const NaYin& naYinAt(int place) { return kNaYin[place / 2]; }
 
 const char* naYinName(const char* pillar) {
   if (pillar == nullptr) return "";

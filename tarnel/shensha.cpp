@@ -15,87 +15,49 @@
 #include <utility>
 
 #include "na_yin.h"
+#include "shensha_chart.h"
 #include "text_counting.h"
 
 namespace tarnel {
 namespace {
 
-enum Pillar { kYear, kMonth, kDay, kHour };
-constexpr int32_t kAllPillars = 0b1111;
-constexpr int32_t only(Pillar p) { return 1 << p; }
-constexpr int32_t otherThan(Pillar p) { return kAllPillars & ~only(p); }
-
-// Stems 甲 0 … 癸 9 and branches 子 0 … 亥 11 of the four pillars.
-struct Chart {
-  std::array<int, 4> stem;
-  std::array<int, 4> branch;
-};
+using Chart = ShenshaChart;
 
 enum class Gender { Male, Female, Unknown };
 
-// A set of branches (bit 0 子 … bit 11 亥) or of stems (bit 0 甲 … bit 9 癸).
-using Marks = uint32_t;
-constexpr Marks mark(int index) { return Marks{1} << index; }
-template <class... Indices>
-constexpr Marks marks(Indices... indices) {
-  return (mark(indices) | ...);
-}
-
-// Branches 子 0 … 亥 11 and stems 甲 0 … 癸 9, by name where a table reads
-// better with names. The stems are scoped: 戊 and 午 are both "wu".
-enum Branch { kZi, kChou, kYin, kMao, kChen, kSi, kWu, kWei, kShen, kYou, kXu, kHai };
-enum class Stem { Jia, Yi, Bing, Ding, Wu, Ji, Geng, Xin, Ren, Gui };
-constexpr int indexOf(Stem stem) { return static_cast<int>(stem); }
-
-// The pillars among `candidates` whose branch (or stem) is in `wanted`.
-// Without branches: whether a chart's character is wanted is a coin toss to
-// the processor, and a wrong guess costs more than the whole test.
-int32_t indicesIn(const std::array<int, 4>& indices, Marks wanted, int32_t candidates) {
-  int32_t pillars = 0;
-  for (int p = kYear; p <= kHour; ++p) {
-    pillars |= static_cast<int32_t>((wanted >> indices[p]) & 1u) << p;
-  }
-  return pillars & candidates;
-}
-
-int32_t branchesIn(const Chart& chart, Marks wanted, int32_t candidates) {
-  return indicesIn(chart.branch, wanted, candidates);
-}
-
-int32_t stemsIn(const Chart& chart, Marks wanted, int32_t candidates) {
-  return indicesIn(chart.stem, wanted, candidates);
-}
-
 // ---- The shapes the rules take ----------------------------------------------
 
-// Branches looked up by stem (甲 … 癸).
+// One branch, or a set of them, looked up by stem (甲 … 癸).
+using BranchByStem = std::array<Branch, 10>;
 using BranchesByStem = std::array<Marks, 10>;
 
 // Looked up from the year stem and from the day stem, matched against the
 // branches of all four pillars.
+int32_t fromYearAndDayStems(const Chart& chart, const BranchByStem& table) {
+  return chart.onBranch(table[chart.stem[kYear]]) | chart.onBranch(table[chart.stem[kDay]]);
+}
 int32_t fromYearAndDayStems(const Chart& chart, const BranchesByStem& table) {
-  return branchesIn(chart, table[chart.stem[kYear]] | table[chart.stem[kDay]], kAllPillars);
+  return chart.onBranches(table[chart.stem[kYear]] | table[chart.stem[kDay]]);
 }
 
 // Looked up from the day stem alone, matched against all four branches.
-int32_t fromDayStem(const Chart& chart, const BranchesByStem& table) {
-  return branchesIn(chart, table[chart.stem[kDay]], kAllPillars);
+int32_t fromDayStem(const Chart& chart, const BranchByStem& table) {
+  return chart.onBranch(table[chart.stem[kDay]]);
 }
 
 // A stem or a branch looked up by the month branch (子 … 亥), matched against
 // the stems or the branches of all four pillars, as the entry is.
 struct StemOrBranch {
-  bool isStem;
-  int index;
+  int stem;    // or kNone
+  int branch;  // or kNone
 };
-constexpr StemOrBranch stem(Stem s) { return {true, indexOf(s)}; }
-constexpr StemOrBranch branch(Branch b) { return {false, b}; }
+constexpr StemOrBranch stem(Stem s) { return {indexOf(s), kNone}; }
+constexpr StemOrBranch branch(Branch b) { return {kNone, b}; }
 using ByMonth = std::array<StemOrBranch, 12>;
 
 int32_t fromMonth(const Chart& chart, const ByMonth& table) {
   const StemOrBranch entry = table[chart.branch[kMonth]];
-  return entry.isStem ? stemsIn(chart, mark(entry.index), kAllPillars)
-                      : branchesIn(chart, mark(entry.index), kAllPillars);
+  return chart.onStem(entry.stem) | chart.onBranch(entry.branch);
 }
 
 // The three-harmony group of a branch: 0 申子辰, 1 巳酉丑, 2 寅午戌, 3 亥卯未.
@@ -105,20 +67,20 @@ using StemByGroup = std::array<Stem, 4>;
 
 // A stem looked up by the month branch's group, matched against all four stems.
 int32_t fromMonthGroup(const Chart& chart, const StemByGroup& table) {
-  return stemsIn(chart, mark(indexOf(table[harmonyGroup(chart.branch[kMonth])])), kAllPillars);
+  return chart.onStem(indexOf(table[harmonyGroup(chart.branch[kMonth])]));
 }
 
 // A branch looked up from the year branch by group, matched against the
 // other three pillars.
 int32_t fromYearGroup(const Chart& chart, const ByGroup& table) {
-  return branchesIn(chart, mark(table[harmonyGroup(chart.branch[kYear])]), otherThan(kYear));
+  return chart.onBranch(table[harmonyGroup(chart.branch[kYear])]) & otherThan(kYear);
 }
 
 // A branch looked up from the year branch and from the day branch by group,
 // each matched against the other three pillars.
 int32_t fromYearAndDayGroups(const Chart& chart, const ByGroup& table) {
   return fromYearGroup(chart, table) |
-         branchesIn(chart, mark(table[harmonyGroup(chart.branch[kDay])]), otherThan(kDay));
+         (chart.onBranch(table[harmonyGroup(chart.branch[kDay])]) & otherThan(kDay));
 }
 
 // A branch looked up by the year branch (子 … 亥), matched against the other
@@ -126,7 +88,7 @@ int32_t fromYearAndDayGroups(const Chart& chart, const ByGroup& table) {
 using ByYearBranch = std::array<Branch, 12>;
 
 int32_t fromYearBranch(const Chart& chart, const ByYearBranch& table) {
-  return branchesIn(chart, mark(table[chart.branch[kYear]]), otherThan(kYear));
+  return chart.onBranch(table[chart.branch[kYear]]) & otherThan(kYear);
 }
 
 // A set of the sixty pillars, bit n the pillar at place n of the cycle.
@@ -139,8 +101,7 @@ constexpr std::pair<Stem, Branch> pillar(Stem s, Branch b) { return {s, b}; }
 
 // The day pillar, when it is one of `days`.
 int32_t dayPillarIn(const Chart& chart, CycleMarks days) {
-  const int place = cyclePlace(chart.stem[kDay], chart.branch[kDay]);
-  return static_cast<int32_t>((days >> place) & 1u) << kDay;
+  return static_cast<int32_t>((days >> chart.place[kDay]) & 1u) << kDay;
 }
 
 // The season of the month branch: 0 spring (寅卯辰), 1 summer (巳午未),
@@ -172,7 +133,7 @@ int32_t yueDe(const Chart& chart, Gender) { return fromMonthGroup(chart, kMonthl
 
 // The branch before the month branch.
 int32_t tianYiHealer(const Chart& chart, Gender) {
-  return branchesIn(chart, mark((chart.branch[kMonth] + 11) % 12), kAllPillars);
+  return chart.onBranch((chart.branch[kMonth] + 11) % 12);
 }
 
 int32_t xianChi(const Chart& chart, Gender) {
@@ -189,24 +150,17 @@ int32_t huaGai(const Chart& chart, Gender) {
 }
 
 // 春秋寅子贵，冬夏卯未辰；金木马卯合，水火鸡犬多；土命逢辰巳.
+constexpr Marks kChildBySeason[4] = {marks(kYin, kZi), marks(kMao, kWei, kChen), marks(kYin, kZi),
+                                     marks(kMao, kWei, kChen)};
+// By the year's 纳音 element, in NaYinElement order: 金 木 水 火 土.
+constexpr Marks kChildByNaYin[5] = {marks(kWu, kMao), marks(kWu, kMao), marks(kYou, kXu),
+                                    marks(kYou, kXu), marks(kChen, kSi)};
+static_assert(static_cast<int>(NaYinElement::Earth) == 4);
+
 int32_t tongZi(const Chart& chart, Gender) {
-  const bool springOrAutumn = seasonOf(chart.branch[kMonth]) % 2 == 0;
-  Marks wanted = springOrAutumn ? marks(kYin, kZi) : marks(kMao, kWei, kChen);
-  // The chart was read as four sexagenary pillars, so the year has a 纳音.
-  switch (naYinOf(chart.stem[kYear], chart.branch[kYear])->element) {
-    case NaYinElement::Metal:
-    case NaYinElement::Wood:
-      wanted |= marks(kWu, kMao);
-      break;
-    case NaYinElement::Water:
-    case NaYinElement::Fire:
-      wanted |= marks(kYou, kXu);
-      break;
-    case NaYinElement::Earth:
-      wanted |= marks(kChen, kSi);
-      break;
-  }
-  return branchesIn(chart, wanted, only(kDay) | only(kHour));
+  const Marks wanted = kChildBySeason[seasonOf(chart.branch[kMonth])] |
+                       kChildByNaYin[static_cast<int>(naYinAt(chart.place[kYear]).element)];
+  return chart.onBranches(wanted) & (only(kDay) | only(kHour));
 }
 
 // 阳男阴女在冲前一位，阴男阳女在冲后一位.
@@ -214,7 +168,7 @@ int32_t yuanChen(const Chart& chart, Gender gender) {
   if (gender == Gender::Unknown) return 0;
   const bool yangYear = chart.stem[kYear] % 2 == 0;
   const bool before = yangYear == (gender == Gender::Male);
-  return branchesIn(chart, mark((chart.branch[kYear] + (before ? 7 : 5)) % 12), otherThan(kYear));
+  return chart.onBranch((chart.branch[kYear] + (before ? 7 : 5)) % 12) & otherThan(kYear);
 }
 
 int32_t zhiBei(const Chart& chart, Gender) {
@@ -223,48 +177,42 @@ int32_t zhiBei(const Chart& chart, Gender) {
 
 // 年支后三位.
 int32_t juanShe(const Chart& chart, Gender) {
-  return branchesIn(chart, mark((chart.branch[kYear] + 9) % 12), otherThan(kYear));
+  return chart.onBranch((chart.branch[kYear] + 9) % 12) & otherThan(kYear);
 }
 
-// The two branches left over by a pillar's 旬.
-Marks emptyBranches(const Chart& chart, Pillar p) {
-  const int first = chart.branch[p] - chart.stem[p] + 10;
-  return mark(first % 12) | mark((first + 1) % 12);
-}
+// The two branches left over by each 旬: 甲子旬 戌亥, 甲戌旬 申酉, … 甲寅旬 子丑.
+constexpr Marks kVoidByDecade[6] = {marks(kXu, kHai),  marks(kShen, kYou), marks(kWu, kWei),
+                                    marks(kChen, kSi), marks(kYin, kMao),  marks(kZi, kChou)};
 
 // 日空 and 年空.
 int32_t kongWang(const Chart& chart, Gender) {
-  return branchesIn(chart, emptyBranches(chart, kDay), otherThan(kDay)) |
-         branchesIn(chart, emptyBranches(chart, kYear), otherThan(kYear));
+  return (chart.onBranches(kVoidByDecade[chart.place[kDay] / 10]) & otherThan(kDay)) |
+         (chart.onBranches(kVoidByDecade[chart.place[kYear] / 10]) & otherThan(kYear));
 }
 
 // 甲乙生人子午中, 丙丁鸡兔定亨通, 戊己两干临四季, 庚辛寅亥禄丰隆, 壬癸巳申偏喜美.
 constexpr BranchesByStem kTaiJi = {
-    marks(kZi, kWu),  marks(kZi, kWu),  marks(kMao, kYou), marks(kMao, kYou),
-    marks(kChen, kXu, kChou, kWei),     marks(kChen, kXu, kChou, kWei),
+    marks(kZi, kWu),   marks(kZi, kWu),   marks(kMao, kYou), marks(kMao, kYou),
+    marks(kChen, kXu, kChou, kWei),       marks(kChen, kXu, kChou, kWei),
     marks(kYin, kHai), marks(kYin, kHai), marks(kSi, kShen), marks(kSi, kShen)};
 
 int32_t taiJi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kTaiJi); }
 
 // 甲乙巳午报君知, 丙戊申宫丁己鸡, 庚猪辛鼠壬逢虎, 癸人见卯入云梯.
-constexpr BranchesByStem kWenChang = {mark(kSi),   mark(kWu),  mark(kShen), mark(kYou),
-                                      mark(kShen), mark(kYou), mark(kHai),  mark(kZi),
-                                      mark(kYin),  mark(kMao)};
+constexpr BranchByStem kWenChang = {kSi, kWu, kShen, kYou, kShen, kYou, kHai, kZi, kYin, kMao};
 
 int32_t wenChang(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kWenChang); }
 
 // 甲见戌, 乙见亥, 丙见丑, 丁见寅, 戊见丑, 己见寅, 庚见辰, 辛见巳, 壬见未, 癸见申.
-constexpr BranchesByStem kGuoYin = {mark(kXu),   mark(kHai), mark(kChou), mark(kYin),
-                                    mark(kChou), mark(kYin), mark(kChen), mark(kSi),
-                                    mark(kWei),  mark(kShen)};
+constexpr BranchByStem kGuoYin = {kXu, kHai, kChou, kYin, kChou, kYin, kChen, kSi, kWei, kShen};
 
 int32_t guoYin(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGuoYin); }
 
 // The partner of each month's 天德: a stem by the 五合, a branch by the 六合.
 constexpr ByMonth kHeavenlyVirtuePartner = {
-    branch(kShen),    stem(Stem::Yi),  stem(Stem::Ren), branch(kSi),
-    stem(Stem::Ding), stem(Stem::Bing), branch(kYin),   stem(Stem::Ji),
-    stem(Stem::Wu),   branch(kHai),    stem(Stem::Xin), stem(Stem::Geng)};
+    branch(kShen),    stem(Stem::Yi),   stem(Stem::Ren), branch(kSi),
+    stem(Stem::Ding), stem(Stem::Bing), branch(kYin),    stem(Stem::Ji),
+    stem(Stem::Wu),   branch(kHai),     stem(Stem::Xin), stem(Stem::Geng)};
 
 int32_t tianDeHe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtuePartner); }
 
@@ -276,42 +224,35 @@ int32_t yueDeHe(const Chart& chart, Gender) {
 }
 
 // 禄前二辰: 甲龙乙蛇丙戊羊, 丁己猴歌庚犬方, 辛猪壬牛癸逢虎.
-constexpr BranchesByStem kGoldenCarriage = {mark(kChen), mark(kSi),  mark(kWei),  mark(kShen),
-                                            mark(kWei),  mark(kShen), mark(kXu),  mark(kHai),
-                                            mark(kChou), mark(kYin)};
+constexpr BranchByStem kGoldenCarriage = {kChen, kSi,  kWei, kShen, kWei,
+                                          kShen, kXu,  kHai, kChou, kYin};
 
 int32_t jinYu(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGoldenCarriage); }
 
 // The stem's 临官: 甲禄在寅, 乙禄在卯, 丙戊禄在巳, 丁己禄在午, 庚禄在申, 辛禄在酉,
 // 壬禄在亥, 癸禄在子.
-constexpr BranchesByStem kProsperity = {mark(kYin),  mark(kMao), mark(kSi),  mark(kWu),
-                                        mark(kSi),   mark(kWu),  mark(kShen), mark(kYou),
-                                        mark(kHai),  mark(kZi)};
+constexpr BranchByStem kProsperity = {kYin, kMao, kSi, kWu, kSi, kWu, kShen, kYou, kHai, kZi};
 
 int32_t luShen(const Chart& chart, Gender) { return fromDayStem(chart, kProsperity); }
 
 // The stem's 帝旺: 甲卯 乙寅 丙戊午 丁己巳 庚酉 辛申 壬子 癸亥.
-constexpr BranchesByStem kGoatBlade = {mark(kMao), mark(kYin), mark(kWu),   mark(kSi),
-                                       mark(kWu),  mark(kSi),  mark(kYou),  mark(kShen),
-                                       mark(kZi),  mark(kHai)};
+constexpr BranchByStem kGoatBlade = {kMao, kYin, kWu, kSi, kWu, kSi, kYou, kShen, kZi, kHai};
 
 int32_t yangRen(const Chart& chart, Gender) { return fromDayStem(chart, kGoatBlade); }
 
 // 六丙逢寅辛见鸡, 癸临申上丁见未, 甲乙午兮庚见犬, 戊己怕辰壬怕子.
-constexpr BranchesByStem kRedBeauty = {mark(kWu),   mark(kWu),   mark(kYin), mark(kWei),
-                                       mark(kChen), mark(kChen), mark(kXu),  mark(kYou),
-                                       mark(kZi),   mark(kShen)};
+constexpr BranchByStem kRedBeauty = {kWu, kWu, kYin, kWei, kChen, kChen, kXu, kYou, kZi, kShen};
 
 int32_t hongYan(const Chart& chart, Gender) { return fromDayStem(chart, kRedBeauty); }
 
 // 卯 counted backwards by the year branch.
-constexpr ByYearBranch kRedPhoenix = {kMao, kYin, kChou, kZi,  kHai, kXu,
-                                      kYou, kShen, kWei, kWu, kSi,  kChen};
+constexpr ByYearBranch kRedPhoenix = {kMao, kYin, kChou, kZi, kHai, kXu,
+                                      kYou, kShen, kWei, kWu, kSi, kChen};
 
 int32_t hongLuan(const Chart& chart, Gender) { return fromYearBranch(chart, kRedPhoenix); }
 
 // The clash of 红鸾.
-constexpr ByYearBranch kHeavenlyJoy = {kYou, kShen, kWei, kWu,  kSi,  kChen,
+constexpr ByYearBranch kHeavenlyJoy = {kYou, kShen, kWei, kWu, kSi, kChen,
                                        kMao, kYin,  kChou, kZi, kHai, kXu};
 
 int32_t tianXi(const Chart& chart, Gender) { return fromYearBranch(chart, kHeavenlyJoy); }
@@ -389,20 +330,6 @@ constexpr Rule kRules[] = {
 };
 static_assert(std::size(kRules) == kShenshaCount);
 
-// The chart counts only as four sexagenary pillars: a stem and a branch of
-// the same polarity in each.
-bool readChart(const ChartCodes& codes, Chart& chart) {
-  for (size_t p = kYear; p <= kHour; ++p) {
-    const Code stem = codes[2 * p];
-    const Code branch = codes[2 * p + 1];
-    if (!isStem(stem) || !isBranch(branch)) return false;
-    chart.stem[p] = stem - 1;
-    chart.branch[p] = branch - kFirstBranch;
-    if (chart.stem[p] % 2 != chart.branch[p] % 2) return false;
-  }
-  return true;
-}
-
 Gender genderOf(const char* text) {
   text = orEmpty(text);
   if (sameText(text, "男")) return Gender::Male;
@@ -410,7 +337,7 @@ Gender genderOf(const char* text) {
   return Gender::Unknown;
 }
 
-// Every rule of the table up to `Count` in turn, each call known at compile
+// The rules of the table up to a count in turn, each call known at compile
 // time so that the rules are inlined into one run of code.
 template <size_t... K>
 uint64_t packedRules(const Chart& chart, Gender gender, std::index_sequence<K...>) {
@@ -418,8 +345,7 @@ uint64_t packedRules(const Chart& chart, Gender gender, std::index_sequence<K...
 }
 
 template <size_t... K>
-void everyRule(const Chart& chart, Gender gender, std::array<uint8_t, kShenshaCount>& pillars,
-               std::index_sequence<K...>) {
+void everyRule(const Chart& chart, Gender gender, uint8_t* pillars, std::index_sequence<K...>) {
   ((pillars[K] = static_cast<uint8_t>(kRules[K].pillars(chart, gender) & kAllPillars)), ...);
 }
 
@@ -430,7 +356,7 @@ int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* 
   for (const Rule& rule : kRules) {
     if (!sameText(name, rule.name)) continue;
     Chart chart{};
-    return readChart(codes, chart) ? rule.pillars(chart, genderOf(gender)) : 0;
+    return readShenshaChart(codes, chart) ? rule.pillars(chart, genderOf(gender)) : 0;
   }
   return 0;
 }
@@ -438,7 +364,7 @@ int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* 
 uint64_t packedShenshaPillars(const ChartCodes& codes, const char* gender) {
   static_assert(4 * kPackedShenshaCount <= 64);
   Chart chart{};
-  if (!readChart(codes, chart)) return 0;
+  if (!readShenshaChart(codes, chart)) return 0;
   return packedRules(chart, genderOf(gender), std::make_index_sequence<kPackedShenshaCount>());
 }
 
@@ -446,12 +372,15 @@ int32_t shenshaPillarTable(const ChartCodes& codes, const char* gender, uint8_t*
                            int32_t capacity) {
   if (pillars == nullptr || capacity < 1) return 0;
   std::array<uint8_t, kShenshaCount> all{};
+  uint8_t* out = capacity >= kShenshaCount ? pillars : all.data();  // the caller's, when it has room
   Chart chart{};
-  if (readChart(codes, chart)) {
-    everyRule(chart, genderOf(gender), all, std::make_index_sequence<kShenshaCount>());
+  if (readShenshaChart(codes, chart)) {
+    everyRule(chart, genderOf(gender), out, std::make_index_sequence<kShenshaCount>());
+  } else {
+    std::fill_n(out, kShenshaCount, uint8_t{0});
   }
   const int32_t written = std::min<int32_t>(capacity, kShenshaCount);
-  std::copy_n(all.begin(), written, pillars);
+  if (out != pillars) std::copy_n(all.begin(), written, pillars);
   return written;
 }
 

@@ -59,8 +59,7 @@ ConditionPanel tenNarrowRows() {
   return panel;
 }
 
-ConditionPanel shenshaAndInfo() {
-  ConditionPanel panel = fourShenshaRows();
+ConditionPanel withTwoInformationFields(ConditionPanel panel) {
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
   return panel;
@@ -159,7 +158,10 @@ int main(int argc, char** argv) {
     ConditionPanel panel;
   } cases[] = {{"ten rows, groups A-G", tenRows()},
                {"ten narrower rows, groups A-G", tenNarrowRows()},
-               {"four shensha rows and two information fields", shenshaAndInfo()}};
+               {"four shensha rows and two information fields",
+                withTwoInformationFields(fourShenshaRows())},
+               {"four shensha rows of old and new stars and two information fields",
+                withTwoInformationFields(fourMixedShenshaRows())}};
   for (const auto& c : cases) {
     timeQuery(workspace, c.panel, calculator, true, 1);  // warm
     const Timed indexed = timeQuery(workspace, c.panel, calculator, true, 5);

@@ -156,12 +156,12 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     ConditionPanel panel;
-  } cases[] = {{"ten rows, groups A-G", tenRows()},
-               {"ten narrower rows, groups A-G", tenNarrowRows()},
-               {"four shensha rows and two information fields",
-                withTwoInformationFields(fourShenshaRows())},
-               {"four shensha rows of old and new stars and two information fields",
-                withTwoInformationFields(fourMixedShenshaRows())}};
+  } cases[] = {
+      {"ten rows, groups A-G", tenRows()},
+      {"ten narrower rows, groups A-G", tenNarrowRows()},
+      {"four shensha rows and two information fields", withTwoInformationFields(fourShenshaRows())},
+      {"four shensha rows of old and new stars and two information fields",
+       withTwoInformationFields(fourMixedShenshaRows())}};
   for (const auto& c : cases) {
     timeQuery(workspace, c.panel, calculator, true, 1);  // warm
     const Timed indexed = timeQuery(workspace, c.panel, calculator, true, 5);

@@ -31,9 +31,10 @@ namespace {
 
 // The exported names, UTF-8 as the symbol table holds them, in Export order.
 constexpr const char8_t* kExportNames[] = {
-    u8"取干支五行",     u8"取干支序数",     u8"取十神关系", u8"取地支藏干",     u8"取天干五行数量",
-    u8"取地支五行数量", u8"取藏干五行数量", u8"取干支数量", u8"取天干十神数量", u8"取地支十神数量",
-    u8"取藏干十神数量", u8"取神煞柱位",     u8"取干支纳音", u8"取全部神煞柱位", u8"取全部神煞柱位表",
+    u8"取干支五行",     u8"取干支序数",     u8"取十神关系",       u8"取地支藏干",
+    u8"取天干五行数量", u8"取地支五行数量", u8"取藏干五行数量",   u8"取干支数量",
+    u8"取天干十神数量", u8"取地支十神数量", u8"取藏干十神数量",   u8"取神煞柱位",
+    u8"取干支纳音",     u8"取全部神煞柱位", u8"取全部神煞柱位表",
 };
 
 // Texts of unusual length, out of the way of the usual ones.

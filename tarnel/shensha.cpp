@@ -112,17 +112,17 @@ constexpr int seasonOf(int monthBranch) { return (monthBranch + 10) % 12 / 3; }
 
 // 甲戊庚牛羊, 乙己鼠猴乡, 丙丁猪鸡位, 壬癸兔蛇藏, 六辛逢马虎.
 constexpr BranchesByStem kNobleBranches = {
-    marks(kChou, kWei), marks(kZi, kShen),  marks(kHai, kYou), marks(kHai, kYou),
-    marks(kChou, kWei), marks(kZi, kShen),  marks(kChou, kWei), marks(kYin, kWu),
+    marks(kChou, kWei), marks(kZi, kShen), marks(kHai, kYou),  marks(kHai, kYou),
+    marks(kChou, kWei), marks(kZi, kShen), marks(kChou, kWei), marks(kYin, kWu),
     marks(kMao, kSi),   marks(kMao, kSi)};
 
 int32_t tianYi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kNobleBranches); }
 
 // 正丁二申宫, 三壬四辛同, 五亥六甲上, 七癸八寅逢, 九丙十归乙, 子巳丑庚中.
-constexpr ByMonth kHeavenlyVirtue = {
-    branch(kSi),     stem(Stem::Geng), stem(Stem::Ding), branch(kShen),
-    stem(Stem::Ren), stem(Stem::Xin),  branch(kHai),     stem(Stem::Jia),
-    stem(Stem::Gui), branch(kYin),     stem(Stem::Bing), stem(Stem::Yi)};
+constexpr ByMonth kHeavenlyVirtue = {branch(kSi),   stem(Stem::Geng), stem(Stem::Ding),
+                                     branch(kShen), stem(Stem::Ren),  stem(Stem::Xin),
+                                     branch(kHai),  stem(Stem::Jia),  stem(Stem::Gui),
+                                     branch(kYin),  stem(Stem::Bing), stem(Stem::Yi)};
 
 int32_t tianDe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtue); }
 
@@ -191,10 +191,10 @@ int32_t kongWang(const Chart& chart, Gender) {
 }
 
 // 甲乙生人子午中, 丙丁鸡兔定亨通, 戊己两干临四季, 庚辛寅亥禄丰隆, 壬癸巳申偏喜美.
+constexpr Marks kFourSeasonEnds = marks(kChen, kXu, kChou, kWei);  // 四季: 辰戌丑未
 constexpr BranchesByStem kTaiJi = {
-    marks(kZi, kWu),   marks(kZi, kWu),   marks(kMao, kYou), marks(kMao, kYou),
-    marks(kChen, kXu, kChou, kWei),       marks(kChen, kXu, kChou, kWei),
-    marks(kYin, kHai), marks(kYin, kHai), marks(kSi, kShen), marks(kSi, kShen)};
+    marks(kZi, kWu), marks(kZi, kWu),   marks(kMao, kYou), marks(kMao, kYou), kFourSeasonEnds,
+    kFourSeasonEnds, marks(kYin, kHai), marks(kYin, kHai), marks(kSi, kShen), marks(kSi, kShen)};
 
 int32_t taiJi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kTaiJi); }
 
@@ -209,23 +209,21 @@ constexpr BranchByStem kGuoYin = {kXu, kHai, kChou, kYin, kChou, kYin, kChen, kS
 int32_t guoYin(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGuoYin); }
 
 // The partner of each month's 天德: a stem by the 五合, a branch by the 六合.
-constexpr ByMonth kHeavenlyVirtuePartner = {
-    branch(kShen),    stem(Stem::Yi),   stem(Stem::Ren), branch(kSi),
-    stem(Stem::Ding), stem(Stem::Bing), branch(kYin),    stem(Stem::Ji),
-    stem(Stem::Wu),   branch(kHai),     stem(Stem::Xin), stem(Stem::Geng)};
+constexpr ByMonth kHeavenlyVirtuePartner = {branch(kShen), stem(Stem::Yi),   stem(Stem::Ren),
+                                            branch(kSi),   stem(Stem::Ding), stem(Stem::Bing),
+                                            branch(kYin),  stem(Stem::Ji),   stem(Stem::Wu),
+                                            branch(kHai),  stem(Stem::Xin),  stem(Stem::Geng)};
 
 int32_t tianDeHe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtuePartner); }
 
 // The 五合 partner of the 月德: 申子辰 丁, 巳酉丑 乙, 寅午戌 辛, 亥卯未 己.
 constexpr StemByGroup kMonthlyVirtuePartner = {Stem::Ding, Stem::Yi, Stem::Xin, Stem::Ji};
 
-int32_t yueDeHe(const Chart& chart, Gender) {
-  return fromMonthGroup(chart, kMonthlyVirtuePartner);
-}
+int32_t yueDeHe(const Chart& chart, Gender) { return fromMonthGroup(chart, kMonthlyVirtuePartner); }
 
 // 禄前二辰: 甲龙乙蛇丙戊羊, 丁己猴歌庚犬方, 辛猪壬牛癸逢虎.
-constexpr BranchByStem kGoldenCarriage = {kChen, kSi,  kWei, kShen, kWei,
-                                          kShen, kXu,  kHai, kChou, kYin};
+constexpr BranchByStem kGoldenCarriage = {kChen, kSi, kWei, kShen, kWei,
+                                          kShen, kXu, kHai, kChou, kYin};
 
 int32_t jinYu(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGoldenCarriage); }
 
@@ -246,13 +244,13 @@ constexpr BranchByStem kRedBeauty = {kWu, kWu, kYin, kWei, kChen, kChen, kXu, kY
 int32_t hongYan(const Chart& chart, Gender) { return fromDayStem(chart, kRedBeauty); }
 
 // 卯 counted backwards by the year branch.
-constexpr ByYearBranch kRedPhoenix = {kMao, kYin, kChou, kZi, kHai, kXu,
-                                      kYou, kShen, kWei, kWu, kSi, kChen};
+constexpr ByYearBranch kRedPhoenix = {kMao, kYin,  kChou, kZi, kHai, kXu,
+                                      kYou, kShen, kWei,  kWu, kSi,  kChen};
 
 int32_t hongLuan(const Chart& chart, Gender) { return fromYearBranch(chart, kRedPhoenix); }
 
 // The clash of 红鸾.
-constexpr ByYearBranch kHeavenlyJoy = {kYou, kShen, kWei, kWu, kSi, kChen,
+constexpr ByYearBranch kHeavenlyJoy = {kYou, kShen, kWei,  kWu, kSi,  kChen,
                                        kMao, kYin,  kChou, kZi, kHai, kXu};
 
 int32_t tianXi(const Chart& chart, Gender) { return fromYearBranch(chart, kHeavenlyJoy); }
@@ -271,10 +269,10 @@ int32_t wangShen(const Chart& chart, Gender) {
 int32_t zaiSha(const Chart& chart, Gender) { return fromYearGroup(chart, {kWu, kMao, kZi, kYou}); }
 
 // 亥子丑逐方三位，进前一辰见寅为孤，退后一辰见戌为寡.
-constexpr ByYearBranch kLonelyDay = {kYin, kYin, kSi,  kSi,  kSi,  kShen,
+constexpr ByYearBranch kLonelyDay = {kYin,  kYin,  kSi,  kSi,  kSi,  kShen,
                                      kShen, kShen, kHai, kHai, kHai, kYin};
-constexpr ByYearBranch kWidowedNight = {kXu,  kXu,  kChou, kChou, kChou, kChen,
-                                        kChen, kChen, kWei, kWei, kWei,  kXu};
+constexpr ByYearBranch kWidowedNight = {kXu,   kXu,   kChou, kChou, kChou, kChen,
+                                        kChen, kChen, kWei,  kWei,  kWei,  kXu};
 
 int32_t guChen(const Chart& chart, Gender) { return fromYearBranch(chart, kLonelyDay); }
 int32_t guaSu(const Chart& chart, Gender) { return fromYearBranch(chart, kWidowedNight); }
@@ -318,15 +316,39 @@ struct Rule {
 };
 
 constexpr Rule kRules[] = {
-    {"天乙贵人", tianYi},  {"天德贵人", tianDe},     {"月德贵人", yueDe},    {"天医", tianYiHealer},
-    {"咸池", xianChi},     {"驿马", yiMa},           {"将星", jiangXing},    {"华盖", huaGai},
-    {"童子", tongZi},      {"元辰", yuanChen},       {"指背", zhiBei},       {"卷舌", juanShe},
-    {"空亡", kongWang},    {"太极贵人", taiJi},      {"文昌贵人", wenChang}, {"国印贵人", guoYin},
-    {"天德合", tianDeHe},  {"月德合", yueDeHe},      {"金舆", jinYu},        {"禄神", luShen},
-    {"羊刃", yangRen},     {"红艳煞", hongYan},      {"红鸾", hongLuan},     {"天喜", tianXi},
-    {"劫煞", jieSha},      {"亡神", wangShen},       {"灾煞", zaiSha},       {"孤辰", guChen},
-    {"寡宿", guaSu},       {"魁罡", kuiGang},        {"阴差阳错", yinChaYangCuo},
-    {"十恶大败", shiEDaBai}, {"天赦", tianShe},
+    {"天乙贵人", tianYi},
+    {"天德贵人", tianDe},
+    {"月德贵人", yueDe},
+    {"天医", tianYiHealer},
+    {"咸池", xianChi},
+    {"驿马", yiMa},
+    {"将星", jiangXing},
+    {"华盖", huaGai},
+    {"童子", tongZi},
+    {"元辰", yuanChen},
+    {"指背", zhiBei},
+    {"卷舌", juanShe},
+    {"空亡", kongWang},
+    {"太极贵人", taiJi},
+    {"文昌贵人", wenChang},
+    {"国印贵人", guoYin},
+    {"天德合", tianDeHe},
+    {"月德合", yueDeHe},
+    {"金舆", jinYu},
+    {"禄神", luShen},
+    {"羊刃", yangRen},
+    {"红艳煞", hongYan},
+    {"红鸾", hongLuan},
+    {"天喜", tianXi},
+    {"劫煞", jieSha},
+    {"亡神", wangShen},
+    {"灾煞", zaiSha},
+    {"孤辰", guChen},
+    {"寡宿", guaSu},
+    {"魁罡", kuiGang},
+    {"阴差阳错", yinChaYangCuo},
+    {"十恶大败", shiEDaBai},
+    {"天赦", tianShe},
 };
 static_assert(std::size(kRules) == kShenshaCount);
 
@@ -372,7 +394,8 @@ int32_t shenshaPillarTable(const ChartCodes& codes, const char* gender, uint8_t*
                            int32_t capacity) {
   if (pillars == nullptr || capacity < 1) return 0;
   std::array<uint8_t, kShenshaCount> all{};
-  uint8_t* out = capacity >= kShenshaCount ? pillars : all.data();  // the caller's, when it has room
+  uint8_t* out =
+      capacity >= kShenshaCount ? pillars : all.data();  // the caller's, when it has room
   Chart chart{};
   if (readShenshaChart(codes, chart)) {
     everyRule(chart, genderOf(gender), out, std::make_index_sequence<kShenshaCount>());

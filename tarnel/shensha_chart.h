@@ -66,11 +66,9 @@ struct ShenshaChart {
 // The places of the pillars in the cycle, -1 for a stem and a branch of
 // different polarity, which stand in no sexagenary pillar.
 inline constexpr auto kCyclePlaces = [] {
-  std::array<std::array<int8_t, 12>, 10> places{};
+  std::array<std::array<int, 12>, 10> places{};
   for (int s = 0; s < 10; ++s) {
-    for (int b = 0; b < 12; ++b) {
-      places[s][b] = static_cast<int8_t>(s % 2 == b % 2 ? cyclePlace(s, b) : -1);
-    }
+    for (int b = 0; b < 12; ++b) places[s][b] = s % 2 == b % 2 ? cyclePlace(s, b) : -1;
   }
   return places;
 }();
@@ -78,9 +76,9 @@ inline constexpr auto kCyclePlaces = [] {
 // Reads the eight characters; false unless they are four sexagenary pillars.
 inline bool readShenshaChart(const ChartCodes& codes, ShenshaChart& chart) {
   chart.pillarsByStem = chart.pillarsByBranch = 0;
-  for (size_t p = kYear; p <= kHour; ++p) {
-    const Code stem = codes[2 * p];
-    const Code branch = codes[2 * p + 1];
+  for (int p = kYear; p <= kHour; ++p) {
+    const Code stem = codes[2 * static_cast<size_t>(p)];
+    const Code branch = codes[2 * static_cast<size_t>(p) + 1];
     if (!isStem(stem) || !isBranch(branch)) return false;
     chart.stem[p] = stem - 1;
     chart.branch[p] = branch - kFirstBranch;

@@ -113,7 +113,8 @@ uint64_t packed(TarnelCalculator& calculator, const std::string& chart, const ch
 Table oneAtATime(PillarCalculator& calculator, const std::string& chart, const char* gender) {
   Table pillars{};
   for (size_t k = 0; k < std::size(kShensha); ++k) {
-    pillars[k] = static_cast<uint8_t>(shenshaPillars(calculator, chart, gender, kShensha[k]).to_ulong());
+    pillars[k] =
+        static_cast<uint8_t>(shenshaPillars(calculator, chart, gender, kShensha[k]).to_ulong());
   }
   return pillars;
 }

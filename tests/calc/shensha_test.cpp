@@ -336,7 +336,8 @@ TEST(ShenshaTables, StarsAStepFromTheProsperityBranch) {
     const size_t emptyFirst = (day + 10 - stem) % 12;
     const bool tenEvils = lu == emptyFirst || lu == (emptyFirst + 1) % 12;
     for (size_t branch = 0; branch < 12; ++branch) {
-      const std::string chart = pillarOf(cycle) + pillarOn(branch) + pillarOf(cycle) + pillarOn(branch);
+      const std::string chart =
+          pillarOf(cycle) + pillarOn(branch) + pillarOf(cycle) + pillarOn(branch);
       const auto on = [&](size_t wanted) {
         return std::string(day == wanted ? "年" : "") + (branch == wanted ? "月" : "") +
                (day == wanted ? "日" : "") + (branch == wanted ? "时" : "");

@@ -1,6 +1,7 @@
 // Condition sets kept in files: 保存条件… and 打开条件… (and Ctrl+S, Ctrl+O)
-// reproduce the whole panel, a bad file changes nothing, and a set saved in
-// the window gives bazi-query-cli the matches 查询 lists.
+// reproduce the whole panel, a bad file changes nothing, a set saved before
+// the later shensha opens as it did, and a set saved in the window gives
+// bazi-query-cli the matches 查询 lists.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "fixture_databases.h"
 #include "panel_snapshot.h"
@@ -29,6 +31,10 @@ bool choose(WindowHarness& w, const char* combo, const char* item) {
 }
 bool press(WindowHarness& w, const char* button) {
   return click(w.find<QAbstractButton>(s(button)));
+}
+bool writeFile(const QString& path, const QByteArray& contents) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
 // A row or more in every group, every kind of control touched.
@@ -139,10 +145,7 @@ class ConditionSetsTest : public QObject {
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
     const QString path = dir_->filePath(s("坏.json"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-    file.close();
+    QVERIFY(writeFile(path, contents));
 
     WindowHarness w;
     QVERIFY(choose(w, "组合框_干1", "乙") && choose(w, "组合框_位置干1", "月干"));
@@ -169,26 +172,24 @@ class ConditionSetsTest : public QObject {
   }
 
   void theCommandLineFindsWhatTheWindowFinds() {
-    FixtureFolder fixtures;
-    const TwoDatabases files = writeTwoDatabases(fixtures);
-    WindowHarness w;
-    w.load({files.first, files.second});
-    QVERIFY(choose(w, "组合框_干1", "甲") && choose(w, "组合框_干数量1", ">=1") &&
-            press(w, "选择框1") && choose(w, "组合框_神1", "偏印") &&
-            choose(w, "组合框_神数量1", ">=1") && choose(w, "组合框_性别", "男"));
-    expectTheCommandLineToFindWhatTheWindowFinds(w, files, 0);
+    expectTheCommandLineToFindWhatTheWindowFinds(
+        [](WindowHarness& w) {
+          return choose(w, "组合框_干1", "甲") && choose(w, "组合框_干数量1", ">=1") &&
+                 press(w, "选择框1") && choose(w, "组合框_神1", "偏印") &&
+                 choose(w, "组合框_神数量1", ">=1") && choose(w, "组合框_性别", "男");
+        },
+        0);
   }
 
   // 羊刃 of 戊 on 张二's 午 year, of 己 on 张三's 巳 day, of 壬 on 李五's 子
   // month; no 魁罡 day among them.
   void aSetOfLaterShenshaFindsTheSameOnTheCommandLine() {
-    FixtureFolder fixtures;
-    const TwoDatabases files = writeTwoDatabases(fixtures);
-    WindowHarness w;
-    w.load({files.first, files.second});
-    QVERIFY(choose(w, "组合框_神煞1", "羊刃") && choose(w, "组合框_神煞数1", "非0") &&
-            choose(w, "组合框_神煞2", "魁罡") && choose(w, "组合框_神煞数2", "0"));
-    expectTheCommandLineToFindWhatTheWindowFinds(w, files, 3);
+    expectTheCommandLineToFindWhatTheWindowFinds(
+        [](WindowHarness& w) {
+          return choose(w, "组合框_神煞1", "羊刃") && choose(w, "组合框_神煞数1", "非0") &&
+                 choose(w, "组合框_神煞2", "魁罡") && choose(w, "组合框_神煞数2", "0");
+        },
+        3);
   }
 
   // A set saved before the later shensha were added names only the first
@@ -230,10 +231,7 @@ class ConditionSetsTest : public QObject {
 }
 )");
     const QString old = dir_->filePath(s("旧条件.json"));
-    QFile file(old);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(saved);
-    file.close();
+    QVERIFY(writeFile(old, saved));
 
     WindowHarness w;
     w.dialogs.nextPath = old;
@@ -256,11 +254,17 @@ class ConditionSetsTest : public QObject {
   }
 
  private:
-  // Saves the window's conditions, runs 查询 and exports the results; the
-  // command line given the saved file writes the same bytes. `matches`, when
-  // not 0, is how many charts the query must list.
-  void expectTheCommandLineToFindWhatTheWindowFinds(WindowHarness& w, const TwoDatabases& files,
-                                                    size_t matches) {
+  // Loads the two fixture databases, sets the conditions, saves them, runs
+  // 查询 and exports the results; the command line given the saved file
+  // writes the same bytes. `matches`, when not 0, is how many charts the
+  // query must list.
+  void expectTheCommandLineToFindWhatTheWindowFinds(
+      const std::function<bool(WindowHarness&)>& setConditions, size_t matches) {
+    FixtureFolder fixtures;
+    const TwoDatabases files = writeTwoDatabases(fixtures);
+    WindowHarness w;
+    w.load({files.first, files.second});
+    QVERIFY(setConditions(w));
     const QString conditions = dir_->filePath(s("查询.json"));
     w.dialogs.nextPath = conditions;
     w.pressKeys(Qt::CTRL | Qt::Key_S);

@@ -34,6 +34,15 @@ ConditionPanel fourShenshaRows() {
   return panel;
 }
 
+ConditionPanel fourMixedShenshaRows() {
+  ConditionPanel panel;
+  setRow(panel, Group::H, 1, "天乙贵人", "不固定", "非0");
+  setRow(panel, Group::H, 2, "禄神", "不固定", "<=2");
+  setRow(panel, Group::H, 3, "驿马", "不固定", ">=0");
+  setRow(panel, Group::H, 4, "魁罡", "不固定", "<=1");
+  return panel;
+}
+
 std::string sexagenaryPillar(size_t n) {
   static const std::string stems = "甲乙丙丁戊己庚辛壬癸";
   static const std::string branches = "子丑寅卯辰巳午未申酉戌亥";

@@ -17,9 +17,13 @@ void setRow(ConditionPanel& panel, Group group, int k, const char* subject, cons
 // Ten set rows spread over groups A to G: the query the benchmarks compare.
 ConditionPanel tenRows();
 
-// Four of the thirteen shensha, read from stems, the month, the year and day
-// branches and, for 元辰, the record's 性别.
+// Four of the first thirteen shensha, read from stems, the month, the year
+// and day branches and, for 元辰, the record's 性别.
 ConditionPanel fourShenshaRows();
+
+// Two of the first thirteen shensha and two of the later twenty (禄神 from the
+// day stem, 魁罡 from the day pillar) beside them.
+ConditionPanel fourMixedShenshaRows();
 
 // Pillar `n` (from 0) of the sexagenary cycle, counted on past 60.
 std::string sexagenaryPillar(size_t n);

@@ -1,8 +1,10 @@
 // index_bench FILE.edb SQLITE3_SECONDS: loads the file as the window does,
-// then times the chart index's build and two queries through the index and
+// then times the chart index's build and queries through the index and
 // through decomposition, on one thread per core, beside the time sqlite3
 // took to print the same table (bench/index_bench.sh measures it), and the
-// window's live count of the same conditions.
+// window's live count of the same conditions. The shensha rows come in
+// pairs, four of the first thirteen stars and four mixing old and new, so
+// that one run compares them.
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +61,7 @@ ConditionPanel tenNarrowRows() {
   return panel;
 }
 
-ConditionPanel shenshaAndInfo() {
-  ConditionPanel panel = fourShenshaRows();
+ConditionPanel withTwoInformationFields(ConditionPanel panel) {
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
   return panel;
@@ -157,9 +158,14 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     ConditionPanel panel;
-  } cases[] = {{"ten rows, groups A-G", tenRows()},
-               {"ten narrower rows, groups A-G", tenNarrowRows()},
-               {"four shensha rows and two information fields", shenshaAndInfo()}};
+  } cases[] = {
+      {"ten rows, groups A-G", tenRows()},
+      {"ten narrower rows, groups A-G", tenNarrowRows()},
+      {"four shensha rows and two information fields", withTwoInformationFields(fourShenshaRows())},
+      {"four shensha rows of old and new stars and two information fields",
+       withTwoInformationFields(fourMixedShenshaRows())},
+      {"four shensha rows alone", fourShenshaRows()},
+      {"four shensha rows of old and new stars alone", fourMixedShenshaRows()}};
   for (const auto& c : cases) {
     timeQuery(workspace, c.panel, calculator, true, 1);  // warm
     const Timed indexed = timeQuery(workspace, c.panel, calculator, true, 5);

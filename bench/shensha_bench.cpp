@@ -1,6 +1,8 @@
 // Cost of a chart's shensha through libtarnel.so, per chart: what a chart
-// costs a row that asks one shensha, the statistics when they asked all
-// thirteen one at a time, and all thirteen in one call.
+// costs a row that asks one shensha, every shensha asked one at a time, the
+// first thirteen in one word (取全部神煞柱位, what the index and the
+// statistics asked before the later twenty) and all thirty-three in one table
+// (取全部神煞柱位表, what they ask now).
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +46,7 @@ const std::string kGender = "男";
 void BM_OneShensha(benchmark::State& state) {
   TarnelCalculator calculator;
   const std::vector<Characters> all = charts(1024);
-  const std::string shensha(ShenshaList.items[13]);  // the last of the library's table
+  const std::string shensha(ShenshaList.items[ChartShensha::kCount]);  // the last of the table
   size_t n = 0;
   for (auto _ : state) {
     const auto arguments = argumentsOf(all[n++ % all.size()]);
@@ -52,7 +54,7 @@ void BM_OneShensha(benchmark::State& state) {
   }
 }
 
-void BM_ThirteenOneAtATime(benchmark::State& state) {
+void BM_EveryShenshaOneAtATime(benchmark::State& state) {
   TarnelCalculator calculator;
   const std::vector<Characters> all = charts(1024);
   std::vector<std::string> names;
@@ -76,9 +78,22 @@ void BM_ThirteenInOneCall(benchmark::State& state) {
   }
 }
 
+void BM_AllInOneTable(benchmark::State& state) {
+  TarnelCalculator calculator;
+  const std::vector<Characters> all = charts(1024);
+  ChartShensha::Answer pillars{};
+  size_t n = 0;
+  for (auto _ : state) {
+    const auto arguments = argumentsOf(all[n++ % all.size()]);
+    calculator.取全部神煞柱位表(arguments, kGender, pillars);
+    benchmark::DoNotOptimize(pillars);
+  }
+}
+
 BENCHMARK(BM_OneShensha);
-BENCHMARK(BM_ThirteenOneAtATime);
+BENCHMARK(BM_EveryShenshaOneAtATime);
 BENCHMARK(BM_ThirteenInOneCall);
+BENCHMARK(BM_AllInOneTable);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "tarnel_calculator.h"
 
+#include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "analysis/short_text.h"
@@ -22,15 +24,17 @@ enum class TarnelCalculator::Export {
   ShenshaPillars,
   NaYin,
   AllShenshaPillars,
+  ShenshaPillarTable,
 };
 
 namespace {
 
 // The exported names, UTF-8 as the symbol table holds them, in Export order.
 constexpr const char8_t* kExportNames[] = {
-    u8"取干支五行",     u8"取干支序数",     u8"取十神关系", u8"取地支藏干",     u8"取天干五行数量",
-    u8"取地支五行数量", u8"取藏干五行数量", u8"取干支数量", u8"取天干十神数量", u8"取地支十神数量",
-    u8"取藏干十神数量", u8"取神煞柱位",     u8"取干支纳音", u8"取全部神煞柱位",
+    u8"取干支五行",     u8"取干支序数",     u8"取十神关系",       u8"取地支藏干",
+    u8"取天干五行数量", u8"取地支五行数量", u8"取藏干五行数量",   u8"取干支数量",
+    u8"取天干十神数量", u8"取地支十神数量", u8"取藏干十神数量",   u8"取神煞柱位",
+    u8"取干支纳音",     u8"取全部神煞柱位", u8"取全部神煞柱位表",
 };
 
 // Texts of unusual length, out of the way of the usual ones.
@@ -188,6 +192,17 @@ uint64_t TarnelCalculator::取全部神煞柱位(const std::array<const std::str
   return function<decltype(::取全部神煞柱位)>(Export::AllShenshaPillars)(
       arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
       gender.c_str());
+}
+
+void TarnelCalculator::取全部神煞柱位表(const std::array<const std::string*, 8>& characters,
+                                        const std::string& gender, std::span<uint8_t> pillars) {
+  const auto& c = characters;
+  // A library with fewer shensha than asked for leaves the rest unwritten.
+  const int32_t room = static_cast<int32_t>(std::min<size_t>(pillars.size(), INT32_MAX));
+  const int32_t written = function<decltype(::取全部神煞柱位表)>(Export::ShenshaPillarTable)(
+      arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
+      gender.c_str(), pillars.data(), room);
+  std::fill(pillars.begin() + std::clamp(written, 0, room), pillars.end(), uint8_t{0});
 }
 
 std::string TarnelCalculator::取干支纳音(const std::string& pillar) {

@@ -55,8 +55,12 @@ class TarnelCalculator final : public PillarCalculator {
                      const std::string& tenGod) override;
   int 取神煞柱位(const std::array<const std::string*, 8>& characters, const std::string& gender,
                  const std::string& shensha) override;
+  void 取全部神煞柱位表(const std::array<const std::string*, 8>& characters,
+                        const std::string& gender, std::span<uint8_t> pillars) override;
+  // The library's first thirteen shensha packed into one word, as 取全部神煞柱位
+  // answers; no caller of the interface needs it.
   uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& characters,
-                          const std::string& gender) override;
+                          const std::string& gender);
   std::string 取干支纳音(const std::string& pillar) override;
 
  private:
@@ -67,7 +71,7 @@ class TarnelCalculator final : public PillarCalculator {
 
   // Both are filled lazily, also by the const threadSafe().
   mutable CalculatorLibrary library_;
-  mutable std::array<std::atomic<void*>, 14> addresses_{};
+  mutable std::array<std::atomic<void*>, 15> addresses_{};
 };
 
 }  // namespace bazi

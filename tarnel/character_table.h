@@ -18,6 +18,10 @@ extern const std::array<Code, 65536> kCodeByBytePair;
 inline bool isStem(Code code) { return code != kNotACharacter && code < kFirstBranch; }
 inline bool isBranch(Code code) { return code >= kFirstBranch; }
 
+// Place 0 … 59 of a sexagenary pillar in the cycle 甲子 … 癸亥: the place
+// that is `stem` (甲 0 … 癸 9) modulo 10 and `branch` (子 0 … 亥 11) modulo 12.
+constexpr int cyclePlace(int stem, int branch) { return ((6 * stem - 5 * branch) % 60 + 60) % 60; }
+
 // Code of a NUL-terminated text that is exactly one stem or branch.
 inline Code codeOf(const char* text) {
   if (text == nullptr || text[0] == '\0' || text[1] == '\0' || text[2] != '\0') {

@@ -10,6 +10,17 @@
 
 using tarnel::codeOf;
 
+namespace {
+
+tarnel::ChartCodes chartCodes(const char* yearStem, const char* yearBranch, const char* monthStem,
+                              const char* monthBranch, const char* dayStem, const char* dayBranch,
+                              const char* hourStem, const char* hourBranch) {
+  return {codeOf(yearStem), codeOf(yearBranch), codeOf(monthStem), codeOf(monthBranch),
+          codeOf(dayStem),  codeOf(dayBranch),  codeOf(hourStem),  codeOf(hourBranch)};
+}
+
+}  // namespace
+
 extern "C" {
 
 const char* 取干支五行(const char* character) { return tarnel::elementText(codeOf(character)); }
@@ -63,19 +74,26 @@ int32_t 取神煞柱位(const char* yearStem, const char* yearBranch, const char
                    const char* monthBranch, const char* dayStem, const char* dayBranch,
                    const char* hourStem, const char* hourBranch, const char* gender,
                    const char* shensha) {
-  const tarnel::ChartCodes chart = {codeOf(yearStem),    codeOf(yearBranch), codeOf(monthStem),
-                                    codeOf(monthBranch), codeOf(dayStem),    codeOf(dayBranch),
-                                    codeOf(hourStem),    codeOf(hourBranch)};
-  return tarnel::shenshaPillars(chart, gender, shensha);
+  return tarnel::shenshaPillars(chartCodes(yearStem, yearBranch, monthStem, monthBranch, dayStem,
+                                           dayBranch, hourStem, hourBranch),
+                                gender, shensha);
 }
 
 uint64_t 取全部神煞柱位(const char* yearStem, const char* yearBranch, const char* monthStem,
                         const char* monthBranch, const char* dayStem, const char* dayBranch,
                         const char* hourStem, const char* hourBranch, const char* gender) {
-  const tarnel::ChartCodes chart = {codeOf(yearStem),    codeOf(yearBranch), codeOf(monthStem),
-                                    codeOf(monthBranch), codeOf(dayStem),    codeOf(dayBranch),
-                                    codeOf(hourStem),    codeOf(hourBranch)};
-  return tarnel::allShenshaPillars(chart, gender);
+  return tarnel::packedShenshaPillars(chartCodes(yearStem, yearBranch, monthStem, monthBranch,
+                                                 dayStem, dayBranch, hourStem, hourBranch),
+                                      gender);
+}
+
+int32_t 取全部神煞柱位表(const char* yearStem, const char* yearBranch, const char* monthStem,
+                         const char* monthBranch, const char* dayStem, const char* dayBranch,
+                         const char* hourStem, const char* hourBranch, const char* gender,
+                         uint8_t* pillars, int32_t capacity) {
+  return tarnel::shenshaPillarTable(chartCodes(yearStem, yearBranch, monthStem, monthBranch,
+                                               dayStem, dayBranch, hourStem, hourBranch),
+                                    gender, pillars, capacity);
 }
 
 const char* 取干支纳音(const char* pillar) { return tarnel::naYinName(pillar); }

@@ -18,10 +18,6 @@ constexpr NaYin kNaYin[] = {
 };
 static_assert(std::size(kNaYin) == 30);
 
-// Place 0 … 59 of a sexagenary pillar in the cycle 甲子 … 癸亥: the place
-// that is `stem` modulo 10 and `branch` modulo 12.
-constexpr int cyclePlace(int stem, int branch) { return ((6 * stem - 5 * branch) % 60 + 60) % 60; }
-
 Code codeAt(const char* text) {
   const auto first = static_cast<unsigned char>(text[0]);
   const auto second = static_cast<unsigned char>(text[1]);
@@ -32,8 +28,10 @@ Code codeAt(const char* text) {
 
 const NaYin* naYinOf(int stem, int branch) {
   if (stem < 0 || stem > 9 || branch < 0 || branch > 11 || stem % 2 != branch % 2) return nullptr;
-  return &kNaYin[cyclePlace(stem, branch) / 2];
+  return &naYinAt(cyclePlace(stem, branch));
 }
+
+const NaYin& naYinAt(int place) { return kNaYin[place / 2]; }
 
 const char* naYinName(const char* pillar) {
   if (pillar == nullptr) return "";

@@ -19,6 +19,8 @@ struct NaYin {
 // The 纳音 of the pillar with stem 甲 0 … 癸 9 and branch 子 0 … 亥 11; null
 // when the two differ in polarity, which no sexagenary pillar does.
 const NaYin* naYinOf(int stem, int branch);
+// The 纳音 of the pillar at `place` 0 … 59 in the cycle 甲子 … 癸亥.
+const NaYin& naYinAt(int place);
 
 // The 纳音 name of a pillar text, a stem and a branch of two bytes each; ""
 // for any other text.

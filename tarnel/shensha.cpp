@@ -1,112 +1,139 @@
-// The thirteen shensha, one table of rules. A rule reads its references from
-// the chart and answers with the pillars it marks; a pillar is marked once,
-// however many references reach it.
+// The thirty-three shensha, one table of rules. A rule reads its references
+// from the chart and answers with the pillars it marks; a pillar is marked
+// once, however many references reach it.
 //
 // Rules read from the year or the day branch never mark the reference pillar
 // through its own lookup (年支查月日时，日支查年月时); rules read from a stem or
-// from the month match all four pillars, the reference included.
+// from the month match all four pillars, the reference included. The four
+// day-pillar stars (魁罡 阴差阳错 十恶大败 天赦) are read from the day pillar and
+// mark it alone.
 
 #include "shensha.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 #include "na_yin.h"
+#include "shensha_chart.h"
 #include "text_counting.h"
 
 namespace tarnel {
 namespace {
 
-enum Pillar { kYear, kMonth, kDay, kHour };
-constexpr int32_t kAllPillars = 0b1111;
-constexpr int32_t only(Pillar p) { return 1 << p; }
-constexpr int32_t otherThan(Pillar p) { return kAllPillars & ~only(p); }
-
-// Stems 甲 0 … 癸 9 and branches 子 0 … 亥 11 of the four pillars.
-struct Chart {
-  std::array<int, 4> stem;
-  std::array<int, 4> branch;
-};
+using Chart = ShenshaChart;
 
 enum class Gender { Male, Female, Unknown };
 
-// A set of branches (bit 0 子 … bit 11 亥) or of stems (bit 0 甲 … bit 9 癸).
-using Marks = uint32_t;
-constexpr Marks mark(int index) { return Marks{1} << index; }
+// ---- The shapes the rules take ----------------------------------------------
 
-// Branches 子 0 … 亥 11, by name where a table reads better with names.
-enum Branch { kZi, kChou, kYin, kMao, kChen, kSi, kWu, kWei, kShen, kYou, kXu, kHai };
+// One branch, or a set of them, looked up by stem (甲 … 癸).
+using BranchByStem = std::array<Branch, 10>;
+using BranchesByStem = std::array<Marks, 10>;
 
-// The pillars among `candidates` whose branch (or stem) is in `wanted`.
-// Without branches: whether a chart's character is wanted is a coin toss to
-// the processor, and a wrong guess costs more than the whole test.
-int32_t indicesIn(const std::array<int, 4>& indices, Marks wanted, int32_t candidates) {
-  int32_t pillars = 0;
-  for (int p = kYear; p <= kHour; ++p) {
-    pillars |= static_cast<int32_t>((wanted >> indices[p]) & 1u) << p;
-  }
-  return pillars & candidates;
+// Looked up from the year stem and from the day stem, matched against the
+// branches of all four pillars.
+int32_t fromYearAndDayStems(const Chart& chart, const BranchByStem& table) {
+  return chart.onBranch(table[chart.stem[kYear]]) | chart.onBranch(table[chart.stem[kDay]]);
+}
+int32_t fromYearAndDayStems(const Chart& chart, const BranchesByStem& table) {
+  return chart.onBranches(table[chart.stem[kYear]] | table[chart.stem[kDay]]);
 }
 
-int32_t branchesIn(const Chart& chart, Marks wanted, int32_t candidates) {
-  return indicesIn(chart.branch, wanted, candidates);
+// Looked up from the day stem alone, matched against all four branches.
+int32_t fromDayStem(const Chart& chart, const BranchByStem& table) {
+  return chart.onBranch(table[chart.stem[kDay]]);
 }
 
-int32_t stemsIn(const Chart& chart, Marks wanted, int32_t candidates) {
-  return indicesIn(chart.stem, wanted, candidates);
+// A stem or a branch looked up by the month branch (子 … 亥), matched against
+// the stems or the branches of all four pillars, as the entry is.
+struct StemOrBranch {
+  int stem;    // or kNone
+  int branch;  // or kNone
+};
+constexpr StemOrBranch stem(Stem s) { return {indexOf(s), kNone}; }
+constexpr StemOrBranch branch(Branch b) { return {kNone, b}; }
+using ByMonth = std::array<StemOrBranch, 12>;
+
+int32_t fromMonth(const Chart& chart, const ByMonth& table) {
+  const StemOrBranch entry = table[chart.branch[kMonth]];
+  return chart.onStem(entry.stem) | chart.onBranch(entry.branch);
 }
 
 // The three-harmony group of a branch: 0 申子辰, 1 巳酉丑, 2 寅午戌, 3 亥卯未.
 constexpr int harmonyGroup(int branch) { return branch % 4; }
 using ByGroup = std::array<Branch, 4>;
+using StemByGroup = std::array<Stem, 4>;
+
+// A stem looked up by the month branch's group, matched against all four stems.
+int32_t fromMonthGroup(const Chart& chart, const StemByGroup& table) {
+  return chart.onStem(indexOf(table[harmonyGroup(chart.branch[kMonth])]));
+}
+
+// A branch looked up from the year branch by group, matched against the
+// other three pillars.
+int32_t fromYearGroup(const Chart& chart, const ByGroup& table) {
+  return chart.onBranch(table[harmonyGroup(chart.branch[kYear])]) & otherThan(kYear);
+}
 
 // A branch looked up from the year branch and from the day branch by group,
 // each matched against the other three pillars.
 int32_t fromYearAndDayGroups(const Chart& chart, const ByGroup& table) {
-  return branchesIn(chart, mark(table[harmonyGroup(chart.branch[kYear])]), otherThan(kYear)) |
-         branchesIn(chart, mark(table[harmonyGroup(chart.branch[kDay])]), otherThan(kDay));
+  return fromYearGroup(chart, table) |
+         (chart.onBranch(table[harmonyGroup(chart.branch[kDay])]) & otherThan(kDay));
 }
+
+// A branch looked up by the year branch (子 … 亥), matched against the other
+// three pillars.
+using ByYearBranch = std::array<Branch, 12>;
+
+int32_t fromYearBranch(const Chart& chart, const ByYearBranch& table) {
+  return chart.onBranch(table[chart.branch[kYear]]) & otherThan(kYear);
+}
+
+// A set of the sixty pillars, bit n the pillar at place n of the cycle.
+using CycleMarks = uint64_t;
+template <class... Pillars>
+constexpr CycleMarks cycleMarks(Pillars... pillars) {
+  return ((CycleMarks{1} << cyclePlace(indexOf(pillars.first), pillars.second)) | ...);
+}
+constexpr std::pair<Stem, Branch> pillar(Stem s, Branch b) { return {s, b}; }
+
+// The day pillar, when it is one of `days`.
+int32_t dayPillarIn(const Chart& chart, CycleMarks days) {
+  return static_cast<int32_t>((days >> chart.place[kDay]) & 1u) << kDay;
+}
+
+// The season of the month branch: 0 spring (寅卯辰), 1 summer (巳午未),
+// 2 autumn (申酉戌), 3 winter (亥子丑).
+constexpr int seasonOf(int monthBranch) { return (monthBranch + 10) % 12 / 3; }
 
 // ---- The rules ------------------------------------------------------------
 
 // 甲戊庚牛羊, 乙己鼠猴乡, 丙丁猪鸡位, 壬癸兔蛇藏, 六辛逢马虎.
-constexpr Marks kNobleBranches[10] = {mark(kChou) | mark(kWei), mark(kZi) | mark(kShen),
-                                      mark(kHai) | mark(kYou),  mark(kHai) | mark(kYou),
-                                      mark(kChou) | mark(kWei), mark(kZi) | mark(kShen),
-                                      mark(kChou) | mark(kWei), mark(kYin) | mark(kWu),
-                                      mark(kMao) | mark(kSi),   mark(kMao) | mark(kSi)};
+constexpr BranchesByStem kNobleBranches = {
+    marks(kChou, kWei), marks(kZi, kShen), marks(kHai, kYou),  marks(kHai, kYou),
+    marks(kChou, kWei), marks(kZi, kShen), marks(kChou, kWei), marks(kYin, kWu),
+    marks(kMao, kSi),   marks(kMao, kSi)};
 
-int32_t tianYi(const Chart& chart, Gender) {
-  const Marks noble = kNobleBranches[chart.stem[kYear]] | kNobleBranches[chart.stem[kDay]];
-  return branchesIn(chart, noble, kAllPillars);
-}
+int32_t tianYi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kNobleBranches); }
 
-// 正丁二申宫, 三壬四辛同, 五亥六甲上, 七癸八寅逢, 九丙十归乙, 子巳丑庚中:
-// by month branch 子 … 亥, a stem or a branch.
-struct Virtue {
-  bool isStem;
-  int index;
-};
-constexpr Virtue kHeavenlyVirtue[12] = {{false, kSi}, {true, 6},     {true, 3},     {false, kShen},
-                                        {true, 8},    {true, 7},     {false, kHai}, {true, 0},
-                                        {true, 9},    {false, kYin}, {true, 2},     {true, 1}};
+// 正丁二申宫, 三壬四辛同, 五亥六甲上, 七癸八寅逢, 九丙十归乙, 子巳丑庚中.
+constexpr ByMonth kHeavenlyVirtue = {branch(kSi),   stem(Stem::Geng), stem(Stem::Ding),
+                                     branch(kShen), stem(Stem::Ren),  stem(Stem::Xin),
+                                     branch(kHai),  stem(Stem::Jia),  stem(Stem::Gui),
+                                     branch(kYin),  stem(Stem::Bing), stem(Stem::Yi)};
 
-int32_t tianDe(const Chart& chart, Gender) {
-  const Virtue virtue = kHeavenlyVirtue[chart.branch[kMonth]];
-  return virtue.isStem ? stemsIn(chart, mark(virtue.index), kAllPillars)
-                       : branchesIn(chart, mark(virtue.index), kAllPillars);
-}
+int32_t tianDe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtue); }
 
-// 申子辰 壬, 巳酉丑 庚, 寅午戌 丙, 亥卯未 甲 (stems by month group).
-constexpr int kMonthlyVirtueStem[4] = {8, 6, 2, 0};
+// 申子辰 壬, 巳酉丑 庚, 寅午戌 丙, 亥卯未 甲.
+constexpr StemByGroup kMonthlyVirtue = {Stem::Ren, Stem::Geng, Stem::Bing, Stem::Jia};
 
-int32_t yueDe(const Chart& chart, Gender) {
-  return stemsIn(chart, mark(kMonthlyVirtueStem[harmonyGroup(chart.branch[kMonth])]), kAllPillars);
-}
+int32_t yueDe(const Chart& chart, Gender) { return fromMonthGroup(chart, kMonthlyVirtue); }
 
 // The branch before the month branch.
 int32_t tianYiHealer(const Chart& chart, Gender) {
-  return branchesIn(chart, mark((chart.branch[kMonth] + 11) % 12), kAllPillars);
+  return chart.onBranch((chart.branch[kMonth] + 11) % 12);
 }
 
 int32_t xianChi(const Chart& chart, Gender) {
@@ -123,25 +150,17 @@ int32_t huaGai(const Chart& chart, Gender) {
 }
 
 // 春秋寅子贵，冬夏卯未辰；金木马卯合，水火鸡犬多；土命逢辰巳.
+constexpr Marks kChildBySeason[4] = {marks(kYin, kZi), marks(kMao, kWei, kChen), marks(kYin, kZi),
+                                     marks(kMao, kWei, kChen)};
+// By the year's 纳音 element, in NaYinElement order: 金 木 水 火 土.
+constexpr Marks kChildByNaYin[5] = {marks(kWu, kMao), marks(kWu, kMao), marks(kYou, kXu),
+                                    marks(kYou, kXu), marks(kChen, kSi)};
+static_assert(static_cast<int>(NaYinElement::Earth) == 4);
+
 int32_t tongZi(const Chart& chart, Gender) {
-  const int month = chart.branch[kMonth];
-  const bool springOrAutumn = (month >= kYin && month <= kChen) || (month >= kShen && month <= kXu);
-  Marks wanted = springOrAutumn ? mark(kYin) | mark(kZi) : mark(kMao) | mark(kWei) | mark(kChen);
-  // The chart was read as four sexagenary pillars, so the year has a 纳音.
-  switch (naYinOf(chart.stem[kYear], chart.branch[kYear])->element) {
-    case NaYinElement::Metal:
-    case NaYinElement::Wood:
-      wanted |= mark(kWu) | mark(kMao);
-      break;
-    case NaYinElement::Water:
-    case NaYinElement::Fire:
-      wanted |= mark(kYou) | mark(kXu);
-      break;
-    case NaYinElement::Earth:
-      wanted |= mark(kChen) | mark(kSi);
-      break;
-  }
-  return branchesIn(chart, wanted, only(kDay) | only(kHour));
+  const Marks wanted = kChildBySeason[seasonOf(chart.branch[kMonth])] |
+                       kChildByNaYin[static_cast<int>(naYinAt(chart.place[kYear]).element)];
+  return chart.onBranches(wanted) & (only(kDay) | only(kHour));
 }
 
 // 阳男阴女在冲前一位，阴男阳女在冲后一位.
@@ -149,29 +168,146 @@ int32_t yuanChen(const Chart& chart, Gender gender) {
   if (gender == Gender::Unknown) return 0;
   const bool yangYear = chart.stem[kYear] % 2 == 0;
   const bool before = yangYear == (gender == Gender::Male);
-  return branchesIn(chart, mark((chart.branch[kYear] + (before ? 7 : 5)) % 12), otherThan(kYear));
+  return chart.onBranch((chart.branch[kYear] + (before ? 7 : 5)) % 12) & otherThan(kYear);
 }
 
 int32_t zhiBei(const Chart& chart, Gender) {
-  const ByGroup table = {kShen, kSi, kYin, kHai};
-  return branchesIn(chart, mark(table[harmonyGroup(chart.branch[kYear])]), otherThan(kYear));
+  return fromYearGroup(chart, {kShen, kSi, kYin, kHai});
 }
 
 // 年支后三位.
 int32_t juanShe(const Chart& chart, Gender) {
-  return branchesIn(chart, mark((chart.branch[kYear] + 9) % 12), otherThan(kYear));
+  return chart.onBranch((chart.branch[kYear] + 9) % 12) & otherThan(kYear);
 }
 
-// The two branches left over by a pillar's 旬.
-Marks emptyBranches(const Chart& chart, Pillar p) {
-  const int first = chart.branch[p] - chart.stem[p] + 10;
-  return mark(first % 12) | mark((first + 1) % 12);
-}
+// The two branches left over by each 旬: 甲子旬 戌亥, 甲戌旬 申酉, … 甲寅旬 子丑.
+constexpr Marks kVoidByDecade[6] = {marks(kXu, kHai),  marks(kShen, kYou), marks(kWu, kWei),
+                                    marks(kChen, kSi), marks(kYin, kMao),  marks(kZi, kChou)};
 
 // 日空 and 年空.
 int32_t kongWang(const Chart& chart, Gender) {
-  return branchesIn(chart, emptyBranches(chart, kDay), otherThan(kDay)) |
-         branchesIn(chart, emptyBranches(chart, kYear), otherThan(kYear));
+  return (chart.onBranches(kVoidByDecade[chart.place[kDay] / 10]) & otherThan(kDay)) |
+         (chart.onBranches(kVoidByDecade[chart.place[kYear] / 10]) & otherThan(kYear));
+}
+
+// 甲乙生人子午中, 丙丁鸡兔定亨通, 戊己两干临四季, 庚辛寅亥禄丰隆, 壬癸巳申偏喜美.
+constexpr Marks kFourSeasonEnds = marks(kChen, kXu, kChou, kWei);  // 四季: 辰戌丑未
+constexpr BranchesByStem kTaiJi = {
+    marks(kZi, kWu), marks(kZi, kWu),   marks(kMao, kYou), marks(kMao, kYou), kFourSeasonEnds,
+    kFourSeasonEnds, marks(kYin, kHai), marks(kYin, kHai), marks(kSi, kShen), marks(kSi, kShen)};
+
+int32_t taiJi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kTaiJi); }
+
+// 甲乙巳午报君知, 丙戊申宫丁己鸡, 庚猪辛鼠壬逢虎, 癸人见卯入云梯.
+constexpr BranchByStem kWenChang = {kSi, kWu, kShen, kYou, kShen, kYou, kHai, kZi, kYin, kMao};
+
+int32_t wenChang(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kWenChang); }
+
+// 甲见戌, 乙见亥, 丙见丑, 丁见寅, 戊见丑, 己见寅, 庚见辰, 辛见巳, 壬见未, 癸见申.
+constexpr BranchByStem kGuoYin = {kXu, kHai, kChou, kYin, kChou, kYin, kChen, kSi, kWei, kShen};
+
+int32_t guoYin(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGuoYin); }
+
+// The partner of each month's 天德: a stem by the 五合, a branch by the 六合.
+constexpr ByMonth kHeavenlyVirtuePartner = {branch(kShen), stem(Stem::Yi),   stem(Stem::Ren),
+                                            branch(kSi),   stem(Stem::Ding), stem(Stem::Bing),
+                                            branch(kYin),  stem(Stem::Ji),   stem(Stem::Wu),
+                                            branch(kHai),  stem(Stem::Xin),  stem(Stem::Geng)};
+
+int32_t tianDeHe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtuePartner); }
+
+// The 五合 partner of the 月德: 申子辰 丁, 巳酉丑 乙, 寅午戌 辛, 亥卯未 己.
+constexpr StemByGroup kMonthlyVirtuePartner = {Stem::Ding, Stem::Yi, Stem::Xin, Stem::Ji};
+
+int32_t yueDeHe(const Chart& chart, Gender) { return fromMonthGroup(chart, kMonthlyVirtuePartner); }
+
+// 禄前二辰: 甲龙乙蛇丙戊羊, 丁己猴歌庚犬方, 辛猪壬牛癸逢虎.
+constexpr BranchByStem kGoldenCarriage = {kChen, kSi, kWei, kShen, kWei,
+                                          kShen, kXu, kHai, kChou, kYin};
+
+int32_t jinYu(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGoldenCarriage); }
+
+// The stem's 临官: 甲禄在寅, 乙禄在卯, 丙戊禄在巳, 丁己禄在午, 庚禄在申, 辛禄在酉,
+// 壬禄在亥, 癸禄在子.
+constexpr BranchByStem kProsperity = {kYin, kMao, kSi, kWu, kSi, kWu, kShen, kYou, kHai, kZi};
+
+int32_t luShen(const Chart& chart, Gender) { return fromDayStem(chart, kProsperity); }
+
+// The stem's 帝旺: 甲卯 乙寅 丙戊午 丁己巳 庚酉 辛申 壬子 癸亥.
+constexpr BranchByStem kGoatBlade = {kMao, kYin, kWu, kSi, kWu, kSi, kYou, kShen, kZi, kHai};
+
+int32_t yangRen(const Chart& chart, Gender) { return fromDayStem(chart, kGoatBlade); }
+
+// 六丙逢寅辛见鸡, 癸临申上丁见未, 甲乙午兮庚见犬, 戊己怕辰壬怕子.
+constexpr BranchByStem kRedBeauty = {kWu, kWu, kYin, kWei, kChen, kChen, kXu, kYou, kZi, kShen};
+
+int32_t hongYan(const Chart& chart, Gender) { return fromDayStem(chart, kRedBeauty); }
+
+// 卯 counted backwards by the year branch.
+constexpr ByYearBranch kRedPhoenix = {kMao, kYin,  kChou, kZi, kHai, kXu,
+                                      kYou, kShen, kWei,  kWu, kSi,  kChen};
+
+int32_t hongLuan(const Chart& chart, Gender) { return fromYearBranch(chart, kRedPhoenix); }
+
+// The clash of 红鸾.
+constexpr ByYearBranch kHeavenlyJoy = {kYou, kShen, kWei,  kWu, kSi,  kChen,
+                                       kMao, kYin,  kChou, kZi, kHai, kXu};
+
+int32_t tianXi(const Chart& chart, Gender) { return fromYearBranch(chart, kHeavenlyJoy); }
+
+// The group's 绝.
+int32_t jieSha(const Chart& chart, Gender) {
+  return fromYearAndDayGroups(chart, {kSi, kYin, kHai, kShen});
+}
+
+// The group's 临官.
+int32_t wangShen(const Chart& chart, Gender) {
+  return fromYearAndDayGroups(chart, {kHai, kShen, kSi, kYin});
+}
+
+// The clash of the group's 将星.
+int32_t zaiSha(const Chart& chart, Gender) { return fromYearGroup(chart, {kWu, kMao, kZi, kYou}); }
+
+// 亥子丑逐方三位，进前一辰见寅为孤，退后一辰见戌为寡.
+constexpr ByYearBranch kLonelyDay = {kYin,  kYin,  kSi,  kSi,  kSi,  kShen,
+                                     kShen, kShen, kHai, kHai, kHai, kYin};
+constexpr ByYearBranch kWidowedNight = {kXu,   kXu,   kChou, kChou, kChou, kChen,
+                                        kChen, kChen, kWei,  kWei,  kWei,  kXu};
+
+int32_t guChen(const Chart& chart, Gender) { return fromYearBranch(chart, kLonelyDay); }
+int32_t guaSu(const Chart& chart, Gender) { return fromYearBranch(chart, kWidowedNight); }
+
+// 壬辰庚戌与庚辰，戊戌魁罡四座神.
+constexpr CycleMarks kKuiGang = cycleMarks(pillar(Stem::Geng, kChen), pillar(Stem::Geng, kXu),
+                                           pillar(Stem::Ren, kChen), pillar(Stem::Wu, kXu));
+
+int32_t kuiGang(const Chart& chart, Gender) { return dayPillarIn(chart, kKuiGang); }
+
+// 丙子 丁丑 戊寅 辛卯 壬辰 癸巳 and their clashes.
+constexpr CycleMarks kYinYangMismatch =
+    cycleMarks(pillar(Stem::Bing, kZi), pillar(Stem::Ding, kChou), pillar(Stem::Wu, kYin),
+               pillar(Stem::Xin, kMao), pillar(Stem::Ren, kChen), pillar(Stem::Gui, kSi),
+               pillar(Stem::Bing, kWu), pillar(Stem::Ding, kWei), pillar(Stem::Wu, kShen),
+               pillar(Stem::Xin, kYou), pillar(Stem::Ren, kXu), pillar(Stem::Gui, kHai));
+
+int32_t yinChaYangCuo(const Chart& chart, Gender) { return dayPillarIn(chart, kYinYangMismatch); }
+
+// 甲辰乙巳与壬申, 丙申丁亥及庚辰, 戊戌癸亥加辛巳, 己丑都来十位神.
+constexpr CycleMarks kTenEvils =
+    cycleMarks(pillar(Stem::Jia, kChen), pillar(Stem::Yi, kSi), pillar(Stem::Ren, kShen),
+               pillar(Stem::Bing, kShen), pillar(Stem::Ding, kHai), pillar(Stem::Geng, kChen),
+               pillar(Stem::Wu, kXu), pillar(Stem::Gui, kHai), pillar(Stem::Xin, kSi),
+               pillar(Stem::Ji, kChou));
+
+int32_t shiEDaBai(const Chart& chart, Gender) { return dayPillarIn(chart, kTenEvils); }
+
+// 春戊寅, 夏甲午, 秋戊申, 冬甲子, by the season of the month branch.
+constexpr CycleMarks kPardonDays[4] = {
+    cycleMarks(pillar(Stem::Wu, kYin)), cycleMarks(pillar(Stem::Jia, kWu)),
+    cycleMarks(pillar(Stem::Wu, kShen)), cycleMarks(pillar(Stem::Jia, kZi))};
+
+int32_t tianShe(const Chart& chart, Gender) {
+  return dayPillarIn(chart, kPardonDays[seasonOf(chart.branch[kMonth])]);
 }
 
 struct Rule {
@@ -180,32 +316,59 @@ struct Rule {
 };
 
 constexpr Rule kRules[] = {
-    {"天乙贵人", tianYi}, {"天德贵人", tianDe}, {"月德贵人", yueDe}, {"天医", tianYiHealer},
-    {"咸池", xianChi},    {"驿马", yiMa},       {"将星", jiangXing}, {"华盖", huaGai},
-    {"童子", tongZi},     {"元辰", yuanChen},   {"指背", zhiBei},    {"卷舌", juanShe},
+    {"天乙贵人", tianYi},
+    {"天德贵人", tianDe},
+    {"月德贵人", yueDe},
+    {"天医", tianYiHealer},
+    {"咸池", xianChi},
+    {"驿马", yiMa},
+    {"将星", jiangXing},
+    {"华盖", huaGai},
+    {"童子", tongZi},
+    {"元辰", yuanChen},
+    {"指背", zhiBei},
+    {"卷舌", juanShe},
     {"空亡", kongWang},
+    {"太极贵人", taiJi},
+    {"文昌贵人", wenChang},
+    {"国印贵人", guoYin},
+    {"天德合", tianDeHe},
+    {"月德合", yueDeHe},
+    {"金舆", jinYu},
+    {"禄神", luShen},
+    {"羊刃", yangRen},
+    {"红艳煞", hongYan},
+    {"红鸾", hongLuan},
+    {"天喜", tianXi},
+    {"劫煞", jieSha},
+    {"亡神", wangShen},
+    {"灾煞", zaiSha},
+    {"孤辰", guChen},
+    {"寡宿", guaSu},
+    {"魁罡", kuiGang},
+    {"阴差阳错", yinChaYangCuo},
+    {"十恶大败", shiEDaBai},
+    {"天赦", tianShe},
 };
 static_assert(std::size(kRules) == kShenshaCount);
-
-// The chart counts only as four sexagenary pillars: a stem and a branch of
-// the same polarity in each.
-bool readChart(const ChartCodes& codes, Chart& chart) {
-  for (size_t p = kYear; p <= kHour; ++p) {
-    const Code stem = codes[2 * p];
-    const Code branch = codes[2 * p + 1];
-    if (!isStem(stem) || !isBranch(branch)) return false;
-    chart.stem[p] = stem - 1;
-    chart.branch[p] = branch - kFirstBranch;
-    if (chart.stem[p] % 2 != chart.branch[p] % 2) return false;
-  }
-  return true;
-}
 
 Gender genderOf(const char* text) {
   text = orEmpty(text);
   if (sameText(text, "男")) return Gender::Male;
   if (sameText(text, "女")) return Gender::Female;
   return Gender::Unknown;
+}
+
+// The rules of the table up to a count in turn, each call known at compile
+// time so that the rules are inlined into one run of code.
+template <size_t... K>
+uint64_t packedRules(const Chart& chart, Gender gender, std::index_sequence<K...>) {
+  return ((static_cast<uint64_t>(kRules[K].pillars(chart, gender) & kAllPillars) << (4 * K)) | ...);
+}
+
+template <size_t... K>
+void everyRule(const Chart& chart, Gender gender, uint8_t* pillars, std::index_sequence<K...>) {
+  ((pillars[K] = static_cast<uint8_t>(kRules[K].pillars(chart, gender) & kAllPillars)), ...);
 }
 
 }  // namespace
@@ -215,26 +378,33 @@ int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* 
   for (const Rule& rule : kRules) {
     if (!sameText(name, rule.name)) continue;
     Chart chart{};
-    return readChart(codes, chart) ? rule.pillars(chart, genderOf(gender)) : 0;
+    return readShenshaChart(codes, chart) ? rule.pillars(chart, genderOf(gender)) : 0;
   }
   return 0;
 }
 
-namespace {
-
-// Every rule of the table in turn, each call known at compile time so that
-// the rules are inlined into one run of code.
-template <size_t... K>
-uint64_t everyRule(const Chart& chart, Gender gender, std::index_sequence<K...>) {
-  return ((static_cast<uint64_t>(kRules[K].pillars(chart, gender) & kAllPillars) << (4 * K)) | ...);
+uint64_t packedShenshaPillars(const ChartCodes& codes, const char* gender) {
+  static_assert(4 * kPackedShenshaCount <= 64);
+  Chart chart{};
+  if (!readShenshaChart(codes, chart)) return 0;
+  return packedRules(chart, genderOf(gender), std::make_index_sequence<kPackedShenshaCount>());
 }
 
-}  // namespace
-
-uint64_t allShenshaPillars(const ChartCodes& codes, const char* gender) {
+int32_t shenshaPillarTable(const ChartCodes& codes, const char* gender, uint8_t* pillars,
+                           int32_t capacity) {
+  if (pillars == nullptr || capacity < 1) return 0;
+  std::array<uint8_t, kShenshaCount> all{};
+  uint8_t* out =
+      capacity >= kShenshaCount ? pillars : all.data();  // the caller's, when it has room
   Chart chart{};
-  if (!readChart(codes, chart)) return 0;
-  return everyRule(chart, genderOf(gender), std::make_index_sequence<std::size(kRules)>());
+  if (readShenshaChart(codes, chart)) {
+    everyRule(chart, genderOf(gender), out, std::make_index_sequence<kShenshaCount>());
+  } else {
+    std::fill_n(out, kShenshaCount, uint8_t{0});
+  }
+  const int32_t written = std::min<int32_t>(capacity, kShenshaCount);
+  if (out != pillars) std::copy_n(all.begin(), written, pillars);
+  return written;
 }
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 #pragma once
-// Which pillars of a chart carry a shensha (神煞): thirteen rules, each looked
-// up from the chart's own stems and branches and, for 元辰, the gender.
+// Which pillars of a chart carry a shensha (神煞): thirty-three rules, each
+// looked up from the chart's own stems and branches and, for 元辰, the gender.
+// Constant tables only: safe to call from any number of threads.
 
 #include <array>
 #include <cstdint>
@@ -15,17 +16,31 @@ using ChartCodes = std::array<Code, 8>;
 
 // Bits of the pillars carrying the shensha named `name` (1 year, 2 month,
 // 4 day, 8 hour). `gender` is "男" or "女"; anything else is unknown. 0 when
-// the name is none of the thirteen or the chart is not four sexagenary pillars.
+// the name is none of the thirty-three or the chart is not four sexagenary
+// pillars.
 int32_t shenshaPillars(const ChartCodes& chart, const char* gender, const char* name);
 
-// The number of shensha, and where each stands in allShenshaPillars' answer:
+// The number of shensha, in the order of the one table of rules:
 // 天乙贵人 0, 天德贵人 1, 月德贵人 2, 天医 3, 咸池 4, 驿马 5, 将星 6, 华盖 7, 童子 8,
-// 元辰 9, 指背 10, 卷舌 11, 空亡 12.
-inline constexpr int kShenshaCount = 13;
+// 元辰 9, 指背 10, 卷舌 11, 空亡 12, then 太极贵人 13, 文昌贵人 14, 国印贵人 15,
+// 天德合 16, 月德合 17, 金舆 18, 禄神 19, 羊刃 20, 红艳煞 21, 红鸾 22, 天喜 23,
+// 劫煞 24, 亡神 25, 灾煞 26, 孤辰 27, 寡宿 28, 魁罡 29, 阴差阳错 30, 十恶大败 31,
+// 天赦 32.
+inline constexpr int kShenshaCount = 33;
+// The first thirteen, the ones packedShenshaPillars answers.
+inline constexpr int kPackedShenshaCount = 13;
 
-// The pillar bits of every shensha at once, shensha k in bits 4k to 4k + 3,
-// each as shenshaPillars gives it for that name; the bits above are 0. 0 when
-// the chart is not four sexagenary pillars.
-uint64_t allShenshaPillars(const ChartCodes& chart, const char* gender);
+// The pillar bits of the first thirteen shensha at once, shensha k in bits
+// 4k to 4k + 3, each as shenshaPillars gives it for that name; the bits above
+// are 0. 0 when the chart is not four sexagenary pillars.
+uint64_t packedShenshaPillars(const ChartCodes& chart, const char* gender);
+
+// The pillar bits of every shensha at once: shensha k's, as shenshaPillars
+// gives them, in pillars[k] for each k below both `capacity` and
+// kShenshaCount. Returns how many it wrote (0 for a null `pillars` or a
+// capacity below 1); every entry written is 0 when the chart is not four
+// sexagenary pillars.
+int32_t shenshaPillarTable(const ChartCodes& chart, const char* gender, uint8_t* pillars,
+                           int32_t capacity);
 
 }  // namespace tarnel

@@ -74,11 +74,11 @@ std::vector<ReadCount> countTenGods(const ChartAnalysis& analysis, PillarCalcula
 template <class Chart>
 void readShensha(const Chart& chart, PillarCalculator& calculator, const std::string& gender,
                  std::array<ReadPillar, 4>& pillars) {
+  const ChartShensha all = allShenshaPillars(calculator, chart, gender);
   for (int i = 1; i < ShenshaList.size(); ++i) {  // after "-"
-    const std::string shensha(ShenshaList.items[i]);
-    const PillarSet carriers = shenshaPillars(calculator, chart, gender, shensha);
+    const PillarSet carriers = all.of(i);
     for (size_t p = 0; p < pillars.size(); ++p) {
-      if (carriers.test(p)) pillars[p].shensha.push_back(shensha);
+      if (carriers.test(p)) pillars[p].shensha.emplace_back(ShenshaList.items[i]);
     }
   }
 }

@@ -1,24 +1,24 @@
 #include "analysis/pillar_calculator.h"
 
+#include <vector>
+
 #include "conditions/condition_panel.h"
 
 namespace bazi {
 
 // A calculator without a call of its own for all of them answers one shensha
 // at a time.
-uint64_t PillarCalculator::取全部神煞柱位(const std::array<const std::string*, 8>& characters,
-                                          const std::string& gender) {
+void PillarCalculator::取全部神煞柱位表(const std::array<const std::string*, 8>& characters,
+                                        const std::string& gender, std::span<uint8_t> pillars) {
   static const auto names = [] {
-    std::array<std::string, 13> all;
-    for (size_t k = 0; k < all.size(); ++k) all[k] = std::string(ShenshaList.items[k + 1]);
+    std::vector<std::string> all;
+    for (int k = 1; k < ShenshaList.size(); ++k) all.emplace_back(ShenshaList.items[k]);
     return all;
   }();
-  uint64_t packed = 0;
-  for (size_t k = 0; k < names.size(); ++k) {
-    const auto pillars = static_cast<unsigned>(取神煞柱位(characters, gender, names[k])) & 0xFu;
-    packed |= static_cast<uint64_t>(pillars) << (4 * k);
+  for (size_t k = 0; k < pillars.size(); ++k) {
+    const int answer = k < names.size() ? 取神煞柱位(characters, gender, names[k]) : 0;
+    pillars[k] = static_cast<uint8_t>(static_cast<unsigned>(answer) & 0xFu);
   }
-  return packed;
 }
 
 }  // namespace bazi

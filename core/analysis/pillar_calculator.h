@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace bazi {
@@ -84,12 +85,12 @@ class PillarCalculator {
   // sexagenary pillars.
   virtual int 取神煞柱位(const std::array<const std::string*, 8>& characters,
                          const std::string& gender, const std::string& shensha) = 0;
-  // The pillars of all thirteen shensha of the chart at once, four bits each:
-  // ShenshaList's item k + 1 (天乙贵人 0 … 空亡 12) in bits 4k to 4k + 3, as
-  // 取神煞柱位 gives them for that item; the bits above are 0. By default it
-  // asks 取神煞柱位 once per shensha.
-  virtual uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& characters,
-                                  const std::string& gender);
+  // The pillars of every shensha of the chart at once: those of ShenshaList's
+  // item k + 1 (天乙贵人 0 … 天赦 32) in pillars[k], as 取神煞柱位 gives them
+  // for that item, for every k below pillars.size(); 0 for an item the
+  // calculator does not know. By default it asks 取神煞柱位 once per item.
+  virtual void 取全部神煞柱位表(const std::array<const std::string*, 8>& characters,
+                                const std::string& gender, std::span<uint8_t> pillars);
 
   // 纳音 of a pillar given as its stem and branch ("甲子" gives "海中金");
   // empty when the text is not one of the sixty pillars.

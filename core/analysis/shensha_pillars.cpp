@@ -40,9 +40,9 @@ PillarSet shenshaPillars(PillarCalculator& calculator, std::string_view chartTex
 ChartShensha allShenshaPillars(PillarCalculator& calculator,
                                const std::array<const std::string*, 8>& characters,
                                const std::string& gender) {
-  // The bits above the thirteenth shensha's are no answer.
-  constexpr uint64_t kAnswerBits = (uint64_t{1} << (4 * ChartShensha::kCount)) - 1;
-  return ChartShensha(calculator.取全部神煞柱位(characters, gender) & kAnswerBits);
+  ChartShensha::Answer pillars{};
+  calculator.取全部神煞柱位表(characters, gender, pillars);
+  return ChartShensha(pillars);
 }
 
 ChartShensha allShenshaPillars(PillarCalculator& calculator, const ChartAnalysis& analysis,

@@ -2,7 +2,7 @@
 // Which pillars of a chart carry a shensha, as the calculator says. Asked of a
 // decomposed chart (the query) or of a chart text alone (one calculator call,
 // no decomposition), with the record's 性别, which 元辰 depends on; one
-// shensha at a time, or all thirteen in one call.
+// shensha at a time, or all thirty-three in one call.
 
 #include <array>
 #include <bitset>
@@ -17,7 +17,7 @@ namespace bazi {
 // Bit 0 the year pillar, 1 the month, 2 the day, 3 the hour pillar.
 using PillarSet = std::bitset<4>;
 
-// `shensha` is an item of ShenshaList ("天乙贵人" … "空亡"), `gender` the
+// `shensha` is an item of ShenshaList ("天乙贵人" … "天赦"), `gender` the
 // record's 性别 field; both GBK. A chart that is not four sexagenary pillars
 // carries no shensha.
 PillarSet shenshaPillars(PillarCalculator& calculator, const ChartAnalysis& analysis,
@@ -28,21 +28,22 @@ PillarSet shenshaPillars(PillarCalculator& calculator, std::string_view chartTex
 // The pillars of every shensha of one chart, from one calculator answer.
 class ChartShensha {
  public:
-  static constexpr int kCount = 13;  // ShenshaList items 1 to 13 each name one
+  static constexpr int kCount = 33;  // ShenshaList items 1 to 33 each name one
+  // What 取全部神煞柱位表 fills: item k + 1's pillars in entry k.
+  using Answer = std::array<uint8_t, kCount>;
 
   ChartShensha() = default;
-  // `packed` as 取全部神煞柱位 answers.
-  explicit ChartShensha(uint64_t packed) : packed_(packed) {}
+  explicit ChartShensha(const Answer& pillars) : pillars_(pillars) {}
 
-  // The pillars of ShenshaList item `item` (1 天乙贵人 … 13 空亡); none for
+  // The pillars of ShenshaList item `item` (1 天乙贵人 … 33 天赦); none for
   // any other item.
   PillarSet of(int item) const {
     if (item < 1 || item > kCount) return {};
-    return PillarSet(static_cast<unsigned>(packed_ >> (4 * (item - 1))) & 0xFu);
+    return PillarSet(pillars_[static_cast<size_t>(item - 1)] & 0xFu);  // only pillar bits answer
   }
 
  private:
-  uint64_t packed_ = 0;
+  Answer pillars_{};
 };
 
 ChartShensha allShenshaPillars(PillarCalculator& calculator, const ChartAnalysis& analysis,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/shensha_pillars.h"
 #include "conditions/condition_panel.h"
 
 namespace bazi {
@@ -15,9 +16,14 @@ constexpr std::array<Items, 14> kBranches = {"-",  "不指定", "子", "丑", "�
                                              "巳", "午",     "未", "申", "酉", "戌", "亥"};
 constexpr std::array<Items, 12> kTenGods = {"-",    "不指定", "正印", "偏印", "正官", "偏官",
                                             "正财", "偏财",   "伤官", "食神", "比肩", "劫财"};
-constexpr std::array<Items, 14> kShensha = {"-",    "天乙贵人", "天德贵人", "月德贵人", "天医",
-                                            "咸池", "驿马",     "将星",     "华盖",     "童子",
-                                            "元辰", "指背",     "卷舌",     "空亡"};
+// The first thirteen keep their places, so saved condition sets stay valid.
+constexpr std::array<Items, 34> kShensha = {
+    "-",        "天乙贵人", "天德贵人", "月德贵人", "天医",     "咸池", "驿马",
+    "将星",     "华盖",     "童子",     "元辰",     "指背",     "卷舌", "空亡",
+    "太极贵人", "文昌贵人", "国印贵人", "天德合",   "月德合",   "金舆", "禄神",
+    "羊刃",     "红艳煞",   "红鸾",     "天喜",     "劫煞",     "亡神", "灾煞",
+    "孤辰",     "寡宿",     "魁罡",     "阴差阳错", "十恶大败", "天赦"};
+static_assert(kShensha.size() == ChartShensha::kCount + 1, "one item per shensha after \"-\"");
 constexpr std::array<Items, 11> kChartPositions = {"不固定", "年干", "年支", "月干", "月支", "日干",
                                                    "日支",   "时干", "时支", "天干", "地支"};
 constexpr std::array<Items, 10> kTenGodPositions = {"不固定", "年干", "年支", "月干", "月支",

@@ -516,7 +516,7 @@ CompiledRow compile(Group group, const ConditionRow& row, PillarFacts& facts) {
 
 // The shensha of one chart as its shensha rows ask for them. With one
 // shensha row in the panel that row asks for its own shensha alone; with
-// several, the first row the chart reaches asks for all thirteen in one call
+// several, the first row the chart reaches asks for all of them in one call
 // and the chart's other rows read that answer.
 class ShenshaAnswers {
  public:

@@ -5,7 +5,7 @@
 // here, through PillarShapes; a chart's counts are then sums over its four
 // pillars, and each row reads them as its group's tests read the decomposed
 // chart. The shensha rows ask the calculator once per chart that reaches them
-// (for all thirteen shensha at once when there are several rows), with the
+// (for all the shensha at once when there are several rows), with the
 // chart's characters and the record's 性别.
 
 #include <array>

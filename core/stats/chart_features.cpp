@@ -45,7 +45,7 @@ class PackedItems {
  public:
   // An item too long to pack is never found.
   void add(std::string_view text) {
-    keys_[count_++] = text.size() > kMaxBytes ? kNoKey : pack(text);
+    keys_.at(count_++) = text.size() > kMaxBytes ? kNoKey : pack(text);
   }
   int find(std::string_view text) const {
     if (text.size() > kMaxBytes) return -1;
@@ -76,7 +76,7 @@ class PackedItems {
         return key;
     }
   }
-  std::array<uint64_t, 16> keys_{};
+  std::array<uint64_t, 40> keys_{};  // the longest family, ShenshaList, has 33
   int count_ = 0;
 };
 

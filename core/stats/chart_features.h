@@ -20,7 +20,7 @@
 
 namespace bazi {
 
-inline constexpr size_t kMaxChartFeatures = 64;
+inline constexpr size_t kMaxChartFeatures = 128;
 using ChartFeatureSet = std::bitset<kMaxChartFeatures>;
 
 // How many chart features the catalog holds, and the GBK name of feature `id`

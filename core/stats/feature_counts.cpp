@@ -66,10 +66,14 @@ RecordFeatureSet featuresOf(RecordView record, ChartFeatureReader& reader) {
 
 void add(LocalCounts& counts, const RecordFeatureSet& features) {
   ++counts.charts;
-  uint64_t bits = features.chart.to_ullong();
-  while (bits != 0) {
-    ++counts.chart[std::countr_zero(bits)];
-    bits &= bits - 1;
+  static_assert(kMaxChartFeatures % 64 == 0);
+  const ChartFeatureSet lowWord(~uint64_t{0});
+  for (size_t first = 0; first < kMaxChartFeatures; first += 64) {
+    uint64_t bits = ((features.chart >> first) & lowWord).to_ullong();
+    while (bits != 0) {
+      ++counts.chart[first + std::countr_zero(bits)];
+      bits &= bits - 1;
+    }
   }
   for (size_t k = 0; k < features.record.count; ++k) {
     counts.record[features.record.items[k].family].add(features.record.items[k].text);

@@ -1,9 +1,11 @@
 #pragma once
 // The functions of the pillar calculator library (libtarnel.so), with C
 // linkage under their own names: the eleven the panel has always called, the
-// shensha lookups (one shensha, or all at once) and the 纳音 of a pillar. Texts are NUL-terminated
-// GBK strings; a null argument reads as the empty text. Text results point to constant texts owned
-// by the library: callers copy them and never free them.
+// shensha lookups (one shensha, or many at once) and the 纳音 of a pillar.
+// Texts are NUL-terminated GBK strings; a null argument reads as the empty
+// text. Text results point to constant texts owned by the library: callers
+// copy them and never free them. Every function may be called from any number
+// of threads at once.
 
 #include <stdint.h>
 
@@ -44,25 +46,42 @@ TARNEL_EXPORT int32_t 取藏干十神数量(const char* g1, const char* g2, cons
                                      const char* g12, const char* tenGod);
 
 // Pillars of the chart (its eight characters in chart order) that carry the
-// shensha named `shensha`, one of "天乙贵人", "天德贵人", "月德贵人", "天医",
-// "咸池", "驿马", "将星", "华盖", "童子", "元辰", "指背", "卷舌", "空亡", as bits:
-// 1 year, 2 month, 4 day, 8 hour pillar. `gender` is the record's 性别, "男" or
-// "女"; any other text is unknown and puts 元辰 on no pillar. 0 for any other
-// name, and when the characters are not four sexagenary pillars.
+// shensha named `shensha` as bits: 1 year, 2 month, 4 day, 8 hour pillar. The
+// thirty-three names, in the library's order: "天乙贵人", "天德贵人",
+// "月德贵人", "天医", "咸池", "驿马", "将星", "华盖", "童子", "元辰", "指背",
+// "卷舌", "空亡" (the first thirteen), then "太极贵人", "文昌贵人", "国印贵人",
+// "天德合", "月德合", "金舆", "禄神", "羊刃", "红艳煞", "红鸾", "天喜", "劫煞",
+// "亡神", "灾煞", "孤辰", "寡宿", "魁罡", "阴差阳错", "十恶大败", "天赦".
+// `gender` is the record's 性别, "男" or "女"; any other text is unknown and
+// puts 元辰 on no pillar (no other shensha reads it). 0 for any other name,
+// and when the characters are not four sexagenary pillars.
 TARNEL_EXPORT int32_t 取神煞柱位(const char* yearStem, const char* yearBranch,
                                  const char* monthStem, const char* monthBranch,
                                  const char* dayStem, const char* dayBranch, const char* hourStem,
                                  const char* hourBranch, const char* gender, const char* shensha);
-// The pillars of all thirteen shensha at once, four bits each: the k-th name
-// of the list above (天乙贵人 0, 天德贵人 1, … 卷舌 11, 空亡 12) in bits 4k to
-// 4k + 3, the bits as 取神煞柱位 gives them for that name and the same chart
-// and gender (both read the one table of rules). Bits 52 to 63 are 0. 0 when
-// the characters are not four sexagenary pillars.
+// The pillars of the first thirteen shensha at once, four bits each: the k-th
+// name of the list above (天乙贵人 0, 天德贵人 1, … 卷舌 11, 空亡 12) in bits 4k
+// to 4k + 3, the bits as 取神煞柱位 gives them for that name and the same
+// chart and gender (both read the one table of rules). Bits 52 to 63 are 0. 0
+// when the characters are not four sexagenary pillars.
 TARNEL_EXPORT uint64_t 取全部神煞柱位(const char* yearStem, const char* yearBranch,
                                       const char* monthStem, const char* monthBranch,
                                       const char* dayStem, const char* dayBranch,
                                       const char* hourStem, const char* hourBranch,
                                       const char* gender);
+// The pillars of every shensha at once, one byte each: the k-th name of the
+// list above (天乙贵人 0 … 空亡 12, 太极贵人 13 … 天赦 32) in pillars[k], the
+// bits as 取神煞柱位 gives them for that name, chart and gender (the one table
+// of rules again). Writes the first `capacity` entries, or all thirty-three
+// when `capacity` is larger, and returns how many it wrote: a caller with room
+// for more learns where the library's list ends. Nothing is written and 0
+// returned for a null `pillars` or a `capacity` below 1. The entries written
+// are all 0 when the characters are not four sexagenary pillars.
+TARNEL_EXPORT int32_t 取全部神煞柱位表(const char* yearStem, const char* yearBranch,
+                                       const char* monthStem, const char* monthBranch,
+                                       const char* dayStem, const char* dayBranch,
+                                       const char* hourStem, const char* hourBranch,
+                                       const char* gender, uint8_t* pillars, int32_t capacity);
 
 // 纳音 ("海中金" …) of a pillar written as its stem and branch ("甲子"); "" for
 // any text that is not one of the sixty pillars.

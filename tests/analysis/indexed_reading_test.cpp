@@ -92,7 +92,8 @@ TEST_F(IndexedReading, AsksTheCalculatorOnlyForTheShensha) {
   counting.reset();
   const ChartReading reading = readChartText(shapes, analysis, counting, "甲子乙丑丙寅丁卯", "男");
   ASSERT_TRUE(reading.readable);
-  EXPECT_EQ(counting.totalCalls(), counting.calls("shenshaPillars"));
+  EXPECT_EQ(counting.totalCalls(), 1);
+  EXPECT_EQ(counting.calls("allShenshaPillars"), 1);
   EXPECT_TRUE(analysis.pillars[0].character.empty());  // the analysis state is left alone
 }
 

@@ -112,6 +112,11 @@ const std::array<const std::string*, 8> kNoCharacters{};
 const LaterExportCase kLaterExports[] = {
     {u8"取神煞柱位", [](TarnelCalculator& c) { c.取神煞柱位(kNoCharacters, "男", "天医"); }},
     {u8"取全部神煞柱位", [](TarnelCalculator& c) { c.取全部神煞柱位(kNoCharacters, "男"); }},
+    {u8"取全部神煞柱位表",
+     [](TarnelCalculator& c) {
+       std::array<uint8_t, 33> pillars{};
+       c.取全部神煞柱位表(kNoCharacters, "男", pillars);
+     }},
     {u8"取干支纳音", [](TarnelCalculator& c) { c.取干支纳音("甲子"); }},
 };
 

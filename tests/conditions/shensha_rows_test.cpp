@@ -19,6 +19,22 @@ constexpr std::string_view kFourGenerals = "甲子 丙子 戊子 庚子";
 constexpr std::string_view kNoGeneral = "甲子 丙寅 丙寅 丙寅";
 // 元辰: 未 (月) for a man, 巳 (日 时) for a woman.
 constexpr std::string_view kYuanChen = "甲子 辛未 丁巳 乙巳";
+// 禄神 on 日 alone: a 甲寅 day carries its own.
+constexpr std::string_view kOwnProsperity = "丙子 丙子 甲寅 丙子";
+// 羊刃 and 红艳煞 on all four pillars.
+constexpr std::string_view kFourBlades = "壬子 壬子 壬子 壬子";
+// 魁罡 on the day pillar, the only place it can stand.
+constexpr std::string_view kKuiGangDay = "甲子 丙寅 庚辰 丙子";
+// 庚辰 throughout: still 魁罡 on the day pillar alone.
+constexpr std::string_view kKuiGangEverywhere = "庚辰 庚辰 庚辰 庚辰";
+// A 戊寅 day in a 午 month: out of 天赦's season.
+constexpr std::string_view kPardonOutOfSeason = "甲子 庚午 戊寅 甲子";
+// 劫煞 on 年 (through the day 子), 月 and 时 (through the year 巳).
+constexpr std::string_view kRobbery = "乙巳 丙寅 甲子 丙寅";
+// 红鸾 on 月 日 时, never on the year pillar.
+constexpr std::string_view kRedPhoenix = "甲子 丁卯 乙卯 己卯";
+// 孤辰 on 月 and 日.
+constexpr std::string_view kLonely = "乙巳 甲申 丙申 丙子";
 // Three pillars only: no shensha anywhere.
 constexpr std::string_view kShort = "甲子 丙子 戊子";
 
@@ -63,6 +79,26 @@ const ShenshaRowCase kCases[] = {
     {"unknown sex: no 元辰", kYuanChen, "", "元辰", "不固定", "0", true},
     {"unknown sex: not 非0", kYuanChen, "-", "元辰", "不固定", "非0", false},
     {"the others ignore the sex", kNobleDay, "", "天乙贵人", "日柱", "1", true},
+    {"its own 禄 on the day", kOwnProsperity, "男", "禄神", "日柱", "1", true},
+    {"禄 on no other pillar", kOwnProsperity, "男", "禄神", "年柱", "非0", false},
+    {"羊刃 on all four", kFourBlades, "男", "羊刃", "时柱", "4", true},
+    {"红艳煞 at least four", kFourBlades, "男", "红艳煞", "不固定", ">=4", true},
+    {"a day star on its day", kKuiGangDay, "男", "魁罡", "日柱", "1", true},
+    {"a day star: 非0", kKuiGangDay, "男", "魁罡", "不固定", "非0", true},
+    {"a day star: >=1", kKuiGangDay, "男", "魁罡", "不固定", ">=1", true},
+    {"a day star never twice", kKuiGangEverywhere, "男", "魁罡", "不固定", ">=2", false},
+    {"a day star once, wherever its pillar stands", kKuiGangEverywhere, "男", "魁罡", "不固定", "1",
+     true},
+    {"a day star never on the year", kKuiGangEverywhere, "男", "魁罡", "年柱", "非0", false},
+    {"a day star never on the hour", kKuiGangEverywhere, "男", "魁罡", "时柱", ">=0", false},
+    {"天赦 out of its season", kPardonOutOfSeason, "男", "天赦", "不固定", "0", true},
+    {"天赦 out of its season: not on the day", kPardonOutOfSeason, "男", "天赦", "日柱", "非0",
+     false},
+    {"劫煞 on the year through the day", kRobbery, "男", "劫煞", "年柱", "3", true},
+    {"劫煞 not on the day", kRobbery, "男", "劫煞", "日柱", ">=0", false},
+    {"红鸾 on three pillars", kRedPhoenix, "男", "红鸾", "不固定", "3", true},
+    {"红鸾 never on the year", kRedPhoenix, "男", "红鸾", "年柱", ">=0", false},
+    {"孤辰 ignores the sex", kLonely, "", "孤辰", "月柱", "2", true},
     {"short chart: count 0", kShort, "男", "将星", "不固定", "0", true},
     {"short chart: not 非0", kShort, "男", "将星", "不固定", "非0", false},
     {"short chart: on no pillar", kShort, "男", "将星", "年柱", ">=0", false},
@@ -115,7 +151,7 @@ TEST(ShenshaRows, SelectionsOutsideTheirListsFail) {
   const PillarSet all = shenshaPillars(calculator(), analysis, "男", "将星");
   ASSERT_EQ(all.count(), 4u);
   const ConditionRow rows[] = {
-      {.subject = 14, .position = 0, .count = 14},  // ShenshaList has 14 items
+      {.subject = 34, .position = 0, .count = 14},  // ShenshaList has 34 items
       {.subject = -1, .position = 0, .count = 14},
       {.subject = 0, .position = 0, .count = 14},  // not set
       {.subject = 7, .position = 5, .count = 14},  // PillarPositionList has 5

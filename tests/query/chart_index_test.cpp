@@ -225,7 +225,7 @@ struct ShenshaCallCase {
 // and nobody's without a sex; 将星 is on no pillar.
 const ShenshaCallCase kShenshaCallCases[] = {
     {"one row asks for its own shensha", {{"元辰", "不固定", "非0"}}, {"sex 男", "sex 女"}, 3, 0},
-    {"three rows ask once for all thirteen",
+    {"three rows ask once for all shensha",
      {{"元辰", "不固定", "非0"}, {"元辰", "日柱", "非0"}, {"将星", "不固定", "0"}},
      {"sex 女"},
      0,

@@ -52,6 +52,12 @@ TEST(FeatureCounts, CountChartAndRecordFeatures) {
   EXPECT_EQ(counts.chart[chartFeatureId("日主:甲")], 12u);
   EXPECT_EQ(counts.chart[chartFeatureId("日主:庚")], 11u);  // the unreadable chart has none
   EXPECT_EQ(counts.chart[chartFeatureId("日主:乙")], 0u);
+  // Features past the sixty-fourth: 魁罡 of the 庚辰 days, 禄神 of both day stems
+  // (甲's 寅 on the 甲寅 day, 庚's 申 on the 庚申 year).
+  EXPECT_GE(chartFeatureId("神煞:魁罡"), 64);
+  EXPECT_EQ(counts.chart[chartFeatureId("神煞:魁罡")], 11u);
+  EXPECT_EQ(counts.chart[chartFeatureId("神煞:禄神")], 23u);
+  EXPECT_EQ(counts.chart[chartFeatureId("神煞:天赦")], 0u);
   EXPECT_EQ(counts.record[kSexFamily].at("男"), 17u);
   EXPECT_EQ(counts.record[kSexFamily].at("女"), 7u);  // the unreadable chart's sex counts
   EXPECT_EQ(counts.record[kOccupationFamily].at("医生"), 1u);

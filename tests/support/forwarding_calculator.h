@@ -68,10 +68,10 @@ class ForwardingCalculator : public PillarCalculator {
     noteCall("shenshaPillars");
     return inner_.取神煞柱位(cs, gender, shensha);
   }
-  uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& cs,
-                          const std::string& gender) override {
+  void 取全部神煞柱位表(const std::array<const std::string*, 8>& cs, const std::string& gender,
+                        std::span<uint8_t> pillars) override {
     noteCall("allShenshaPillars");
-    return inner_.取全部神煞柱位(cs, gender);
+    inner_.取全部神煞柱位表(cs, gender, pillars);
   }
   std::string 取干支纳音(const std::string& pillar) override {
     noteCall("naYin");

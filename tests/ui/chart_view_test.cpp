@@ -193,6 +193,11 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(labelText(view, s("神煞_日柱")).split(QLatin1Char('\n')).contains(s("驿马")));
     QVERIFY(!labelText(view, s("神煞_年柱")).contains(s("驿马")));
     QVERIFY(view.text().contains(s("\n神煞\t")));
+    // The later stars follow the first thirteen: 红艳煞 of 丙 and 孤辰 of 子 on
+    // 寅; 天乙贵人 of 甲, then 国印贵人 of 丙, 天德合 and 月德合 of the 丑 month
+    // on 乙丑.
+    QCOMPARE(labelText(view, s("神煞_日柱")), s("驿马\n红艳煞\n孤辰"));
+    QCOMPARE(labelText(view, s("神煞_月柱")), s("天乙贵人\n国印贵人\n天德合\n月德合"));
   }
 
   void theEmptyTrailingRowOpensNothing() {

@@ -1,6 +1,7 @@
 // Condition sets kept in files: 保存条件… and 打开条件… (and Ctrl+S, Ctrl+O)
-// reproduce the whole panel, a bad file changes nothing, and a set saved in
-// the window gives bazi-query-cli the matches 查询 lists.
+// reproduce the whole panel, a bad file changes nothing, a set saved before
+// the later shensha opens as it did, and a set saved in the window gives
+// bazi-query-cli the matches 查询 lists.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "fixture_databases.h"
 #include "panel_snapshot.h"
@@ -29,6 +31,10 @@ bool choose(WindowHarness& w, const char* combo, const char* item) {
 }
 bool press(WindowHarness& w, const char* button) {
   return click(w.find<QAbstractButton>(s(button)));
+}
+bool writeFile(const QString& path, const QByteArray& contents) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
 // A row or more in every group, every kind of control touched.
@@ -139,10 +145,7 @@ class ConditionSetsTest : public QObject {
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
     const QString path = dir_->filePath(s("坏.json"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-    file.close();
+    QVERIFY(writeFile(path, contents));
 
     WindowHarness w;
     QVERIFY(choose(w, "组合框_干1", "乙") && choose(w, "组合框_位置干1", "月干"));
@@ -169,18 +172,105 @@ class ConditionSetsTest : public QObject {
   }
 
   void theCommandLineFindsWhatTheWindowFinds() {
+    expectTheCommandLineToFindWhatTheWindowFinds(
+        [](WindowHarness& w) {
+          return choose(w, "组合框_干1", "甲") && choose(w, "组合框_干数量1", ">=1") &&
+                 press(w, "选择框1") && choose(w, "组合框_神1", "偏印") &&
+                 choose(w, "组合框_神数量1", ">=1") && choose(w, "组合框_性别", "男");
+        },
+        0);
+  }
+
+  // 羊刃 of 戊 on 张二's 午 year, of 己 on 张三's 巳 day, of 壬 on 李五's 子
+  // month; no 魁罡 day among them.
+  void aSetOfLaterShenshaFindsTheSameOnTheCommandLine() {
+    expectTheCommandLineToFindWhatTheWindowFinds(
+        [](WindowHarness& w) {
+          return choose(w, "组合框_神煞1", "羊刃") && choose(w, "组合框_神煞数1", "非0") &&
+                 choose(w, "组合框_神煞2", "魁罡") && choose(w, "组合框_神煞数2", "0");
+        },
+        3);
+  }
+
+  // A set saved before the later shensha were added names only the first
+  // thirteen, which keep their places in the list: it opens as it always
+  // did, and saving it again writes the same file.
+  void aSetOfTheFirstThirteenShenshaOpensUnchanged() {
+    const QByteArray saved = QByteArray(R"({
+  "rows": [
+    {
+      "count": "非0",
+      "group": "H",
+      "position": "年柱",
+      "row": 1,
+      "subject": "天乙贵人"
+    },
+    {
+      "count": ">=2",
+      "group": "H",
+      "position": "不固定",
+      "row": 5,
+      "subject": "童子"
+    },
+    {
+      "count": "1",
+      "group": "H",
+      "position": "时柱",
+      "row": 11,
+      "subject": "卷舌"
+    },
+    {
+      "count": "<=1",
+      "group": "H",
+      "position": "不固定",
+      "row": 12,
+      "subject": "空亡"
+    }
+  ],
+  "yinYangSwap": false
+}
+)");
+    const QString old = dir_->filePath(s("旧条件.json"));
+    QVERIFY(writeFile(old, saved));
+
+    WindowHarness w;
+    w.dialogs.nextPath = old;
+    w.pressKeys(Qt::CTRL | Qt::Key_O);
+    QVERIFY(w.messages.shown.empty());
+    const struct {
+      int row;
+      int subject;
+      const char* shown;
+    } rows[] = {{1, 1, "天乙贵人"}, {5, 9, "童子"}, {11, 12, "卷舌"}, {12, 13, "空亡"}};
+    for (const auto& row : rows) {
+      QCOMPARE(w.panel().row(Group::H, row.row).subject, row.subject);
+      QCOMPARE(w.find<QComboBox>(s("组合框_神煞") + QString::number(row.row)).currentText(),
+               s(row.shown));
+    }
+    QCOMPARE(w.panel().conditionCount(), 4);
+    w.dialogs.nextPath = dir_->filePath(s("再存.json"));
+    w.pressKeys(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(contentsOf(dir_->filePath(s("再存.json"))), saved);
+  }
+
+ private:
+  // Loads the two fixture databases, sets the conditions, saves them, runs
+  // 查询 and exports the results; the command line given the saved file
+  // writes the same bytes. `matches`, when not 0, is how many charts the
+  // query must list.
+  void expectTheCommandLineToFindWhatTheWindowFinds(
+      const std::function<bool(WindowHarness&)>& setConditions, size_t matches) {
     FixtureFolder fixtures;
     const TwoDatabases files = writeTwoDatabases(fixtures);
     WindowHarness w;
     w.load({files.first, files.second});
-    QVERIFY(choose(w, "组合框_干1", "甲") && choose(w, "组合框_干数量1", ">=1") &&
-            press(w, "选择框1") && choose(w, "组合框_神1", "偏印") &&
-            choose(w, "组合框_神数量1", ">=1") && choose(w, "组合框_性别", "男"));
+    QVERIFY(setConditions(w));
     const QString conditions = dir_->filePath(s("查询.json"));
     w.dialogs.nextPath = conditions;
     w.pressKeys(Qt::CTRL | Qt::Key_S);
     w.query();
     QVERIFY(w.workspace().results.recordCount() > 0);
+    if (matches != 0) QCOMPARE(w.workspace().results.recordCount(), matches);
     const QString exported = dir_->filePath(s("结果.csv"));
     w.dialogs.nextPath = exported;
     w.pressKeys(Qt::CTRL | Qt::Key_E);
@@ -193,7 +283,6 @@ class ConditionSetsTest : public QObject {
     QCOMPARE(cli.readAllStandardOutput(), contentsOf(exported));
   }
 
- private:
   std::unique_ptr<QTemporaryDir> dir_;
 };
 

@@ -7,7 +7,8 @@
 namespace bazi {
 namespace {
 
-constexpr int kShenshaCount = 13;  // ShenshaList has no "不指定": items 1 to 13 name one each
+// ShenshaList has no "不指定": items 1 to kShenshaCount name one each.
+constexpr int kShenshaCount = ChartShensha::kCount;
 
 bool namesAShensha(int subject) { return subject >= 1 && subject <= kShenshaCount; }
 

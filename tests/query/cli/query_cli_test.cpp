@@ -11,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "conditions/condition_panel.h"
 #include "db_test_support.h"
+#include "text/gbk_codec.h"
 
 namespace bazi {
 namespace {
@@ -239,6 +241,10 @@ TEST_F(QueryCliTest, HelpPrintsTheUsageAndTheConditionsFormat) {
   EXPECT_EQ(outcome.out.rfind("usage: bazi-query-cli", 0), 0u) << outcome.out;
   EXPECT_NE(outcome.out.find("\"group\": \"A\", \"row\": 1"), std::string::npos);
   EXPECT_TRUE(outcome.err.empty()) << outcome.err;
+  for (int k = 1; k < ShenshaList.size(); ++k) {
+    const std::string shensha = gbk::toUtf8(ShenshaList.items[k]);
+    EXPECT_NE(outcome.out.find(" " + shensha), std::string::npos) << shensha;
+  }
 }
 
 // A result that cannot be written is an error, not a match.

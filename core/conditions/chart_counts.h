@@ -7,11 +7,11 @@
 #include <string>
 
 #include "analysis/chart_analysis.h"
+#include "conditions/chart_reader.h"
 
 namespace bazi::rows {
 
-// Which text of a slot a group compares and counts.
-enum class Field { Character, Element, TenGod };
+using bazi::Field;
 
 template <class Slot>
 const std::string& slotText(const Slot& slot, Field field) {

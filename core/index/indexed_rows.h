@@ -20,7 +20,7 @@
 
 namespace bazi {
 
-struct PillarFacts;
+class ShapeTables;
 struct CompiledRow;
 
 class IndexedRows {
@@ -44,7 +44,7 @@ class IndexedRows {
                        PillarCalculator& calculator) const;
 
  private:
-  std::unique_ptr<PillarFacts> facts_;
+  std::unique_ptr<const ShapeTables> tables_;
   std::vector<CompiledRow> rows_;  // the chart rows first, the shensha rows last
   int rowCount_ = 0;
   int shenshaRows_ = 0;

@@ -20,8 +20,6 @@ struct GroupTests {
   ScratchFields (*countWrites)(const ConditionRow&);
 };
 
-// Group A: Elements over the eight characters, with the reveal radios.
-extern const GroupTests kChartElementRows;
 // Group B: Elements among the twelve hidden stems, with "不透".
 extern const GroupTests kHiddenElementRows;
 // Group C: Stems among the four stems, with "藏干无".

@@ -1,23 +1,105 @@
 #include <array>
 
 #include "conditions/condition_panel.h"
+#include "conditions/decomposed_chart_reader.h"
 #include "conditions/group_tests.h"
+#include "conditions/row_rules.h"
 #include "conditions/scratch_fields.h"
 #include "conditions/shensha_rows.h"
 
 namespace bazi {
 namespace {
 
-// The tests of groups A to G, in Group order.
+// The tests of groups A to G not yet in the rules table, in Group order.
 constexpr std::array<const GroupTests*, 7> kTests = {
-    &kChartElementRows, &kHiddenElementRows, &kStemRows,        &kBranchRows,
-    &kHiddenStemRows,   &kChartTenGodRows,   &kHiddenTenGodRows};
+    nullptr,          &kHiddenElementRows, &kStemRows,        &kBranchRows,
+    &kHiddenStemRows, &kChartTenGodRows,   &kHiddenTenGodRows};
+
+// Where the settled subject's counts are kept: the counted tallies, and for
+// the reveal radios the count among the hidden stems too.
+struct ScratchTarget {
+  std::array<int, 3> ChartAnalysis::*counts;
+  int counted;
+  int alsoCounted = -1;
+  int hidden = -1;
+};
+
+ScratchTarget scratchTargetOf(Group group) {
+  switch (group) {
+    case Group::A:
+      return {&ChartAnalysis::elementCounts, 0, 1, 2};
+    case Group::B:
+      return {&ChartAnalysis::elementCounts, 2};
+    case Group::C:
+      return {&ChartAnalysis::characterCounts, 0};
+    case Group::D:
+      return {&ChartAnalysis::characterCounts, 1};
+    case Group::E:
+      return {&ChartAnalysis::characterCounts, 2};
+    case Group::F:
+      return {&ChartAnalysis::tenGodCounts, 0, 1, 2};
+    case Group::G:
+    case Group::H:
+      break;
+  }
+  return {&ChartAnalysis::tenGodCounts, 2};
+}
+
+ScratchFields fieldsOf(Group group) {
+  const ScratchTarget target = scratchTargetOf(group);
+  const auto field = [&](int i) {
+    if (target.counts == &ChartAnalysis::elementCounts) return elementCountField(i);
+    if (target.counts == &ChartAnalysis::characterCounts) return characterCountField(i);
+    return tenGodCountField(i);
+  };
+  ScratchFields fields = kCurrentSubjectField | field(target.counted);
+  if (target.alsoCounted >= 0) fields |= field(target.alsoCounted);
+  if (target.hidden >= 0) fields |= field(target.hidden);
+  return fields;
+}
+
+void keepSettled(const PlannedRow<DecomposedChartReader>& planned,
+                 const DecomposedChartReader& reader, const Settled<DecomposedChartReader>& settled,
+                 ChartAnalysis& analysis) {
+  const TextRules& text = *planned.rules.text;
+  const ScratchTarget target = scratchTargetOf(planned.group);
+  analysis.currentSubject = settled.subject.text();
+  auto& counts = analysis.*target.counts;
+  counts[static_cast<size_t>(target.counted)] = settled.counted;
+  if (target.alsoCounted >= 0) {
+    counts[static_cast<size_t>(target.alsoCounted)] =
+        reader.count(*text.alsoCounted, settled.subject);
+  }
+  if (target.hidden >= 0) {
+    counts[static_cast<size_t>(target.hidden)] = reader.count(text.reveal.tally, settled.subject);
+  }
+}
+
+PlannedRow<DecomposedChartReader> planned(Group group, const ConditionRow& row) {
+  return planRow<DecomposedChartReader>(group, 1, row,
+                                        [](Field, const ChoiceList& list, int index) {
+                                          return DecomposedChartReader::listItem(list, index);
+                                        });
+}
+
+bool ruledRowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+                       const std::string& gender, PillarCalculator& calculator, bool& countTested) {
+  const PlannedRow<DecomposedChartReader> plan = planned(group, row);
+  const DecomposedChartReader reader(analysis, calculator, gender);
+  const RowVerdict<DecomposedChartReader> verdict = judgeRow(plan, reader);
+  if (verdict.settled) {
+    countTested = true;
+    keepSettled(plan, reader, *verdict.settled, analysis);
+  }
+  return verdict.satisfied;
+}
 
 }  // namespace
 
 ScratchFields countTestWrites(Group group, const ConditionRow& row) {
   const auto index = static_cast<size_t>(group);
   if (index >= kTests.size() || row.subject == 0) return 0;
+  if (kTests[index] == nullptr) return fieldsOf(group);
   return kTests[index]->countWrites(row);
 }
 
@@ -27,6 +109,9 @@ bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
   if (group == Group::H) return shenshaRowSatisfied(row, analysis, gender, calculator);
   const auto index = static_cast<size_t>(group);
   if (index >= kTests.size() || row.subject == 0) return false;
+  if (kTests[index] == nullptr) {
+    return ruledRowSatisfied(group, row, analysis, gender, calculator, countTested);
+  }
   const GroupTests& tests = *kTests[index];
   if (!tests.positionMatches(row, analysis, calculator)) return false;
   countTested = true;

@@ -3,8 +3,6 @@
 namespace bazi::rows {
 namespace {
 
-constexpr int kAnySubject = 1;  // "不指定"
-
 template <class Slots>
 bool anySlotEquals(const Slots& slots, Field field, std::string_view subject) {
   for (const auto& slot : slots) {
@@ -14,11 +12,6 @@ bool anySlotEquals(const Slots& slots, Field field, std::string_view subject) {
 }
 
 }  // namespace
-
-Position positionAt(std::span<const Position> places, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= places.size()) return {Place::Invalid};
-  return places[static_cast<size_t>(index)];
-}
 
 SubjectKind subjectKind(const RowShape& shape, int subject) {
   if (subject < kAnySubject || !shape.subjects.contains(subject)) return SubjectKind::Unset;
@@ -70,24 +63,6 @@ bool countTriesCandidates(const RowShape& shape, const ConditionRow& row) {
       break;
   }
   return positionAt(shape.places, row.position).place != Place::Invalid;
-}
-
-bool revealHolds(RevealOption option, int onStems, int amongHidden) {
-  switch (option) {
-    case RevealOption::Unrestricted:
-      return true;
-    case RevealOption::Revealed:
-      return onStems != 0;
-    case RevealOption::Floating:
-      return amongHidden == 0;
-    case RevealOption::Rooted:
-      return amongHidden != 0;
-    case RevealOption::NotRevealed:
-      return onStems == 0;
-    case RevealOption::None:
-      break;
-  }
-  return false;
 }
 
 }  // namespace bazi::rows

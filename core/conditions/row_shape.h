@@ -14,68 +14,21 @@
 #include "analysis/short_text.h"
 #include "conditions/chart_counts.h"
 #include "conditions/condition_panel.h"
+#include "conditions/group_rules.h"
+#include "conditions/row_rules.h"
 #include "conditions/scratch_fields.h"
 
 namespace bazi::rows {
 
-// Where a position item points.
-enum class Place {
-  Anywhere,  // "不固定"
-  Slot,      // one character: pillars[index]
-  Stems,     // "天干": the four stems as a whole
-  Branches,  // "地支": the four branches as a whole
-  Pillar,    // "年柱" … "时柱": pillar number index (0 year … 3 hour)
-  Invalid,   // no item selected
-};
-struct Position {
-  Place place;
-  int index = 0;
-};
-
-// One table per position list, item for item.
-inline constexpr std::array<Position, 11> kChartPlaces = {{{Place::Anywhere},
-                                                           {Place::Slot, kYearStem},
-                                                           {Place::Slot, kYearBranch},
-                                                           {Place::Slot, kMonthStem},
-                                                           {Place::Slot, kMonthBranch},
-                                                           {Place::Slot, kDayStem},
-                                                           {Place::Slot, kDayBranch},
-                                                           {Place::Slot, kHourStem},
-                                                           {Place::Slot, kHourBranch},
-                                                           {Place::Stems},
-                                                           {Place::Branches}}};
-// As the chart places without "日干": ten gods are taken relative to the day stem.
-inline constexpr std::array<Position, 10> kTenGodPlaces = {{{Place::Anywhere},
-                                                            {Place::Slot, kYearStem},
-                                                            {Place::Slot, kYearBranch},
-                                                            {Place::Slot, kMonthStem},
-                                                            {Place::Slot, kMonthBranch},
-                                                            {Place::Slot, kDayBranch},
-                                                            {Place::Slot, kHourStem},
-                                                            {Place::Slot, kHourBranch},
-                                                            {Place::Stems},
-                                                            {Place::Branches}}};
-inline constexpr std::array<Position, 5> kPillarPlaces = {{{Place::Anywhere},
-                                                           {Place::Pillar, 0},
-                                                           {Place::Pillar, 1},
-                                                           {Place::Pillar, 2},
-                                                           {Place::Pillar, 3}}};
-inline constexpr std::array<Position, 5> kStemPlaces = {{{Place::Anywhere},
-                                                         {Place::Slot, kYearStem},
-                                                         {Place::Slot, kMonthStem},
-                                                         {Place::Slot, kDayStem},
-                                                         {Place::Slot, kHourStem}}};
-inline constexpr std::array<Position, 5> kBranchPlaces = {{{Place::Anywhere},
-                                                           {Place::Slot, kYearBranch},
-                                                           {Place::Slot, kMonthBranch},
-                                                           {Place::Slot, kDayBranch},
-                                                           {Place::Slot, kHourBranch}}};
-
-Position positionAt(std::span<const Position> places, int index);
-
-// The candidate of a "不指定" row fixed to a pillar: the texts of the pillar's
-// hidden stems, or the text of the pillar's own stem.
-enum class PillarCandidates { HiddenStems, Stem };
+using bazi::kBranchPlaces;
+using bazi::kChartPlaces;
+using bazi::kPillarPlaces;
+using bazi::kStemPlaces;
+using bazi::kTenGodPlaces;
+using bazi::PillarCandidates;
+using bazi::Place;
+using bazi::Position;
+using bazi::positionAt;
 
 // A count of a subject over the stems or the branches as a whole, for the
 // positions "天干" and "地支".
@@ -91,7 +44,7 @@ struct RowShape {
   WholeCount branchesCount = nullptr;  // groups with "地支"
 };
 
-enum class SubjectKind { Unset, Any, Named };  // Unset also for an index outside the list
+using bazi::SubjectKind;
 SubjectKind subjectKind(const RowShape& shape, int subject);
 
 // The three hidden-stem slots of pillar 0 (year) … 3 (hour).
@@ -203,8 +156,6 @@ inline ScratchFields countTestWrites(const RowShape& shape, const ConditionRow& 
   return countTriesCandidates(shape, row) ? fields : ScratchFields{0};
 }
 
-// The reveal radios of groups A and F, with the settled subject's count on the
-// stems and among the hidden stems.
-bool revealHolds(RevealOption option, int onStems, int amongHidden);
+using bazi::revealHolds;
 
 }  // namespace bazi::rows

@@ -98,7 +98,13 @@ void IndexedChartReader::sum(Tally tally) const {
   summed_ |= 1u << static_cast<unsigned>(tally);
 }
 
-std::optional<IndexedChartReader::Subject> IndexedChartReader::firstHolding(
+CandidateBytes IndexedChartReader::prepareListed(std::span<const Subject> listed,
+                                                 DecodedCount wanted) {
+  if (wanted.n < 0 || wanted.n > 127) return {};
+  return candidateBytesOf(listed);
+}
+
+std::optional<IndexedChartReader::Subject> IndexedChartReader::firstListedHolding(
     const CandidateBytes& candidates, Tally tally, std::optional<Tally> alsoOver,
     DecodedCount wanted) const {
   const PackedCounts& first = total(tally);

@@ -40,6 +40,7 @@ CandidateBytes candidateBytesOf(std::span<const uint8_t> ids);
 class IndexedChartReader {
  public:
   using Subject = uint8_t;
+  using ListedCandidates = CandidateBytes;
 
   // `pillars`: the chart's shapes, year to hour; `gender` the record's 性别.
   // With `allShenshaAtOnce`, the first shensha question asks for every
@@ -69,10 +70,14 @@ class IndexedChartReader {
   }
   PillarSet pillarsWith(PillarQuestion question, int item) const;
 
-  // The first text of `candidates` whose count over `tally` (plus `alsoOver`)
-  // holds `wanted` (n from 0 to 127), or nothing.
-  std::optional<Subject> firstHolding(const CandidateBytes& candidates, Tally tally,
-                                      std::optional<Tally> alsoOver, DecodedCount wanted) const;
+  // The texts `listed`, to be tried in order against `wanted`, as bytes;
+  // unusable unless their numbers rise and the wanted number fits a byte.
+  static CandidateBytes prepareListed(std::span<const Subject> listed, DecodedCount wanted);
+  // The first text of usable `candidates` whose count over `tally` (plus
+  // `alsoOver`) holds `wanted`, or nothing.
+  std::optional<Subject> firstListedHolding(const CandidateBytes& candidates, Tally tally,
+                                            std::optional<Tally> alsoOver,
+                                            DecodedCount wanted) const;
 
  private:
   static constexpr bool joined(Tally tally) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "analysis/shensha_pillars.h"
+#include "conditions/row_rules.h"
 #include "conditions/row_shape.h"
 #include "conditions/shensha_rows.h"
 #include "index/indexed_chart_reader.h"
@@ -90,8 +91,11 @@ struct CompiledRow {
   // when their ids rise in list order: the first whose count holds is then the
   // lowest id found in a few word operations.
   CandidateBytes candidateBytes;
+  // The row as the rules table gives it, once its group is there.
+  std::optional<PlannedRow<IndexedChartReader>> planned;
 
   bool holds(const IndexedChartReader& c) const {
+    if (planned) return rowHolds(*planned, c);
     if (group == Group::H) return shenshaHolds(c);
     if (kind == SubjectKind::Unset) return false;
     if (kind == SubjectKind::Named && !positionHolds(c)) return false;
@@ -153,7 +157,8 @@ struct CompiledRow {
     switch (position.place) {
       case Place::Anywhere:
         if (candidateBytes.usable) {
-          const auto found = c.firstHolding(candidateBytes, source.first, source.second, wanted);
+          const auto found =
+              c.firstListedHolding(candidateBytes, source.first, source.second, wanted);
           return found && revealHolds(c, *found);
         }
         return first(std::span<const uint8_t>(everySubject));
@@ -212,6 +217,14 @@ CompiledRow compile(Group group, const ConditionRow& row, const ShapeTables& tab
   CompiledRow compiled;
   compiled.group = group;
   compiled.row = row;
+  const GroupRules& rules = rulesOf(group);
+  if (rules.text != nullptr || rules.pillars != nullptr) {
+    compiled.planned = planRow<IndexedChartReader>(
+        group, 0, row, [&](Field field, const ChoiceList& list, int index) {
+          return tables.idOf(field, list.items[static_cast<size_t>(index)]);
+        });
+    return compiled;
+  }
   if (group == Group::H) return compiled;
   compiled.shape = shapeOf(group);
   const GroupInfo& info = groupInfo(group);

@@ -133,7 +133,8 @@ TEST_F(ChartReaders, FindTheFirstHoldingCandidateByBytes) {
         break;
       }
     }
-    ASSERT_EQ(reader.firstHolding(bytes, Tally::HiddenCharacters, std::nullopt, wanted), expected)
+    ASSERT_EQ(reader.firstListedHolding(bytes, Tally::HiddenCharacters, std::nullopt, wanted),
+              expected)
         << gbk::toUtf8(chartText(pillars)) << " count " << count;
   }
 }

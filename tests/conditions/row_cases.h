@@ -1,15 +1,23 @@
 #pragma once
 // Condition rows run against charts that the real calculator library
-// decomposes. A case names its selections by the texts the panel shows.
+// decomposes and, when a chart is four stem-branch pairs, against the same
+// chart read from the tables of the pillar shapes. A case names its
+// selections by the texts the panel shows.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/chart_analysis.h"
 #include "conditions/condition_panel.h"
+#include "conditions/row_rules.h"
+#include "index/chart_index.h"
+#include "index/indexed_chart_reader.h"
+#include "index/shape_tables.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
 
@@ -28,8 +36,59 @@ inline ChartAnalysis decomposed(std::string_view chart, bool yinYangSwap = false
 }
 
 // What currentSubject holds before a row runs; still there afterwards means
-// no count test ran.
+// no subject was settled: no count test ran, or no candidate's count held.
 inline constexpr std::string_view kUntouched = "untouched";
+
+// The tables of the pillar shapes for one state of the swap box, with every
+// subject list numbered first, as a query makes them.
+class IndexedTables {
+ public:
+  explicit IndexedTables(bool yinYangSwap)
+      : shapes_(std::make_unique<const PillarShapes>(calculator(), yinYangSwap)) {
+    for (Group group : kAllGroups) {
+      const TextRules* text = rulesOf(group).text;
+      if (text != nullptr)
+        lists_.push_back({text->field, groupInfo(group).subjects.items.subspan(2)});
+    }
+    tables_ = std::make_unique<const ShapeTables>(*shapes_, lists_);
+  }
+  static const IndexedTables& of(bool yinYangSwap) {
+    static const IndexedTables unswapped(false), swapped(true);
+    return yinYangSwap ? swapped : unswapped;
+  }
+  const ShapeTables& tables() const { return *tables_; }
+
+ private:
+  std::unique_ptr<const PillarShapes> shapes_;
+  std::vector<FieldTexts> lists_;
+  std::unique_ptr<const ShapeTables> tables_;
+};
+
+// The row on the chart read from the shape tables; the satisfied flag and the
+// settled subject's text, or nothing when the chart is not four pairs.
+struct IndexedOutcome {
+  bool satisfied;
+  std::optional<std::string> settled;
+};
+inline std::optional<IndexedOutcome> indexedOutcome(Group group, const ConditionRow& row,
+                                                    std::string_view chart,
+                                                    const std::string& gender = "",
+                                                    bool yinYangSwap = false) {
+  std::array<uint8_t, 4> pillars{};
+  if (!ChartIndex::readPillars(chart, pillars)) return std::nullopt;
+  const ShapeTables& tables = IndexedTables::of(yinYangSwap).tables();
+  const auto planned = planRow<IndexedChartReader>(
+      group, 1, row, [&](Field field, const ChoiceList& list, int index) {
+        return tables.idOf(field, list.items[static_cast<size_t>(index)]);
+      });
+  const IndexedChartReader reader(tables, pillars, gender, calculator(), false);
+  const RowVerdict<IndexedChartReader> verdict = judgeRow(planned, reader);
+  IndexedOutcome outcome{verdict.satisfied, std::nullopt};
+  if (verdict.settled && planned.rules.text != nullptr) {
+    outcome.settled = tables.textOf(planned.rules.text->field, verdict.settled->subject);
+  }
+  return outcome;
+}
 
 struct RowCase {
   const char* what;  // shown when the case fails
@@ -72,6 +131,15 @@ inline void expectRow(Group group, const RowCase& c) {
   EXPECT_EQ(rowSatisfied(group, row, analysis, calculator()), c.satisfied);
   if (c.settled) {
     EXPECT_EQ(gbk::toUtf8(analysis.currentSubject), gbk::toUtf8(*c.settled));
+  }
+  if (rulesOf(group).text == nullptr) return;
+  const std::optional<IndexedOutcome> indexed = indexedOutcome(group, row, c.chart);
+  if (!indexed) return;
+  SCOPED_TRACE("read from the shape tables");
+  EXPECT_EQ(indexed->satisfied, c.satisfied);
+  if (c.settled) {
+    EXPECT_EQ(gbk::toUtf8(indexed->settled.value_or(std::string(kUntouched))),
+              gbk::toUtf8(*c.settled));
   }
 }
 

@@ -1,0 +1,44 @@
+#include "conditions/group_rules.h"
+
+#include <stdexcept>
+
+namespace bazi {
+namespace {
+
+// Group A: an element at a position among the eight characters, its count
+// over stems and branches, and the reveal radios on its counts on the stems
+// and among the hidden stems.
+constinit const TextRules kChartElements{.field = Field::Element,
+                                         .places = kChartPlaces,
+                                         .onStems = Tally::StemElements,
+                                         .onBranches = Tally::BranchElements,
+                                         .counted = Tally::StemElements,
+                                         .alsoCounted = Tally::BranchElements,
+                                         .reveal = {RevealKind::Radios, Tally::HiddenElements}};
+
+// In Group order.
+constinit const std::array<GroupRules, 8> kRules = {{
+    {&kChartElements},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+}};
+
+}  // namespace
+
+Position positionAt(std::span<const Position> places, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= places.size()) return {Place::Invalid};
+  return places[static_cast<size_t>(index)];
+}
+
+const GroupRules& rulesOf(Group group) {
+  const auto index = static_cast<size_t>(group);
+  if (index >= kRules.size()) throw std::out_of_range("no such condition group");
+  return kRules[index];
+}
+
+}  // namespace bazi

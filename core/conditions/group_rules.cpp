@@ -16,10 +16,18 @@ constinit const TextRules kChartElements{.field = Field::Element,
                                          .alsoCounted = Tally::BranchElements,
                                          .reveal = {RevealKind::Radios, Tally::HiddenElements}};
 
+// Group B: an element among the hidden stems of a pillar, its count among all
+// twelve hidden stems, and with "不透" none of the four stems carrying it.
+constinit const TextRules kHiddenElements{
+    .field = Field::Element,
+    .places = kPillarPlaces,
+    .counted = Tally::HiddenElements,
+    .reveal = {RevealKind::Absent, Tally::StemElements, &ConditionRow::notRevealed}};
+
 // In Group order.
 constinit const std::array<GroupRules, 8> kRules = {{
     {&kChartElements},
-    {},
+    {&kHiddenElements},
     {},
     {},
     {},

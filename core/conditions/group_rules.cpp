@@ -24,11 +24,19 @@ constinit const TextRules kHiddenElements{
     .counted = Tally::HiddenElements,
     .reveal = {RevealKind::Absent, Tally::StemElements, &ConditionRow::notRevealed}};
 
+// Group C: a stem at a stem position, its count among the four stems, and with
+// "藏干无" no hidden stem being it. Both counts are of the joined texts.
+constinit const TextRules kStems{
+    .field = Field::Character,
+    .places = kStemPlaces,
+    .counted = Tally::StemCharacters,
+    .reveal = {RevealKind::Absent, Tally::HiddenCharacters, &ConditionRow::noHiddenStem}};
+
 // In Group order.
 constinit const std::array<GroupRules, 8> kRules = {{
     {&kChartElements},
     {&kHiddenElements},
-    {},
+    {&kStems},
     {},
     {},
     {},

@@ -20,8 +20,6 @@ struct GroupTests {
   ScratchFields (*countWrites)(const ConditionRow&);
 };
 
-// Group C: Stems among the four stems, with "藏干无".
-extern const GroupTests kStemRows;
 // Group D: Branches among the four branches; no third test.
 extern const GroupTests kBranchRows;
 // Group E: Stems among the twelve hidden stems, with "不透".

@@ -32,12 +32,17 @@ constinit const TextRules kStems{
     .counted = Tally::StemCharacters,
     .reveal = {RevealKind::Absent, Tally::HiddenCharacters, &ConditionRow::noHiddenStem}};
 
+// Group D: a branch at a branch position and its count among the four
+// branches, of the joined texts; no third test.
+constinit const TextRules kBranches{
+    .field = Field::Character, .places = kBranchPlaces, .counted = Tally::BranchCharacters};
+
 // In Group order.
 constinit const std::array<GroupRules, 8> kRules = {{
     {&kChartElements},
     {&kHiddenElements},
     {&kStems},
-    {},
+    {&kBranches},
     {},
     {},
     {},

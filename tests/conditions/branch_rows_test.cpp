@@ -13,7 +13,7 @@ constexpr std::string_view kNoHour = "甲子乙丑丙寅";  // 12 bytes: the hou
 
 const RowCase kCases[] = {
     {"no branch list covers all twelve", kPlain, "不指定", "不固定", "0", "", true, "辰"},
-    {"count 0 at a fixed position", kPlain, "子", "年支", "0", "", false, "子"},
+    {"count 0 at a fixed position", kPlain, "子", "年支", "0", "", false, kUntouched},
     {"day branch twice", kTwoTigers, "不指定", "日支", "2", "", true, "寅"},
     {"day branch at least twice", kTwoTigers, "不指定", "日支", ">=2", "", true, "寅"},
     {"day branch not three times", kTwoTigers, "不指定", "日支", "3", "", false},

@@ -37,13 +37,22 @@ constinit const TextRules kStems{
 constinit const TextRules kBranches{
     .field = Field::Character, .places = kBranchPlaces, .counted = Tally::BranchCharacters};
 
+// Group E: a stem among the hidden stems of a pillar, its count among all
+// twelve hidden stems, and with "不透" none of the four stems being it. Both
+// counts are of the joined texts.
+constinit const TextRules kHiddenStems{
+    .field = Field::Character,
+    .places = kPillarPlaces,
+    .counted = Tally::HiddenCharacters,
+    .reveal = {RevealKind::Absent, Tally::StemCharacters, &ConditionRow::notRevealed}};
+
 // In Group order.
 constinit const std::array<GroupRules, 8> kRules = {{
     {&kChartElements},
     {&kHiddenElements},
     {&kStems},
     {&kBranches},
-    {},
+    {&kHiddenStems},
     {},
     {},
     {},

@@ -11,7 +11,7 @@ constexpr std::string_view kFourRats = "甲子甲子甲子甲子";  // 癸 in fo
 
 const RowCase kCases[] = {
     {"the pillar's branch does not hide it", kPlain, "甲", "年柱", "非0", "", false, kUntouched},
-    {"count 0 at a fixed position", kPlain, "癸", "年柱", "0", "", false, "癸"},
+    {"count 0 at a fixed position", kPlain, "癸", "年柱", "0", "", false, kUntouched},
     {"first stem absent from the hidden stems", kPlain, "不指定", "不固定", "0", "", true, "丁"},
     {"first once-stem is on a stem, a later one is not", kPlain, "不指定", "不固定", "1", "不透",
      false, "甲"},

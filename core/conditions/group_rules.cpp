@@ -46,6 +46,18 @@ constinit const TextRules kHiddenStems{
     .counted = Tally::HiddenCharacters,
     .reveal = {RevealKind::Absent, Tally::StemCharacters, &ConditionRow::notRevealed}};
 
+// Group F: a ten god at a position among the stems and branches, its count
+// over the seven counted places (the day stem is the reference, never
+// counted), and the reveal radios on its counts on the stems and among the
+// hidden stems.
+constinit const TextRules kChartTenGods{.field = Field::TenGod,
+                                        .places = kTenGodPlaces,
+                                        .onStems = Tally::StemTenGods,
+                                        .onBranches = Tally::BranchTenGods,
+                                        .counted = Tally::StemTenGods,
+                                        .alsoCounted = Tally::BranchTenGods,
+                                        .reveal = {RevealKind::Radios, Tally::HiddenTenGods}};
+
 // In Group order.
 constinit const std::array<GroupRules, 8> kRules = {{
     {&kChartElements},
@@ -53,7 +65,7 @@ constinit const std::array<GroupRules, 8> kRules = {{
     {&kStems},
     {&kBranches},
     {&kHiddenStems},
-    {},
+    {&kChartTenGods},
     {},
     {},
 }};

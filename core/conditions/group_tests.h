@@ -20,8 +20,6 @@ struct GroupTests {
   ScratchFields (*countWrites)(const ConditionRow&);
 };
 
-// Group F: Ten gods over the seven counted places, with the reveal radios.
-extern const GroupTests kChartTenGodRows;
 // Group G: Ten gods among the twelve hidden stems, with "不透".
 extern const GroupTests kHiddenTenGodRows;
 

@@ -58,9 +58,11 @@ TEST(EvaluationOrder, AFailedCountSkipsTheRevealTest) {
 
 TEST(EvaluationOrder, EachCandidateTakesItsCountsUntilOneHolds) {
   // 正印 and 偏印 occur twice; 正官 is the first absent ten god.
+  // The settled subject's counts on the branches and among the hidden stems
+  // are taken again afterwards, to be kept in the analysis.
   EXPECT_EQ(callsOf(Group::F, {"", kPlain, "不指定", "不固定", "0", "", true}),
-            (Calls{"stemTenGods", "branchTenGods", "hiddenTenGods", "stemTenGods", "branchTenGods",
-                   "hiddenTenGods", "stemTenGods", "branchTenGods", "hiddenTenGods"}));
+            (Calls{"stemTenGods", "branchTenGods", "stemTenGods", "branchTenGods", "stemTenGods",
+                   "branchTenGods", "branchTenGods", "hiddenTenGods"}));
 }
 
 TEST(EvaluationOrder, CharacterCountsGoThroughTheJoinedTexts) {

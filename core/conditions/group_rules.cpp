@@ -58,6 +58,17 @@ constinit const TextRules kChartTenGods{.field = Field::TenGod,
                                         .alsoCounted = Tally::BranchTenGods,
                                         .reveal = {RevealKind::Radios, Tally::HiddenTenGods}};
 
+// Group G: a ten god among the hidden stems of a pillar, its count among all
+// twelve hidden stems, and with "不透" none of the four stems bearing it (over
+// their joined ten gods, the day stem's own entry included). For "不指定"
+// fixed to a pillar the candidate is the ten god of the pillar's stem.
+constinit const TextRules kHiddenTenGods{
+    .field = Field::TenGod,
+    .places = kPillarPlaces,
+    .pillarCandidates = PillarCandidates::Stem,
+    .counted = Tally::HiddenTenGods,
+    .reveal = {RevealKind::Absent, Tally::JoinedStemTenGods, &ConditionRow::notRevealed}};
+
 // In Group order.
 constinit const std::array<GroupRules, 8> kRules = {{
     {&kChartElements},
@@ -66,7 +77,7 @@ constinit const std::array<GroupRules, 8> kRules = {{
     {&kBranches},
     {&kHiddenStems},
     {&kChartTenGods},
-    {},
+    {&kHiddenTenGods},
     {},
 }};
 

@@ -20,7 +20,5 @@ struct GroupTests {
   ScratchFields (*countWrites)(const ConditionRow&);
 };
 
-// Group G: Ten gods among the twelve hidden stems, with "不透".
-extern const GroupTests kHiddenTenGodRows;
 
 }  // namespace bazi

@@ -11,8 +11,8 @@ namespace bazi {
 namespace {
 
 // The tests of groups A to G not yet in the rules table, in Group order.
-constexpr std::array<const GroupTests*, 7> kTests = {nullptr, nullptr, nullptr,           nullptr,
-                                                     nullptr, nullptr, &kHiddenTenGodRows};
+constexpr std::array<const GroupTests*, 7> kTests = {nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr, nullptr, nullptr};
 
 // Where the settled subject's counts are kept: the counted tallies, and for
 // the reveal radios the count among the hidden stems too.

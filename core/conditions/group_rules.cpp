@@ -69,6 +69,11 @@ constinit const TextRules kHiddenTenGods{
     .counted = Tally::HiddenTenGods,
     .reveal = {RevealKind::Absent, Tally::JoinedStemTenGods, &ConditionRow::notRevealed}};
 
+// Group H: a shensha on the chart's pillars. Its position wants the row's
+// pillar among those that carry it; its count counts them (0 to 4, a pillar
+// once however many references mark it), always over the whole chart.
+constinit const PillarRules kShensha{PillarQuestion::Shensha};
+
 // In Group order.
 constinit const std::array<GroupRules, 8> kRules = {{
     {&kChartElements},
@@ -78,7 +83,7 @@ constinit const std::array<GroupRules, 8> kRules = {{
     {&kHiddenStems},
     {&kChartTenGods},
     {&kHiddenTenGods},
-    {},
+    {nullptr, &kShensha},
 }};
 
 }  // namespace

@@ -2,17 +2,11 @@
 
 #include "conditions/condition_panel.h"
 #include "conditions/decomposed_chart_reader.h"
-#include "conditions/group_tests.h"
 #include "conditions/row_rules.h"
 #include "conditions/scratch_fields.h"
-#include "conditions/shensha_rows.h"
 
 namespace bazi {
 namespace {
-
-// The tests of groups A to G not yet in the rules table, in Group order.
-constexpr std::array<const GroupTests*, 7> kTests = {nullptr, nullptr, nullptr, nullptr,
-                                                     nullptr, nullptr, nullptr};
 
 // Where the settled subject's counts are kept: the counted tallies, and for
 // the reveal radios the count among the hidden stems too.
@@ -81,8 +75,18 @@ PlannedRow<DecomposedChartReader> planned(Group group, const ConditionRow& row) 
                                         });
 }
 
-bool ruledRowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
-                       const std::string& gender, PillarCalculator& calculator, bool& countTested) {
+}  // namespace
+
+ScratchFields countTestWrites(Group group, const ConditionRow& row) {
+  if (rulesOf(group).text == nullptr || row.subject == 0) return 0;
+  return fieldsOf(group);
+}
+
+// A row whose subject is "-" is skipped by the query, so it never holds.
+bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+                  const std::string& gender, PillarCalculator& calculator, bool& countTested) {
+  countTested = false;
+  if (row.subject == 0) return false;
   const PlannedRow<DecomposedChartReader> plan = planned(group, row);
   const DecomposedChartReader reader(analysis, calculator, gender);
   const RowVerdict<DecomposedChartReader> verdict = judgeRow(plan, reader);
@@ -91,31 +95,6 @@ bool ruledRowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& anal
     keepSettled(plan, reader, *verdict.settled, analysis);
   }
   return verdict.satisfied;
-}
-
-}  // namespace
-
-ScratchFields countTestWrites(Group group, const ConditionRow& row) {
-  const auto index = static_cast<size_t>(group);
-  if (index >= kTests.size() || row.subject == 0) return 0;
-  if (kTests[index] == nullptr) return fieldsOf(group);
-  return kTests[index]->countWrites(row);
-}
-
-bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
-                  const std::string& gender, PillarCalculator& calculator, bool& countTested) {
-  countTested = false;
-  if (group == Group::H) return shenshaRowSatisfied(row, analysis, gender, calculator);
-  const auto index = static_cast<size_t>(group);
-  if (index >= kTests.size() || row.subject == 0) return false;
-  if (kTests[index] == nullptr) {
-    return ruledRowSatisfied(group, row, analysis, gender, calculator, countTested);
-  }
-  const GroupTests& tests = *kTests[index];
-  if (!tests.positionMatches(row, analysis, calculator)) return false;
-  countTested = true;
-  return tests.countMatches(row, analysis, calculator) &&
-         (tests.revealMatches == nullptr || tests.revealMatches(row, analysis, calculator));
 }
 
 bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,

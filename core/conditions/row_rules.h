@@ -90,11 +90,14 @@ PlannedRow<Reader> planRow(Group group, int number, const ConditionRow& row,
   planned.row = row;
   planned.rules = rulesOf(group);
   const GroupInfo& info = groupInfo(group);
-  if (row.subject >= kAnySubject && info.subjects.contains(row.subject)) {
-    planned.kind = row.subject == kAnySubject ? SubjectKind::Any : SubjectKind::Named;
+  const TextRules* text = planned.rules.text;
+  // Only the text groups' lists have "不指定"; a pillar group's items from 1
+  // on each name one subject.
+  const int firstNamed = text != nullptr ? kAnySubject + 1 : 1;
+  if (row.subject >= 1 && info.subjects.contains(row.subject)) {
+    planned.kind = row.subject < firstNamed ? SubjectKind::Any : SubjectKind::Named;
   }
   if (info.counts.contains(row.count)) planned.wanted = decodeCountChoice(info.counts, row.count);
-  const TextRules* text = planned.rules.text;
   if (text == nullptr) return planned;
   if (planned.kind == SubjectKind::Named) {
     planned.subject = subjectOf(text->field, info.subjects, row.subject);

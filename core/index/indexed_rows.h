@@ -21,7 +21,6 @@
 namespace bazi {
 
 class ShapeTables;
-struct CompiledRow;
 
 class IndexedRows {
  public:
@@ -44,10 +43,11 @@ class IndexedRows {
                        PillarCalculator& calculator) const;
 
  private:
+  struct Planned;
   std::unique_ptr<const ShapeTables> tables_;
-  std::vector<CompiledRow> rows_;  // the chart rows first, the shensha rows last
+  std::unique_ptr<Planned> planned_;  // the set rows in evaluation order
   int rowCount_ = 0;
-  int shenshaRows_ = 0;
+  int pillarRows_ = 0;  // those asking the calculator about pillars: it may answer all at once
   bool usable_ = true;
 };
 

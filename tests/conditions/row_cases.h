@@ -132,7 +132,6 @@ inline void expectRow(Group group, const RowCase& c) {
   if (c.settled) {
     EXPECT_EQ(gbk::toUtf8(analysis.currentSubject), gbk::toUtf8(*c.settled));
   }
-  if (rulesOf(group).text == nullptr) return;
   const std::optional<IndexedOutcome> indexed = indexedOutcome(group, row, c.chart);
   if (!indexed) return;
   SCOPED_TRACE("read from the shape tables");

@@ -2,8 +2,6 @@
 // calculator reads. The pillars each chart carries are worked out by hand in
 // the comments.
 
-#include "conditions/shensha_rows.h"
-
 #include <gtest/gtest.h>
 
 #include "row_cases.h"
@@ -88,8 +86,11 @@ TEST(ShenshaRows, PositionThenCountOverTheWholeChart) {
     SCOPED_TRACE(std::string(c.what) + " [" + gbk::toUtf8(c.chart) + "]");
     ChartAnalysis analysis = decomposed(c.chart);
     setScratch(analysis);
-    EXPECT_EQ(rowSatisfied(Group::H, shenshaRow(c), analysis, std::string(c.gender), calculator()),
-              c.satisfied);
+    const std::string gender(c.gender);
+    EXPECT_EQ(rowSatisfied(Group::H, shenshaRow(c), analysis, gender, calculator()), c.satisfied);
+    if (const auto indexed = indexedOutcome(Group::H, shenshaRow(c), c.chart, gender)) {
+      EXPECT_EQ(indexed->satisfied, c.satisfied) << "read from the shape tables";
+    }
     // No scratch field is touched.
     EXPECT_EQ(analysis.currentSubject, kUntouched);
     for (const auto& counts :
@@ -112,8 +113,7 @@ TEST(ShenshaRows, AChartTextAloneAnswersAsTheAnalysis) {
 
 TEST(ShenshaRows, SelectionsOutsideTheirListsFail) {
   const ChartAnalysis analysis = decomposed(kFourGenerals);
-  const PillarSet all = shenshaPillars(calculator(), analysis, "男", "将星");
-  ASSERT_EQ(all.count(), 4u);
+  ASSERT_EQ(shenshaPillars(calculator(), analysis, "男", "将星").count(), 4u);
   const ConditionRow rows[] = {
       {.subject = 14, .position = 0, .count = 14},  // ShenshaList has 14 items
       {.subject = -1, .position = 0, .count = 14},
@@ -127,7 +127,7 @@ TEST(ShenshaRows, SelectionsOutsideTheirListsFail) {
     ChartAnalysis copy = analysis;
     EXPECT_FALSE(rowSatisfied(Group::H, row, copy, "男", calculator()))
         << row.subject << " " << row.position << " " << row.count;
-    EXPECT_FALSE(shensha_rows::positionMatches(row, all) && shensha_rows::countMatches(row, all))
+    EXPECT_FALSE(indexedOutcome(Group::H, row, kFourGenerals, "男")->satisfied)
         << row.subject << " " << row.position << " " << row.count;
   }
 }

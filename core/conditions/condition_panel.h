@@ -149,7 +149,21 @@ DecodedCount decodeCountChoice(const ChoiceList& list, int index);
 inline DecodedCount decodeCountChoice(CountChoice choice) {
   return decodeCountChoice(*choice.list, choice.index);
 }
-bool countHolds(CountForm form, int n, int count);
+// Tested for every candidate of every row of every chart: kept where the
+// compiler sees it.
+inline bool countHolds(CountForm form, int n, int count) {
+  switch (form) {
+    case CountForm::Exactly:
+      return count == n;
+    case CountForm::NotEqual:
+      return count != n;
+    case CountForm::AtLeast:
+      return count >= n;
+    case CountForm::AtMost:
+      return count <= n;
+  }
+  return false;
+}
 
 // ---- Row evaluation -------------------------------------------------------
 

@@ -113,7 +113,8 @@ struct TextRules {
 };
 
 struct PillarRules {
-  PillarQuestion question;
+  PillarQuestion question = PillarQuestion::Shensha;
+  std::span<const Position> places = kPillarPlaces;  // the group's position list
 };
 
 // Exactly one of the two is set.
@@ -122,6 +123,91 @@ struct GroupRules {
   const PillarRules* pillars = nullptr;
 };
 
+// ---- The rules of the groups ------------------------------------------------
+
+// Group A: an element at a position among the eight characters, its count
+// over stems and branches, and the reveal radios on its counts on the stems
+// and among the hidden stems.
+inline constexpr TextRules kChartElementRules{
+    .field = Field::Element,
+    .places = kChartPlaces,
+    .onStems = Tally::StemElements,
+    .onBranches = Tally::BranchElements,
+    .counted = Tally::StemElements,
+    .alsoCounted = Tally::BranchElements,
+    .reveal = {RevealKind::Radios, Tally::HiddenElements}};
+
+// Group B: an element among the hidden stems of a pillar, its count among all
+// twelve hidden stems, and with "不透" none of the four stems carrying it.
+inline constexpr TextRules kHiddenElementRules{
+    .field = Field::Element,
+    .places = kPillarPlaces,
+    .counted = Tally::HiddenElements,
+    .reveal = {RevealKind::Absent, Tally::StemElements, &ConditionRow::notRevealed}};
+
+// Group C: a stem at a stem position, its count among the four stems, and with
+// "藏干无" no hidden stem being it. Both counts are of the joined texts.
+inline constexpr TextRules kStemRules{
+    .field = Field::Character,
+    .places = kStemPlaces,
+    .counted = Tally::StemCharacters,
+    .reveal = {RevealKind::Absent, Tally::HiddenCharacters, &ConditionRow::noHiddenStem}};
+
+// Group D: a branch at a branch position and its count among the four
+// branches, of the joined texts; no third test.
+inline constexpr TextRules kBranchRules{
+    .field = Field::Character, .places = kBranchPlaces, .counted = Tally::BranchCharacters};
+
+// Group E: a stem among the hidden stems of a pillar, its count among all
+// twelve hidden stems, and with "不透" none of the four stems being it. Both
+// counts are of the joined texts.
+inline constexpr TextRules kHiddenStemRules{
+    .field = Field::Character,
+    .places = kPillarPlaces,
+    .counted = Tally::HiddenCharacters,
+    .reveal = {RevealKind::Absent, Tally::StemCharacters, &ConditionRow::notRevealed}};
+
+// Group F: a ten god at a position among the stems and branches, its count
+// over the seven counted places (the day stem is the reference, never
+// counted), and the reveal radios on its counts on the stems and among the
+// hidden stems.
+inline constexpr TextRules kChartTenGodRules{.field = Field::TenGod,
+                                             .places = kTenGodPlaces,
+                                             .onStems = Tally::StemTenGods,
+                                             .onBranches = Tally::BranchTenGods,
+                                             .counted = Tally::StemTenGods,
+                                             .alsoCounted = Tally::BranchTenGods,
+                                             .reveal = {RevealKind::Radios, Tally::HiddenTenGods}};
+
+// Group G: a ten god among the hidden stems of a pillar, its count among all
+// twelve hidden stems, and with "不透" none of the four stems bearing it (over
+// their joined ten gods, the day stem's own entry included). For "不指定"
+// fixed to a pillar the candidate is the ten god of the pillar's stem.
+inline constexpr TextRules kHiddenTenGodRules{
+    .field = Field::TenGod,
+    .places = kPillarPlaces,
+    .pillarCandidates = PillarCandidates::Stem,
+    .counted = Tally::HiddenTenGods,
+    .reveal = {RevealKind::Absent, Tally::JoinedStemTenGods, &ConditionRow::notRevealed}};
+
+// Group H: a shensha on the chart's pillars. Its position wants the row's
+// pillar among those that carry it; its count counts them (0 to 4, a pillar
+// once however many references mark it), always over the whole chart.
+inline constexpr PillarRules kShenshaRules{PillarQuestion::Shensha, kPillarPlaces};
+
+// The table: one entry per group, in Group order.
+inline constexpr std::array<GroupRules, 8> kGroupRules = {{
+    {&kChartElementRules},
+    {&kHiddenElementRules},
+    {&kStemRules},
+    {&kBranchRules},
+    {&kHiddenStemRules},
+    {&kChartTenGodRules},
+    {&kHiddenTenGodRules},
+    {nullptr, &kShenshaRules},
+}};
+
+// The entry of `group`; throws std::out_of_range for no group.
 const GroupRules& rulesOf(Group group);
 
 }  // namespace bazi

@@ -54,7 +54,7 @@ ScratchFields fieldsOf(Group group) {
 void keepSettled(const PlannedRow<DecomposedChartReader>& planned,
                  const DecomposedChartReader& reader, const Settled<DecomposedChartReader>& settled,
                  ChartAnalysis& analysis) {
-  const TextRules& text = *planned.rules.text;
+  const TextRules& text = *rulesOf(planned.group).text;
   const ScratchTarget target = scratchTargetOf(planned.group);
   analysis.currentSubject = settled.subject.text();
   auto& counts = analysis.*target.counts;

@@ -47,7 +47,7 @@ IndexedRows::IndexedRows(const ConditionPanel& panel, PillarCalculator& calculat
           return tables.idOf(field, list.items[static_cast<size_t>(index)]);
         }));
     const PlannedRow<IndexedChartReader>& row = planned_->rows.back();
-    if (row.rules.pillars != nullptr && row.kind == SubjectKind::Named) ++pillarRows_;
+    if (rulesOf(row.group).pillars != nullptr && row.kind == SubjectKind::Named) ++pillarRows_;
   }
   usable_ = tables.usable();
 }

@@ -75,14 +75,15 @@ class ShapeTables {
   uint8_t idOf(Field field, std::string_view text) const;
   const std::string& textOf(Field field, uint8_t id) const;
 
-  // The texts of a shape's places; the ten gods against day stem `dayStem`.
-  const ShapeTextIds& textIds(Field field, int dayStem, uint8_t shape) const {
-    if (field == Field::TenGod) return tenGodIds_[static_cast<size_t>(dayStem)][shape];
-    return field == Field::Element ? elementIds_[shape] : characterIds_[shape];
+  // The texts of every shape's places, and their packed counts, by shape;
+  // the ten gods against day stem `dayStem`.
+  const ShapeTextIds* textIds(Field field, int dayStem) const {
+    if (field == Field::TenGod) return tenGodIds_[static_cast<size_t>(dayStem)].data();
+    return field == Field::Element ? elementIds_.data() : characterIds_.data();
   }
-  const ShapeCounts& counts(Field field, int dayStem, uint8_t shape) const {
-    if (field == Field::TenGod) return tenGodCounts_[static_cast<size_t>(dayStem)][shape];
-    return field == Field::Element ? elementCounts_[shape] : characterCounts_[shape];
+  const ShapeCounts* counts(Field field, int dayStem) const {
+    if (field == Field::TenGod) return tenGodCounts_[static_cast<size_t>(dayStem)].data();
+    return field == Field::Element ? elementCounts_.data() : characterCounts_.data();
   }
   // How many words of a field's packed counts hold some text's count.
   size_t wordsUsed(Field field) const { return wordsUsed_[static_cast<size_t>(field)]; }

@@ -84,8 +84,8 @@ inline std::optional<IndexedOutcome> indexedOutcome(Group group, const Condition
   const IndexedChartReader reader(tables, pillars, gender, calculator(), false);
   const RowVerdict<IndexedChartReader> verdict = judgeRow(planned, reader);
   IndexedOutcome outcome{verdict.satisfied, std::nullopt};
-  if (verdict.settled && planned.rules.text != nullptr) {
-    outcome.settled = tables.textOf(planned.rules.text->field, verdict.settled->subject);
+  if (verdict.settled) {
+    outcome.settled = tables.textOf(rulesOf(group).text->field, verdict.settled->subject);
   }
   return outcome;
 }

@@ -92,7 +92,7 @@ Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalcula
 // an edit of a condition that is not a row (the usual edit walks one row).
 Timed timeLiveCount(const Workspace& workspace, const ConditionPanel& panel,
                     PillarCalculator& calculator, int rounds, bool kept) {
-  const std::atomic<bool> goOn{false};
+  const std::stop_token goOn;  // never asked to stop
   Timed best{1e9, 0};
   RowCountCache cache;
   if (kept) countMatches(workspace, panel, calculator, goOn, 0, &cache);
@@ -109,7 +109,7 @@ Timed timeLiveCount(const Workspace& workspace, const ConditionPanel& panel,
 // The first step of the live count alone: the total the window shows first.
 Timed timeLiveTotal(const Workspace& workspace, const ConditionPanel& panel,
                     PillarCalculator& calculator, int rounds) {
-  const std::atomic<bool> goOn{false};
+  const std::stop_token goOn;  // never asked to stop
   Timed best{1e9, 0};
   for (int round = 0; round < rounds; ++round) {
     const double start = nowSeconds();

@@ -3,7 +3,6 @@
 #include "conditions/condition_panel.h"
 #include "conditions/decomposed_chart_reader.h"
 #include "conditions/row_rules.h"
-#include "conditions/scratch_fields.h"
 
 namespace bazi {
 namespace {
@@ -38,19 +37,6 @@ ScratchTarget scratchTargetOf(Group group) {
   return {&ChartAnalysis::tenGodCounts, 2};
 }
 
-ScratchFields fieldsOf(Group group) {
-  const ScratchTarget target = scratchTargetOf(group);
-  const auto field = [&](int i) {
-    if (target.counts == &ChartAnalysis::elementCounts) return elementCountField(i);
-    if (target.counts == &ChartAnalysis::characterCounts) return characterCountField(i);
-    return tenGodCountField(i);
-  };
-  ScratchFields fields = kCurrentSubjectField | field(target.counted);
-  if (target.alsoCounted >= 0) fields |= field(target.alsoCounted);
-  if (target.hidden >= 0) fields |= field(target.hidden);
-  return fields;
-}
-
 void keepSettled(const PlannedRow<DecomposedChartReader>& planned,
                  const DecomposedChartReader& reader, const Settled<DecomposedChartReader>& settled,
                  ChartAnalysis& analysis) {
@@ -77,37 +63,21 @@ PlannedRow<DecomposedChartReader> planned(Group group, const ConditionRow& row) 
 
 }  // namespace
 
-ScratchFields countTestWrites(Group group, const ConditionRow& row) {
-  if (rulesOf(group).text == nullptr || row.subject == 0) return 0;
-  return fieldsOf(group);
-}
-
 // A row whose subject is "-" is skipped by the query, so it never holds.
 bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
-                  const std::string& gender, PillarCalculator& calculator, bool& countTested) {
-  countTested = false;
+                  const std::string& gender, PillarCalculator& calculator) {
   if (row.subject == 0) return false;
   const PlannedRow<DecomposedChartReader> plan = planned(group, row);
   const DecomposedChartReader reader(analysis, calculator, gender);
   const RowVerdict<DecomposedChartReader> verdict = judgeRow(plan, reader);
-  if (verdict.settled) {
-    countTested = true;
-    keepSettled(plan, reader, *verdict.settled, analysis);
-  }
+  if (verdict.settled) keepSettled(plan, reader, *verdict.settled, analysis);
   return verdict.satisfied;
-}
-
-bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
-                  const std::string& gender, PillarCalculator& calculator) {
-  bool countTested = false;
-  return rowSatisfied(group, row, analysis, gender, calculator, countTested);
 }
 
 bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
                   PillarCalculator& calculator) {
   if (group == Group::H) return false;  // its 元辰 needs the record's 性别
-  bool countTested = false;
-  return rowSatisfied(group, row, analysis, std::string(), calculator, countTested);
+  return rowSatisfied(group, row, analysis, std::string(), calculator);
 }
 
 }  // namespace bazi

@@ -39,7 +39,8 @@ struct Loaded {
   ChartAnalysis analysis;
 };
 
-const std::atomic<bool> kGoOn{false};
+// Never asked to stop.
+const std::stop_token kGoOn;
 
 LiveCount counted(const Workspace& workspace, const ConditionPanel& panel,
                   PillarCalculator& calculator, unsigned threads) {
@@ -215,7 +216,9 @@ TEST(LiveCount, ACancelledWalkGivesNoCount) {
   Loaded loaded(randomRecords(3000, random));
   ConditionPanel panel;
   setRow(panel, Group::C, 1, "甲", ">=1");
-  const std::atomic<bool> cancelled{true};
+  std::stop_source source;
+  source.request_stop();
+  const std::stop_token cancelled = source.get_token();
   for (unsigned threads : {1u, 2u}) {
     EXPECT_FALSE(countMatches(loaded.workspace, panel, library, cancelled, threads).has_value())
         << threads << " threads";

@@ -75,12 +75,11 @@ Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalcula
                 bool chartIndex, int rounds) {
   Timed best{1e9, 0};
   for (int round = 0; round < rounds; ++round) {
-    ChartAnalysis analysis;
     SilentWindow window;
     QueryPorts ports{window, window};
     workspace.statusLabel = labels::kLoadDone;
     const double start = nowSeconds();
-    runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{0, 4096, chartIndex});
+    runQuery(workspace, panel, calculator, ports, QueryThreading{0, 4096, chartIndex});
     const double seconds = nowSeconds() - start;
     if (seconds < best.seconds) best = {seconds, workspace.results.recordCount()};
   }

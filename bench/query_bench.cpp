@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chart_analysis.h"
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "conditions/condition_panel.h"
@@ -76,12 +75,11 @@ ConditionPanel infoFields() {
 
 double timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
                  unsigned threads) {
-  ChartAnalysis analysis;
   SilentWindow window;
   QueryPorts ports{window, window};
   workspace.statusLabel = labels::kLoadDone;
   const double start = nowSeconds();
-  runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{threads});
+  runQuery(workspace, panel, calculator, ports, QueryThreading{threads});
   return nowSeconds() - start;
 }
 

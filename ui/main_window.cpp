@@ -188,7 +188,7 @@ void MainWindow::runQueryCommand() {
     QueryProgressDialog progress(*this, progressDelay_);
     QueryPorts ports{held, *this, &progress};
     resultsModel_.beginRefill();
-    runQuery(workspace_, panel_, analysis_, calculator_, ports);
+    runQuery(workspace_, panel_, calculator_, ports);
     resultsModel_.endRefill();
   }
   resultsWidths_->applyAfterFill(workspace_.results);

@@ -64,8 +64,7 @@ struct ChartReading {
   friend bool operator==(const ChartReading&, const ChartReading&) = default;
 };
 
-// Decomposes `chartText` into `analysis` (the one analysis state; its scratch
-// fields are left alone) and reads the chart from it. `gender` is the
+// Decomposes `chartText` into `analysis` and reads the chart from it. `gender` is the
 // record's 性别, which the shensha 元辰 depends on.
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
                        std::string_view chartText, const std::string& gender, bool yinYangSwap);

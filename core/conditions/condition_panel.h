@@ -172,9 +172,11 @@ inline bool countHolds(CountForm form, int n, int count) {
 // row whose subject is "-" or whose selections lie outside their lists is not
 // satisfied. `gender` is the record's 性别, which the shensha 元辰 depends on;
 // without it a row of group H is never satisfied.
-bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+// The row is planned anew for every call; a walk over many charts plans its
+// rows once (query/chart_rows.h).
+bool rowSatisfied(Group group, const ConditionRow& row, const ChartAnalysis& analysis,
                   PillarCalculator& calculator);
-bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+bool rowSatisfied(Group group, const ConditionRow& row, const ChartAnalysis& analysis,
                   const std::string& gender, PillarCalculator& calculator);
 
 }  // namespace bazi

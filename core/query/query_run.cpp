@@ -87,13 +87,13 @@ void announceOutcome(int conditionCount, size_t matches, QueryPorts& ports) {
 
 }  // namespace
 
-void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& analysis,
-              PillarCalculator& calculator, QueryPorts& ports) {
-  runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{});
+void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
+              QueryPorts& ports) {
+  runQuery(workspace, panel, calculator, ports, QueryThreading{});
 }
 
-void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& /*unread*/,
-              PillarCalculator& calculator, QueryPorts& ports, const QueryThreading& threading) {
+void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
+              QueryPorts& ports, const QueryThreading& threading) {
   if (!queryAllowed(workspace.statusLabel)) {
     ports.messages.showMessage(kNotLoadedMessage, kNotLoadedCaption, MessageIcon::None, false);
     return;

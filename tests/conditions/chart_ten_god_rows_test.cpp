@@ -16,13 +16,13 @@ constexpr std::string_view kAllTigers = "甲寅甲寅甲寅甲寅";
 constexpr std::string_view kNoDayStem = "甲子乙丑12寅丁卯";
 
 const RowCase kCases[] = {
-    {"the year stem does not bear it", kPlain, "正官", "年干", "非0", "", false, kUntouched},
+    {"the year stem does not bear it", kPlain, "正官", "年干", "非0", "", false, kNoneSettled},
     {"the day stem never counts among the stems", kPlain, "比肩", "天干", "非0", "", false,
-     kUntouched},
+     kNoneSettled},
     {"stems as a whole bear it", kPlain, "劫财", "天干", "1", "", true},
     {"branches as a whole bear it", kPlain, "偏官", "地支", "1", "", true},
     {"index 5 is the day branch", kPlain, "偏印", "日支", "非0", "", true},
-    {"count 0 at a fixed position", kPlain, "偏印", "年干", "0", "", false, kUntouched},
+    {"count 0 at a fixed position", kPlain, "偏印", "年干", "0", "", false, kNoneSettled},
     {"first absent ten god", kPlain, "不指定", "不固定", "0", "", true, "正官"},
     {"all seven places", kAllTigers, "比肩", "不固定", "7", "", true},
     {"not all seven places", kPlain, "偏印", "不固定", "7", "", false},
@@ -37,7 +37,7 @@ const RowCase kCases[] = {
     {"the day stem's own entry as the last stem candidate", kPlain, "不指定", "天干", "0", "", true,
      "比肩"},
     {"the day stem's own entry borne by a branch", kHorseDay, "不指定", "天干", "0", "", false,
-     kUntouched},
+     kNoneSettled},
     {"no reveal button selected", kPlain, "偏印", "不固定", "2", "none", false},
     {"empty ten gods are counted like any other", kNoDayStem, "不指定", "年干", "7", "", true, ""},
 };

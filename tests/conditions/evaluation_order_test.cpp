@@ -58,11 +58,13 @@ TEST(EvaluationOrder, AFailedCountSkipsTheRevealTest) {
 
 TEST(EvaluationOrder, EachCandidateTakesItsCountsUntilOneHolds) {
   // 正印 and 偏印 occur twice; 正官 is the first absent ten god.
-  // The settled subject's counts on the branches and among the hidden stems
-  // are taken again afterwards, to be kept in the analysis.
+  // The count among the hidden stems only when a reveal option reads it.
   EXPECT_EQ(callsOf(Group::F, {"", kPlain, "不指定", "不固定", "0", "", true}),
             (Calls{"stemTenGods", "branchTenGods", "stemTenGods", "branchTenGods", "stemTenGods",
-                   "branchTenGods", "branchTenGods", "hiddenTenGods"}));
+                   "branchTenGods"}));
+  EXPECT_EQ(callsOf(Group::F, {"", kPlain, "不指定", "不固定", "0", "虚浮", false}),
+            (Calls{"stemTenGods", "branchTenGods", "stemTenGods", "branchTenGods", "stemTenGods",
+                   "branchTenGods", "hiddenTenGods"}));
 }
 
 TEST(EvaluationOrder, CharacterCountsGoThroughTheJoinedTexts) {
@@ -74,53 +76,6 @@ TEST(EvaluationOrder, CharacterCountsGoThroughTheJoinedTexts) {
             (Calls{"occurrences of 辛 in 癸己癸辛甲丙戊乙", "occurrences of 辛 in 甲乙丙丁"}));
   EXPECT_EQ(callsOf(Group::G, {"", kPlain, "正财", "月柱", "1", "不透", true}),
             (Calls{"hiddenTenGods", "occurrences of 正财 in 偏印正印比肩劫财"}));
-}
-
-// The settled subject and its counts, left for the reveal test of the same row.
-TEST(ScratchFields, EachGroupWritesItsOwnCounts) {
-  struct Case {
-    Group group;
-    RowCase row;
-    std::array<int, 3> ChartAnalysis::*counts;
-    std::array<int, 3> expected;  // -1: left as it was
-  };
-  const Case cases[] = {
-      {Group::A,
-       {"", kPlain, "木", "不固定", "4", "", true},
-       &ChartAnalysis::elementCounts,
-       {2, 2, 2}},
-      {Group::B,
-       {"", kPlain, "土", "不固定", "2", "", true},
-       &ChartAnalysis::elementCounts,
-       {-1, -1, 2}},
-      {Group::C,
-       {"", kPlain, "乙", "不固定", "1", "", true},
-       &ChartAnalysis::characterCounts,
-       {1, -1, -1}},
-      {Group::D,
-       {"", kPlain, "卯", "不固定", "1", "", true},
-       &ChartAnalysis::characterCounts,
-       {-1, 1, -1}},
-      {Group::E,
-       {"", kPlain, "癸", "不固定", "2", "", true},
-       &ChartAnalysis::characterCounts,
-       {-1, -1, 2}},
-      {Group::F,
-       {"", kPlain, "伤官", "不固定", "1", "", true},
-       &ChartAnalysis::tenGodCounts,
-       {0, 1, 1}},
-      {Group::G,
-       {"", kPlain, "正官", "不固定", "2", "", true},
-       &ChartAnalysis::tenGodCounts,
-       {-1, -1, 2}},
-  };
-  for (const Case& c : cases) {
-    ChartAnalysis analysis = decomposed(c.row.chart);
-    analysis.elementCounts = analysis.characterCounts = analysis.tenGodCounts = {-1, -1, -1};
-    EXPECT_TRUE(rowSatisfied(c.group, rowOf(c.group, c.row), analysis, calculator()));
-    EXPECT_EQ(analysis.*c.counts, c.expected) << groupInfo(c.group).letter;
-    EXPECT_EQ(analysis.currentSubject, c.row.subject) << groupInfo(c.group).letter;
-  }
 }
 
 TEST(RowSatisfied, UnsetRowsAreNeverSatisfied) {

@@ -14,6 +14,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "conditions/condition_panel.h"
+#include "conditions/decomposed_chart_reader.h"
 #include "conditions/row_rules.h"
 #include "index/chart_index.h"
 #include "index/indexed_chart_reader.h"
@@ -35,9 +36,29 @@ inline ChartAnalysis decomposed(std::string_view chart, bool yinYangSwap = false
   return analysis;
 }
 
-// What currentSubject holds before a row runs; still there afterwards means
-// no subject was settled: no count test ran, or no candidate's count held.
-inline constexpr std::string_view kUntouched = "untouched";
+// The settled subject of a case that settles none: no count test ran, or no
+// candidate's count held.
+inline constexpr std::string_view kNoneSettled = "none settled";
+
+// The row on the decomposed chart, through the calculator; the satisfied flag
+// and the settled subject's text.
+struct RowOutcome {
+  bool satisfied;
+  std::optional<std::string> settled;
+};
+inline RowOutcome decomposedOutcome(Group group, const ConditionRow& row, std::string_view chart,
+                                    const std::string& gender = "", bool yinYangSwap = false) {
+  const ChartAnalysis analysis = decomposed(chart, yinYangSwap);
+  const auto planned =
+      planRow<DecomposedChartReader>(group, 1, row, [](Field, const ChoiceList& list, int index) {
+        return DecomposedChartReader::listItem(list, index);
+      });
+  const RowVerdict<DecomposedChartReader> verdict =
+      judgeRow(planned, DecomposedChartReader(analysis, calculator(), gender));
+  RowOutcome outcome{verdict.satisfied, std::nullopt};
+  if (verdict.settled) outcome.settled = verdict.settled->subject.text();
+  return outcome;
+}
 
 // The tables of the pillar shapes for one state of the swap box, with every
 // subject list numbered first, as a query makes them.
@@ -64,16 +85,12 @@ class IndexedTables {
   std::unique_ptr<const ShapeTables> tables_;
 };
 
-// The row on the chart read from the shape tables; the satisfied flag and the
-// settled subject's text, or nothing when the chart is not four pairs.
-struct IndexedOutcome {
-  bool satisfied;
-  std::optional<std::string> settled;
-};
-inline std::optional<IndexedOutcome> indexedOutcome(Group group, const ConditionRow& row,
-                                                    std::string_view chart,
-                                                    const std::string& gender = "",
-                                                    bool yinYangSwap = false) {
+// The row on the chart read from the shape tables, or nothing when the chart
+// is not four stem-branch pairs.
+inline std::optional<RowOutcome> indexedOutcome(Group group, const ConditionRow& row,
+                                                std::string_view chart,
+                                                const std::string& gender = "",
+                                                bool yinYangSwap = false) {
   std::array<uint8_t, 4> pillars{};
   if (!ChartIndex::readPillars(chart, pillars)) return std::nullopt;
   const ShapeTables& tables = IndexedTables::of(yinYangSwap).tables();
@@ -83,7 +100,7 @@ inline std::optional<IndexedOutcome> indexedOutcome(Group group, const Condition
       });
   const IndexedChartReader reader(tables, pillars, gender, calculator(), false);
   const RowVerdict<IndexedChartReader> verdict = judgeRow(planned, reader);
-  IndexedOutcome outcome{verdict.satisfied, std::nullopt};
+  RowOutcome outcome{verdict.satisfied, std::nullopt};
   if (verdict.settled) {
     outcome.settled = tables.textOf(rulesOf(group).text->field, verdict.settled->subject);
   }
@@ -100,7 +117,7 @@ struct RowCase {
   // caption of the row's check box ("不透", "藏干无") to tick it.
   std::string_view extra;
   bool satisfied;
-  std::optional<std::string_view> settled = std::nullopt;  // currentSubject afterwards
+  std::optional<std::string_view> settled = std::nullopt;  // the count test's settled subject
 };
 
 inline ConditionRow rowOf(Group group, const RowCase& c) {
@@ -122,23 +139,24 @@ inline ConditionRow rowOf(Group group, const RowCase& c) {
   return row;
 }
 
+inline void expectOutcome(const RowOutcome& outcome, const RowCase& c) {
+  EXPECT_EQ(outcome.satisfied, c.satisfied);
+  if (c.settled) {
+    EXPECT_EQ(gbk::toUtf8(outcome.settled.value_or(std::string(kNoneSettled))),
+              gbk::toUtf8(*c.settled));
+  }
+}
+
+// The case on the decomposed chart, and on the chart read from the shape
+// tables when it is four stem-branch pairs.
 inline void expectRow(Group group, const RowCase& c) {
   SCOPED_TRACE(std::string("group ") + groupInfo(group).letter + ": " + c.what + " [" +
                gbk::toUtf8(c.chart) + "]");
   const ConditionRow row = rowOf(group, c);
-  ChartAnalysis analysis = decomposed(c.chart);
-  analysis.currentSubject = kUntouched;
-  EXPECT_EQ(rowSatisfied(group, row, analysis, calculator()), c.satisfied);
-  if (c.settled) {
-    EXPECT_EQ(gbk::toUtf8(analysis.currentSubject), gbk::toUtf8(*c.settled));
-  }
-  const std::optional<IndexedOutcome> indexed = indexedOutcome(group, row, c.chart);
-  if (!indexed) return;
-  SCOPED_TRACE("read from the shape tables");
-  EXPECT_EQ(indexed->satisfied, c.satisfied);
-  if (c.settled) {
-    EXPECT_EQ(gbk::toUtf8(indexed->settled.value_or(std::string(kUntouched))),
-              gbk::toUtf8(*c.settled));
+  expectOutcome(decomposedOutcome(group, row, c.chart), c);
+  if (const std::optional<RowOutcome> indexed = indexedOutcome(group, row, c.chart)) {
+    SCOPED_TRACE("read from the shape tables");
+    expectOutcome(*indexed, c);
   }
 }
 

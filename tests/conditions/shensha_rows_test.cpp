@@ -76,26 +76,14 @@ ConditionRow shenshaRow(const ShenshaRowCase& c) {
   return panel.row(Group::H, 1);
 }
 
-void setScratch(ChartAnalysis& analysis) {
-  analysis.currentSubject = kUntouched;
-  analysis.elementCounts = analysis.characterCounts = analysis.tenGodCounts = {-1, -1, -1};
-}
-
 TEST(ShenshaRows, PositionThenCountOverTheWholeChart) {
   for (const ShenshaRowCase& c : kCases) {
     SCOPED_TRACE(std::string(c.what) + " [" + gbk::toUtf8(c.chart) + "]");
-    ChartAnalysis analysis = decomposed(c.chart);
-    setScratch(analysis);
+    const ChartAnalysis analysis = decomposed(c.chart);
     const std::string gender(c.gender);
     EXPECT_EQ(rowSatisfied(Group::H, shenshaRow(c), analysis, gender, calculator()), c.satisfied);
     if (const auto indexed = indexedOutcome(Group::H, shenshaRow(c), c.chart, gender)) {
       EXPECT_EQ(indexed->satisfied, c.satisfied) << "read from the shape tables";
-    }
-    // No scratch field is touched.
-    EXPECT_EQ(analysis.currentSubject, kUntouched);
-    for (const auto& counts :
-         {analysis.elementCounts, analysis.characterCounts, analysis.tenGodCounts}) {
-      EXPECT_EQ(counts, (std::array<int, 3>{-1, -1, -1}));
     }
   }
 }

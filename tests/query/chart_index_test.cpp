@@ -103,18 +103,6 @@ void expectSameResults(const ResultTable& indexed, const ResultTable& literal) {
   }
 }
 
-// The charts both sides leave in the caller's analysis.
-void expectSameChart(const ChartAnalysis& indexed, const ChartAnalysis& literal) {
-  for (size_t i = 0; i < literal.pillars.size(); ++i) {
-    EXPECT_EQ(indexed.pillars[i].character, literal.pillars[i].character) << "pillar " << i;
-    EXPECT_EQ(indexed.pillars[i].tenGod, literal.pillars[i].tenGod) << "pillar " << i;
-  }
-  for (size_t i = 0; i < literal.hiddenStems.size(); ++i) {
-    EXPECT_EQ(indexed.hiddenStems[i].character, literal.hiddenStems[i].character)
-        << "hidden stem " << i;
-  }
-}
-
 constexpr QueryThreading kLiteral{1, 4096, false};
 
 struct Differential {
@@ -144,7 +132,6 @@ TEST(ChartIndexQuery, GivesTheOutcomeOfDecomposingEveryChart) {
       expectSameResults(indexed.workspace.results, literal.workspace.results);
       EXPECT_EQ(indexed.workspace.countLabel, literal.workspace.countLabel);
       EXPECT_EQ(indexed.window.endings, literal.window.endings);
-      expectSameChart(indexed.analysis, literal.analysis);
       matched += literal.workspace.results.recordCount();
       if (::testing::Test::HasFailure()) return;
     }

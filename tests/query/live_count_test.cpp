@@ -32,11 +32,10 @@ struct Loaded {
   size_t queryMatches(const ConditionPanel& panel, PillarCalculator& calculator) {
     SilentWindow window;
     QueryPorts ports{window, window};
-    runQuery(workspace, panel, analysis, calculator, ports);
+    runQuery(workspace, panel, calculator, ports);
     return workspace.results.recordCount();
   }
   Workspace workspace;
-  ChartAnalysis analysis;
 };
 
 // Never asked to stop.

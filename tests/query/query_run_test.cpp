@@ -51,14 +51,13 @@ class QueryRunTest : public ::testing::Test {
   }
   // The calls counted are those of the walk that decomposes every chart; the
   // chart index gives the same matches (chart_index_test.cpp).
-  void run() { runQuery(workspace, panel, analysis, counting, ports, kDecomposing); }
+  void run() { runQuery(workspace, panel, counting, ports, kDecomposing); }
   static constexpr QueryThreading kDecomposing{1, 4096, false};
 
   TarnelCalculator library;
   testing::CountingCalculator counting;
   Workspace workspace;
   ConditionPanel panel;
-  ChartAnalysis analysis;
   FakeWindow window;
   QueryPorts ports{window, window};
 };

@@ -81,10 +81,9 @@ int runCommand(const bazi::cli::Options& options) {
   }
 
   bazi::TarnelCalculator calculator;
-  bazi::ChartAnalysis analysis;
   bazi::cli::RecordedOutcome outcome;
   bazi::QueryPorts queryPorts{outcome, outcome};
-  bazi::runQuery(workspace, panel, analysis, calculator, queryPorts);
+  bazi::runQuery(workspace, panel, calculator, queryPorts);
 
   if (options.stats) {
     bazi::cli::writeStats(workspace, panel.yinYangSwap, calculator, std::cout);

@@ -38,15 +38,15 @@ struct BenchRow {
 
 // Per group a row with a named subject and one that tries many candidates.
 const BenchRow kRows[] = {
-    {"A_named_stems", Group::A, "金", "天干", "非0", "透干"},
-    {"A_any_free", Group::A, "不指定", "不固定", ">=2", "通根"},
-    {"B_any_pillar", Group::B, "不指定", "日柱", ">=1", nullptr},
-    {"C_any_free", Group::C, "不指定", "不固定", "2", nullptr},
-    {"D_any_free", Group::D, "不指定", "不固定", "2", nullptr},
-    {"E_any_free", Group::E, "不指定", "不固定", "<=2", nullptr},
-    {"F_named_free", Group::F, "正官", "不固定", ">=1", "通根"},
-    {"F_any_free", Group::F, "不指定", "不固定", "<=7", nullptr},
-    {"G_any_free", Group::G, "不指定", "不固定", "2", nullptr},
+    {"A_named_stems", Group::ChartElements, "金", "天干", "非0", "透干"},
+    {"A_any_free", Group::ChartElements, "不指定", "不固定", ">=2", "通根"},
+    {"B_any_pillar", Group::HiddenElements, "不指定", "日柱", ">=1", nullptr},
+    {"C_any_free", Group::Stems, "不指定", "不固定", "2", nullptr},
+    {"D_any_free", Group::Branches, "不指定", "不固定", "2", nullptr},
+    {"E_any_free", Group::HiddenStems, "不指定", "不固定", "<=2", nullptr},
+    {"F_named_free", Group::ChartTenGods, "正官", "不固定", ">=1", "通根"},
+    {"F_any_free", Group::ChartTenGods, "不指定", "不固定", "<=7", nullptr},
+    {"G_any_free", Group::HiddenTenGods, "不指定", "不固定", "2", nullptr},
 };
 
 void BM_RowSatisfied(benchmark::State& state, const BenchRow& bench) {

@@ -61,7 +61,7 @@ void fillRecords(RecordTable& table, size_t count) {
 
 ConditionPanel oneRow() {
   ConditionPanel panel;
-  setRow(panel, Group::A, 1, "木", "不固定", ">=2");
+  setRow(panel, Group::ChartElements, 1, "木", "不固定", ">=2");
   return panel;
 }
 

@@ -17,12 +17,25 @@ namespace bazi {
 struct ChartAnalysis;
 class PillarCalculator;
 
-enum class Group { A, B, C, D, E, F, G, H };
-inline constexpr std::array<Group, 8> kAllGroups = {Group::A, Group::B, Group::C, Group::D,
-                                                    Group::E, Group::F, Group::G, Group::H};
+// The groups of rows, in panel order; the conditions file, the window and the
+// command line name them by their letters A to H.
+enum class Group {
+  ChartElements,   // A: elements over the eight characters ("八字")
+  HiddenElements,  // B: elements among the hidden stems ("藏干")
+  Stems,           // C: stems ("天干")
+  Branches,        // D: branches ("地支")
+  HiddenStems,     // E: stems among the hidden stems ("藏干")
+  ChartTenGods,    // F: ten gods over the chart ("八字")
+  HiddenTenGods,   // G: ten gods among the hidden stems ("藏干")
+  Shensha,         // H: shensha ("神煞")
+};
+inline constexpr std::array<Group, 8> kAllGroups = {
+    Group::ChartElements, Group::HiddenElements, Group::Stems,         Group::Branches,
+    Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha};
 // The groups the query evaluates, in evaluation order.
-inline constexpr std::array<Group, 8> kEvaluatedGroups = {Group::A, Group::B, Group::C, Group::D,
-                                                          Group::E, Group::F, Group::G, Group::H};
+inline constexpr std::array<Group, 8> kEvaluatedGroups = {
+    Group::ChartElements, Group::HiddenElements, Group::Stems,         Group::Branches,
+    Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha};
 
 // The reveal options of groups A and F, in caption order
 // "无限制", "透干", "虚浮", "通根", "不透"; None when no button is selected.

@@ -23,7 +23,7 @@ bool rowSatisfied(Group group, const ConditionRow& row, const ChartAnalysis& ana
 
 bool rowSatisfied(Group group, const ConditionRow& row, const ChartAnalysis& analysis,
                   PillarCalculator& calculator) {
-  if (group == Group::H) return false;  // its 元辰 needs the record's 性别
+  if (group == Group::Shensha) return false;  // its 元辰 needs the record's 性别
   return rowSatisfied(group, row, analysis, std::string(), calculator);
 }
 

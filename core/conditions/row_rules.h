@@ -65,7 +65,7 @@ template <ChartReader Reader>
 struct PlannedRow {
   using Subject = typename Reader::Subject;
 
-  Group group = Group::A;
+  Group group = Group::ChartElements;
   int number = 0;  // within its group, from 1
   ConditionRow row;
   SubjectKind kind = SubjectKind::Unset;

@@ -145,7 +145,7 @@ std::vector<CountedCondition> conditionsOf(const CountPlan& plan) {
         {true, plan.rows->groupOf(i), plan.rows->numberOf(i), InfoField::Gender, 0, 0});
   }
   for (InfoField field : plan.fields) {
-    conditions.push_back({false, Group::A, 0, field, 0, 0});
+    conditions.push_back({false, Group::ChartElements, 0, field, 0, 0});
   }
   return conditions;
 }
@@ -243,9 +243,9 @@ std::optional<LiveCount> countConditions(const Workspace& workspace, const Condi
   return count;
 }
 
-std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
-                                      PillarCalculator& calculator, std::stop_token stop,
-                                      unsigned threads, RowCountCache* cache) {
+std::optional<LiveCount> liveCountOf(const Workspace& workspace, const ConditionPanel& panel,
+                                     PillarCalculator& calculator, std::stop_token stop,
+                                     unsigned threads, RowCountCache* cache) {
   const std::optional<size_t> total = countTotal(workspace, panel, calculator, stop, threads);
   if (!total) return std::nullopt;
   return countConditions(workspace, panel, calculator, stop, *total, threads, cache);

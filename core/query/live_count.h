@@ -81,8 +81,8 @@ std::optional<LiveCount> countConditions(const Workspace& workspace, const Condi
                                          RowCountCache* cache = nullptr);
 
 // Both steps in turn.
-std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
-                                      PillarCalculator& calculator, std::stop_token stop,
-                                      unsigned threads = 0, RowCountCache* cache = nullptr);
+std::optional<LiveCount> liveCountOf(const Workspace& workspace, const ConditionPanel& panel,
+                                     PillarCalculator& calculator, std::stop_token stop,
+                                     unsigned threads = 0, RowCountCache* cache = nullptr);
 
 }  // namespace bazi

@@ -11,7 +11,7 @@ namespace bazi {
 
 inline constexpr int kFieldCount = 26;
 inline constexpr int kChartField = 5;   // "八字", the field the query decomposes
-inline constexpr int kGenderField = 1;  // "性别", read by the shensha 元辰
+inline constexpr int kGenderField = 1;  // "性别", read by the shensha 元辰 and 性别 conditions
 
 // An owning record, used to build records and to pass them around.
 using ChartRecord = std::array<std::string, kFieldCount>;

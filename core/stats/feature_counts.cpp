@@ -57,7 +57,8 @@ struct RecordFeatureSet {
 };
 
 RecordFeatureSet featuresOf(RecordView record, ChartFeatureReader& reader) {
-  return {reader.read(record.field(kChartField), record.field(kSexField)), recordFeatures(record)};
+  return {reader.read(record.field(kChartField), record.field(kGenderField)),
+          recordFeatures(record)};
 }
 
 void add(LocalCounts& counts, const RecordFeatureSet& features) {

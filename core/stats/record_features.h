@@ -9,8 +9,6 @@
 
 namespace bazi {
 
-inline constexpr int kSexField = 1;  // "性别"
-
 enum RecordFamily { kSexFamily, kEducationFamily, kMarriageFamily, kOccupationFamily };
 inline constexpr size_t kRecordFamilyCount = 4;
 

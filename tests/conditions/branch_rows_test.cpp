@@ -29,14 +29,14 @@ const RowCase kCases[] = {
 };
 
 TEST(BranchRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::D, c);
+  for (const RowCase& c : kCases) expectRow(Group::Branches, c);
 }
 
 TEST(BranchRows, NoPositionSelectedFailsEveryRow) {
   for (int subject : {1, 2}) {
     ConditionRow row{.subject = subject, .position = -1, .count = 10};  // ">=0"
     ChartAnalysis analysis = decomposed(kPlain);
-    EXPECT_FALSE(rowSatisfied(Group::D, row, analysis, calculator())) << subject;
+    EXPECT_FALSE(rowSatisfied(Group::Branches, row, analysis, calculator())) << subject;
   }
 }
 

@@ -59,7 +59,7 @@ const RowCase kCases[] = {
 };
 
 TEST(ChartElementRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::A, c);
+  for (const RowCase& c : kCases) expectRow(Group::ChartElements, c);
 }
 
 }  // namespace

@@ -43,19 +43,21 @@ const RowCase kCases[] = {
 };
 
 TEST(ChartTenGodRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::F, c);
+  for (const RowCase& c : kCases) expectRow(Group::ChartTenGods, c);
 }
 
 TEST(ChartTenGodRows, YinYangSwapReachesTheRowThroughTheChart) {
   // Under the swap 子 takes the polarity of 癸 and becomes 正官 to 丙.
   ConditionPanel panel;
-  setRowChoice(panel, Group::F, 1, RowField::Subject, "正官");
-  setRowChoice(panel, Group::F, 1, RowField::Position, "年支");
-  setRowChoice(panel, Group::F, 1, RowField::Count, "1");
+  setRowChoice(panel, Group::ChartTenGods, 1, RowField::Subject, "正官");
+  setRowChoice(panel, Group::ChartTenGods, 1, RowField::Position, "年支");
+  setRowChoice(panel, Group::ChartTenGods, 1, RowField::Count, "1");
   ChartAnalysis plain = decomposed(kPlain, false);
   ChartAnalysis swapped = decomposed(kPlain, true);
-  EXPECT_FALSE(rowSatisfied(Group::F, panel.row(Group::F, 1), plain, calculator()));
-  EXPECT_TRUE(rowSatisfied(Group::F, panel.row(Group::F, 1), swapped, calculator()));
+  EXPECT_FALSE(
+      rowSatisfied(Group::ChartTenGods, panel.row(Group::ChartTenGods, 1), plain, calculator()));
+  EXPECT_TRUE(
+      rowSatisfied(Group::ChartTenGods, panel.row(Group::ChartTenGods, 1), swapped, calculator()));
 }
 
 }  // namespace

@@ -44,37 +44,37 @@ Calls callsOf(Group group, const RowCase& c) {
 constexpr std::string_view kPlain = "甲子乙丑丙寅丁卯";
 
 TEST(EvaluationOrder, AFailedPositionTakesNoCount) {
-  EXPECT_EQ(callsOf(Group::A, {"", "甲申乙酉丙申丁卯", "金", "天干", "3", "", false}),
+  EXPECT_EQ(callsOf(Group::ChartElements, {"", "甲申乙酉丙申丁卯", "金", "天干", "3", "", false}),
             Calls{"stemElements"});
-  EXPECT_EQ(callsOf(Group::E, {"", kPlain, "甲", "年柱", "非0", "不透", false}), Calls{});
+  EXPECT_EQ(callsOf(Group::HiddenStems, {"", kPlain, "甲", "年柱", "非0", "不透", false}), Calls{});
 }
 
 TEST(EvaluationOrder, AFailedCountSkipsTheRevealTest) {
-  EXPECT_EQ(callsOf(Group::B, {"", kPlain, "金", "不固定", "4", "不透", false}),
+  EXPECT_EQ(callsOf(Group::HiddenElements, {"", kPlain, "金", "不固定", "4", "不透", false}),
             Calls{"hiddenElements"});
-  EXPECT_EQ(callsOf(Group::B, {"", kPlain, "金", "不固定", "1", "不透", true}),
+  EXPECT_EQ(callsOf(Group::HiddenElements, {"", kPlain, "金", "不固定", "1", "不透", true}),
             (Calls{"hiddenElements", "stemElements"}));
 }
 
 TEST(EvaluationOrder, EachCandidateTakesItsCountsUntilOneHolds) {
   // 正印 and 偏印 occur twice; 正官 is the first absent ten god.
   // The count among the hidden stems only when a reveal option reads it.
-  EXPECT_EQ(callsOf(Group::F, {"", kPlain, "不指定", "不固定", "0", "", true}),
+  EXPECT_EQ(callsOf(Group::ChartTenGods, {"", kPlain, "不指定", "不固定", "0", "", true}),
             (Calls{"stemTenGods", "branchTenGods", "stemTenGods", "branchTenGods", "stemTenGods",
                    "branchTenGods"}));
-  EXPECT_EQ(callsOf(Group::F, {"", kPlain, "不指定", "不固定", "0", "虚浮", false}),
+  EXPECT_EQ(callsOf(Group::ChartTenGods, {"", kPlain, "不指定", "不固定", "0", "虚浮", false}),
             (Calls{"stemTenGods", "branchTenGods", "stemTenGods", "branchTenGods", "stemTenGods",
                    "branchTenGods", "hiddenTenGods"}));
 }
 
 TEST(EvaluationOrder, CharacterCountsGoThroughTheJoinedTexts) {
-  EXPECT_EQ(callsOf(Group::C, {"", kPlain, "丙", "日干", "1", "藏干无", false}),
+  EXPECT_EQ(callsOf(Group::Stems, {"", kPlain, "丙", "日干", "1", "藏干无", false}),
             (Calls{"occurrences of 丙 in 甲乙丙丁", "occurrences of 丙 in 癸己癸辛甲丙戊乙"}));
-  EXPECT_EQ(callsOf(Group::D, {"", kPlain, "寅", "不固定", "1", "", true}),
+  EXPECT_EQ(callsOf(Group::Branches, {"", kPlain, "寅", "不固定", "1", "", true}),
             Calls{"occurrences of 寅 in 子丑寅卯"});
-  EXPECT_EQ(callsOf(Group::E, {"", kPlain, "辛", "月柱", "1", "不透", true}),
+  EXPECT_EQ(callsOf(Group::HiddenStems, {"", kPlain, "辛", "月柱", "1", "不透", true}),
             (Calls{"occurrences of 辛 in 癸己癸辛甲丙戊乙", "occurrences of 辛 in 甲乙丙丁"}));
-  EXPECT_EQ(callsOf(Group::G, {"", kPlain, "正财", "月柱", "1", "不透", true}),
+  EXPECT_EQ(callsOf(Group::HiddenTenGods, {"", kPlain, "正财", "月柱", "1", "不透", true}),
             (Calls{"hiddenTenGods", "occurrences of 正财 in 偏印正印比肩劫财"}));
 }
 
@@ -91,8 +91,8 @@ TEST(RowSatisfied, UnsetRowsAreNeverSatisfied) {
 TEST(RowSatisfied, AShenshaRowNeedsTheRecordsGender) {
   ChartAnalysis analysis = decomposed(kPlain);
   const ConditionRow any{.subject = 1, .count = 14};  // 天乙贵人, ">=0"
-  EXPECT_FALSE(rowSatisfied(Group::H, any, analysis, calculator()));
-  EXPECT_TRUE(rowSatisfied(Group::H, any, analysis, "男", calculator()));
+  EXPECT_FALSE(rowSatisfied(Group::Shensha, any, analysis, calculator()));
+  EXPECT_TRUE(rowSatisfied(Group::Shensha, any, analysis, "男", calculator()));
 }
 
 TEST(RowSatisfied, SelectionsOutsideTheirListsFail) {
@@ -104,7 +104,7 @@ TEST(RowSatisfied, SelectionsOutsideTheirListsFail) {
       {.subject = 1, .position = 0, .count = -1}, {.subject = -1, .position = 0, .count = 9},
   };
   for (const ConditionRow& row : rows) {
-    EXPECT_FALSE(rowSatisfied(Group::A, row, analysis, calculator()))
+    EXPECT_FALSE(rowSatisfied(Group::ChartElements, row, analysis, calculator()))
         << row.subject << " " << row.position << " " << row.count;
   }
 }

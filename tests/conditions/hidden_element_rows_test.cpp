@@ -49,7 +49,7 @@ const RowCase kCases[] = {
 };
 
 TEST(HiddenElementRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::B, c);
+  for (const RowCase& c : kCases) expectRow(Group::HiddenElements, c);
 }
 
 }  // namespace

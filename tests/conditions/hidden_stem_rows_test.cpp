@@ -28,7 +28,7 @@ const RowCase kCases[] = {
 };
 
 TEST(HiddenStemRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::E, c);
+  for (const RowCase& c : kCases) expectRow(Group::HiddenStems, c);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ const RowCase kCases[] = {
 };
 
 TEST(HiddenTenGodRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::G, c);
+  for (const RowCase& c : kCases) expectRow(Group::HiddenTenGods, c);
 }
 
 }  // namespace

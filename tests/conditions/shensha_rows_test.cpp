@@ -70,10 +70,10 @@ const ShenshaRowCase kCases[] = {
 
 ConditionRow shenshaRow(const ShenshaRowCase& c) {
   ConditionPanel panel;
-  setRowChoice(panel, Group::H, 1, RowField::Subject, c.subject);
-  setRowChoice(panel, Group::H, 1, RowField::Position, c.position);
-  setRowChoice(panel, Group::H, 1, RowField::Count, c.count);
-  return panel.row(Group::H, 1);
+  setRowChoice(panel, Group::Shensha, 1, RowField::Subject, c.subject);
+  setRowChoice(panel, Group::Shensha, 1, RowField::Position, c.position);
+  setRowChoice(panel, Group::Shensha, 1, RowField::Count, c.count);
+  return panel.row(Group::Shensha, 1);
 }
 
 TEST(ShenshaRows, PositionThenCountOverTheWholeChart) {
@@ -81,8 +81,9 @@ TEST(ShenshaRows, PositionThenCountOverTheWholeChart) {
     SCOPED_TRACE(std::string(c.what) + " [" + gbk::toUtf8(c.chart) + "]");
     const ChartAnalysis analysis = decomposed(c.chart);
     const std::string gender(c.gender);
-    EXPECT_EQ(rowSatisfied(Group::H, shenshaRow(c), analysis, gender, calculator()), c.satisfied);
-    if (const auto indexed = indexedOutcome(Group::H, shenshaRow(c), c.chart, gender)) {
+    EXPECT_EQ(rowSatisfied(Group::Shensha, shenshaRow(c), analysis, gender, calculator()),
+              c.satisfied);
+    if (const auto indexed = indexedOutcome(Group::Shensha, shenshaRow(c), c.chart, gender)) {
       EXPECT_EQ(indexed->satisfied, c.satisfied) << "read from the shape tables";
     }
   }
@@ -113,9 +114,9 @@ TEST(ShenshaRows, SelectionsOutsideTheirListsFail) {
   };
   for (const ConditionRow& row : rows) {
     ChartAnalysis copy = analysis;
-    EXPECT_FALSE(rowSatisfied(Group::H, row, copy, "男", calculator()))
+    EXPECT_FALSE(rowSatisfied(Group::Shensha, row, copy, "男", calculator()))
         << row.subject << " " << row.position << " " << row.count;
-    EXPECT_FALSE(indexedOutcome(Group::H, row, kFourGenerals, "男")->satisfied)
+    EXPECT_FALSE(indexedOutcome(Group::Shensha, row, kFourGenerals, "男")->satisfied)
         << row.subject << " " << row.position << " " << row.count;
   }
 }

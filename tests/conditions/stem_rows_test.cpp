@@ -29,7 +29,7 @@ const RowCase kCases[] = {
 };
 
 TEST(StemRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::C, c);
+  for (const RowCase& c : kCases) expectRow(Group::Stems, c);
 }
 
 }  // namespace

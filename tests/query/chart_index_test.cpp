@@ -176,8 +176,8 @@ TEST(ChartIndexQuery, FollowsTheRecordsFromQueryToQuery) {
   TarnelCalculator library;
   Side side({});
   ConditionPanel panel;
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-  setRowChoice(panel, Group::C, 1, RowField::Count, ">=1");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::Stems, 1, RowField::Count, ">=1");
   ChartRecord wood, metal;
   wood[kChartField] = "甲子 乙丑 丙寅 丁卯";
   metal[kChartField] = "庚申 辛酉 庚辰 己卯";
@@ -234,9 +234,9 @@ TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
     ConditionPanel panel;
     for (size_t k = 0; k < c.rows.size(); ++k) {
       const int row = static_cast<int>(k) + 1;
-      setRowChoice(panel, Group::H, row, RowField::Subject, c.rows[k].subject);
-      setRowChoice(panel, Group::H, row, RowField::Position, c.rows[k].position);
-      setRowChoice(panel, Group::H, row, RowField::Count, c.rows[k].count);
+      setRowChoice(panel, Group::Shensha, row, RowField::Subject, c.rows[k].subject);
+      setRowChoice(panel, Group::Shensha, row, RowField::Position, c.rows[k].position);
+      setRowChoice(panel, Group::Shensha, row, RowField::Count, c.rows[k].count);
     }
     testing::CountingCalculator counting(library);
     Side side(records);

@@ -127,9 +127,9 @@ TEST_P(InfoQuery, ListsTheChartsMeetingEveryField) {
   const InfoCase& c = GetParam();
   for (const auto& [field, text] : c.fields) panel.infoTexts[static_cast<size_t>(field)] = text;
   if (c.yearStemWood) {
-    setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-    setRowChoice(panel, Group::C, 1, RowField::Position, "年干");
-    setRowChoice(panel, Group::C, 1, RowField::Count, "非0");
+    setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+    setRowChoice(panel, Group::Stems, 1, RowField::Position, "年干");
+    setRowChoice(panel, Group::Stems, 1, RowField::Count, "非0");
   }
   runQuery(workspace, panel, counting, ports);
   EXPECT_EQ(resultNames(workspace), c.matches);
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InfoQuery, ::testing::ValuesIn(kCases), [](const
 // that decomposes every chart; the chart index decomposes none).
 TEST_F(InfoQuery, ChartsFailingTheFieldsAreNotDecomposed) {
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "男";
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
   runQuery(workspace, panel, counting, ports, QueryThreading{1, 4096, false});
   EXPECT_EQ(counting.calls("element"), 2 * 20);  // 张 and 钱 alone
 }

@@ -166,7 +166,7 @@ TEST_F(ParallelQuery, ShenshaRowsGiveTheSingleThreadedOutcome) {
     ConditionPanel panel = randomPanel(random);
     if (trial % 2 == 0) panel = ConditionPanel();
     for (int n = 0; n < 2; ++n) {
-      ConditionRow& row = panel.row(Group::H, 1 + static_cast<int>(random() % 12));
+      ConditionRow& row = panel.row(Group::Shensha, 1 + static_cast<int>(random() % 12));
       row.subject = 1 + static_cast<int>(random() % 13);
       row.position = static_cast<int>(random() % 5);
       row.count = randomCount(CountList6, random);
@@ -198,7 +198,7 @@ TEST_F(ParallelQuery, ThreadsOnlyWhenTheCalculatorAllowsThem) {
   std::mt19937 random(3);
   const std::vector<ChartRecord> records = randomRecords(3000, random);
   ConditionPanel panel;
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "不指定");
   for (const bool threadSafe : {false, true}) {
     ThreadNotingCalculator noting(library, threadSafe, threadSafe);
     Side side(records);
@@ -215,7 +215,7 @@ TEST_F(ParallelQuery, ThreadsOnlyWhenTheCalculatorAllowsThem) {
 TEST_F(ParallelQuery, FewChartsStayOnTheCallersThread) {
   std::mt19937 random(5);
   ConditionPanel panel;
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "不指定");
   ThreadNotingCalculator noting(library, true);
   Side side(randomRecords(100, random));
   side.run(panel, noting, QueryThreading{4, 1000});
@@ -238,7 +238,7 @@ TEST_F(ParallelQuery, AMissingLibraryStopsOnTheCallersThread) {
   std::mt19937 random(17);
   Side side(randomRecords(3000, random));
   ConditionPanel panel;
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "不指定");
   EXPECT_THROW(side.run(panel, absent, kFourThreads), Stopped);
   EXPECT_EQ(stops, std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_TRUE(library.threadSafe());
@@ -261,7 +261,7 @@ TEST_F(ParallelQuery, ProgressComesFromTheCallersThreadInOrder) {
   std::mt19937 random(11);
   const std::vector<ChartRecord> records = randomRecords(20000, random);
   ConditionPanel panel;
-  setRowChoice(panel, Group::D, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::Branches, 1, RowField::Subject, "不指定");
   for (const QueryThreading threading : {kOneThread, QueryThreading{2, 1}}) {
     Side side(records);
     ProgressLog log;
@@ -286,7 +286,7 @@ TEST_F(ParallelQuery, ProgressComesFromTheCallersThreadInOrder) {
 TEST_F(ParallelQuery, NoProgressWithoutConditionsOrCharts) {
   std::mt19937 random(13);
   ConditionPanel withRow;
-  setRowChoice(withRow, Group::B, 1, RowField::Subject, "不指定");
+  setRowChoice(withRow, Group::HiddenElements, 1, RowField::Subject, "不指定");
   const struct {
     ConditionPanel panel;
     size_t charts;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chart_reading.h"
+#include "reading/chart_reading.h"
 #include "bench_panels.h"
 #include "index/chart_index.h"
 #include "index/pillar_shapes.h"

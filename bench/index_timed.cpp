@@ -15,7 +15,7 @@
 #include "query/live_count.h"
 #include "query/query_run.h"
 #include "records/labels.h"
-#include "records/load.h"
+#include "workspace/load_command.h"
 #include "tarnel_calculator.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "analysis/pillar_calculator.h"
 #include "panel_controls.h"
 #include "query/live_count.h"
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 
 class QLabel;
 class QTabWidget;

@@ -22,7 +22,7 @@
 #include "qt_text.h"
 #include "query/query_run.h"
 #include "records/labels.h"
-#include "records/load.h"
+#include "workspace/load_command.h"
 #include "result_export.h"
 #include "row_copy.h"
 #include "stats_page.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "analysis/pillar_calculator.h"
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 #include "stats/feature_comparison.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #include "analysis/pillar_calculator.h"
 
-#include "conditions/condition_panel.h"
+#include "lists/choice_lists.h"
 
 namespace bazi {
 

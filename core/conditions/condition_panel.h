@@ -4,13 +4,14 @@
 // controls to this model; the headless query fills it from a file.
 //
 // This header holds no Chinese literal, so it can be included by targets that
-// do not compile with GBK literals; the list items live in choice_lists.cpp.
+// do not compile with GBK literals; the list items live in lists/.
 
 #include <array>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "lists/choice_lists.h"
 
 namespace bazi {
 
@@ -49,26 +50,6 @@ struct ConditionRow {
   bool notRevealed = false;                          // "不透", groups B, E, G
   bool noHiddenStem = false;                         // "藏干无", group C
 };
-
-// ---- Choice lists -------------------------------------------------------
-
-// A fixed list of GBK items; a selection is a 0-based index into `items`.
-struct ChoiceList {
-  std::string_view name;  // the list's name in the code, e.g. "ElementList" (ASCII)
-  std::span<const std::string_view> items;
-
-  int size() const { return static_cast<int>(items.size()); }
-  bool contains(int index) const { return index >= 0 && index < size(); }
-};
-
-extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaList,
-    ChartPositionList, TenGodPositionList, PillarPositionList, StemPositionList, BranchPositionList,
-    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList;
-// The captions of the reveal radio buttons, in `RevealOption` order (None excluded).
-extern const ChoiceList RevealList;
-
-// Index of the item equal to `gbkText`, or -1 when the list has no such item.
-int findItem(const ChoiceList& list, std::string_view gbkText);
 
 // ---- Groups -------------------------------------------------------------
 

@@ -16,7 +16,7 @@
 
 #include "analysis/pillar_calculator.h"
 #include "conditions/condition_panel.h"
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 
 namespace bazi {
 

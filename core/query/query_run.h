@@ -6,7 +6,7 @@
 #include "analysis/pillar_calculator.h"
 #include "conditions/condition_panel.h"
 #include "query/query_ports.h"
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 
 namespace bazi {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../query/random_panels.h"
-#include "analysis/chart_reading.h"
+#include "reading/chart_reading.h"
 #include "counting_calculator.h"
 #include "tarnel_calculator.h"
 

@@ -2,7 +2,7 @@
 // texts, the labels, a cancelled dialog, empty files, replacing an earlier
 // load, files that could not be read, and the progress reports.
 
-#include "records/load.h"
+#include "workspace/load_command.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "edb_engine.h"
 #include "output_check.h"
 #include "query/query_run.h"
-#include "records/load.h"
+#include "workspace/load_command.h"
 #include "result_output.h"
 #include "stats_output.h"
 #include "tarnel_calculator.h"

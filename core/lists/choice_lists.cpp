@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "conditions/condition_panel.h"
+#include "lists/choice_lists.h"
 
 namespace bazi {
 namespace {
@@ -70,17 +70,6 @@ constinit const ChoiceList RevealList{"RevealList", kRevealCaptions};
 int findItem(const ChoiceList& list, std::string_view gbkText) {
   const auto it = std::find(list.items.begin(), list.items.end(), gbkText);
   return it == list.items.end() ? -1 : static_cast<int>(it - list.items.begin());
-}
-
-const ChoiceList& infoFieldList(InfoField field) {
-  switch (field) {
-    case InfoField::Gender:
-      return GenderList;
-    case InfoField::Education:
-      return EducationList;
-    default:
-      return OccupationList;
-  }
 }
 
 }  // namespace bazi

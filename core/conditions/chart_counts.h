@@ -2,6 +2,9 @@
 // The counts the condition groups take over a decomposed chart, each one call
 // of the pillar calculator with the slot texts in the order it expects. The
 // groups only compare what comes back.
+//
+// The counts read a const analysis: safe for concurrent access; a JoinedText requires external
+// synchronization.
 
 #include <array>
 #include <string>

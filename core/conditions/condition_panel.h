@@ -5,6 +5,9 @@
 //
 // This header holds no Chinese literal, so it can be included by targets that
 // do not compile with GBK literals; the list items live in lists/.
+//
+// A panel requires external synchronization; the group table is constant, safe for concurrent
+// access.
 
 #include <array>
 #include <stdexcept>

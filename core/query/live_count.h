@@ -6,6 +6,9 @@
 // otherwise). The total takes one walk; each condition's own count takes a
 // walk of its own, and what removing one condition would give one more walk,
 // only when nothing matches.
+//
+// The counts may run on a thread of their own while no one changes the workspace; a RowCountCache
+// requires external synchronization.
 
 #include <cstddef>
 #include <map>

@@ -1,5 +1,7 @@
 #pragma once
 // The query command of the button 按钮_查询.
+//
+// runQuery is called from one thread and ends every thread it starts before it returns.
 
 #include <string_view>
 

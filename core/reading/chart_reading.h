@@ -5,6 +5,9 @@
 // said of each pillar shape, the facts the indexed query tests; any other
 // text from the same decomposition the query runs on it. Either way what a
 // chart's view shows and what a condition tests can never differ.
+//
+// A reading is a plain value; reading a chart uses the caller's analysis and calculator, which
+// require external synchronization.
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 // A chart record: the 26 texts of one birth chart, in the fixed column order.
+//
+// Plain values; a RecordView of a table no one changes is safe for concurrent access.
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Cost of evaluating one condition row on a decomposed chart. The query runs
-// up to 36 rows per chart after one decomposition; each row here walks the
-// candidate list its selections give and counts through libtarnel.so.
+// up to 48 rows per chart after one decomposition, each planned once per
+// query; each row here walks the candidate list its selections give and
+// counts through libtarnel.so.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include "analysis/chart_analysis.h"
 #include "bench_panels.h"
 #include "conditions/condition_panel.h"
+#include "conditions/decomposed_chart_reader.h"
+#include "conditions/row_rules.h"
 #include "tarnel_calculator.h"
 
 namespace {
@@ -57,10 +60,15 @@ void BM_RowSatisfied(benchmark::State& state, const BenchRow& bench) {
   setRowChoice(panel, bench.group, 1, RowField::Position, bench.position);
   setRowChoice(panel, bench.group, 1, RowField::Count, bench.count);
   if (bench.reveal) setRowChoice(panel, bench.group, 1, RowField::Reveal, bench.reveal);
-  const ConditionRow& row = panel.row(bench.group, 1);
+  const auto planned = planRow<DecomposedChartReader>(
+      bench.group, 1, panel.row(bench.group, 1), [](Field, const ChoiceList& list, int item) {
+        return DecomposedChartReader::listItem(list, item);
+      });
+  const std::string gender;
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rowSatisfied(bench.group, row, charts[next], calculator));
+    const DecomposedChartReader chart(charts[next], calculator, gender);
+    benchmark::DoNotOptimize(rowHolds(planned, chart));
     next = (next + 1) % charts.size();
   }
   state.SetItemsProcessed(state.iterations());

@@ -12,11 +12,25 @@
 #include <string>
 
 #include "analysis/chart_analysis.h"
-#include "conditions/chart_counts.h"
 #include "conditions/chart_reader.h"
 #include "conditions/condition_panel.h"
+#include "conditions/joined_text.h"
 
 namespace bazi {
+
+// The text of `field` in a pillar or hidden-stem slot.
+template <class Slot>
+const std::string& slotText(const Slot& slot, Field field) {
+  switch (field) {
+    case Field::Character:
+      return slot.character;
+    case Field::Element:
+      return slot.element;
+    case Field::TenGod:
+      break;
+  }
+  return slot.tenGod;
+}
 
 class DecomposedChartReader {
  public:
@@ -42,10 +56,10 @@ class DecomposedChartReader {
   DecomposedChartReader& operator=(const DecomposedChartReader&) = delete;
 
   Subject pillarText(Field field, int slot) const {
-    return Subject(rows::slotText(analysis_.pillars[static_cast<size_t>(slot)], field));
+    return Subject(slotText(analysis_.pillars[static_cast<size_t>(slot)], field));
   }
   Subject hiddenText(Field field, int slot) const {
-    return Subject(rows::slotText(analysis_.hiddenStems[static_cast<size_t>(slot)], field));
+    return Subject(slotText(analysis_.hiddenStems[static_cast<size_t>(slot)], field));
   }
   int count(Tally tally, Subject subject) const;
   PillarSet pillarsWith(PillarQuestion question, int item) const;
@@ -61,7 +75,7 @@ class DecomposedChartReader {
   const ChartAnalysis& analysis_;
   PillarCalculator& calculator_;
   const std::string& gender_;
-  mutable std::array<rows::JoinedText, kJoinedCount> joined_;
+  mutable std::array<JoinedText, kJoinedCount> joined_;
   mutable unsigned joinedReady_ = 0;
 };
 

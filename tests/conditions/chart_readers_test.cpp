@@ -42,9 +42,9 @@ std::vector<std::string> subjectsOf(Field field, const ChartAnalysis& analysis) 
   for (const FieldTexts& list : subjectLists()) {
     if (list.field == field) subjects.insert(subjects.end(), list.texts.begin(), list.texts.end());
   }
-  for (const PillarSlot& slot : analysis.pillars) subjects.push_back(rows::slotText(slot, field));
+  for (const PillarSlot& slot : analysis.pillars) subjects.push_back(slotText(slot, field));
   for (const HiddenStemSlot& slot : analysis.hiddenStems) {
-    subjects.push_back(rows::slotText(slot, field));
+    subjects.push_back(slotText(slot, field));
   }
   return subjects;
 }

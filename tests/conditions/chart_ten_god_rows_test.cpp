@@ -52,12 +52,11 @@ TEST(ChartTenGodRows, YinYangSwapReachesTheRowThroughTheChart) {
   setRowChoice(panel, Group::ChartTenGods, 1, RowField::Subject, "正官");
   setRowChoice(panel, Group::ChartTenGods, 1, RowField::Position, "年支");
   setRowChoice(panel, Group::ChartTenGods, 1, RowField::Count, "1");
-  ChartAnalysis plain = decomposed(kPlain, false);
-  ChartAnalysis swapped = decomposed(kPlain, true);
-  EXPECT_FALSE(
-      rowSatisfied(Group::ChartTenGods, panel.row(Group::ChartTenGods, 1), plain, calculator()));
-  EXPECT_TRUE(
-      rowSatisfied(Group::ChartTenGods, panel.row(Group::ChartTenGods, 1), swapped, calculator()));
+  const ConditionRow& row = panel.row(Group::ChartTenGods, 1);
+  for (const bool swap : {false, true}) {
+    EXPECT_EQ(decomposedOutcome(Group::ChartTenGods, row, kPlain, "", swap).satisfied, swap);
+    EXPECT_EQ(indexedOutcome(Group::ChartTenGods, row, kPlain, "", swap)->satisfied, swap);
+  }
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ TEST(RowSatisfied, SelectionsOutsideTheirListsFail) {
   for (const ConditionRow& row : rows) {
     EXPECT_FALSE(rowSatisfied(Group::ChartElements, row, analysis, calculator()))
         << row.subject << " " << row.position << " " << row.count;
+    EXPECT_FALSE(indexedOutcome(Group::ChartElements, row, kPlain)->satisfied)
+        << row.subject << " " << row.position << " " << row.count;
   }
 }
 

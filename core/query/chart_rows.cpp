@@ -111,28 +111,35 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
 
 ChartRows::~ChartRows() = default;
 
+// Calls `test` with the reader of record `r` when the index serves and holds
+// its chart as four pairs; otherwise returns nothing.
+template <class Result, class Test>
+std::optional<Result> ChartRows::onIndexedChart(size_t r, RecordView record, ChartWork& work,
+                                                Test test) const {
+  const IndexedChart* entry = indexed_ != nullptr ? index_->entryOf(records_, r) : nullptr;
+  if (entry == nullptr || entry->indexed == 0) return std::nullopt;
+  const IndexedChartReader chart(*indexed_->tables, entry->pillars,
+                                 index_->genderOf(*entry, record, work.gender), calculator_,
+                                 indexed_->allShenshaAtOnce);
+  return test(chart);
+}
+
 bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return true;  // nothing reads the chart
-  const IndexedChart* entry = indexed_ != nullptr ? index_->entryOf(records_, r) : nullptr;
-  if (entry != nullptr && entry->indexed != 0) {
-    const IndexedChartReader chart(*indexed_->tables, entry->pillars,
-                                   index_->genderOf(*entry, record, work.gender), calculator_,
-                                   indexed_->allShenshaAtOnce);
-    return allRowsHold(indexed_->rows, chart);
-  }
+  const auto indexed = onIndexedChart<bool>(
+      r, record, work,
+      [this](const IndexedChartReader& chart) { return allRowsHold(indexed_->rows, chart); });
+  if (indexed) return *indexed;
   const uint64_t all = size() == 64 ? ~uint64_t{0} : (uint64_t{1} << size()) - 1;
   return holding(r, record, work) == all;
 }
 
 uint64_t ChartRows::holding(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return 0;
-  const IndexedChart* entry = indexed_ != nullptr ? index_->entryOf(records_, r) : nullptr;
-  if (entry != nullptr && entry->indexed != 0) {
-    const IndexedChartReader chart(*indexed_->tables, entry->pillars,
-                                   index_->genderOf(*entry, record, work.gender), calculator_,
-                                   indexed_->allShenshaAtOnce);
-    return rowsHolding(indexed_->rows, chart);
-  }
+  const auto indexed = onIndexedChart<uint64_t>(
+      r, record, work,
+      [this](const IndexedChartReader& chart) { return rowsHolding(indexed_->rows, chart); });
+  if (indexed) return *indexed;
   decomposeChart(work.analysis, calculator_, record.field(kChartField), yinYangSwap_);
   work.gender.assign(record.field(kGenderField));
   const DecomposedChartReader chart(work.analysis, calculator_, work.gender);

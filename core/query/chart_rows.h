@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class ChartRows {
  private:
   struct Decomposed;
   struct Indexed;
+  template <class Result, class Test>
+  std::optional<Result> onIndexedChart(size_t r, RecordView record, ChartWork& work,
+                                       Test test) const;
 
   const RecordTable& records_;
   const ChartIndex* index_;

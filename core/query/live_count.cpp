@@ -198,7 +198,7 @@ bool nothingToCount(const Workspace& workspace, const CountPlan& plan) {
 }  // namespace
 
 std::optional<size_t> countTotal(const Workspace& workspace, const ConditionPanel& panel,
-                                 PillarCalculator& calculator, std::stop_token stop,
+                                 PillarCalculator& calculator, const std::stop_token& stop,
                                  unsigned threads) {
   const CountPlan plan = planOf(workspace, panel, calculator);
   if (nothingToCount(workspace, plan)) return size_t{0};
@@ -209,7 +209,7 @@ std::optional<size_t> countTotal(const Workspace& workspace, const ConditionPane
 }
 
 std::optional<LiveCount> countConditions(const Workspace& workspace, const ConditionPanel& panel,
-                                         PillarCalculator& calculator, std::stop_token stop,
+                                         PillarCalculator& calculator, const std::stop_token& stop,
                                          size_t matches, unsigned threads, RowCountCache* cache) {
   LiveCount count;
   count.matches = matches;
@@ -244,7 +244,7 @@ std::optional<LiveCount> countConditions(const Workspace& workspace, const Condi
 }
 
 std::optional<LiveCount> liveCountOf(const Workspace& workspace, const ConditionPanel& panel,
-                                     PillarCalculator& calculator, std::stop_token stop,
+                                     PillarCalculator& calculator, const std::stop_token& stop,
                                      unsigned threads, RowCountCache* cache) {
   const std::optional<size_t> total = countTotal(workspace, panel, calculator, stop, threads);
   if (!total) return std::nullopt;

@@ -72,20 +72,20 @@ class RowCountCache {
 
 // The charts the query would list.
 std::optional<size_t> countTotal(const Workspace& workspace, const ConditionPanel& panel,
-                                 PillarCalculator& calculator, std::stop_token stop,
+                                 PillarCalculator& calculator, const std::stop_token& stop,
                                  unsigned threads = 0);
 
 // The conditions of the panel and their counts, for the total `matches`
 // countTotal gave. `cache`, when given, must be cleared whenever the records
 // change.
 std::optional<LiveCount> countConditions(const Workspace& workspace, const ConditionPanel& panel,
-                                         PillarCalculator& calculator, std::stop_token stop,
+                                         PillarCalculator& calculator, const std::stop_token& stop,
                                          size_t matches, unsigned threads = 0,
                                          RowCountCache* cache = nullptr);
 
 // Both steps in turn.
 std::optional<LiveCount> liveCountOf(const Workspace& workspace, const ConditionPanel& panel,
-                                     PillarCalculator& calculator, std::stop_token stop,
+                                     PillarCalculator& calculator, const std::stop_token& stop,
                                      unsigned threads = 0, RowCountCache* cache = nullptr);
 
 }  // namespace bazi

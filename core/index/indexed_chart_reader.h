@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "analysis/pillar_calculator.h"
@@ -47,8 +48,7 @@ class IndexedChartReader {
   // shensha of the chart.
   IndexedChartReader(const ShapeTables& tables, const std::array<uint8_t, 4>& pillars,
                      const std::string& gender, PillarCalculator& calculator, bool allShenshaAtOnce)
-      : tables_(tables),
-        shapes_(pillars),
+      : shapes_(pillars),
         gender_(gender),
         calculator_(calculator),
         allShenshaAtOnce_(allShenshaAtOnce) {
@@ -170,7 +170,6 @@ class IndexedChartReader {
   }
   std::array<const std::string*, 8> characters() const;
 
-  const ShapeTables& tables_;
   std::array<uint8_t, 4> shapes_;
   // By Field: the texts and counts of every shape, ten gods against the day stem.
   std::array<const ShapeTextIds*, 3> ids_;

@@ -78,7 +78,6 @@ ShapeTables::ShapeTables(const PillarShapes& shapes, std::span<const FieldTexts>
         tenGodCounts_[d]);
   }
   usable_ = !elements.overflowed && !characters.overflowed && !tenGods.overflowed;
-  for (size_t f = 0; f < texts_.size(); ++f) wordsUsed_[f] = (texts_[f].size() + 7) / 8;
 }
 
 ShapeTables::~ShapeTables() = default;

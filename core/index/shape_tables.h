@@ -69,8 +69,9 @@ class ShapeTables {
   // False when some field has more distinct texts than the tables hold; the
   // tables must then not be read.
   bool usable() const { return usable_; }
-  // The number of a text, or kNotNumbered for one the tables do not hold:
-  // such a text occurs nowhere and equals no place's text.
+  // The number of a text, or kNotNumbered for one the tables do not hold,
+  // which is no place's text and no number to count. The texts numbered
+  // first are always held.
   static constexpr uint8_t kNotNumbered = 0xFF;
   uint8_t idOf(Field field, std::string_view text) const;
   const std::string& textOf(Field field, uint8_t id) const;
@@ -85,14 +86,11 @@ class ShapeTables {
     if (field == Field::TenGod) return tenGodCounts_[static_cast<size_t>(dayStem)].data();
     return field == Field::Element ? elementCounts_.data() : characterCounts_.data();
   }
-  // How many words of a field's packed counts hold some text's count.
-  size_t wordsUsed(Field field) const { return wordsUsed_[static_cast<size_t>(field)]; }
 
  private:
   class Numbering;
 
   std::array<std::vector<std::string>, 3> texts_;  // by Field, then by number
-  std::array<size_t, 3> wordsUsed_{};
   bool usable_ = true;
   std::array<ShapeTextIds, kPillarShapes> elementIds_, characterIds_;
   std::array<std::array<ShapeTextIds, kPillarShapes>, kIndexStems> tenGodIds_;

@@ -117,10 +117,13 @@ struct PillarRules {
   std::span<const Position> places = kPillarPlaces;  // the group's position list
 };
 
-// Exactly one of the two is set.
+enum class RuleForm { Text, Pillars };
+
+// A group's entry of the table: its form, and the rules of that form.
 struct GroupRules {
-  const TextRules* text = nullptr;
-  const PillarRules* pillars = nullptr;
+  RuleForm form = RuleForm::Text;
+  TextRules text{};       // of a text group
+  PillarRules pillars{};  // of a pillar group
 };
 
 // ---- The rules of the groups ------------------------------------------------
@@ -197,14 +200,14 @@ inline constexpr PillarRules kShenshaRules{PillarQuestion::Shensha, kPillarPlace
 
 // The table: one entry per group, in Group order.
 inline constexpr std::array<GroupRules, 8> kGroupRules = {{
-    {&kChartElementRules},
-    {&kHiddenElementRules},
-    {&kStemRules},
-    {&kBranchRules},
-    {&kHiddenStemRules},
-    {&kChartTenGodRules},
-    {&kHiddenTenGodRules},
-    {nullptr, &kShenshaRules},
+    {RuleForm::Text, kChartElementRules},
+    {RuleForm::Text, kHiddenElementRules},
+    {RuleForm::Text, kStemRules},
+    {RuleForm::Text, kBranchRules},
+    {RuleForm::Text, kHiddenStemRules},
+    {RuleForm::Text, kChartTenGodRules},
+    {RuleForm::Text, kHiddenTenGodRules},
+    {RuleForm::Pillars, {}, kShenshaRules},
 }};
 
 // The entry of `group`; throws std::out_of_range for no group.

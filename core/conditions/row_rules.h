@@ -235,11 +235,11 @@ namespace rules_detail {
 // The row test of the group at `index` of the table, its entry folded in.
 template <ChartReader Reader, size_t index>
 bool groupRowHolds(const PlannedRow<Reader>& planned, const Reader& chart) {
-  constexpr GroupRules rules = kGroupRules[index];
-  if constexpr (rules.pillars != nullptr) {
-    return pillarRowHolds(planned, chart, *rules.pillars);
+  if constexpr (kGroupRules[index].form == RuleForm::Pillars) {
+    static constexpr PillarRules kPillars = kGroupRules[index].pillars;
+    return pillarRowHolds(planned, chart, kPillars);
   } else {
-    constexpr const TextRules& text = *rules.text;
+    static constexpr TextRules text = kGroupRules[index].text;
     if (!positionMatches(planned, chart, text)) return false;
     const std::optional<Settled<Reader>> settled = countMatches(planned, chart, text);
     return settled && revealMatches(planned, chart, *settled, text);
@@ -271,7 +271,7 @@ PlannedRow<Reader> planRow(Group group, int number, const ConditionRow& row,
   planned.holds = rules_detail::kGroupRowTests<Reader>[static_cast<size_t>(group)];
   const GroupRules& rules = rulesOf(group);
   const GroupInfo& info = groupInfo(group);
-  const TextRules* text = rules.text;
+  const TextRules* text = rules.form == RuleForm::Text ? &rules.text : nullptr;
   // Only the text groups' lists have "不指定"; a pillar group's items from 1
   // on each name one subject.
   const int firstNamed = text != nullptr ? kAnySubject + 1 : 1;
@@ -280,7 +280,7 @@ PlannedRow<Reader> planRow(Group group, int number, const ConditionRow& row,
   }
   if (info.counts.contains(row.count)) planned.wanted = decodeCountChoice(info.counts, row.count);
   planned.position =
-      positionAt(text != nullptr ? text->places : rules.pillars->places, row.position);
+      positionAt(text != nullptr ? text->places : rules.pillars.places, row.position);
   if (text == nullptr) return planned;
   if (planned.kind == SubjectKind::Named) {
     planned.subject = subjectOf(text->field, info.subjects, row.subject);
@@ -314,14 +314,14 @@ template <ChartReader Reader>
 RowVerdict<Reader> judgeRow(const PlannedRow<Reader>& planned, const Reader& chart) {
   RowVerdict<Reader> verdict;
   const GroupRules& rules = rulesOf(planned.group);
-  if (rules.pillars != nullptr) {
-    verdict.satisfied = pillarRowHolds(planned, chart, *rules.pillars);
+  if (rules.form == RuleForm::Pillars) {
+    verdict.satisfied = pillarRowHolds(planned, chart, rules.pillars);
     return verdict;
   }
-  if (!positionMatches(planned, chart, *rules.text)) return verdict;
-  verdict.settled = countMatches(planned, chart, *rules.text);
+  if (!positionMatches(planned, chart, rules.text)) return verdict;
+  verdict.settled = countMatches(planned, chart, rules.text);
   verdict.satisfied =
-      verdict.settled && revealMatches(planned, chart, *verdict.settled, *rules.text);
+      verdict.settled && revealMatches(planned, chart, *verdict.settled, rules.text);
   return verdict;
 }
 

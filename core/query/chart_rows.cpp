@@ -27,8 +27,10 @@ namespace {
 std::vector<FieldTexts> subjectsInListOrder() {
   std::vector<FieldTexts> texts;
   for (Group group : kEvaluatedGroups) {
-    const TextRules* text = rulesOf(group).text;
-    if (text != nullptr) texts.push_back({text->field, groupInfo(group).subjects.items.subspan(2)});
+    const GroupRules& rules = rulesOf(group);
+    if (rules.form == RuleForm::Text) {
+      texts.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
+    }
   }
   return texts;
 }
@@ -102,7 +104,8 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
       });
   int pillarRows = 0;
   for (const PlannedRow<IndexedChartReader>& row : indexed->rows) {
-    if (rulesOf(row.group).pillars != nullptr && row.kind == SubjectKind::Named) ++pillarRows;
+    if (rulesOf(row.group).form == RuleForm::Pillars && row.kind == SubjectKind::Named)
+      ++pillarRows;
   }
   indexed->allShenshaAtOnce = pillarRows > 1;
   indexed->tables = std::move(tables);

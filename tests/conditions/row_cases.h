@@ -67,9 +67,10 @@ class IndexedTables {
   explicit IndexedTables(bool yinYangSwap)
       : shapes_(std::make_unique<const PillarShapes>(calculator(), yinYangSwap)) {
     for (Group group : kAllGroups) {
-      const TextRules* text = rulesOf(group).text;
-      if (text != nullptr)
-        lists_.push_back({text->field, groupInfo(group).subjects.items.subspan(2)});
+      const GroupRules& rules = rulesOf(group);
+      if (rules.form == RuleForm::Text) {
+        lists_.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
+      }
     }
     tables_ = std::make_unique<const ShapeTables>(*shapes_, lists_);
   }
@@ -102,7 +103,7 @@ inline std::optional<RowOutcome> indexedOutcome(Group group, const ConditionRow&
   const RowVerdict<IndexedChartReader> verdict = judgeRow(planned, reader);
   RowOutcome outcome{verdict.satisfied, std::nullopt};
   if (verdict.settled) {
-    outcome.settled = tables.textOf(rulesOf(group).text->field, verdict.settled->subject);
+    outcome.settled = tables.textOf(rulesOf(group).text.field, verdict.settled->subject);
   }
   return outcome;
 }

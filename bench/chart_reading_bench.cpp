@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "reading/chart_reading.h"
 #include "bench_panels.h"
 #include "index/chart_index.h"
 #include "index/pillar_shapes.h"
 #include "query/chart_rows.h"
+#include "reading/chart_reading.h"
 #include "stats/indexed_chart_features.h"
 #include "tarnel_calculator.h"
 

@@ -15,8 +15,8 @@
 #include "query/live_count.h"
 #include "query/query_run.h"
 #include "records/labels.h"
-#include "workspace/load_command.h"
 #include "tarnel_calculator.h"
+#include "workspace/load_command.h"
 
 namespace {
 

@@ -22,13 +22,13 @@
 #include "qt_text.h"
 #include "query/query_run.h"
 #include "records/labels.h"
-#include "workspace/load_command.h"
 #include "result_export.h"
 #include "row_copy.h"
 #include "stats_page.h"
 #include "tab_canvas.h"
 #include "widget_factory.h"
 #include "window_settings.h"
+#include "workspace/load_command.h"
 
 namespace bazi::ui {
 namespace {

@@ -1,7 +1,7 @@
+#include "lists/choice_lists.h"
+
 #include <algorithm>
 #include <array>
-
-#include "lists/choice_lists.h"
 
 namespace bazi {
 namespace {

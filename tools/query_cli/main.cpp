@@ -21,12 +21,12 @@
 #include "edb_engine.h"
 #include "output_check.h"
 #include "query/query_run.h"
-#include "workspace/load_command.h"
 #include "result_output.h"
 #include "stats_output.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
+#include "workspace/load_command.h"
 
 namespace {
 

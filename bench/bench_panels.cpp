@@ -12,34 +12,34 @@ void setRow(ConditionPanel& panel, Group group, int k, const char* subject, cons
 
 ConditionPanel tenRows() {
   ConditionPanel panel;
-  setRow(panel, Group::A, 1, "不指定", "不固定", ">=2", "通根");
-  setRow(panel, Group::A, 2, "木", "不固定", "<=5");
-  setRow(panel, Group::B, 1, "不指定", "日柱", ">=1");
-  setRow(panel, Group::C, 1, "不指定", "日干", "非0");
-  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
-  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
-  setRow(panel, Group::F, 1, "不指定", "不固定", "<=7", "无限制");
-  setRow(panel, Group::F, 2, "不指定", "年干", "非0");
-  setRow(panel, Group::G, 1, "不指定", "不固定", ">=0");
-  setRow(panel, Group::G, 2, "比肩", "不固定", ">=0");
+  setRow(panel, Group::ChartElements, 1, "不指定", "不固定", ">=2", "通根");
+  setRow(panel, Group::ChartElements, 2, "木", "不固定", "<=5");
+  setRow(panel, Group::HiddenElements, 1, "不指定", "日柱", ">=1");
+  setRow(panel, Group::Stems, 1, "不指定", "日干", "非0");
+  setRow(panel, Group::Branches, 1, "不指定", "日支", "非0");
+  setRow(panel, Group::HiddenStems, 1, "不指定", "不固定", "<=2");
+  setRow(panel, Group::ChartTenGods, 1, "不指定", "不固定", "<=7", "无限制");
+  setRow(panel, Group::ChartTenGods, 2, "不指定", "年干", "非0");
+  setRow(panel, Group::HiddenTenGods, 1, "不指定", "不固定", ">=0");
+  setRow(panel, Group::HiddenTenGods, 2, "比肩", "不固定", ">=0");
   return panel;
 }
 
 ConditionPanel fourShenshaRows() {
   ConditionPanel panel;
-  setRow(panel, Group::H, 1, "天乙贵人", "不固定", "非0");
-  setRow(panel, Group::H, 2, "月德贵人", "不固定", "<=2");
-  setRow(panel, Group::H, 3, "驿马", "不固定", ">=0");
-  setRow(panel, Group::H, 4, "元辰", "不固定", "<=1");
+  setRow(panel, Group::Shensha, 1, "天乙贵人", "不固定", "非0");
+  setRow(panel, Group::Shensha, 2, "月德贵人", "不固定", "<=2");
+  setRow(panel, Group::Shensha, 3, "驿马", "不固定", ">=0");
+  setRow(panel, Group::Shensha, 4, "元辰", "不固定", "<=1");
   return panel;
 }
 
 ConditionPanel fourMixedShenshaRows() {
   ConditionPanel panel;
-  setRow(panel, Group::H, 1, "天乙贵人", "不固定", "非0");
-  setRow(panel, Group::H, 2, "禄神", "不固定", "<=2");
-  setRow(panel, Group::H, 3, "驿马", "不固定", ">=0");
-  setRow(panel, Group::H, 4, "魁罡", "不固定", "<=1");
+  setRow(panel, Group::Shensha, 1, "天乙贵人", "不固定", "非0");
+  setRow(panel, Group::Shensha, 2, "禄神", "不固定", "<=2");
+  setRow(panel, Group::Shensha, 3, "驿马", "不固定", ">=0");
+  setRow(panel, Group::Shensha, 4, "魁罡", "不固定", "<=1");
   return panel;
 }
 

@@ -1,4 +1,4 @@
-// What the per-shape tables cost to build (alone, and as the indexed rows and
+// What the per-shape tables cost to build (alone, and as the planned rows and
 // the indexed statistics take them), and one chart's reading for its view
 // through them beside the decomposition it replaces:
 //
@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chart_reading.h"
 #include "bench_panels.h"
-#include "index/indexed_rows.h"
+#include "index/chart_index.h"
 #include "index/pillar_shapes.h"
+#include "query/chart_rows.h"
+#include "reading/chart_reading.h"
 #include "stats/indexed_chart_features.h"
 #include "tarnel_calculator.h"
 
@@ -30,16 +31,23 @@ void BM_PillarShapes(benchmark::State& state) {
 }
 BENCHMARK(BM_PillarShapes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The preparation of every indexed query and live count.
-void BM_IndexedRowsTenRows(benchmark::State& state) {
+// The preparation of every indexed query and live count: the rows planned for
+// both readers, with the tables of the shapes.
+void BM_ChartRowsTenRows(benchmark::State& state) {
   TarnelCalculator calculator;
   const ConditionPanel panel = bench::tenRows();
+  RecordTable records;
+  ChartRecord record;
+  record[kChartField] = "甲子乙丑丙寅丁卯";
+  records.appendRecord(record);
+  ChartIndex index;
+  index.build(records);
   for (auto _ : state) {
-    IndexedRows rows(panel, calculator);
-    benchmark::DoNotOptimize(rows.usable());
+    ChartRows rows(panel, records, &index, calculator);
+    benchmark::DoNotOptimize(rows.indexServes());
   }
 }
-BENCHMARK(BM_IndexedRowsTenRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartRowsTenRows)->Unit(benchmark::kMicrosecond);
 
 // The preparation of the statistics through the index.
 void BM_IndexedChartFeatures(benchmark::State& state) {

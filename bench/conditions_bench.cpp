@@ -1,6 +1,7 @@
 // Cost of evaluating one condition row on a decomposed chart. The query runs
-// up to 36 rows per chart after one decomposition; each row here walks the
-// candidate list its selections give and counts through libtarnel.so.
+// up to 48 rows per chart after one decomposition, each planned once per
+// query; each row here walks the candidate list its selections give and
+// counts through libtarnel.so.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include "analysis/chart_analysis.h"
 #include "bench_panels.h"
 #include "conditions/condition_panel.h"
+#include "conditions/decomposed_chart_reader.h"
+#include "conditions/row_rules.h"
 #include "tarnel_calculator.h"
 
 namespace {
@@ -38,15 +41,15 @@ struct BenchRow {
 
 // Per group a row with a named subject and one that tries many candidates.
 const BenchRow kRows[] = {
-    {"A_named_stems", Group::A, "金", "天干", "非0", "透干"},
-    {"A_any_free", Group::A, "不指定", "不固定", ">=2", "通根"},
-    {"B_any_pillar", Group::B, "不指定", "日柱", ">=1", nullptr},
-    {"C_any_free", Group::C, "不指定", "不固定", "2", nullptr},
-    {"D_any_free", Group::D, "不指定", "不固定", "2", nullptr},
-    {"E_any_free", Group::E, "不指定", "不固定", "<=2", nullptr},
-    {"F_named_free", Group::F, "正官", "不固定", ">=1", "通根"},
-    {"F_any_free", Group::F, "不指定", "不固定", "<=7", nullptr},
-    {"G_any_free", Group::G, "不指定", "不固定", "2", nullptr},
+    {"A_named_stems", Group::ChartElements, "金", "天干", "非0", "透干"},
+    {"A_any_free", Group::ChartElements, "不指定", "不固定", ">=2", "通根"},
+    {"B_any_pillar", Group::HiddenElements, "不指定", "日柱", ">=1", nullptr},
+    {"C_any_free", Group::Stems, "不指定", "不固定", "2", nullptr},
+    {"D_any_free", Group::Branches, "不指定", "不固定", "2", nullptr},
+    {"E_any_free", Group::HiddenStems, "不指定", "不固定", "<=2", nullptr},
+    {"F_named_free", Group::ChartTenGods, "正官", "不固定", ">=1", "通根"},
+    {"F_any_free", Group::ChartTenGods, "不指定", "不固定", "<=7", nullptr},
+    {"G_any_free", Group::HiddenTenGods, "不指定", "不固定", "2", nullptr},
 };
 
 void BM_RowSatisfied(benchmark::State& state, const BenchRow& bench) {
@@ -57,10 +60,15 @@ void BM_RowSatisfied(benchmark::State& state, const BenchRow& bench) {
   setRowChoice(panel, bench.group, 1, RowField::Position, bench.position);
   setRowChoice(panel, bench.group, 1, RowField::Count, bench.count);
   if (bench.reveal) setRowChoice(panel, bench.group, 1, RowField::Reveal, bench.reveal);
-  const ConditionRow& row = panel.row(bench.group, 1);
+  const auto planned = planRow<DecomposedChartReader>(
+      bench.group, 1, panel.row(bench.group, 1), [](Field, const ChoiceList& list, int item) {
+        return DecomposedChartReader::listItem(list, item);
+      });
+  const std::string gender;
   size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(rowSatisfied(bench.group, row, charts[next], calculator));
+    const DecomposedChartReader chart(charts[next], calculator, gender);
+    benchmark::DoNotOptimize(rowHolds(planned, chart));
     next = (next + 1) % charts.size();
   }
   state.SetItemsProcessed(state.iterations());

@@ -17,8 +17,8 @@
 #include "query/live_count.h"
 #include "query/query_run.h"
 #include "records/labels.h"
-#include "records/load.h"
 #include "tarnel_calculator.h"
+#include "workspace/load_command.h"
 
 namespace {
 
@@ -48,16 +48,16 @@ class GivenFile : public FileChooser,
 // charts, not the listing of the matches in the results.
 ConditionPanel tenNarrowRows() {
   ConditionPanel panel;
-  setRow(panel, Group::A, 1, "不指定", "不固定", ">=3", "通根");
-  setRow(panel, Group::A, 2, "木", "不固定", ">=2");
-  setRow(panel, Group::B, 1, "不指定", "日柱", ">=2");
-  setRow(panel, Group::C, 1, "甲", "不固定", "非0");
-  setRow(panel, Group::D, 1, "不指定", "日支", "非0");
-  setRow(panel, Group::E, 1, "不指定", "不固定", "<=2");
-  setRow(panel, Group::F, 1, "不指定", "不固定", ">=2", "透干");
-  setRow(panel, Group::F, 2, "正财", "不固定", "非0");
-  setRow(panel, Group::G, 1, "不指定", "年柱", ">=1");
-  setRow(panel, Group::G, 2, "比肩", "不固定", ">=1");
+  setRow(panel, Group::ChartElements, 1, "不指定", "不固定", ">=3", "通根");
+  setRow(panel, Group::ChartElements, 2, "木", "不固定", ">=2");
+  setRow(panel, Group::HiddenElements, 1, "不指定", "日柱", ">=2");
+  setRow(panel, Group::Stems, 1, "甲", "不固定", "非0");
+  setRow(panel, Group::Branches, 1, "不指定", "日支", "非0");
+  setRow(panel, Group::HiddenStems, 1, "不指定", "不固定", "<=2");
+  setRow(panel, Group::ChartTenGods, 1, "不指定", "不固定", ">=2", "透干");
+  setRow(panel, Group::ChartTenGods, 2, "正财", "不固定", "非0");
+  setRow(panel, Group::HiddenTenGods, 1, "不指定", "年柱", ">=1");
+  setRow(panel, Group::HiddenTenGods, 2, "比肩", "不固定", ">=1");
   return panel;
 }
 
@@ -76,12 +76,11 @@ Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalcula
                 bool chartIndex, int rounds) {
   Timed best{1e9, 0};
   for (int round = 0; round < rounds; ++round) {
-    ChartAnalysis analysis;
     SilentWindow window;
     QueryPorts ports{window, window};
     workspace.statusLabel = labels::kLoadDone;
     const double start = nowSeconds();
-    runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{0, 4096, chartIndex});
+    runQuery(workspace, panel, calculator, ports, QueryThreading{0, 4096, chartIndex});
     const double seconds = nowSeconds() - start;
     if (seconds < best.seconds) best = {seconds, workspace.results.recordCount()};
   }
@@ -93,14 +92,14 @@ Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalcula
 // an edit of a condition that is not a row (the usual edit walks one row).
 Timed timeLiveCount(const Workspace& workspace, const ConditionPanel& panel,
                     PillarCalculator& calculator, int rounds, bool kept) {
-  const std::atomic<bool> goOn{false};
+  const std::stop_token goOn;  // never asked to stop
   Timed best{1e9, 0};
   RowCountCache cache;
-  if (kept) countMatches(workspace, panel, calculator, goOn, 0, &cache);
+  if (kept) liveCountOf(workspace, panel, calculator, goOn, 0, &cache);
   for (int round = 0; round < rounds; ++round) {
     const double start = nowSeconds();
     const std::optional<LiveCount> count =
-        countMatches(workspace, panel, calculator, goOn, 0, kept ? &cache : nullptr);
+        liveCountOf(workspace, panel, calculator, goOn, 0, kept ? &cache : nullptr);
     const double seconds = nowSeconds() - start;
     if (seconds < best.seconds) best = {seconds, count ? count->matches : 0};
   }
@@ -110,7 +109,7 @@ Timed timeLiveCount(const Workspace& workspace, const ConditionPanel& panel,
 // The first step of the live count alone: the total the window shows first.
 Timed timeLiveTotal(const Workspace& workspace, const ConditionPanel& panel,
                     PillarCalculator& calculator, int rounds) {
-  const std::atomic<bool> goOn{false};
+  const std::stop_token goOn;  // never asked to stop
   Timed best{1e9, 0};
   for (int round = 0; round < rounds; ++round) {
     const double start = nowSeconds();

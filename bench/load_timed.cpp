@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "edb_engine.h"
-#include "records/load.h"
+#include "workspace/load_command.h"
 
 namespace {
 

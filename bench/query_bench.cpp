@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chart_analysis.h"
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "conditions/condition_panel.h"
@@ -62,7 +61,7 @@ void fillRecords(RecordTable& table, size_t count) {
 
 ConditionPanel oneRow() {
   ConditionPanel panel;
-  setRow(panel, Group::A, 1, "木", "不固定", ">=2");
+  setRow(panel, Group::ChartElements, 1, "木", "不固定", ">=2");
   return panel;
 }
 
@@ -76,12 +75,11 @@ ConditionPanel infoFields() {
 
 double timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
                  unsigned threads) {
-  ChartAnalysis analysis;
   SilentWindow window;
   QueryPorts ports{window, window};
   workspace.statusLabel = labels::kLoadDone;
   const double start = nowSeconds();
-  runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{threads});
+  runQuery(workspace, panel, calculator, ports, QueryThreading{threads});
   return nowSeconds() - start;
 }
 

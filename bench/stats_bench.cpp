@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/chart_analysis.h"
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "conditions/condition_panel.h"
@@ -71,12 +70,11 @@ class Stopwatch {
 
 Times timeQuery(Workspace& workspace, PillarCalculator& calculator, unsigned threads) {
   const ConditionPanel panel = tenRows();
-  ChartAnalysis analysis;
   SilentWindow window;
   QueryPorts ports{window, window};
   workspace.statusLabel = labels::kLoadDone;
   const Stopwatch watch;
-  runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{threads});
+  runQuery(workspace, panel, calculator, ports, QueryThreading{threads});
   return watch.elapsed();
 }
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/chart_reading.h"
+#include "reading/chart_reading.h"
 #include "records/chart_record.h"
 
 class QGridLayout;

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "analysis/chart_reading.h"
+#include "reading/chart_reading.h"
 #include "records/chart_record.h"
 
 namespace bazi::ui {

@@ -146,13 +146,8 @@ QString LiveCountLabels::text() const { return labels_.front()->text(); }
 
 void LiveCountLabels::cancelRunning() {
   if (!job_.joinable()) return;
-  {
-    const std::lock_guard lock(outcomeMutex_);  // so that a held count cannot miss it
-    cancel_ = true;
-  }
-  stepChanged_.notify_all();
+  job_.request_stop();  // wakes a held count too
   job_.join();
-  cancel_ = false;
   const std::lock_guard lock(outcomeMutex_);
   outcome_.reset();  // a count that finished before it heard the cancel
 }
@@ -164,18 +159,19 @@ void LiveCountLabels::startCount() {
     const std::lock_guard lock(outcomeMutex_);
     totalPosted_ = false;
   }
-  job_ = std::thread([this, panel = panel_] { runCount(panel); });
+  job_ =
+      std::jthread([this, panel = panel_](const std::stop_token& stop) { runCount(panel, stop); });
 }
 
 // On the count's thread: the total first, shown while the rest is counted.
-void LiveCountLabels::runCount(const ConditionPanel& panel) {
+void LiveCountLabels::runCount(const ConditionPanel& panel, const std::stop_token& stop) {
   try {
-    const std::optional<size_t> total = countTotal(workspace_, panel, calculator_, cancel_);
+    const std::optional<size_t> total = countTotal(workspace_, panel, calculator_, stop);
     if (!total) return;  // cancelled
     post(LiveCount{*total, {}, std::nullopt}, false, false);
-    if (!waitWhileHeld()) return;
+    if (!waitWhileHeld(stop)) return;
     std::optional<LiveCount> count =
-        countConditions(workspace_, panel, calculator_, cancel_, *total, 0, &rowCounts_);
+        countConditions(workspace_, panel, calculator_, stop, *total, 0, &rowCounts_);
     if (!count) return;
     post(std::move(*count), true, false);
   } catch (const std::exception&) {
@@ -184,10 +180,9 @@ void LiveCountLabels::runCount(const ConditionPanel& panel) {
 }
 
 // False when the count was cancelled while held.
-bool LiveCountLabels::waitWhileHeld() {
+bool LiveCountLabels::waitWhileHeld(const std::stop_token& stop) {
   std::unique_lock lock(outcomeMutex_);
-  stepChanged_.wait(lock, [this] { return !conditionsHeld_ || cancel_; });
-  return !cancel_;
+  return stepChanged_.wait(lock, stop, [this] { return !conditionsHeld_; });
 }
 
 // A later outcome replaces one not yet shown: it knows more.

@@ -14,17 +14,17 @@
 #include <QObject>
 #include <QString>
 #include <array>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "analysis/pillar_calculator.h"
 #include "panel_controls.h"
 #include "query/live_count.h"
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 
 class QLabel;
 class QTabWidget;
@@ -67,8 +67,8 @@ class LiveCountLabels : public QObject {
   void watchControls();
   void recountIfDue();
   void startCount();
-  void runCount(const ConditionPanel& panel);
-  bool waitWhileHeld();
+  void runCount(const ConditionPanel& panel, const std::stop_token& stop);
+  bool waitWhileHeld(const std::stop_token& stop);
   void post(LiveCount count, bool complete, bool failed);
   void cancelRunning();
   void deliver();
@@ -88,13 +88,12 @@ class LiveCountLabels : public QObject {
 
   bool paused_ = false;
   bool recountDue_ = false;
-  std::thread job_;
-  std::atomic<bool> cancel_{false};
+  std::jthread job_;  // cancelled by a stop request
   // Guards what follows, up to rowCounts_; stepChanged_ is signalled when
-  // the running count posts an outcome, and when a hold or a cancel should
-  // wake it.
+  // the running count posts an outcome, and when a hold ends; a stop request
+  // wakes it too.
   std::mutex outcomeMutex_;
-  std::condition_variable stepChanged_;
+  std::condition_variable_any stepChanged_;
   struct Outcome {
     LiveCount count;        // only the total until `complete`
     bool complete = false;  // the conditions' own counts are known too

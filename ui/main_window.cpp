@@ -22,13 +22,13 @@
 #include "qt_text.h"
 #include "query/query_run.h"
 #include "records/labels.h"
-#include "records/load.h"
 #include "result_export.h"
 #include "row_copy.h"
 #include "stats_page.h"
 #include "tab_canvas.h"
 #include "widget_factory.h"
 #include "window_settings.h"
+#include "workspace/load_command.h"
 
 namespace bazi::ui {
 namespace {
@@ -188,7 +188,7 @@ void MainWindow::runQueryCommand() {
     QueryProgressDialog progress(*this, progressDelay_);
     QueryPorts ports{held, *this, &progress};
     resultsModel_.beginRefill();
-    runQuery(workspace_, panel_, analysis_, calculator_, ports);
+    runQuery(workspace_, panel_, calculator_, ports);
     resultsModel_.endRefill();
   }
   resultsWidths_->applyAfterFill(workspace_.results);

@@ -15,9 +15,9 @@
 #include "conditions/condition_panel.h"
 #include "file_dialogs.h"
 #include "progress_dialog.h"
-#include "records/workspace.h"
 #include "resize_rule.h"
 #include "shell_ports.h"
+#include "workspace/workspace.h"
 
 class QLabel;
 class QTabWidget;

@@ -33,7 +33,7 @@ void showReveal(const std::array<QRadioButton*, 5>& radios, RevealOption option)
 }
 
 bool& flagOf(ConditionRow& row, Group group) {
-  return group == Group::C ? row.noHiddenStem : row.notRevealed;
+  return group == Group::Stems ? row.noHiddenStem : row.notRevealed;
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void PanelBinding::showRow(Group group, int k) {
   c.position->setEnabled(enabled);
   c.count->setEnabled(enabled);
   if (c.check != nullptr) {
-    showChecked(*c.check, group == Group::C ? row.noHiddenStem : row.notRevealed);
+    showChecked(*c.check, group == Group::Stems ? row.noHiddenStem : row.notRevealed);
     c.check->setEnabled(enabled);
   }
   if (c.reveal[0] != nullptr) {

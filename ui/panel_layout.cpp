@@ -39,7 +39,7 @@ constexpr std::array<int, 12> kTopsFG = {18, 44, 70, 96, 122, 148, 174};
 constexpr std::array<int, 12> kTopsH = {18, 45, 72, 99, 126, 153, 180, 207, 234, 261, 288, 318};
 
 const GroupPlacement kPlacements[] = {
-    {Group::A,
+    {Group::ChartElements,
      "分组框7",
      "八字",
      {10, 33, 710, 150},
@@ -52,7 +52,7 @@ const GroupPlacement kPlacements[] = {
      kTopsAB,
      kTopsAB,
      0},
-    {Group::B,
+    {Group::HiddenElements,
      "分组框13",
      "藏干",
      {10, 189, 455, 150},
@@ -65,7 +65,7 @@ const GroupPlacement kPlacements[] = {
      kTopsAB,
      kTopsAB,
      0},
-    {Group::C,
+    {Group::Stems,
      "分组框1",
      "天干",
      {10, 33, 472, 123},
@@ -78,7 +78,7 @@ const GroupPlacement kPlacements[] = {
      kTopsAB,
      kTopsAB,
      0},
-    {Group::D,
+    {Group::Branches,
      "分组框2",
      "地支",
      {10, 164, 406, 129},
@@ -91,7 +91,7 @@ const GroupPlacement kPlacements[] = {
      kTopsDE,
      kLabelTopsDE,
      0},
-    {Group::E,
+    {Group::HiddenStems,
      "分组框14",
      "藏干",
      {10, 301, 462, 129},
@@ -104,7 +104,7 @@ const GroupPlacement kPlacements[] = {
      kTopsDE,
      kLabelTopsDE,
      0},
-    {Group::F,
+    {Group::ChartTenGods,
      "分组框6",
      "八字",
      {10, 33, 712, 205},
@@ -117,7 +117,7 @@ const GroupPlacement kPlacements[] = {
      kTopsFG,
      kTopsFG,
      0},
-    {Group::G,
+    {Group::HiddenTenGods,
      "分组框22",
      "藏干",
      {10, 246, 462, 202},
@@ -130,7 +130,7 @@ const GroupPlacement kPlacements[] = {
      kTopsFG,
      kTopsFG,
      -2},
-    {Group::H,
+    {Group::Shensha,
      "分组框23",
      "神煞",
      {10, 33, 406, 352},
@@ -232,24 +232,24 @@ RowControls placeRow(QWidget& box, const GroupPlacement& placement, int k) {
                               QString::fromUtf8(placement.checkCaption),
                               {kCheckLeft, countTop, placement.checkWidth, kControlHeight});
   }
-  if (placement.group == Group::A) row.reveal = placeRevealRow(box, kRevealA[k - 1]);
-  if (placement.group == Group::F) row.reveal = placeRevealRow(box, kRevealF[k - 1]);
+  if (placement.group == Group::ChartElements) row.reveal = placeRevealRow(box, kRevealA[k - 1]);
+  if (placement.group == Group::ChartTenGods) row.reveal = placeRevealRow(box, kRevealF[k - 1]);
   return row;
 }
 
 QWidget& pageOf(Group group, const ConditionPages& pages) {
   switch (group) {
-    case Group::A:
-    case Group::B:
+    case Group::ChartElements:
+    case Group::HiddenElements:
       return pages.elements;
-    case Group::C:
-    case Group::D:
-    case Group::E:
+    case Group::Stems:
+    case Group::Branches:
+    case Group::HiddenStems:
       return pages.stemsAndBranches;
-    case Group::F:
-    case Group::G:
+    case Group::ChartTenGods:
+    case Group::HiddenTenGods:
       return pages.tenGods;
-    case Group::H:
+    case Group::Shensha:
       break;
   }
   return pages.shensha;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "analysis/pillar_calculator.h"
-#include "records/workspace.h"
 #include "stats/feature_comparison.h"
+#include "workspace/workspace.h"
 
 class QLabel;
 class QPushButton;

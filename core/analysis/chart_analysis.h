@@ -1,7 +1,10 @@
 #pragma once
-// The one analysis state: a chart's eight characters and twelve hidden stems
-// with what the calculator says of them, and the scratch fields through which
-// the tests of one condition row hand results to each other.
+// The decomposition of one chart: its eight characters and twelve hidden
+// stems with what the calculator says of them. The condition rows read it
+// through the decomposed chart reader (conditions/decomposed_chart_reader.h).
+//
+// An analysis requires external synchronization: each thread that decomposes
+// charts keeps its own.
 
 #include <array>
 #include <cstdint>
@@ -27,16 +30,12 @@ struct HiddenStemSlot {
 };
 
 // Chart order of `pillars`.
-inline constexpr int kYearStem = 0, kYearBranch = 1, kMonthStem = 2, kMonthBranch = 3,
-                     kDayStem = 4, kDayBranch = 5, kHourStem = 6, kHourBranch = 7;
+inline constexpr int kYearStem = 0, kYearBranch = 1, kMonthStem = 2, kMonthBranch = 3, kDayStem = 4,
+                     kDayBranch = 5, kHourStem = 6, kHourBranch = 7;
 
 struct ChartAnalysis {
   std::array<PillarSlot, 8> pillars;
   std::array<HiddenStemSlot, 12> hiddenStems;  // slots 3b..3b+2 for branch b
-  std::string currentSubject;
-  std::array<int, 3> elementCounts{};
-  std::array<int, 3> characterCounts{};
-  std::array<int, 3> tenGodCounts{};
 };
 
 // Fills `pillars` then `hiddenStems` from the chart text (64 calculator calls).

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "conditions/condition_panel.h"
+#include "lists/choice_lists.h"
 
 namespace bazi {
 

@@ -10,6 +10,9 @@
 // the caller keeps: the same call, but the string's buffer is reused instead
 // of a new string being built and moved for every call. By default that form
 // makes the plain call, so a calculator needs to override it only to be fast.
+//
+// A calculator requires external synchronization unless threadSafe() says it may be called from
+// several threads at once.
 
 #include <array>
 #include <cstdint>

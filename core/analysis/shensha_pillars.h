@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "analysis/chart_analysis.h"
+#include "lists/choice_lists.h"
 
 namespace bazi {
 
@@ -28,7 +29,7 @@ PillarSet shenshaPillars(PillarCalculator& calculator, std::string_view chartTex
 // The pillars of every shensha of one chart, from one calculator answer.
 class ChartShensha {
  public:
-  static constexpr int kCount = 33;  // ShenshaList items 1 to 33 each name one
+  static constexpr int kCount = kShenshaItems;  // ShenshaList items 1 to 33 each name one
   // What 取全部神煞柱位表 fills: item k + 1's pillars in entry k.
   using Answer = std::array<uint8_t, kCount>;
 

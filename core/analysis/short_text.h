@@ -3,6 +3,8 @@
 // (a character is 2, an element 2, a ten god 4, a branch's hidden stems up to
 // 6); with these lengths spelt out the compiler copies the bytes inline into
 // the string's own buffer, where a general assignment would call memcpy.
+//
+// Functions of the caller's strings alone: safe for concurrent access to distinct strings.
 
 #include <cstddef>
 #include <cstring>

@@ -11,6 +11,8 @@
 //              "count": "2", "notRevealed": true}]}
 //
 // A field left out keeps the panel's initial value.
+//
+// Functions of their arguments alone: safe for concurrent access.
 
 #include <stdexcept>
 #include <string>

@@ -29,6 +29,17 @@ int rowIndex(Group group, int k) {
 
 }  // namespace
 
+const ChoiceList& infoFieldList(InfoField field) {
+  switch (field) {
+    case InfoField::Gender:
+      return GenderList;
+    case InfoField::Education:
+      return EducationList;
+    default:
+      return OccupationList;
+  }
+}
+
 ConditionRow& ConditionPanel::row(Group group, int k) { return rows_[rowIndex(group, k)]; }
 
 const ConditionRow& ConditionPanel::row(Group group, int k) const {

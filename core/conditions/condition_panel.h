@@ -4,25 +4,42 @@
 // controls to this model; the headless query fills it from a file.
 //
 // This header holds no Chinese literal, so it can be included by targets that
-// do not compile with GBK literals; the list items live in choice_lists.cpp.
+// do not compile with GBK literals; the list items live in lists/.
+//
+// A panel requires external synchronization; the group table is constant, safe for concurrent
+// access.
 
 #include <array>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "lists/choice_lists.h"
 
 namespace bazi {
 
 struct ChartAnalysis;
 class PillarCalculator;
 
-enum class Group { A, B, C, D, E, F, G, H };
-inline constexpr std::array<Group, 8> kAllGroups = {Group::A, Group::B, Group::C, Group::D,
-                                                    Group::E, Group::F, Group::G, Group::H};
+// The groups of rows, in panel order; the conditions file, the window and the
+// command line name them by their letters A to H.
+enum class Group {
+  ChartElements,   // A: elements over the eight characters ("八字")
+  HiddenElements,  // B: elements among the hidden stems ("藏干")
+  Stems,           // C: stems ("天干")
+  Branches,        // D: branches ("地支")
+  HiddenStems,     // E: stems among the hidden stems ("藏干")
+  ChartTenGods,    // F: ten gods over the chart ("八字")
+  HiddenTenGods,   // G: ten gods among the hidden stems ("藏干")
+  Shensha,         // H: shensha ("神煞")
+};
+inline constexpr std::array<Group, 8> kAllGroups = {
+    Group::ChartElements, Group::HiddenElements, Group::Stems,         Group::Branches,
+    Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha};
 // The groups the query evaluates, in evaluation order.
-inline constexpr std::array<Group, 8> kEvaluatedGroups = {Group::A, Group::B, Group::C, Group::D,
-                                                          Group::E, Group::F, Group::G, Group::H};
+inline constexpr std::array<Group, 8> kEvaluatedGroups = {
+    Group::ChartElements, Group::HiddenElements, Group::Stems,         Group::Branches,
+    Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha};
 
 // The reveal options of groups A and F, in caption order
 // "无限制", "透干", "虚浮", "通根", "不透"; None when no button is selected.
@@ -36,26 +53,6 @@ struct ConditionRow {
   bool notRevealed = false;                          // "不透", groups B, E, G
   bool noHiddenStem = false;                         // "藏干无", group C
 };
-
-// ---- Choice lists -------------------------------------------------------
-
-// A fixed list of GBK items; a selection is a 0-based index into `items`.
-struct ChoiceList {
-  std::string_view name;  // the list's name in the code, e.g. "ElementList" (ASCII)
-  std::span<const std::string_view> items;
-
-  int size() const { return static_cast<int>(items.size()); }
-  bool contains(int index) const { return index >= 0 && index < size(); }
-};
-
-extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaList,
-    ChartPositionList, TenGodPositionList, PillarPositionList, StemPositionList, BranchPositionList,
-    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList;
-// The captions of the reveal radio buttons, in `RevealOption` order (None excluded).
-extern const ChoiceList RevealList;
-
-// Index of the item equal to `gbkText`, or -1 when the list has no such item.
-int findItem(const ChoiceList& list, std::string_view gbkText);
 
 // ---- Groups -------------------------------------------------------------
 
@@ -149,7 +146,21 @@ DecodedCount decodeCountChoice(const ChoiceList& list, int index);
 inline DecodedCount decodeCountChoice(CountChoice choice) {
   return decodeCountChoice(*choice.list, choice.index);
 }
-bool countHolds(CountForm form, int n, int count);
+// Tested for every candidate of every row of every chart: kept where the
+// compiler sees it.
+inline bool countHolds(CountForm form, int n, int count) {
+  switch (form) {
+    case CountForm::Exactly:
+      return count == n;
+    case CountForm::NotEqual:
+      return count != n;
+    case CountForm::AtLeast:
+      return count >= n;
+    case CountForm::AtMost:
+      return count <= n;
+  }
+  return false;
+}
 
 // ---- Row evaluation -------------------------------------------------------
 
@@ -158,9 +169,11 @@ bool countHolds(CountForm form, int n, int count);
 // row whose subject is "-" or whose selections lie outside their lists is not
 // satisfied. `gender` is the record's 性别, which the shensha 元辰 depends on;
 // without it a row of group H is never satisfied.
-bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+// The row is planned anew for every call; a walk over many charts plans its
+// rows once (query/chart_rows.h).
+bool rowSatisfied(Group group, const ConditionRow& row, const ChartAnalysis& analysis,
                   PillarCalculator& calculator);
-bool rowSatisfied(Group group, const ConditionRow& row, ChartAnalysis& analysis,
+bool rowSatisfied(Group group, const ConditionRow& row, const ChartAnalysis& analysis,
                   const std::string& gender, PillarCalculator& calculator);
 
 }  // namespace bazi

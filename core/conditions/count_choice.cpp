@@ -44,18 +44,4 @@ DecodedCount decodeCountChoice(const ChoiceList& list, int index) {
   return {form, n};
 }
 
-bool countHolds(CountForm form, int n, int count) {
-  switch (form) {
-    case CountForm::Exactly:
-      return count == n;
-    case CountForm::NotEqual:
-      return count != n;
-    case CountForm::AtLeast:
-      return count >= n;
-    case CountForm::AtMost:
-      return count <= n;
-  }
-  return false;
-}
-
 }  // namespace bazi

@@ -24,7 +24,7 @@ struct FieldRule {
 // 性别 and 学历 must equal the record's field; a keyword must occur in one of
 // 职业1–3 or 流年事件1–5. The cheap whole-field tests come first.
 constexpr std::array<FieldRule, kInfoFieldCount> kRules = {{
-    {InfoField::Gender, InfoFilter::Test::Equals, 1, 1},
+    {InfoField::Gender, InfoFilter::Test::Equals, kGenderField, 1},
     {InfoField::Education, InfoFilter::Test::Equals, 7, 1},
     {InfoField::Occupation1, InfoFilter::Test::Occurs, 15, 3},
     {InfoField::Occupation2, InfoFilter::Test::Occurs, 15, 3},

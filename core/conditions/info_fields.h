@@ -6,6 +6,8 @@
 //
 // The texts are GBK and are read character by character (the codec's walk),
 // so a keyword is only ever found as whole characters.
+//
+// An InfoFilter is only read once made: safe for concurrent access.
 
 #include <string>
 #include <string_view>

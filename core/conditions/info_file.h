@@ -3,6 +3,8 @@
 // panel's texts in UTF-8 and the keywords as lists, set fields only:
 //
 //   "info": {"性别": "女", "学历": "硕士", "职业": ["医生", "教师"], "事件": ["出国"]}
+//
+// Functions of their arguments alone: safe for concurrent access.
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -3,6 +3,8 @@
 // panel. The window runs them after the user picks an item in a row's subject
 // or position combo (never after a change the program makes itself), then
 // shows the row again from the model. The rules are the same in every group.
+//
+// The rules change the caller's panel, which requires external synchronization.
 
 #include "conditions/condition_panel.h"
 

@@ -3,6 +3,9 @@
 // and nothing else, the four pairs as small numbers and the record's 性别 as
 // an entry of a short table, built once per load. A query reads these instead
 // of decomposing the chart; every other chart keeps the decomposition.
+//
+// An index requires external synchronization while it is built or updated; an index no one changes
+// is safe for concurrent access.
 
 #include <array>
 #include <cstdint>

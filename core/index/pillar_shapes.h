@@ -9,6 +9,8 @@
 // Each answer is of one character: the stem's texts of a shape are those of
 // every shape with its stem, the branch's and hidden stems' those of every
 // shape with its branch.
+//
+// Made once, then only read: safe for concurrent access.
 
 #include <array>
 #include <string>

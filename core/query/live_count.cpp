@@ -2,34 +2,25 @@
 
 #include <algorithm>
 #include <bit>
-#include <future>
+#include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "conditions/info_fields.h"
-#include "conditions/scratch_fields.h"
-#include "index/indexed_rows.h"
-#include "query/chart_scan.h"
-#include "query/thread_count.h"
+#include "query/chart_rows.h"
+#include "query/chart_walk.h"
 
 namespace bazi {
 namespace {
 
-// How many charts a walk reads between two looks at the cancel flag.
-constexpr size_t kChartsBetweenLooks = 1024;
-
-// What the walk tests: the set rows, prepared for indexed charts when the
-// query would read them that way, and one filter per set information field.
+// What the walk tests: the set rows, read through the index where the query
+// would read them so, and one filter per set information field.
 struct CountPlan {
-  std::vector<SetRow> rows;
+  std::unique_ptr<const ChartRows> rows;
   std::vector<InfoField> fields;
   std::vector<InfoFilter> filters;  // one per entry of `fields`
-  std::optional<IndexedRows> indexed;
-  const ChartIndex* index = nullptr;
-  bool yinYangSwap = false;
 
-  size_t conditionCount() const { return rows.size() + fields.size(); }
+  size_t conditionCount() const { return rows->size() + fields.size(); }
 };
 
 // The filter of one information field: the panel with that field alone set.
@@ -39,30 +30,18 @@ InfoFilter filterOf(const ConditionPanel& panel, InfoField field) {
   return InfoFilter(alone);
 }
 
-void planRows(const ConditionPanel& panel, CountPlan& plan) {
-  plan.rows = setRowsInOrder(panel);
-  plan.yinYangSwap = panel.yinYangSwap;
-}
-
-void planInfoFields(const ConditionPanel& panel, CountPlan& plan) {
+CountPlan planOf(const Workspace& workspace, const ConditionPanel& panel,
+                 PillarCalculator& calculator) {
+  CountPlan plan;
+  plan.rows =
+      std::make_unique<const ChartRows>(panel, workspace.records, &workspace.index, calculator);
   for (int f = 0; f < kInfoFieldCount; ++f) {
     if (!infoFieldSet(panel.infoTexts[static_cast<size_t>(f)])) continue;
     const auto field = static_cast<InfoField>(f);
     plan.fields.push_back(field);
     plan.filters.push_back(filterOf(panel, field));
   }
-}
-
-// The index is used under the same conditions as the query uses it.
-void planIndex(const Workspace& workspace, const ConditionPanel& panel,
-               PillarCalculator& calculator, CountPlan& plan) {
-  if (plan.rows.empty() || workspace.index.indexedCount() == 0) return;
-  plan.indexed.emplace(panel, calculator);
-  if (plan.indexed->usable() && static_cast<size_t>(plan.indexed->rowCount()) == plan.rows.size()) {
-    plan.index = &workspace.index;
-  } else {
-    plan.indexed.reset();
-  }
+  return plan;
 }
 
 // AllAtOnce counts the charts that meet every condition, each chart read only
@@ -74,30 +53,34 @@ struct Tally {
   size_t matches = 0;
   std::vector<size_t> alone;
   std::vector<size_t> without;
-  bool cancelled = false;
+
+  void add(const Tally& part) {
+    matches += part.matches;
+    for (size_t i = 0; i < part.alone.size(); ++i) {
+      alone[i] += part.alone[i];
+      without[i] += part.without[i];
+    }
+  }
 };
 
-class Walk {
+// One thread's share of a walk.
+class Counter {
  public:
-  Walk(const RecordTable& records, const CountPlan& plan, PillarCalculator& calculator)
-      : records_(records), plan_(plan), calculator_(calculator) {}
+  Counter(const RecordTable& records, const CountPlan& plan, Reading reading)
+      : records_(records), plan_(plan), reading_(reading) {}
 
   // Records [first, end), 1-based.
-  Tally run(size_t first, size_t end, Reading reading, const std::atomic<bool>& cancel) {
+  Tally examine(size_t first, size_t end) {
     Tally tally;
     const size_t n = plan_.conditionCount();
+    if (reading_ == Reading::AllAtOnce) {
+      for (size_t r = first; r < end; ++r) tally.matches += allHold(r) ? 1 : 0;
+      return tally;
+    }
     tally.alone.assign(n, 0);
     tally.without.assign(n, 0);
     const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
     for (size_t r = first; r < end; ++r) {
-      if ((r - first) % kChartsBetweenLooks == 0 && cancel.load(std::memory_order_relaxed)) {
-        tally.cancelled = true;
-        return tally;
-      }
-      if (reading == Reading::AllAtOnce) {
-        if (allHold(r)) ++tally.matches;
-        continue;
-      }
       const uint64_t holding = holdingConditions(r);
       if (holding == all) ++tally.matches;
       for (uint64_t bits = holding; bits != 0; bits &= bits - 1) {
@@ -119,94 +102,50 @@ class Walk {
     for (const InfoFilter& filter : plan_.filters) {
       if (!filter.matches(record)) return false;
     }
-    if (plan_.rows.empty()) return true;
-    if (indexed(r)) {
-      const IndexedChart& chart = plan_.index->chartAt(r);
-      return plan_.indexed->allHold(chart, plan_.index->genderOf(chart, record, gender_),
-                                    calculator_);
-    }
-    const size_t rows = plan_.rows.size();
-    return holdingRows(r, record) == (uint64_t{1} << rows) - 1;
-  }
-
-  bool indexed(size_t r) const {
-    return plan_.index != nullptr && r <= plan_.index->chartCount() &&
-           plan_.index->chartAt(r).indexed != 0;
+    return plan_.rows->allHold(r, record, work_);
   }
 
   // Bit i: the i-th set row holds; bit rows + j: the j-th set field holds.
   uint64_t holdingConditions(size_t r) {
     const RecordView record = records_.recordAt(r);
-    uint64_t holding = holdingRows(r, record);
-    const size_t rows = plan_.rows.size();
+    uint64_t holding = plan_.rows->holding(r, record, work_);
+    const size_t rows = plan_.rows->size();
     for (size_t j = 0; j < plan_.filters.size(); ++j) {
       if (plan_.filters[j].matches(record)) holding |= uint64_t{1} << (rows + j);
     }
     return holding;
   }
 
-  uint64_t holdingRows(size_t r, const RecordView& record) {
-    if (plan_.rows.empty()) return 0;
-    if (indexed(r)) {
-      const IndexedChart& chart = plan_.index->chartAt(r);
-      return plan_.indexed->holdingRows(chart, plan_.index->genderOf(chart, record, gender_),
-                                        calculator_);
-    }
-    // As the query does: every row in turn on the one decomposed chart.
-    ScratchFields written = 0;  // the walk's own analysis: nobody reads them
-    return decomposedRowsHolding(plan_.rows, record, plan_.yinYangSwap, analysis_, calculator_,
-                                 gender_, written);
-  }
-
   const RecordTable& records_;
   const CountPlan& plan_;
-  PillarCalculator& calculator_;
-  ChartAnalysis analysis_;  // the walk's own, for the charts the index does not hold
-  std::string gender_;
+  Reading reading_;
+  ChartWork work_;  // the thread's own, for the charts the index does not hold
 };
 
-void add(Tally& sum, const Tally& part) {
-  sum.matches += part.matches;
-  sum.cancelled = sum.cancelled || part.cancelled;
-  for (size_t i = 0; i < sum.alone.size(); ++i) {
-    sum.alone[i] += part.alone[i];
-    sum.without[i] += part.without[i];
-  }
-}
-
-unsigned threadsFor(size_t charts, unsigned wanted, const PillarCalculator& calculator) {
-  const unsigned threads = worthwhileThreads(charts, wanted, 1);
-  return threads > 1 && calculator.threadSafe() ? threads : 1;
-}
-
-// The records cut into one range per thread; the caller's thread takes the last.
-Tally walkAll(const RecordTable& records, const CountPlan& plan, PillarCalculator& calculator,
-              Reading reading, const std::atomic<bool>& cancel, unsigned threads) {
-  const size_t n = records.recordCount();
-  const size_t size = (n + threads - 1) / threads;
-  std::vector<std::future<Tally>> parts;
-  size_t first = 1;
-  for (unsigned t = 0; t + 1 < threads && first + size <= n; ++t, first += size) {
-    try {
-      parts.push_back(std::async(std::launch::async, [&, first, size] {
-        return Walk(records, plan, calculator).run(first, first + size, reading, cancel);
-      }));
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the caller's thread walks the rest
-    }
-  }
-  Tally sum = Walk(records, plan, calculator).run(first, n + 1, reading, cancel);
-  for (auto& part : parts) add(sum, part.get());
+// The tally of every chart, or nothing when the walk was stopped.
+std::optional<Tally> walkAll(const RecordTable& records, const CountPlan& plan,
+                             PillarCalculator& calculator, Reading reading,
+                             const std::stop_token& stop, unsigned threads) {
+  Tally sum;
+  sum.alone.assign(plan.conditionCount(), 0);
+  sum.without.assign(plan.conditionCount(), 0);
+  const size_t charts = records.recordCount();
+  const bool finished = walkCharts(
+      charts, walkThreads(charts, threads, 1, calculator), stop,
+      [&] { return Counter(records, plan, reading); },
+      [&sum](const Tally& part, size_t) { sum.add(part); });
+  if (!finished) return std::nullopt;
   return sum;
 }
 
 std::vector<CountedCondition> conditionsOf(const CountPlan& plan) {
   std::vector<CountedCondition> conditions;
-  for (const SetRow& set : plan.rows) {
-    conditions.push_back({true, set.group, set.number, InfoField::Gender, 0, 0});
+  for (size_t i = 0; i < plan.rows->size(); ++i) {
+    conditions.push_back(
+        {true, plan.rows->groupOf(i), plan.rows->numberOf(i), InfoField::Gender, 0, 0});
   }
   for (InfoField field : plan.fields) {
-    conditions.push_back({false, Group::A, 0, field, 0, 0});
+    conditions.push_back({false, Group::ChartElements, 0, field, 0, 0});
   }
   return conditions;
 }
@@ -251,86 +190,65 @@ std::optional<size_t> bestRemovalOf(const LiveCount& count) {
   return best;
 }
 
-// The plan of the panel's conditions, with the index where the query would
-// use it; the threads the walks take.
-struct Counting {
-  CountPlan plan;
-  unsigned threads = 1;
-};
-
-// False when there is nothing to walk: no condition (the query then lists
-// nothing) or no chart.
-bool planCounting(const Workspace& workspace, const ConditionPanel& panel,
-                  PillarCalculator& calculator, unsigned threads, Counting& counting) {
-  planRows(panel, counting.plan);
-  planInfoFields(panel, counting.plan);
-  if (counting.plan.conditionCount() == 0 || workspace.records.recordCount() == 0) {
-    return false;
-  }
-  planIndex(workspace, panel, calculator, counting.plan);
-  counting.threads = threadsFor(workspace.records.recordCount(), threads, calculator);
-  return true;
+// Nothing to walk: no condition (the query then lists nothing) or no chart.
+bool nothingToCount(const Workspace& workspace, const CountPlan& plan) {
+  return plan.conditionCount() == 0 || workspace.records.recordCount() == 0;
 }
 
 }  // namespace
 
 std::optional<size_t> countTotal(const Workspace& workspace, const ConditionPanel& panel,
-                                 PillarCalculator& calculator, const std::atomic<bool>& cancel,
+                                 PillarCalculator& calculator, const std::stop_token& stop,
                                  unsigned threads) {
-  Counting counting;
-  if (!planCounting(workspace, panel, calculator, threads, counting)) return size_t{0};
-  const Tally all = walkAll(workspace.records, counting.plan, calculator, Reading::AllAtOnce,
-                            cancel, counting.threads);
-  if (all.cancelled) return std::nullopt;
-  return all.matches;
+  const CountPlan plan = planOf(workspace, panel, calculator);
+  if (nothingToCount(workspace, plan)) return size_t{0};
+  const std::optional<Tally> all =
+      walkAll(workspace.records, plan, calculator, Reading::AllAtOnce, stop, threads);
+  if (!all) return std::nullopt;
+  return all->matches;
 }
 
 std::optional<LiveCount> countConditions(const Workspace& workspace, const ConditionPanel& panel,
-                                         PillarCalculator& calculator,
-                                         const std::atomic<bool>& cancel, size_t matches,
-                                         unsigned threads, RowCountCache* cache) {
+                                         PillarCalculator& calculator, const std::stop_token& stop,
+                                         size_t matches, unsigned threads, RowCountCache* cache) {
   LiveCount count;
   count.matches = matches;
-  Counting counting;
-  if (!planCounting(workspace, panel, calculator, threads, counting)) return count;
+  const CountPlan plan = planOf(workspace, panel, calculator);
+  if (nothingToCount(workspace, plan)) return count;
   const auto walk = [&](const CountPlan& p, Reading reading) {
-    return walkAll(workspace.records, p, calculator, reading, cancel, counting.threads);
+    return walkAll(workspace.records, p, calculator, reading, stop, threads);
   };
-  count.conditions = conditionsOf(counting.plan);
+  count.conditions = conditionsOf(plan);
   for (CountedCondition& c : count.conditions) {
     const std::string key = conditionKey(panel, c);
     if (const size_t* known = cache != nullptr ? cache->find(key) : nullptr) {
       c.alone = *known;
       continue;
     }
-    const ConditionPanel alonePanel = withOnly(panel, c);
-    CountPlan alone;
-    planRows(alonePanel, alone);
-    planInfoFields(alonePanel, alone);
-    planIndex(workspace, alonePanel, calculator, alone);
-    const Tally tally = walk(alone, Reading::AllAtOnce);
-    if (tally.cancelled) return std::nullopt;
-    c.alone = tally.matches;
+    const std::optional<Tally> alone =
+        walk(planOf(workspace, withOnly(panel, c), calculator), Reading::AllAtOnce);
+    if (!alone) return std::nullopt;
+    c.alone = alone->matches;
     if (cache != nullptr) cache->keep(key, c.alone);
   }
   if (count.matches == 0 && count.conditions.size() >= 2) {
-    const Tally each = walk(counting.plan, Reading::EachCondition);
-    if (each.cancelled) return std::nullopt;
+    const std::optional<Tally> each = walk(plan, Reading::EachCondition);
+    if (!each) return std::nullopt;
     for (size_t i = 0; i < count.conditions.size(); ++i) {
-      count.conditions[i].without = each.without[i];
+      count.conditions[i].without = each->without[i];
     }
     count.bestRemoval = bestRemovalOf(count);
   }
-  if (cancel.load()) return std::nullopt;
+  if (stop.stop_requested()) return std::nullopt;
   return count;
 }
 
-std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
-                                      PillarCalculator& calculator, const std::atomic<bool>& cancel,
-                                      unsigned threads, RowCountCache* cache) {
-  const std::optional<size_t> total = countTotal(workspace, panel, calculator, cancel, threads);
+std::optional<LiveCount> liveCountOf(const Workspace& workspace, const ConditionPanel& panel,
+                                     PillarCalculator& calculator, const std::stop_token& stop,
+                                     unsigned threads, RowCountCache* cache) {
+  const std::optional<size_t> total = countTotal(workspace, panel, calculator, stop, threads);
   if (!total) return std::nullopt;
-  return countConditions(workspace, panel, calculator, cancel, *total, threads, cache);
+  return countConditions(workspace, panel, calculator, stop, *total, threads, cache);
 }
 
 const size_t* RowCountCache::find(const std::string& key) const {

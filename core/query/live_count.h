@@ -6,17 +6,20 @@
 // otherwise). The total takes one walk; each condition's own count takes a
 // walk of its own, and what removing one condition would give one more walk,
 // only when nothing matches.
+//
+// The counts may run on a thread of their own while no one changes the workspace; a RowCountCache
+// requires external synchronization.
 
-#include <atomic>
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "analysis/pillar_calculator.h"
 #include "conditions/condition_panel.h"
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 
 namespace bazi {
 
@@ -63,26 +66,26 @@ class RowCountCache {
 //
 // Both count over `workspace.records`, on `threads` threads (0: one per core;
 // one when the calculator may not be called from several), and return
-// nothing when `cancel` became true before they ended. The workspace's index
+// nothing when a stop was requested through `stop` before they ended. The workspace's index
 // is read and never updated, so nothing may change the workspace while they
 // run.
 
 // The charts the query would list.
 std::optional<size_t> countTotal(const Workspace& workspace, const ConditionPanel& panel,
-                                 PillarCalculator& calculator, const std::atomic<bool>& cancel,
+                                 PillarCalculator& calculator, const std::stop_token& stop,
                                  unsigned threads = 0);
 
 // The conditions of the panel and their counts, for the total `matches`
 // countTotal gave. `cache`, when given, must be cleared whenever the records
 // change.
 std::optional<LiveCount> countConditions(const Workspace& workspace, const ConditionPanel& panel,
-                                         PillarCalculator& calculator,
-                                         const std::atomic<bool>& cancel, size_t matches,
-                                         unsigned threads = 0, RowCountCache* cache = nullptr);
+                                         PillarCalculator& calculator, const std::stop_token& stop,
+                                         size_t matches, unsigned threads = 0,
+                                         RowCountCache* cache = nullptr);
 
 // Both steps in turn.
-std::optional<LiveCount> countMatches(const Workspace& workspace, const ConditionPanel& panel,
-                                      PillarCalculator& calculator, const std::atomic<bool>& cancel,
-                                      unsigned threads = 0, RowCountCache* cache = nullptr);
+std::optional<LiveCount> liveCountOf(const Workspace& workspace, const ConditionPanel& panel,
+                                     PillarCalculator& calculator, const std::stop_token& stop,
+                                     unsigned threads = 0, RowCountCache* cache = nullptr);
 
 }  // namespace bazi

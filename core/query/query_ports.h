@@ -1,5 +1,7 @@
 #pragma once
 // What the query run needs of the window: message boxes and the tab switch.
+//
+// The ports are called on the thread that runs the query.
 
 #include <cstddef>
 #include <string_view>

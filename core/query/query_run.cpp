@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "query/chart_scan.h"
-#include "query/thread_count.h"
+#include "conditions/info_fields.h"
+#include "query/chart_rows.h"
+#include "query/chart_walk.h"
 #include "records/labels.h"
 
 namespace bazi {
@@ -18,38 +19,60 @@ const std::string_view kNoMatchMessage = "没有找到符合条件的命例或�
 
 namespace {
 
-unsigned threadsFor(size_t charts, const QueryThreading& threading,
-                    const PillarCalculator& calculator) {
-  const unsigned threads =
-      worthwhileThreads(charts, threading.threads, threading.minChartsPerThread);
-  // Asked last: the calculator may have to load its library to answer.
-  return threads > 1 && calculator.threadSafe() ? threads : 1;
-}
-
 bool queryAllowed(const std::string& status) {
   return status == labels::kLoadDone || status == labels::kQueryDone;
 }
 
-void findMatches(Workspace& workspace, const ConditionPanel& panel, int conditionCount,
-                 ChartAnalysis& analysis, PillarCalculator& calculator, QueryProgress* progress,
-                 const QueryThreading& threading) {
-  const std::vector<SetRow> rows = setRowsInOrder(panel);
-  const InfoFilter info(panel);
-  ChartScan scan{workspace.records, workspace.results, rows,     conditionCount,
-                 panel.yinYangSwap, calculator,        progress, &info};
-  std::optional<IndexedRows> indexed;
-  if (threading.chartIndex && !rows.empty()) workspace.index.update(workspace.records);
-  // The rows are prepared only when some chart reads them that way.
-  if (threading.chartIndex && !rows.empty() && workspace.index.indexedCount() != 0) {
-    indexed.emplace(panel, calculator);
-    // Every set row and field is one condition; the prepared rows count them so.
-    if (indexed->usable() && indexed->rowCount() + info.conditionCount() == conditionCount) {
-      scan.index = &workspace.index;
-      scan.indexed = &*indexed;
+bool anyRowSet(const ConditionPanel& panel) {
+  return panel.conditionCount() > setInfoFieldCount(panel);
+}
+
+// One thread's share of the walk: the charts of a chunk that meet every
+// condition. The information fields come first: they read the record alone,
+// so a chart that fails them is never read. Every condition must hold either
+// way, so the matches are the same.
+class MatchFinder {
+ public:
+  MatchFinder(const RecordTable& records, const InfoFilter& info, const ChartRows& rows)
+      : records_(records), info_(info), rows_(rows) {}
+
+  std::vector<size_t> examine(size_t first, size_t end) {
+    std::vector<size_t> matches;
+    for (size_t r = first; r < end; ++r) {
+      const RecordView record = records_.recordAt(r);
+      if (info_.matches(record) && rows_.allHold(r, record, work_)) matches.push_back(r);
     }
+    return matches;
   }
-  collectMatches(scan, analysis,
-                 threadsFor(workspace.records.recordCount(), threading, calculator));
+
+ private:
+  const RecordTable& records_;
+  const InfoFilter& info_;
+  const ChartRows& rows_;
+  ChartWork work_;
+};
+
+void findMatches(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
+                 QueryProgress* progress, const QueryThreading& threading) {
+  const RecordTable& records = workspace.records;
+  const size_t charts = records.recordCount();
+  if (charts == 0) return;
+  const InfoFilter info(panel);
+  const bool readIndex = threading.chartIndex && anyRowSet(panel);
+  if (readIndex) workspace.index.update(records);
+  const ChartRows rows(panel, records, readIndex ? &workspace.index : nullptr, calculator);
+  const auto report = [progress, charts](size_t done) {
+    if (progress != nullptr) progress->progress(done, charts);
+  };
+  report(0);
+  walkCharts(
+      charts, walkThreads(charts, threading.threads, threading.minChartsPerThread, calculator),
+      std::stop_token(), [&] { return MatchFinder(records, info, rows); },
+      [&](const std::vector<size_t>& matches, size_t done) {
+        workspace.results.appendShared(records, matches);
+        report(done);
+      });
+  report(charts);
 }
 
 void announceOutcome(int conditionCount, size_t matches, QueryPorts& ports) {
@@ -64,13 +87,13 @@ void announceOutcome(int conditionCount, size_t matches, QueryPorts& ports) {
 
 }  // namespace
 
-void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& analysis,
-              PillarCalculator& calculator, QueryPorts& ports) {
-  runQuery(workspace, panel, analysis, calculator, ports, QueryThreading{});
+void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
+              QueryPorts& ports) {
+  runQuery(workspace, panel, calculator, ports, QueryThreading{});
 }
 
-void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& analysis,
-              PillarCalculator& calculator, QueryPorts& ports, const QueryThreading& threading) {
+void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
+              QueryPorts& ports, const QueryThreading& threading) {
   if (!queryAllowed(workspace.statusLabel)) {
     ports.messages.showMessage(kNotLoadedMessage, kNotLoadedCaption, MessageIcon::None, false);
     return;
@@ -79,9 +102,7 @@ void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& 
   workspace.results.resetTable();
   workspace.results.writeTitles();
   const int conditionCount = panel.conditionCount();
-  if (conditionCount != 0) {
-    findMatches(workspace, panel, conditionCount, analysis, calculator, ports.progress, threading);
-  }
+  if (conditionCount != 0) findMatches(workspace, panel, calculator, ports.progress, threading);
   workspace.results.applyColumnWidths();
   workspace.statusLabel = labels::kQueryDone;
   const size_t matches = workspace.results.recordCount();

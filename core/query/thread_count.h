@@ -3,6 +3,8 @@
 // otherwise, and no more than the charts pay for. Whether what the threads
 // call allows several is for the caller to ask, and only when this says more
 // than one.
+//
+// A function of its arguments alone: safe for concurrent access.
 
 #include <algorithm>
 #include <cstddef>

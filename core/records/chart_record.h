@@ -1,5 +1,7 @@
 #pragma once
 // A chart record: the 26 texts of one birth chart, in the fixed column order.
+//
+// Plain values; a RecordView of a table no one changes is safe for concurrent access.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace bazi {
 
 inline constexpr int kFieldCount = 26;
 inline constexpr int kChartField = 5;   // "八字", the field the query decomposes
-inline constexpr int kGenderField = 1;  // "性别", read by the shensha 元辰
+inline constexpr int kGenderField = 1;  // "性别", read by the shensha 元辰 and 性别 conditions
 
 // An owning record, used to build records and to pass them around.
 using ChartRecord = std::array<std::string, kFieldCount>;

@@ -1,6 +1,8 @@
 #pragma once
 // The texts of the status and count labels. The status text doubles as the
 // load/query state: a query may start only from kLoadDone or kQueryDone.
+//
+// Constants and functions of their arguments alone: safe for concurrent access.
 
 #include <cstddef>
 #include <string>

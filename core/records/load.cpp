@@ -39,7 +39,7 @@ class ProgressReport {
   LoadCount count_;
 };
 
-void readDatabase(const std::string& path, Workspace& workspace, LoadPorts& ports,
+void readDatabase(const std::string& path, RecordTable& records, LoadPorts& ports,
                   ProgressReport& report, size_t& total, std::vector<std::string>& notRead) {
   const bool opened = ports.reader.open(path, kAccessPassword);
   const size_t count = ports.reader.recordCount();
@@ -49,10 +49,10 @@ void readDatabase(const std::string& path, Workspace& workspace, LoadPorts& port
   for (size_t j = 1; j <= count; ++j) {
     ports.reader.goToRecord(j);
     for (int k = 1; k <= kFieldCount; ++k) {
-      if (j == 1) workspace.records.writeTitle(k - 1);
+      if (j == 1) records.writeTitle(k - 1);
       fields[k - 1] = ports.reader.readField(k);
     }
-    workspace.records.appendRecord(fields);
+    records.appendRecord(fields);
     report.recordRead();
   }
   if (!opened || ports.reader.readFailed()) notRead.push_back(path);
@@ -71,9 +71,9 @@ std::string treeTextOf(const std::string& path) {
   return name;
 }
 
-void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
-  workspace.statusLabel = labels::kLoading;
-  workspace.records.resetTable();
+void loadRecords(const LoadTarget& target, LoadPorts& ports) {
+  target.statusLabel = labels::kLoading;
+  target.records.resetTable();
   ports.fileList.removeAllItems();
   const std::vector<std::string> paths =
       ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
@@ -84,20 +84,17 @@ void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
     report.start();
     for (const std::string& path : paths) {
       const std::string treeText = treeTextOf(path);
-      readDatabase(path, workspace, ports, report, total, notRead);
+      readDatabase(path, target.records, ports, report, total, notRead);
       ports.fileList.addTopLevelItem(treeText);
       ports.reader.close(path);
       report.fileDone();
     }
     ports.reader.closeAll();
-    workspace.statusLabel = labels::kLoadDone;
-    workspace.countLabel = labels::loadCountText(total);
+    target.statusLabel = labels::kLoadDone;
+    target.countLabel = labels::loadCountText(total);
     if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
   }
-  // Also when nothing was chosen: the emptied table then has an empty index,
-  // not the one of the charts it held before.
-  workspace.index.build(workspace.records);
-  workspace.records.applyColumnWidths();
+  target.records.applyColumnWidths();
 }
 
 }  // namespace bazi

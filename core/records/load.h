@@ -1,12 +1,15 @@
 #pragma once
-// The load command of the button 按钮_载入数据库.
+// Loading chart databases into a records table: what the load command of the
+// button 按钮_载入数据库 does to the records and the labels
+// (workspace/load_command.h adds the chart index), and the names and
+// folders the load and the tools share. Called from one thread.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "records/load_ports.h"
-#include "records/workspace.h"
+#include "records/record_table.h"
 
 namespace bazi {
 
@@ -22,6 +25,15 @@ std::string recordsFolder(const std::string& programFolder);
 // four bytes, as GBK.
 std::string treeTextOf(const std::string& path);
 
-void loadChartDatabases(Workspace& workspace, LoadPorts& ports);
+// What a load writes: the records table and the two labels.
+struct LoadTarget {
+  RecordTable& records;
+  std::string& statusLabel;
+  std::string& countLabel;
+};
+
+// Empties the table, asks for files and appends every record of every chosen
+// file in file and record order; the labels tell the state and the count.
+void loadRecords(const LoadTarget& target, LoadPorts& ports);
 
 }  // namespace bazi

@@ -1,6 +1,8 @@
 #pragma once
 // What the load needs of the platform. The window implements these with Qt and
 // the real database engine; tests pass fakes.
+//
+// The ports are called on the thread of the load, one call at a time.
 
 #include <cstddef>
 #include <string>

@@ -7,6 +7,9 @@
 // strings apiece. A table may also list records of another table without
 // copying them: it then keeps that table's chunks alive, so its records stay
 // as they were whatever becomes of the other table.
+//
+// A table requires external synchronization while it changes; a table no one changes is safe for
+// concurrent access.
 
 #include <array>
 #include <cstddef>

@@ -3,6 +3,8 @@
 // beside the program. An installed program does not write beside itself, so it
 // keeps 记录 in the user's data folder, made on first start with copies of the
 // sample databases it ships.
+//
+// They work on the file system: call them from one thread.
 
 #include <string>
 

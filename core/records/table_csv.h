@@ -2,6 +2,8 @@
 // A records or results table as UTF-8 CSV: the title row, then every record
 // in table order. The window's export and bazi-query-cli write the same bytes
 // through this one writer.
+//
+// It reads the table: safe for concurrent access while no one changes the table.
 
 #include <ostream>
 

@@ -6,6 +6,8 @@
 // first); any other column sorts its texts by their GB18030 bytes, which for
 // the common characters is pinyin order. Rows that compare equal keep their
 // table order, in both directions.
+//
+// It reads the table: safe for concurrent access while no one changes the table.
 
 #include <cstdint>
 #include <vector>

@@ -2,6 +2,8 @@
 // What the window needs of the platform beyond the load and the query: the
 // clock and the default browser. The program passes the real ones; tests pass
 // fakes.
+//
+// The ports are called on the user-interface thread.
 
 #include <string>
 

@@ -8,6 +8,9 @@
 // chart's features are a set of those numbers. Where the features come from
 // stays behind `ChartFeatureReader`, so a faster source than one decomposition
 // per chart can take its place.
+//
+// A source's threadSafe() tells whether its readers may run on several threads at once; a reader
+// requires external synchronization.
 
 #include <bitset>
 #include <cstddef>

@@ -1,6 +1,8 @@
 #pragma once
 // What the matches of a query have in common: each feature's share among the
 // matches beside its share in the whole collection.
+//
+// Functions of their arguments alone: safe for concurrent access.
 
 #include <cstdint>
 #include <string>

@@ -1,20 +1,16 @@
 #include "stats/feature_counts.h"
 
-#include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
-#include <future>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "query/thread_count.h"
+#include "query/chart_walk.h"
 
 namespace bazi {
 namespace {
-
-constexpr size_t kChunkCharts = 4096;
 
 // How often each text of one record family occurs. A collection holds few
 // distinct texts per family, so the first ones are kept in a short list
@@ -61,7 +57,8 @@ struct RecordFeatureSet {
 };
 
 RecordFeatureSet featuresOf(RecordView record, ChartFeatureReader& reader) {
-  return {reader.read(record.field(kChartField), record.field(kSexField)), recordFeatures(record)};
+  return {reader.read(record.field(kChartField), record.field(kGenderField)),
+          recordFeatures(record)};
 }
 
 void add(LocalCounts& counts, const RecordFeatureSet& features) {
@@ -80,23 +77,6 @@ void add(LocalCounts& counts, const RecordFeatureSet& features) {
   }
 }
 
-// Chunks of consecutive records handed out to whichever thread asks next.
-class ChunkDealer {
- public:
-  explicit ChunkDealer(size_t charts) : charts_(charts) {}
-  // Records [first, end), 1-based; false when none are left or on a stop.
-  bool take(size_t& first, size_t& end, const std::stop_token& stop) {
-    if (stop.stop_requested()) return false;
-    first = 1 + next_.fetch_add(kChunkCharts, std::memory_order_relaxed);
-    end = std::min(first + kChunkCharts, charts_ + 1);
-    return first <= charts_;
-  }
-
- private:
-  size_t charts_;
-  std::atomic<size_t> next_{0};
-};
-
 // A walk over one table; `matched`, when given, marks by record number the
 // records that are also counted as matches.
 struct Walk {
@@ -109,20 +89,26 @@ struct WalkCounts {
   LocalCounts matched;
 };
 
-WalkCounts countChunks(const Walk& walk, ChartFeatureSource& source, ChunkDealer& dealer,
-                       const std::stop_token& stop) {
-  WalkCounts counts;
-  const auto reader = source.newReader();
-  size_t first = 0, end = 0;
-  while (dealer.take(first, end, stop)) {
+// One thread's share of a walk, with a reader of its own.
+class FeatureCounter {
+ public:
+  FeatureCounter(const Walk& walk, ChartFeatureSource& source)
+      : walk_(walk), reader_(source.newReader()) {}
+
+  WalkCounts examine(size_t first, size_t end) {
+    WalkCounts counts;
     for (size_t r = first; r < end; ++r) {
-      const RecordFeatureSet features = featuresOf(walk.table.recordAt(r), *reader);
+      const RecordFeatureSet features = featuresOf(walk_.table.recordAt(r), *reader_);
       add(counts.all, features);
-      if (walk.matched != nullptr && (*walk.matched)[r]) add(counts.matched, features);
+      if (walk_.matched != nullptr && (*walk_.matched)[r]) add(counts.matched, features);
     }
+    return counts;
   }
-  return counts;
-}
+
+ private:
+  const Walk& walk_;
+  std::unique_ptr<ChartFeatureReader> reader_;
+};
 
 void addInto(FeatureCounts& total, const LocalCounts& part) {
   total.charts += part.charts;
@@ -136,29 +122,18 @@ void addInto(FeatureCounts& total, const LocalCounts& part) {
   }
 }
 
-unsigned threadsFor(size_t charts, const CountingOptions& options,
-                    const ChartFeatureSource& source) {
-  const unsigned threads = worthwhileThreads(charts, options.threads, options.minChartsPerThread);
-  return threads > 1 && source.threadSafe() ? threads : 1;
-}
-
 std::optional<MatchCounts> walkTable(const Walk& walk, ChartFeatureSource& source,
                                      const CountingOptions& options, const std::stop_token& stop) {
   const size_t charts = walk.table.recordCount();
-  ChunkDealer dealer(charts);
-  std::vector<std::future<WalkCounts>> helpers;
-  for (unsigned k = 1; k < threadsFor(charts, options, source); ++k) {
-    helpers.push_back(std::async(std::launch::async, countChunks, std::cref(walk), std::ref(source),
-                                 std::ref(dealer), std::cref(stop)));
-  }
   MatchCounts total;
-  const auto addWalk = [&total](const WalkCounts& part) {
-    addInto(total.collection, part.all);
-    addInto(total.matches, part.matched);
-  };
-  addWalk(countChunks(walk, source, dealer, stop));
-  for (auto& helper : helpers) addWalk(helper.get());
-  if (stop.stop_requested()) return std::nullopt;
+  const bool finished = walkCharts(
+      charts, walkThreads(charts, options.threads, options.minChartsPerThread, source), stop,
+      [&] { return FeatureCounter(walk, source); },
+      [&total](const WalkCounts& part, size_t) {
+        addInto(total.collection, part.all);
+        addInto(total.matches, part.matched);
+      });
+  if (!finished) return std::nullopt;
   return total;
 }
 

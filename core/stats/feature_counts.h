@@ -1,5 +1,8 @@
 #pragma once
 // How many charts of a table have each feature.
+//
+// The counting functions are called from one thread and end the threads they start; the counts are
+// plain values.
 
 #include <array>
 #include <cstddef>

@@ -1,5 +1,7 @@
 #pragma once
 // Fisher's exact test on a 2×2 table and the Benjamini–Hochberg adjustment.
+//
+// Functions of their arguments alone: safe for concurrent access.
 
 #include <cstdint>
 #include <span>

@@ -7,6 +7,9 @@
 //
 // The shensha are still asked of the calculator, once per chart and shensha,
 // with the chart's characters and the record's 性别.
+//
+// Its readers may run on several threads at once when the calculator may; a reader requires
+// external synchronization.
 
 #include <memory>
 

@@ -28,7 +28,7 @@ std::string_view recordFamilyPrefix(RecordFamily family) { return kPrefixes[fami
 
 RecordFeatures recordFeatures(RecordView record) {
   RecordFeatures features;
-  const std::string_view sex = trimBlanks(record.field(kSexField));
+  const std::string_view sex = trimBlanks(record.field(kGenderField));
   if (findItem(GenderList, sex) >= 1) addOnce(features, kSexFamily, sex);
   addOnce(features, kEducationFamily, trimBlanks(record.field(kEducationField)));
   addOnce(features, kMarriageFamily, trimBlanks(record.field(kMarriageField)));

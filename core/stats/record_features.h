@@ -1,6 +1,8 @@
 #pragma once
 // The yes/no features of a record's own texts: sex, education, marital status
 // and occupation, each named by its family and the text, e.g. "学历:本科".
+//
+// Functions of their arguments alone: safe for concurrent access.
 
 #include <array>
 #include <string_view>
@@ -8,8 +10,6 @@
 #include "records/chart_record.h"
 
 namespace bazi {
-
-inline constexpr int kSexField = 1;  // "性别"
 
 enum RecordFamily { kSexFamily, kEducationFamily, kMarriageFamily, kOccupationFamily };
 inline constexpr size_t kRecordFamilyCount = 4;

@@ -3,6 +3,8 @@
 // K, base_share, lift, p, q. Counts as integers, shares and lift as plain
 // decimals with six places, p and q in scientific notation with six
 // significant digits.
+//
+// Functions of their arguments alone: safe for concurrent access.
 
 #include <span>
 #include <string>

@@ -3,6 +3,8 @@
 // by line breaks; a field holding a comma, a quote or a line break is quoted,
 // with quotes doubled. Works on bytes, so it suits UTF-8 and GB18030 alike
 // (neither uses the bytes of ',', '"', CR or LF inside a character).
+//
+// The functions are safe for concurrent access; a Reader requires external synchronization.
 
 #include <span>
 #include <stdexcept>

@@ -3,6 +3,8 @@
 // a GBK byte string; files, Qt and the terminal speak UTF-8. GB18030 is used
 // for the GBK side: it agrees with GBK on every GBK character and encodes every
 // other Unicode character too, so no name is lost on a round trip.
+//
+// Functions of their arguments alone, over constant tables: safe for concurrent access.
 
 #include <cstddef>
 #include <string>

@@ -3,6 +3,8 @@
 // message: control characters (line breaks, terminal escapes) and bytes that
 // are not UTF-8 are written as escapes (\n, \t, \x1b, \xff), and a long text
 // is cut with "…", so a message stays one short line however odd its input.
+//
+// Functions of their arguments alone: safe for concurrent access.
 
 #include <cstddef>
 #include <string>

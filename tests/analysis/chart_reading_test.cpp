@@ -2,7 +2,7 @@
 // pillars, the counts a practitioner would write down, and the texts that are
 // no chart at all.
 
-#include "analysis/chart_reading.h"
+#include "reading/chart_reading.h"
 
 #include <gtest/gtest.h>
 

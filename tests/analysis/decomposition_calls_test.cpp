@@ -131,11 +131,7 @@ TEST_F(Decomposition, HiddenStemTextIsCutIntoSlotsByItsLength) {
   }
 }
 
-TEST_F(Decomposition, OverwritesEverySlotAndLeavesTheScratchFieldsAlone) {
-  analysis.currentSubject = "木";
-  analysis.elementCounts = {1, 2, 3};
-  analysis.characterCounts = {4, 5, 6};
-  analysis.tenGodCounts = {7, 8, 9};
+TEST_F(Decomposition, OverwritesEverySlot) {
   decomposeChart(analysis, calculator, kChart, false);
   decomposeChart(analysis, calculator, "", false);
 
@@ -147,10 +143,6 @@ TEST_F(Decomposition, OverwritesEverySlotAndLeavesTheScratchFieldsAlone) {
     EXPECT_EQ(slot.character, "");
     EXPECT_EQ(slot.tenGod, RecordingCalculator::tenGodFor("", "", 1));
   }
-  EXPECT_EQ(analysis.currentSubject, "木");
-  EXPECT_EQ(analysis.elementCounts, (std::array<int, 3>{1, 2, 3}));
-  EXPECT_EQ(analysis.characterCounts, (std::array<int, 3>{4, 5, 6}));
-  EXPECT_EQ(analysis.tenGodCounts, (std::array<int, 3>{7, 8, 9}));
 }
 
 TEST_F(Decomposition, HiddenStemsComeFromTheBranchesAlreadyInThePillars) {

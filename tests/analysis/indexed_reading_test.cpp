@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../query/random_panels.h"
-#include "analysis/chart_reading.h"
 #include "counting_calculator.h"
+#include "reading/chart_reading.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {

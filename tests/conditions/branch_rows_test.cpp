@@ -13,7 +13,7 @@ constexpr std::string_view kNoHour = "甲子乙丑丙寅";  // 12 bytes: the hou
 
 const RowCase kCases[] = {
     {"no branch list covers all twelve", kPlain, "不指定", "不固定", "0", "", true, "辰"},
-    {"count 0 at a fixed position", kPlain, "子", "年支", "0", "", false, "子"},
+    {"count 0 at a fixed position", kPlain, "子", "年支", "0", "", false, kNoneSettled},
     {"day branch twice", kTwoTigers, "不指定", "日支", "2", "", true, "寅"},
     {"day branch at least twice", kTwoTigers, "不指定", "日支", ">=2", "", true, "寅"},
     {"day branch not three times", kTwoTigers, "不指定", "日支", "3", "", false},
@@ -25,18 +25,18 @@ const RowCase kCases[] = {
     {"first once-branch in list order", kTigersHorse, "不指定", "不固定", "1", "", true, "午"},
     {"an empty branch is a candidate, counted by the calculator", kNoHour, "不指定", "时支", "0",
      "", true, ""},
-    {"an empty branch equals no subject", kNoHour, "子", "时支", "非0", "", false, kUntouched},
+    {"an empty branch equals no subject", kNoHour, "子", "时支", "非0", "", false, kNoneSettled},
 };
 
 TEST(BranchRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::D, c);
+  for (const RowCase& c : kCases) expectRow(Group::Branches, c);
 }
 
 TEST(BranchRows, NoPositionSelectedFailsEveryRow) {
   for (int subject : {1, 2}) {
     ConditionRow row{.subject = subject, .position = -1, .count = 10};  // ">=0"
     ChartAnalysis analysis = decomposed(kPlain);
-    EXPECT_FALSE(rowSatisfied(Group::D, row, analysis, calculator())) << subject;
+    EXPECT_FALSE(rowSatisfied(Group::Branches, row, analysis, calculator())) << subject;
   }
 }
 

@@ -25,14 +25,15 @@ const RowCase kCases[] = {
      true, "金"},
     {"stems as a whole hold the element, three over the chart", kMetalThrice, "金", "天干", "3", "",
      true, "金"},
-    {"no stem holds the element", kMetalOnBranches, "金", "天干", "3", "", false, kUntouched},
+    {"no stem holds the element", kMetalOnBranches, "金", "天干", "3", "", false, kNoneSettled},
     {"one stem: the year stem holds it", kMetalThrice, "金", "年干", "3", "", true},
     {"one stem: the month stem does not, though another stem does", kMetalThrice, "金", "月干",
-     "非0", "", false, kUntouched},
+     "非0", "", false, kNoneSettled},
     {"branches as a whole hold it", kMetalThrice, "金", "地支", "非0", "", true},
     {"日干 is the day stem", kPlain, "火", "日干", "2", "", true},
-    {"count 0 at a fixed position", kMetalThrice, "金", "年干", "0", "", false, "金"},
-    {"unspecified at a fixed position, count 0", kPlain, "不指定", "年干", "0", "", false, "木"},
+    {"count 0 at a fixed position", kMetalThrice, "金", "年干", "0", "", false, kNoneSettled},
+    {"unspecified at a fixed position, count 0", kPlain, "不指定", "年干", "0", "", false,
+     kNoneSettled},
     {"unspecified on the stems, count not 0", kPlain, "不指定", "天干", "非0", "", true, "木"},
     {"unspecified on the branches tries them in order", kPlain, "不指定", "地支", "1", "", true,
      "水"},
@@ -40,7 +41,7 @@ const RowCase kCases[] = {
      "木"},
     {"hour branch element twice but rooted, so not floating", kMetalThrice, "不指定", "时支", "2",
      "虚浮", false, "木"},
-    {"hour branch element four times", kPlain, "不指定", "时支", "2", "通根", false, "木"},
+    {"hour branch element four times", kPlain, "不指定", "时支", "2", "通根", false, kNoneSettled},
     {"at least twice and only on branches", kFireBelow, "火", "不固定", ">=2", "不透", true},
     {"at least twice but on stems", kPlain, "火", "不固定", ">=2", "不透", false},
     {"at most one: one branch and no stem", kPlain, "土", "地支", "<=1", "", true},
@@ -58,7 +59,7 @@ const RowCase kCases[] = {
 };
 
 TEST(ChartElementRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::A, c);
+  for (const RowCase& c : kCases) expectRow(Group::ChartElements, c);
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ constexpr std::string_view kAllTigers = "甲寅甲寅甲寅甲寅";
 constexpr std::string_view kNoDayStem = "甲子乙丑12寅丁卯";
 
 const RowCase kCases[] = {
-    {"the year stem does not bear it", kPlain, "正官", "年干", "非0", "", false, kUntouched},
+    {"the year stem does not bear it", kPlain, "正官", "年干", "非0", "", false, kNoneSettled},
     {"the day stem never counts among the stems", kPlain, "比肩", "天干", "非0", "", false,
-     kUntouched},
+     kNoneSettled},
     {"stems as a whole bear it", kPlain, "劫财", "天干", "1", "", true},
     {"branches as a whole bear it", kPlain, "偏官", "地支", "1", "", true},
     {"index 5 is the day branch", kPlain, "偏印", "日支", "非0", "", true},
-    {"count 0 at a fixed position", kPlain, "偏印", "年干", "0", "", false, "偏印"},
+    {"count 0 at a fixed position", kPlain, "偏印", "年干", "0", "", false, kNoneSettled},
     {"first absent ten god", kPlain, "不指定", "不固定", "0", "", true, "正官"},
     {"all seven places", kAllTigers, "比肩", "不固定", "7", "", true},
     {"not all seven places", kPlain, "偏印", "不固定", "7", "", false},
@@ -37,25 +37,26 @@ const RowCase kCases[] = {
     {"the day stem's own entry as the last stem candidate", kPlain, "不指定", "天干", "0", "", true,
      "比肩"},
     {"the day stem's own entry borne by a branch", kHorseDay, "不指定", "天干", "0", "", false,
-     "劫财"},
+     kNoneSettled},
     {"no reveal button selected", kPlain, "偏印", "不固定", "2", "none", false},
     {"empty ten gods are counted like any other", kNoDayStem, "不指定", "年干", "7", "", true, ""},
 };
 
 TEST(ChartTenGodRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::F, c);
+  for (const RowCase& c : kCases) expectRow(Group::ChartTenGods, c);
 }
 
 TEST(ChartTenGodRows, YinYangSwapReachesTheRowThroughTheChart) {
   // Under the swap 子 takes the polarity of 癸 and becomes 正官 to 丙.
   ConditionPanel panel;
-  setRowChoice(panel, Group::F, 1, RowField::Subject, "正官");
-  setRowChoice(panel, Group::F, 1, RowField::Position, "年支");
-  setRowChoice(panel, Group::F, 1, RowField::Count, "1");
-  ChartAnalysis plain = decomposed(kPlain, false);
-  ChartAnalysis swapped = decomposed(kPlain, true);
-  EXPECT_FALSE(rowSatisfied(Group::F, panel.row(Group::F, 1), plain, calculator()));
-  EXPECT_TRUE(rowSatisfied(Group::F, panel.row(Group::F, 1), swapped, calculator()));
+  setRowChoice(panel, Group::ChartTenGods, 1, RowField::Subject, "正官");
+  setRowChoice(panel, Group::ChartTenGods, 1, RowField::Position, "年支");
+  setRowChoice(panel, Group::ChartTenGods, 1, RowField::Count, "1");
+  const ConditionRow& row = panel.row(Group::ChartTenGods, 1);
+  for (const bool swap : {false, true}) {
+    EXPECT_EQ(decomposedOutcome(Group::ChartTenGods, row, kPlain, "", swap).satisfied, swap);
+    EXPECT_EQ(indexedOutcome(Group::ChartTenGods, row, kPlain, "", swap)->satisfied, swap);
+  }
 }
 
 }  // namespace

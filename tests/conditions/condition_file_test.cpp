@@ -20,21 +20,21 @@ TEST(ConditionFile, ReadsTheDocumentedExample) {
         {"group": "H", "row": 12, "subject": "空亡"},
         {"group": "H", "row": 3, "subject": "元辰", "position": "日柱", "count": "非0"}]})"));
   EXPECT_TRUE(panel.yinYangSwap);
-  const ConditionRow& a1 = panel.row(Group::A, 1);
+  const ConditionRow& a1 = panel.row(Group::ChartElements, 1);
   EXPECT_EQ(a1.subject, 2);
   EXPECT_EQ(a1.position, 9);
   EXPECT_EQ(a1.count, 3);
   EXPECT_EQ(a1.reveal, RevealOption::Revealed);
-  const ConditionRow& b2 = panel.row(Group::B, 2);
+  const ConditionRow& b2 = panel.row(Group::HiddenElements, 2);
   EXPECT_EQ(b2.subject, 3);
   EXPECT_EQ(b2.position, 4);
   EXPECT_TRUE(b2.notRevealed);
-  const ConditionRow& c1 = panel.row(Group::C, 1);
+  const ConditionRow& c1 = panel.row(Group::Stems, 1);
   EXPECT_EQ(c1.position, 0);  // left out: 不固定
   EXPECT_EQ(c1.count, 12);
   EXPECT_TRUE(c1.noHiddenStem);
-  EXPECT_EQ(panel.row(Group::H, 12).subject, 13);
-  const ConditionRow& h3 = panel.row(Group::H, 3);
+  EXPECT_EQ(panel.row(Group::Shensha, 12).subject, 13);
+  const ConditionRow& h3 = panel.row(Group::Shensha, 3);
   EXPECT_EQ(h3.subject, 10);
   EXPECT_EQ(h3.position, 3);
   EXPECT_EQ(h3.count, 7);
@@ -50,21 +50,21 @@ TEST(ConditionFile, EmptyDocumentIsTheInitialPanel) {
 TEST(ConditionFile, WriteThenReadKeepsEveryChoice) {
   ConditionPanel panel;
   panel.yinYangSwap = true;
-  setRowChoice(panel, Group::F, 7, RowField::Subject, "伤官");
-  setRowChoice(panel, Group::F, 7, RowField::Position, "日支");
-  setRowChoice(panel, Group::F, 7, RowField::Count, "<=2");
-  setRowChoice(panel, Group::F, 7, RowField::Reveal, "虚浮");
-  setRowChoice(panel, Group::G, 3, RowField::Subject, "不指定");
-  setRowFlag(panel, Group::G, 3, "notRevealed", true);
-  setRowChoice(panel, Group::H, 1, RowField::Subject, "华盖");
-  setRowChoice(panel, Group::H, 1, RowField::Position, "时柱");
-  setRowChoice(panel, Group::H, 1, RowField::Count, ">=5");
+  setRowChoice(panel, Group::ChartTenGods, 7, RowField::Subject, "伤官");
+  setRowChoice(panel, Group::ChartTenGods, 7, RowField::Position, "日支");
+  setRowChoice(panel, Group::ChartTenGods, 7, RowField::Count, "<=2");
+  setRowChoice(panel, Group::ChartTenGods, 7, RowField::Reveal, "虚浮");
+  setRowChoice(panel, Group::HiddenTenGods, 3, RowField::Subject, "不指定");
+  setRowFlag(panel, Group::HiddenTenGods, 3, "notRevealed", true);
+  setRowChoice(panel, Group::Shensha, 1, RowField::Subject, "华盖");
+  setRowChoice(panel, Group::Shensha, 1, RowField::Position, "时柱");
+  setRowChoice(panel, Group::Shensha, 1, RowField::Count, ">=5");
   const ConditionPanel back = readConditions(writeConditions(panel));
   EXPECT_EQ(writeConditions(back), writeConditions(panel));
-  EXPECT_EQ(back.row(Group::H, 1).position, 4);
-  EXPECT_EQ(back.row(Group::H, 1).count, 19);
-  EXPECT_EQ(back.row(Group::F, 7).reveal, RevealOption::Floating);
-  EXPECT_TRUE(back.row(Group::G, 3).notRevealed);
+  EXPECT_EQ(back.row(Group::Shensha, 1).position, 4);
+  EXPECT_EQ(back.row(Group::Shensha, 1).count, 19);
+  EXPECT_EQ(back.row(Group::ChartTenGods, 7).reveal, RevealOption::Floating);
+  EXPECT_TRUE(back.row(Group::HiddenTenGods, 3).notRevealed);
   EXPECT_EQ(back.conditionCount(), 3);
 }
 
@@ -92,7 +92,7 @@ TEST(ConditionFile, WritesTheSetInformationFieldsAndReadsThemBack) {
   panel.infoTexts[static_cast<size_t>(InfoField::Occupation2)] = "司机";
   panel.infoTexts[static_cast<size_t>(InfoField::Occupation3)] = "  ";  // blank: not set
   panel.infoTexts[static_cast<size_t>(InfoField::Event5)] = "车祸";
-  setRowChoice(panel, Group::D, 1, RowField::Subject, "子");
+  setRowChoice(panel, Group::Branches, 1, RowField::Subject, "子");
   const std::string written = writeConditions(panel);
   EXPECT_NE(written.find(utf8(u8"\"学历\": \"本科\"")), std::string::npos) << written;
   const ConditionPanel back = readConditions(written);

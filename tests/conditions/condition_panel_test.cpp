@@ -79,14 +79,16 @@ TEST(Groups, DescribeTheirRowsAndLists) {
     RowExtra extra;
   };
   const Case cases[] = {
-      {Group::A, 'A', 5, ElementList, ChartPositionList, CountList8, RowExtra::Reveal},
-      {Group::B, 'B', 5, ElementList, PillarPositionList, CountList4, RowExtra::NotRevealed},
-      {Group::C, 'C', 4, StemList, StemPositionList, CountList4, RowExtra::NoHiddenStem},
-      {Group::D, 'D', 4, BranchList, BranchPositionList, CountList4, RowExtra::None},
-      {Group::E, 'E', 4, StemList, PillarPositionList, CountList4, RowExtra::NotRevealed},
-      {Group::F, 'F', 7, TenGodList, TenGodPositionList, CountList7, RowExtra::Reveal},
-      {Group::G, 'G', 7, TenGodList, PillarPositionList, CountList4, RowExtra::NotRevealed},
-      {Group::H, 'H', 12, ShenshaList, PillarPositionList, CountList6, RowExtra::None},
+      {Group::ChartElements, 'A', 5, ElementList, ChartPositionList, CountList8, RowExtra::Reveal},
+      {Group::HiddenElements, 'B', 5, ElementList, PillarPositionList, CountList4,
+       RowExtra::NotRevealed},
+      {Group::Stems, 'C', 4, StemList, StemPositionList, CountList4, RowExtra::NoHiddenStem},
+      {Group::Branches, 'D', 4, BranchList, BranchPositionList, CountList4, RowExtra::None},
+      {Group::HiddenStems, 'E', 4, StemList, PillarPositionList, CountList4, RowExtra::NotRevealed},
+      {Group::ChartTenGods, 'F', 7, TenGodList, TenGodPositionList, CountList7, RowExtra::Reveal},
+      {Group::HiddenTenGods, 'G', 7, TenGodList, PillarPositionList, CountList4,
+       RowExtra::NotRevealed},
+      {Group::Shensha, 'H', 12, ShenshaList, PillarPositionList, CountList6, RowExtra::None},
   };
   int rows = 0;
   for (const Case& c : cases) {
@@ -137,30 +139,30 @@ TEST(ConditionPanel, EveryRowIsItsOwn) {
 
 TEST(ConditionPanel, RefusesRowsOutsideTheGroup) {
   ConditionPanel panel;
-  EXPECT_THROW(panel.row(Group::A, 0), std::out_of_range);
-  EXPECT_THROW(panel.row(Group::A, 6), std::out_of_range);
-  EXPECT_THROW(panel.row(Group::H, 13), std::out_of_range);
-  EXPECT_NO_THROW(panel.row(Group::H, 12));
+  EXPECT_THROW(panel.row(Group::ChartElements, 0), std::out_of_range);
+  EXPECT_THROW(panel.row(Group::ChartElements, 6), std::out_of_range);
+  EXPECT_THROW(panel.row(Group::Shensha, 13), std::out_of_range);
+  EXPECT_NO_THROW(panel.row(Group::Shensha, 12));
 }
 
 TEST(ConditionCount, CountsRowsWithASubjectOnly) {
   ConditionPanel panel;
   panel.yinYangSwap = true;
   panel.infoTexts[static_cast<int>(InfoField::Event5)] = " \xA1\xA1";  // blank: not set
-  panel.row(Group::A, 1).reveal = RevealOption::Revealed;
-  panel.row(Group::B, 2).notRevealed = true;
-  panel.row(Group::C, 3).noHiddenStem = true;
-  panel.row(Group::D, 4).position = 2;
-  panel.row(Group::H, 5).count = 3;
+  panel.row(Group::ChartElements, 1).reveal = RevealOption::Revealed;
+  panel.row(Group::HiddenElements, 2).notRevealed = true;
+  panel.row(Group::Stems, 3).noHiddenStem = true;
+  panel.row(Group::Branches, 4).position = 2;
+  panel.row(Group::Shensha, 5).count = 3;
   EXPECT_EQ(panel.conditionCount(), 0);
 
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "不指定");
   EXPECT_EQ(panel.conditionCount(), 1);
-  setRowChoice(panel, Group::G, 7, RowField::Subject, "劫财");
+  setRowChoice(panel, Group::HiddenTenGods, 7, RowField::Subject, "劫财");
   EXPECT_EQ(panel.conditionCount(), 2);
-  setRowChoice(panel, Group::H, 12, RowField::Subject, "空亡");  // no test, still counted
+  setRowChoice(panel, Group::Shensha, 12, RowField::Subject, "空亡");  // no test, still counted
   EXPECT_EQ(panel.conditionCount(), 3);
-  setRowChoice(panel, Group::H, 12, RowField::Subject, "-");
+  setRowChoice(panel, Group::Shensha, 12, RowField::Subject, "-");
   EXPECT_EQ(panel.conditionCount(), 2);
 }
 
@@ -172,7 +174,7 @@ TEST(ConditionCount, CountsEachSetInformationField) {
   panel.infoTexts[static_cast<int>(InfoField::Occupation3)] = "教师";
   panel.infoTexts[static_cast<int>(InfoField::Event5)] = "银行";
   EXPECT_EQ(panel.conditionCount(), 3);
-  setRowChoice(panel, Group::B, 1, RowField::Subject, "金");
+  setRowChoice(panel, Group::HiddenElements, 1, RowField::Subject, "金");
   EXPECT_EQ(panel.conditionCount(), 4);
   panel.infoTexts[static_cast<int>(InfoField::Event5)] = " - ";
   EXPECT_EQ(panel.conditionCount(), 3);
@@ -197,19 +199,19 @@ TEST(InfoFields, OfferTheirLists) {
 
 TEST(SetRowChoice, SetsTheIndexOfTheText) {
   ConditionPanel panel;
-  setRowChoice(panel, Group::F, 3, RowField::Subject, "食神");
-  setRowChoice(panel, Group::F, 3, RowField::Position, "日支");
-  setRowChoice(panel, Group::F, 3, RowField::Count, ">=1");
-  setRowChoice(panel, Group::F, 3, RowField::Reveal, "通根");
-  const ConditionRow& row = panel.row(Group::F, 3);
+  setRowChoice(panel, Group::ChartTenGods, 3, RowField::Subject, "食神");
+  setRowChoice(panel, Group::ChartTenGods, 3, RowField::Position, "日支");
+  setRowChoice(panel, Group::ChartTenGods, 3, RowField::Count, ">=1");
+  setRowChoice(panel, Group::ChartTenGods, 3, RowField::Reveal, "通根");
+  const ConditionRow& row = panel.row(Group::ChartTenGods, 3);
   EXPECT_EQ(row.subject, 9);
   EXPECT_EQ(row.position, 5);
   EXPECT_EQ(row.count, 16);
   EXPECT_EQ(row.reveal, RevealOption::Rooted);
-  setRowFlag(panel, Group::C, 2, "noHiddenStem", true);
-  setRowFlag(panel, Group::G, 1, "notRevealed", true);
-  EXPECT_TRUE(panel.row(Group::C, 2).noHiddenStem);
-  EXPECT_TRUE(panel.row(Group::G, 1).notRevealed);
+  setRowFlag(panel, Group::Stems, 2, "noHiddenStem", true);
+  setRowFlag(panel, Group::HiddenTenGods, 1, "notRevealed", true);
+  EXPECT_TRUE(panel.row(Group::Stems, 2).noHiddenStem);
+  EXPECT_TRUE(panel.row(Group::HiddenTenGods, 1).notRevealed);
 }
 
 std::string choiceError(Group group, int k, RowField field, std::string_view text) {
@@ -224,34 +226,34 @@ std::string choiceError(Group group, int k, RowField field, std::string_view tex
 }
 
 TEST(SetRowChoice, NamesRowFieldAndTheValidItems) {
-  const std::string wrongText = choiceError(Group::C, 2, RowField::Position, "年柱");
+  const std::string wrongText = choiceError(Group::Stems, 2, RowField::Position, "年柱");
   EXPECT_NE(wrongText.find("row C2 position"), std::string::npos) << wrongText;
   EXPECT_NE(wrongText.find(gbk::toUtf8("\"年柱\"")), std::string::npos) << wrongText;
   EXPECT_NE(wrongText.find(gbk::toUtf8("\"不固定\", \"年干\", \"月干\", \"日干\", \"时干\"")),
             std::string::npos)
       << wrongText;
 
-  const std::string wrongRow = choiceError(Group::A, 6, RowField::Subject, "金");
+  const std::string wrongRow = choiceError(Group::ChartElements, 6, RowField::Subject, "金");
   EXPECT_NE(wrongRow.find("group A has rows 1 to 5, not 6"), std::string::npos) << wrongRow;
 
-  const std::string noReveal = choiceError(Group::B, 1, RowField::Reveal, "透干");
+  const std::string noReveal = choiceError(Group::HiddenElements, 1, RowField::Reveal, "透干");
   EXPECT_NE(noReveal.find("row B1"), std::string::npos) << noReveal;
   EXPECT_NE(noReveal.find("no reveal"), std::string::npos) << noReveal;
 
-  EXPECT_NE(choiceError(Group::A, 1, RowField::Count, ">=1").find("row A1 count"),
+  EXPECT_NE(choiceError(Group::ChartElements, 1, RowField::Count, ">=1").find("row A1 count"),
             std::string::npos);
-  EXPECT_NE(choiceError(Group::H, 1, RowField::Subject, "\xFF").find("row H1 subject"),
+  EXPECT_NE(choiceError(Group::Shensha, 1, RowField::Subject, "\xFF").find("row H1 subject"),
             std::string::npos);
 }
 
 TEST(SetRowFlag, RefusesBoxesTheGroupLacks) {
   ConditionPanel panel;
-  EXPECT_THROW(setRowFlag(panel, Group::C, 1, "notRevealed", true), ChoiceError);
-  EXPECT_THROW(setRowFlag(panel, Group::B, 1, "noHiddenStem", true), ChoiceError);
-  EXPECT_THROW(setRowFlag(panel, Group::D, 1, "notRevealed", true), ChoiceError);
-  EXPECT_THROW(setRowFlag(panel, Group::B, 6, "notRevealed", true), ChoiceError);
+  EXPECT_THROW(setRowFlag(panel, Group::Stems, 1, "notRevealed", true), ChoiceError);
+  EXPECT_THROW(setRowFlag(panel, Group::HiddenElements, 1, "noHiddenStem", true), ChoiceError);
+  EXPECT_THROW(setRowFlag(panel, Group::Branches, 1, "notRevealed", true), ChoiceError);
+  EXPECT_THROW(setRowFlag(panel, Group::HiddenElements, 6, "notRevealed", true), ChoiceError);
   try {
-    setRowFlag(panel, Group::E, 4, "hidden", true);
+    setRowFlag(panel, Group::HiddenStems, 4, "hidden", true);
     FAIL() << "no error";
   } catch (const ChoiceError& e) {
     EXPECT_NE(std::string(e.what()).find("row E4: unknown check box \"hidden\""), std::string::npos)

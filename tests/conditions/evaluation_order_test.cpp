@@ -44,81 +44,38 @@ Calls callsOf(Group group, const RowCase& c) {
 constexpr std::string_view kPlain = "甲子乙丑丙寅丁卯";
 
 TEST(EvaluationOrder, AFailedPositionTakesNoCount) {
-  EXPECT_EQ(callsOf(Group::A, {"", "甲申乙酉丙申丁卯", "金", "天干", "3", "", false}),
+  EXPECT_EQ(callsOf(Group::ChartElements, {"", "甲申乙酉丙申丁卯", "金", "天干", "3", "", false}),
             Calls{"stemElements"});
-  EXPECT_EQ(callsOf(Group::E, {"", kPlain, "甲", "年柱", "非0", "不透", false}), Calls{});
+  EXPECT_EQ(callsOf(Group::HiddenStems, {"", kPlain, "甲", "年柱", "非0", "不透", false}), Calls{});
 }
 
 TEST(EvaluationOrder, AFailedCountSkipsTheRevealTest) {
-  EXPECT_EQ(callsOf(Group::B, {"", kPlain, "金", "不固定", "4", "不透", false}),
+  EXPECT_EQ(callsOf(Group::HiddenElements, {"", kPlain, "金", "不固定", "4", "不透", false}),
             Calls{"hiddenElements"});
-  EXPECT_EQ(callsOf(Group::B, {"", kPlain, "金", "不固定", "1", "不透", true}),
+  EXPECT_EQ(callsOf(Group::HiddenElements, {"", kPlain, "金", "不固定", "1", "不透", true}),
             (Calls{"hiddenElements", "stemElements"}));
 }
 
 TEST(EvaluationOrder, EachCandidateTakesItsCountsUntilOneHolds) {
   // 正印 and 偏印 occur twice; 正官 is the first absent ten god.
-  EXPECT_EQ(callsOf(Group::F, {"", kPlain, "不指定", "不固定", "0", "", true}),
-            (Calls{"stemTenGods", "branchTenGods", "hiddenTenGods", "stemTenGods", "branchTenGods",
-                   "hiddenTenGods", "stemTenGods", "branchTenGods", "hiddenTenGods"}));
+  // The count among the hidden stems only when a reveal option reads it.
+  EXPECT_EQ(callsOf(Group::ChartTenGods, {"", kPlain, "不指定", "不固定", "0", "", true}),
+            (Calls{"stemTenGods", "branchTenGods", "stemTenGods", "branchTenGods", "stemTenGods",
+                   "branchTenGods"}));
+  EXPECT_EQ(callsOf(Group::ChartTenGods, {"", kPlain, "不指定", "不固定", "0", "虚浮", false}),
+            (Calls{"stemTenGods", "branchTenGods", "stemTenGods", "branchTenGods", "stemTenGods",
+                   "branchTenGods", "hiddenTenGods"}));
 }
 
 TEST(EvaluationOrder, CharacterCountsGoThroughTheJoinedTexts) {
-  EXPECT_EQ(callsOf(Group::C, {"", kPlain, "丙", "日干", "1", "藏干无", false}),
+  EXPECT_EQ(callsOf(Group::Stems, {"", kPlain, "丙", "日干", "1", "藏干无", false}),
             (Calls{"occurrences of 丙 in 甲乙丙丁", "occurrences of 丙 in 癸己癸辛甲丙戊乙"}));
-  EXPECT_EQ(callsOf(Group::D, {"", kPlain, "寅", "不固定", "1", "", true}),
+  EXPECT_EQ(callsOf(Group::Branches, {"", kPlain, "寅", "不固定", "1", "", true}),
             Calls{"occurrences of 寅 in 子丑寅卯"});
-  EXPECT_EQ(callsOf(Group::E, {"", kPlain, "辛", "月柱", "1", "不透", true}),
+  EXPECT_EQ(callsOf(Group::HiddenStems, {"", kPlain, "辛", "月柱", "1", "不透", true}),
             (Calls{"occurrences of 辛 in 癸己癸辛甲丙戊乙", "occurrences of 辛 in 甲乙丙丁"}));
-  EXPECT_EQ(callsOf(Group::G, {"", kPlain, "正财", "月柱", "1", "不透", true}),
+  EXPECT_EQ(callsOf(Group::HiddenTenGods, {"", kPlain, "正财", "月柱", "1", "不透", true}),
             (Calls{"hiddenTenGods", "occurrences of 正财 in 偏印正印比肩劫财"}));
-}
-
-// The settled subject and its counts, left for the reveal test of the same row.
-TEST(ScratchFields, EachGroupWritesItsOwnCounts) {
-  struct Case {
-    Group group;
-    RowCase row;
-    std::array<int, 3> ChartAnalysis::*counts;
-    std::array<int, 3> expected;  // -1: left as it was
-  };
-  const Case cases[] = {
-      {Group::A,
-       {"", kPlain, "木", "不固定", "4", "", true},
-       &ChartAnalysis::elementCounts,
-       {2, 2, 2}},
-      {Group::B,
-       {"", kPlain, "土", "不固定", "2", "", true},
-       &ChartAnalysis::elementCounts,
-       {-1, -1, 2}},
-      {Group::C,
-       {"", kPlain, "乙", "不固定", "1", "", true},
-       &ChartAnalysis::characterCounts,
-       {1, -1, -1}},
-      {Group::D,
-       {"", kPlain, "卯", "不固定", "1", "", true},
-       &ChartAnalysis::characterCounts,
-       {-1, 1, -1}},
-      {Group::E,
-       {"", kPlain, "癸", "不固定", "2", "", true},
-       &ChartAnalysis::characterCounts,
-       {-1, -1, 2}},
-      {Group::F,
-       {"", kPlain, "伤官", "不固定", "1", "", true},
-       &ChartAnalysis::tenGodCounts,
-       {0, 1, 1}},
-      {Group::G,
-       {"", kPlain, "正官", "不固定", "2", "", true},
-       &ChartAnalysis::tenGodCounts,
-       {-1, -1, 2}},
-  };
-  for (const Case& c : cases) {
-    ChartAnalysis analysis = decomposed(c.row.chart);
-    analysis.elementCounts = analysis.characterCounts = analysis.tenGodCounts = {-1, -1, -1};
-    EXPECT_TRUE(rowSatisfied(c.group, rowOf(c.group, c.row), analysis, calculator()));
-    EXPECT_EQ(analysis.*c.counts, c.expected) << groupInfo(c.group).letter;
-    EXPECT_EQ(analysis.currentSubject, c.row.subject) << groupInfo(c.group).letter;
-  }
 }
 
 TEST(RowSatisfied, UnsetRowsAreNeverSatisfied) {
@@ -134,8 +91,8 @@ TEST(RowSatisfied, UnsetRowsAreNeverSatisfied) {
 TEST(RowSatisfied, AShenshaRowNeedsTheRecordsGender) {
   ChartAnalysis analysis = decomposed(kPlain);
   const ConditionRow any{.subject = 1, .count = 14};  // 天乙贵人, ">=0"
-  EXPECT_FALSE(rowSatisfied(Group::H, any, analysis, calculator()));
-  EXPECT_TRUE(rowSatisfied(Group::H, any, analysis, "男", calculator()));
+  EXPECT_FALSE(rowSatisfied(Group::Shensha, any, analysis, calculator()));
+  EXPECT_TRUE(rowSatisfied(Group::Shensha, any, analysis, "男", calculator()));
 }
 
 TEST(RowSatisfied, SelectionsOutsideTheirListsFail) {
@@ -147,7 +104,9 @@ TEST(RowSatisfied, SelectionsOutsideTheirListsFail) {
       {.subject = 1, .position = 0, .count = -1}, {.subject = -1, .position = 0, .count = 9},
   };
   for (const ConditionRow& row : rows) {
-    EXPECT_FALSE(rowSatisfied(Group::A, row, analysis, calculator()))
+    EXPECT_FALSE(rowSatisfied(Group::ChartElements, row, analysis, calculator()))
+        << row.subject << " " << row.position << " " << row.count;
+    EXPECT_FALSE(indexedOutcome(Group::ChartElements, row, kPlain)->satisfied)
         << row.subject << " " << row.position << " " << row.count;
   }
 }

@@ -25,7 +25,7 @@ const RowCase kCases[] = {
      true, "水"},
     {"hour branch hides it, but a stem is 水", kWaterRevealed, "水", "时柱", "2", "不透", false,
      "水"},
-    {"hour branch does not hide it", kPlain, "水", "时柱", "2", "", false, kUntouched},
+    {"hour branch does not hide it", kPlain, "水", "时柱", "2", "", false, kNoneSettled},
     {"exactly two anywhere", kMetalTwice, "金", "不固定", "2", "", true},
     {"only one anywhere", kPlain, "金", "不固定", "2", "", false},
     {"unspecified on a pillar: later slots tried when earlier fail", kPlain, "不指定", "月柱", "1",
@@ -37,8 +37,8 @@ const RowCase kCases[] = {
      "年柱", "4", "", true, ""},
     {"once, under the hour branch only", kEarthUnderHour, "土", "时柱", "1", "", true},
     {"not 0 adds nothing to a fixed position", kPlain, "金", "月柱", "非0", "", true},
-    {"count 0 at a fixed position", kPlain, "金", "月柱", "0", "", false, "金"},
-    {"a count of 8 fails at most 3", kFourRats, "不指定", "年柱", "<=3", "", false, ""},
+    {"count 0 at a fixed position", kPlain, "金", "月柱", "0", "", false, kNoneSettled},
+    {"a count of 8 fails at most 3", kFourRats, "不指定", "年柱", "<=3", "", false, kNoneSettled},
     {"a count of 8 holds not 4", kFourRats, "不指定", "年柱", "非4", "", true, ""},
     {"the first candidate holds 4", kFourRats, "不指定", "年柱", "4", "", true, "水"},
     {"not revealed, but the element stands on a stem", kPlain, "木", "日柱", "2", "不透", false},
@@ -49,7 +49,7 @@ const RowCase kCases[] = {
 };
 
 TEST(HiddenElementRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::B, c);
+  for (const RowCase& c : kCases) expectRow(Group::HiddenElements, c);
 }
 
 }  // namespace

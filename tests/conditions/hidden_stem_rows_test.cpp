@@ -10,8 +10,8 @@ constexpr std::string_view kPlain = "甲子乙丑丙寅丁卯";
 constexpr std::string_view kFourRats = "甲子甲子甲子甲子";  // 癸 in four hidden slots
 
 const RowCase kCases[] = {
-    {"the pillar's branch does not hide it", kPlain, "甲", "年柱", "非0", "", false, kUntouched},
-    {"count 0 at a fixed position", kPlain, "癸", "年柱", "0", "", false, "癸"},
+    {"the pillar's branch does not hide it", kPlain, "甲", "年柱", "非0", "", false, kNoneSettled},
+    {"count 0 at a fixed position", kPlain, "癸", "年柱", "0", "", false, kNoneSettled},
     {"first stem absent from the hidden stems", kPlain, "不指定", "不固定", "0", "", true, "丁"},
     {"first once-stem is on a stem, a later one is not", kPlain, "不指定", "不固定", "1", "不透",
      false, "甲"},
@@ -28,7 +28,7 @@ const RowCase kCases[] = {
 };
 
 TEST(HiddenStemRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::E, c);
+  for (const RowCase& c : kCases) expectRow(Group::HiddenStems, c);
 }
 
 }  // namespace

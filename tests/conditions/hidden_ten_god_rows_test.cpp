@@ -13,8 +13,8 @@ constexpr std::string_view kNoDayStem = "甲子乙丑12寅丁卯";
 
 const RowCase kCases[] = {
     {"the pillar's branch hides no stem bearing it", kPlain, "偏官", "年柱", "非0", "", false,
-     kUntouched},
-    {"count 0 at a fixed position", kPlain, "正官", "年柱", "0", "", false, "正官"},
+     kNoneSettled},
+    {"count 0 at a fixed position", kPlain, "正官", "年柱", "0", "", false, kNoneSettled},
     {"exactly two", kPlain, "正官", "不固定", "2", "", true},
     {"not one", kPlain, "正官", "不固定", "1", "", false},
     {"not three", kPlain, "正官", "不固定", "3", "", false},
@@ -30,12 +30,14 @@ const RowCase kCases[] = {
     {"not revealed on any stem", kPlain, "正财", "月柱", "1", "不透", true},
     {"twelve empty entries hold not 4", kNoDayStem, "不指定", "日柱", "非4", "", true, ""},
     {"twelve empty entries hold at least 3", kNoDayStem, "不指定", "日柱", ">=3", "", true, ""},
-    {"twelve empty entries fail at most 4", kNoDayStem, "不指定", "日柱", "<=4", "", false, ""},
-    {"twelve empty entries fail exactly 4", kNoDayStem, "不指定", "日柱", "4", "", false, ""},
+    {"twelve empty entries fail at most 4", kNoDayStem, "不指定", "日柱", "<=4", "", false,
+     kNoneSettled},
+    {"twelve empty entries fail exactly 4", kNoDayStem, "不指定", "日柱", "4", "", false,
+     kNoneSettled},
 };
 
 TEST(HiddenTenGodRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::G, c);
+  for (const RowCase& c : kCases) expectRow(Group::HiddenTenGods, c);
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ TEST(NotZeroCount, SitsWhereEachCountListKeepsIt) {
     Group group;
     int index;
   };
-  const Case cases[] = {{Group::A, 9}, {Group::B, 5}, {Group::C, 5}, {Group::D, 5},
-                        {Group::E, 5}, {Group::F, 8}, {Group::G, 5}, {Group::H, 7}};
+  const Case cases[] = {{Group::ChartElements, 9}, {Group::HiddenElements, 5},
+                        {Group::Stems, 5},         {Group::Branches, 5},
+                        {Group::HiddenStems, 5},   {Group::ChartTenGods, 8},
+                        {Group::HiddenTenGods, 5}, {Group::Shensha, 7}};
   for (const Case& c : cases) {
     EXPECT_EQ(notZeroCountIndex(c.group), c.index) << groupInfo(c.group).letter;
     EXPECT_EQ(itemText(groupInfo(c.group).counts, c.index), "非0");
@@ -41,27 +43,27 @@ TEST(NotZeroCount, SitsWhereEachCountListKeepsIt) {
 
 TEST(SubjectRule, ClearingRowB2ResetsPositionCountAndCheckBox) {
   ConditionPanel panel;
-  pickSubject(panel, Group::B, 2, "金");
-  pickPosition(panel, Group::B, 2, "日柱");
-  EXPECT_EQ(panel.row(Group::B, 2).count, 5);
-  setRowFlag(panel, Group::B, 2, "notRevealed", true);
+  pickSubject(panel, Group::HiddenElements, 2, "金");
+  pickPosition(panel, Group::HiddenElements, 2, "日柱");
+  EXPECT_EQ(panel.row(Group::HiddenElements, 2).count, 5);
+  setRowFlag(panel, Group::HiddenElements, 2, "notRevealed", true);
 
-  pickSubject(panel, Group::B, 2, "-");
-  const ConditionRow& row = panel.row(Group::B, 2);
+  pickSubject(panel, Group::HiddenElements, 2, "-");
+  const ConditionRow& row = panel.row(Group::HiddenElements, 2);
   EXPECT_EQ(row.position, 0);
   EXPECT_EQ(row.count, 0);
   EXPECT_FALSE(row.notRevealed);
-  EXPECT_FALSE(rowDetailsEnabled(panel, Group::B, 2));
+  EXPECT_FALSE(rowDetailsEnabled(panel, Group::HiddenElements, 2));
 
-  pickSubject(panel, Group::B, 2, "金");
-  EXPECT_TRUE(rowDetailsEnabled(panel, Group::B, 2));
+  pickSubject(panel, Group::HiddenElements, 2, "金");
+  EXPECT_TRUE(rowDetailsEnabled(panel, Group::HiddenElements, 2));
   EXPECT_EQ(row.position, 0);
   EXPECT_EQ(row.count, 0);
   EXPECT_FALSE(row.notRevealed);
 }
 
 TEST(SubjectRule, ClearingARevealRowChecksUnrestrictedAgain) {
-  for (Group group : {Group::A, Group::F}) {
+  for (Group group : {Group::ChartElements, Group::ChartTenGods}) {
     ConditionPanel panel;
     pickSubject(panel, group, 1, "不指定");
     setRowChoice(panel, group, 1, RowField::Reveal, "透干");
@@ -72,21 +74,21 @@ TEST(SubjectRule, ClearingARevealRowChecksUnrestrictedAgain) {
 
 TEST(SubjectRule, ClearingAStemRowUnchecksNoHiddenStem) {
   ConditionPanel panel;
-  pickSubject(panel, Group::C, 4, "甲");
-  setRowFlag(panel, Group::C, 4, "noHiddenStem", true);
-  pickSubject(panel, Group::C, 4, "-");
-  EXPECT_FALSE(panel.row(Group::C, 4).noHiddenStem);
+  pickSubject(panel, Group::Stems, 4, "甲");
+  setRowFlag(panel, Group::Stems, 4, "noHiddenStem", true);
+  pickSubject(panel, Group::Stems, 4, "-");
+  EXPECT_FALSE(panel.row(Group::Stems, 4).noHiddenStem);
 }
 
 TEST(SubjectRule, ChangingTheSubjectKeepsTheRowsSettings) {
   ConditionPanel panel;
-  pickSubject(panel, Group::A, 3, "金");
-  pickPosition(panel, Group::A, 3, "天干");
-  choose(panel, Group::A, 3, RowField::Count, "3");
-  setRowChoice(panel, Group::A, 3, RowField::Reveal, "通根");
+  pickSubject(panel, Group::ChartElements, 3, "金");
+  pickPosition(panel, Group::ChartElements, 3, "天干");
+  choose(panel, Group::ChartElements, 3, RowField::Count, "3");
+  setRowChoice(panel, Group::ChartElements, 3, RowField::Reveal, "通根");
 
-  pickSubject(panel, Group::A, 3, "水");
-  const ConditionRow& row = panel.row(Group::A, 3);
+  pickSubject(panel, Group::ChartElements, 3, "水");
+  const ConditionRow& row = panel.row(Group::ChartElements, 3);
   EXPECT_EQ(itemText(ChartPositionList, row.position), "天干");
   EXPECT_EQ(itemText(CountList8, row.count), "3");
   EXPECT_EQ(row.reveal, RevealOption::Rooted);
@@ -94,47 +96,47 @@ TEST(SubjectRule, ChangingTheSubjectKeepsTheRowsSettings) {
 
 TEST(SubjectRule, OnlyTheChosenRowChanges) {
   ConditionPanel panel;
-  pickSubject(panel, Group::G, 1, "正印");
-  pickPosition(panel, Group::G, 1, "年柱");
-  pickSubject(panel, Group::G, 2, "偏印");
-  pickSubject(panel, Group::G, 2, "-");
-  EXPECT_EQ(panel.row(Group::G, 1).position, 1);
-  EXPECT_EQ(panel.row(Group::G, 1).count, 5);
-  EXPECT_TRUE(rowDetailsEnabled(panel, Group::G, 1));
+  pickSubject(panel, Group::HiddenTenGods, 1, "正印");
+  pickPosition(panel, Group::HiddenTenGods, 1, "年柱");
+  pickSubject(panel, Group::HiddenTenGods, 2, "偏印");
+  pickSubject(panel, Group::HiddenTenGods, 2, "-");
+  EXPECT_EQ(panel.row(Group::HiddenTenGods, 1).position, 1);
+  EXPECT_EQ(panel.row(Group::HiddenTenGods, 1).count, 5);
+  EXPECT_TRUE(rowDetailsEnabled(panel, Group::HiddenTenGods, 1));
 }
 
 TEST(PositionRule, FixedPositionOverwritesTheCountAndFreeLeavesIt) {
   ConditionPanel panel;
-  pickSubject(panel, Group::F, 7, "正官");
-  choose(panel, Group::F, 7, RowField::Count, "2");
-  pickPosition(panel, Group::F, 7, "月支");
-  EXPECT_EQ(itemText(CountList7, panel.row(Group::F, 7).count), "非0");
+  pickSubject(panel, Group::ChartTenGods, 7, "正官");
+  choose(panel, Group::ChartTenGods, 7, RowField::Count, "2");
+  pickPosition(panel, Group::ChartTenGods, 7, "月支");
+  EXPECT_EQ(itemText(CountList7, panel.row(Group::ChartTenGods, 7).count), "非0");
 
-  pickPosition(panel, Group::F, 7, "不固定");
-  EXPECT_EQ(itemText(CountList7, panel.row(Group::F, 7).count), "非0");
+  pickPosition(panel, Group::ChartTenGods, 7, "不固定");
+  EXPECT_EQ(itemText(CountList7, panel.row(Group::ChartTenGods, 7).count), "非0");
 
   // The preset is only a preset: a count chosen afterwards stays.
-  pickPosition(panel, Group::F, 7, "日支");
-  choose(panel, Group::F, 7, RowField::Count, "0");
-  EXPECT_EQ(panel.row(Group::F, 7).count, 0);
+  pickPosition(panel, Group::ChartTenGods, 7, "日支");
+  choose(panel, Group::ChartTenGods, 7, RowField::Count, "0");
+  EXPECT_EQ(panel.row(Group::ChartTenGods, 7).count, 0);
 }
 
 TEST(Rules, HoldAShenshaRowLikeTheOthers) {
   ConditionPanel panel;
-  EXPECT_FALSE(rowDetailsEnabled(panel, Group::H, 10));
-  pickSubject(panel, Group::H, 10, "空亡");
-  EXPECT_TRUE(rowDetailsEnabled(panel, Group::H, 10));
-  pickPosition(panel, Group::H, 10, "月柱");
-  EXPECT_EQ(itemText(CountList6, panel.row(Group::H, 10).count), "非0");
-  choose(panel, Group::H, 10, RowField::Count, ">=2");
-  pickSubject(panel, Group::H, 10, "驿马");  // another subject keeps the settings
-  EXPECT_EQ(itemText(PillarPositionList, panel.row(Group::H, 10).position), "月柱");
-  EXPECT_EQ(itemText(CountList6, panel.row(Group::H, 10).count), ">=2");
+  EXPECT_FALSE(rowDetailsEnabled(panel, Group::Shensha, 10));
+  pickSubject(panel, Group::Shensha, 10, "空亡");
+  EXPECT_TRUE(rowDetailsEnabled(panel, Group::Shensha, 10));
+  pickPosition(panel, Group::Shensha, 10, "月柱");
+  EXPECT_EQ(itemText(CountList6, panel.row(Group::Shensha, 10).count), "非0");
+  choose(panel, Group::Shensha, 10, RowField::Count, ">=2");
+  pickSubject(panel, Group::Shensha, 10, "驿马");  // another subject keeps the settings
+  EXPECT_EQ(itemText(PillarPositionList, panel.row(Group::Shensha, 10).position), "月柱");
+  EXPECT_EQ(itemText(CountList6, panel.row(Group::Shensha, 10).count), ">=2");
 
-  pickSubject(panel, Group::H, 10, "-");
-  EXPECT_EQ(panel.row(Group::H, 10).position, 0);
-  EXPECT_EQ(panel.row(Group::H, 10).count, 0);
-  EXPECT_FALSE(rowDetailsEnabled(panel, Group::H, 10));
+  pickSubject(panel, Group::Shensha, 10, "-");
+  EXPECT_EQ(panel.row(Group::Shensha, 10).position, 0);
+  EXPECT_EQ(panel.row(Group::Shensha, 10).count, 0);
+  EXPECT_FALSE(rowDetailsEnabled(panel, Group::Shensha, 10));
 }
 
 TEST(Rules, DetailsFollowTheSubjectInEveryEvaluatedGroup) {

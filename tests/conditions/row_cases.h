@@ -1,15 +1,24 @@
 #pragma once
 // Condition rows run against charts that the real calculator library
-// decomposes. A case names its selections by the texts the panel shows.
+// decomposes and, when a chart is four stem-branch pairs, against the same
+// chart read from the tables of the pillar shapes. A case names its
+// selections by the texts the panel shows.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/chart_analysis.h"
 #include "conditions/condition_panel.h"
+#include "conditions/decomposed_chart_reader.h"
+#include "conditions/row_rules.h"
+#include "index/chart_index.h"
+#include "index/indexed_chart_reader.h"
+#include "index/shape_tables.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
 
@@ -27,9 +36,77 @@ inline ChartAnalysis decomposed(std::string_view chart, bool yinYangSwap = false
   return analysis;
 }
 
-// What currentSubject holds before a row runs; still there afterwards means
-// no count test ran.
-inline constexpr std::string_view kUntouched = "untouched";
+// The settled subject of a case that settles none: no count test ran, or no
+// candidate's count held.
+inline constexpr std::string_view kNoneSettled = "none settled";
+
+// The row on the decomposed chart, through the calculator; the satisfied flag
+// and the settled subject's text.
+struct RowOutcome {
+  bool satisfied;
+  std::optional<std::string> settled;
+};
+inline RowOutcome decomposedOutcome(Group group, const ConditionRow& row, std::string_view chart,
+                                    const std::string& gender = "", bool yinYangSwap = false) {
+  const ChartAnalysis analysis = decomposed(chart, yinYangSwap);
+  const auto planned =
+      planRow<DecomposedChartReader>(group, 1, row, [](Field, const ChoiceList& list, int index) {
+        return DecomposedChartReader::listItem(list, index);
+      });
+  const RowVerdict<DecomposedChartReader> verdict =
+      judgeRow(planned, DecomposedChartReader(analysis, calculator(), gender));
+  RowOutcome outcome{verdict.satisfied, std::nullopt};
+  if (verdict.settled) outcome.settled = verdict.settled->subject.text();
+  return outcome;
+}
+
+// The tables of the pillar shapes for one state of the swap box, with every
+// subject list numbered first, as a query makes them.
+class IndexedTables {
+ public:
+  explicit IndexedTables(bool yinYangSwap)
+      : shapes_(std::make_unique<const PillarShapes>(calculator(), yinYangSwap)) {
+    for (Group group : kAllGroups) {
+      const GroupRules& rules = rulesOf(group);
+      if (rules.form == RuleForm::Text) {
+        lists_.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
+      }
+    }
+    tables_ = std::make_unique<const ShapeTables>(*shapes_, lists_);
+  }
+  static const IndexedTables& of(bool yinYangSwap) {
+    static const IndexedTables unswapped(false), swapped(true);
+    return yinYangSwap ? swapped : unswapped;
+  }
+  const ShapeTables& tables() const { return *tables_; }
+
+ private:
+  std::unique_ptr<const PillarShapes> shapes_;
+  std::vector<FieldTexts> lists_;
+  std::unique_ptr<const ShapeTables> tables_;
+};
+
+// The row on the chart read from the shape tables, or nothing when the chart
+// is not four stem-branch pairs.
+inline std::optional<RowOutcome> indexedOutcome(Group group, const ConditionRow& row,
+                                                std::string_view chart,
+                                                const std::string& gender = "",
+                                                bool yinYangSwap = false) {
+  std::array<uint8_t, 4> pillars{};
+  if (!ChartIndex::readPillars(chart, pillars)) return std::nullopt;
+  const ShapeTables& tables = IndexedTables::of(yinYangSwap).tables();
+  const auto planned = planRow<IndexedChartReader>(
+      group, 1, row, [&](Field field, const ChoiceList& list, int index) {
+        return tables.idOf(field, list.items[static_cast<size_t>(index)]);
+      });
+  const IndexedChartReader reader(tables, pillars, gender, calculator(), false);
+  const RowVerdict<IndexedChartReader> verdict = judgeRow(planned, reader);
+  RowOutcome outcome{verdict.satisfied, std::nullopt};
+  if (verdict.settled) {
+    outcome.settled = tables.textOf(rulesOf(group).text.field, verdict.settled->subject);
+  }
+  return outcome;
+}
 
 struct RowCase {
   const char* what;  // shown when the case fails
@@ -41,7 +118,7 @@ struct RowCase {
   // caption of the row's check box ("不透", "藏干无") to tick it.
   std::string_view extra;
   bool satisfied;
-  std::optional<std::string_view> settled = std::nullopt;  // currentSubject afterwards
+  std::optional<std::string_view> settled = std::nullopt;  // the count test's settled subject
 };
 
 inline ConditionRow rowOf(Group group, const RowCase& c) {
@@ -63,15 +140,24 @@ inline ConditionRow rowOf(Group group, const RowCase& c) {
   return row;
 }
 
+inline void expectOutcome(const RowOutcome& outcome, const RowCase& c) {
+  EXPECT_EQ(outcome.satisfied, c.satisfied);
+  if (c.settled) {
+    EXPECT_EQ(gbk::toUtf8(outcome.settled.value_or(std::string(kNoneSettled))),
+              gbk::toUtf8(*c.settled));
+  }
+}
+
+// The case on the decomposed chart, and on the chart read from the shape
+// tables when it is four stem-branch pairs.
 inline void expectRow(Group group, const RowCase& c) {
   SCOPED_TRACE(std::string("group ") + groupInfo(group).letter + ": " + c.what + " [" +
                gbk::toUtf8(c.chart) + "]");
   const ConditionRow row = rowOf(group, c);
-  ChartAnalysis analysis = decomposed(c.chart);
-  analysis.currentSubject = kUntouched;
-  EXPECT_EQ(rowSatisfied(group, row, analysis, calculator()), c.satisfied);
-  if (c.settled) {
-    EXPECT_EQ(gbk::toUtf8(analysis.currentSubject), gbk::toUtf8(*c.settled));
+  expectOutcome(decomposedOutcome(group, row, c.chart), c);
+  if (const std::optional<RowOutcome> indexed = indexedOutcome(group, row, c.chart)) {
+    SCOPED_TRACE("read from the shape tables");
+    expectOutcome(*indexed, c);
   }
 }
 

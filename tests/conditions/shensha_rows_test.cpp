@@ -2,8 +2,6 @@
 // calculator reads. The pillars each chart carries are worked out by hand in
 // the comments.
 
-#include "conditions/shensha_rows.h"
-
 #include <gtest/gtest.h>
 
 #include "row_cases.h"
@@ -108,29 +106,21 @@ const ShenshaRowCase kCases[] = {
 
 ConditionRow shenshaRow(const ShenshaRowCase& c) {
   ConditionPanel panel;
-  setRowChoice(panel, Group::H, 1, RowField::Subject, c.subject);
-  setRowChoice(panel, Group::H, 1, RowField::Position, c.position);
-  setRowChoice(panel, Group::H, 1, RowField::Count, c.count);
-  return panel.row(Group::H, 1);
-}
-
-void setScratch(ChartAnalysis& analysis) {
-  analysis.currentSubject = kUntouched;
-  analysis.elementCounts = analysis.characterCounts = analysis.tenGodCounts = {-1, -1, -1};
+  setRowChoice(panel, Group::Shensha, 1, RowField::Subject, c.subject);
+  setRowChoice(panel, Group::Shensha, 1, RowField::Position, c.position);
+  setRowChoice(panel, Group::Shensha, 1, RowField::Count, c.count);
+  return panel.row(Group::Shensha, 1);
 }
 
 TEST(ShenshaRows, PositionThenCountOverTheWholeChart) {
   for (const ShenshaRowCase& c : kCases) {
     SCOPED_TRACE(std::string(c.what) + " [" + gbk::toUtf8(c.chart) + "]");
-    ChartAnalysis analysis = decomposed(c.chart);
-    setScratch(analysis);
-    EXPECT_EQ(rowSatisfied(Group::H, shenshaRow(c), analysis, std::string(c.gender), calculator()),
+    const ChartAnalysis analysis = decomposed(c.chart);
+    const std::string gender(c.gender);
+    EXPECT_EQ(rowSatisfied(Group::Shensha, shenshaRow(c), analysis, gender, calculator()),
               c.satisfied);
-    // No scratch field is touched.
-    EXPECT_EQ(analysis.currentSubject, kUntouched);
-    for (const auto& counts :
-         {analysis.elementCounts, analysis.characterCounts, analysis.tenGodCounts}) {
-      EXPECT_EQ(counts, (std::array<int, 3>{-1, -1, -1}));
+    if (const auto indexed = indexedOutcome(Group::Shensha, shenshaRow(c), c.chart, gender)) {
+      EXPECT_EQ(indexed->satisfied, c.satisfied) << "read from the shape tables";
     }
   }
 }
@@ -148,8 +138,7 @@ TEST(ShenshaRows, AChartTextAloneAnswersAsTheAnalysis) {
 
 TEST(ShenshaRows, SelectionsOutsideTheirListsFail) {
   const ChartAnalysis analysis = decomposed(kFourGenerals);
-  const PillarSet all = shenshaPillars(calculator(), analysis, "男", "将星");
-  ASSERT_EQ(all.count(), 4u);
+  ASSERT_EQ(shenshaPillars(calculator(), analysis, "男", "将星").count(), 4u);
   const ConditionRow rows[] = {
       {.subject = 34, .position = 0, .count = 14},  // ShenshaList has 34 items
       {.subject = -1, .position = 0, .count = 14},
@@ -161,9 +150,9 @@ TEST(ShenshaRows, SelectionsOutsideTheirListsFail) {
   };
   for (const ConditionRow& row : rows) {
     ChartAnalysis copy = analysis;
-    EXPECT_FALSE(rowSatisfied(Group::H, row, copy, "男", calculator()))
+    EXPECT_FALSE(rowSatisfied(Group::Shensha, row, copy, "男", calculator()))
         << row.subject << " " << row.position << " " << row.count;
-    EXPECT_FALSE(shensha_rows::positionMatches(row, all) && shensha_rows::countMatches(row, all))
+    EXPECT_FALSE(indexedOutcome(Group::Shensha, row, kFourGenerals, "男")->satisfied)
         << row.subject << " " << row.position << " " << row.count;
   }
 }

@@ -20,16 +20,16 @@ const RowCase kCases[] = {
     {"first absent stem is not hidden", kNoEarthStem, "不指定", "不固定", "0", "藏干无", true,
      "戊"},
     {"month stem twice", "甲子甲丑丙寅丁卯", "不指定", "月干", "2", "", true, "甲"},
-    {"month stem once", kPlain, "不指定", "月干", "2", "", false, "乙"},
+    {"month stem once", kPlain, "不指定", "月干", "2", "", false, kNoneSettled},
     {"count 0 at a fixed position", kPlain, "丙", "日干", "0", "", false},
     {"at least 0", kPlain, "癸", "不固定", ">=0", "", true},
     {"at least 0 on an empty chart", "", "癸", "不固定", ">=0", "", true},
     {"not 0 adds nothing to a fixed position", kPlain, "丙", "日干", "非0", "", true},
-    {"the hour stem is another", kPlain, "甲", "时干", "非0", "", false, kUntouched},
+    {"the hour stem is another", kPlain, "甲", "时干", "非0", "", false, kNoneSettled},
 };
 
 TEST(StemRows, Cases) {
-  for (const RowCase& c : kCases) expectRow(Group::C, c);
+  for (const RowCase& c : kCases) expectRow(Group::Stems, c);
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 // texts, the labels, a cancelled dialog, empty files, replacing an earlier
 // load, files that could not be read, and the progress reports.
 
-#include "records/load.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "load_fakes.h"
 #include "records/labels.h"
 #include "text/gbk_codec.h"
+#include "workspace/load_command.h"
 
 namespace bazi {
 

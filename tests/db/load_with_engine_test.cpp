@@ -7,7 +7,7 @@
 #include "db_test_support.h"
 #include "edb_engine.h"
 #include "records/labels.h"
-#include "records/load.h"
+#include "workspace/load_command.h"
 
 namespace bazi {
 namespace {

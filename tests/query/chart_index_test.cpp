@@ -103,18 +103,6 @@ void expectSameResults(const ResultTable& indexed, const ResultTable& literal) {
   }
 }
 
-// The charts both sides leave in the caller's analysis.
-void expectSameChart(const ChartAnalysis& indexed, const ChartAnalysis& literal) {
-  for (size_t i = 0; i < literal.pillars.size(); ++i) {
-    EXPECT_EQ(indexed.pillars[i].character, literal.pillars[i].character) << "pillar " << i;
-    EXPECT_EQ(indexed.pillars[i].tenGod, literal.pillars[i].tenGod) << "pillar " << i;
-  }
-  for (size_t i = 0; i < literal.hiddenStems.size(); ++i) {
-    EXPECT_EQ(indexed.hiddenStems[i].character, literal.hiddenStems[i].character)
-        << "hidden stem " << i;
-  }
-}
-
 constexpr QueryThreading kLiteral{1, 4096, false};
 
 struct Differential {
@@ -144,7 +132,6 @@ TEST(ChartIndexQuery, GivesTheOutcomeOfDecomposingEveryChart) {
       expectSameResults(indexed.workspace.results, literal.workspace.results);
       EXPECT_EQ(indexed.workspace.countLabel, literal.workspace.countLabel);
       EXPECT_EQ(indexed.window.endings, literal.window.endings);
-      expectSameChart(indexed.analysis, literal.analysis);
       matched += literal.workspace.results.recordCount();
       if (::testing::Test::HasFailure()) return;
     }
@@ -189,8 +176,8 @@ TEST(ChartIndexQuery, FollowsTheRecordsFromQueryToQuery) {
   TarnelCalculator library;
   Side side({});
   ConditionPanel panel;
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-  setRowChoice(panel, Group::C, 1, RowField::Count, ">=1");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::Stems, 1, RowField::Count, ">=1");
   ChartRecord wood, metal;
   wood[kChartField] = "甲子 乙丑 丙寅 丁卯";
   metal[kChartField] = "庚申 辛酉 庚辰 己卯";
@@ -247,9 +234,9 @@ TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
     ConditionPanel panel;
     for (size_t k = 0; k < c.rows.size(); ++k) {
       const int row = static_cast<int>(k) + 1;
-      setRowChoice(panel, Group::H, row, RowField::Subject, c.rows[k].subject);
-      setRowChoice(panel, Group::H, row, RowField::Position, c.rows[k].position);
-      setRowChoice(panel, Group::H, row, RowField::Count, c.rows[k].count);
+      setRowChoice(panel, Group::Shensha, row, RowField::Subject, c.rows[k].subject);
+      setRowChoice(panel, Group::Shensha, row, RowField::Position, c.rows[k].position);
+      setRowChoice(panel, Group::Shensha, row, RowField::Count, c.rows[k].count);
     }
     testing::CountingCalculator counting(library);
     Side side(records);

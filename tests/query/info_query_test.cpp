@@ -119,7 +119,6 @@ class InfoQuery : public ::testing::TestWithParam<InfoCase> {
   testing::CountingCalculator counting;
   Workspace workspace;
   ConditionPanel panel;
-  ChartAnalysis analysis;
   Window window;
   QueryPorts ports{window, window};
 };
@@ -128,11 +127,11 @@ TEST_P(InfoQuery, ListsTheChartsMeetingEveryField) {
   const InfoCase& c = GetParam();
   for (const auto& [field, text] : c.fields) panel.infoTexts[static_cast<size_t>(field)] = text;
   if (c.yearStemWood) {
-    setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-    setRowChoice(panel, Group::C, 1, RowField::Position, "年干");
-    setRowChoice(panel, Group::C, 1, RowField::Count, "非0");
+    setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+    setRowChoice(panel, Group::Stems, 1, RowField::Position, "年干");
+    setRowChoice(panel, Group::Stems, 1, RowField::Count, "非0");
   }
-  runQuery(workspace, panel, analysis, counting, ports);
+  runQuery(workspace, panel, counting, ports);
   EXPECT_EQ(resultNames(workspace), c.matches);
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(c.conditions, c.matches.size()));
   EXPECT_EQ(window.messages.empty(), !c.matches.empty());
@@ -153,14 +152,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, InfoQuery, ::testing::ValuesIn(kCases), [](const
 // that decomposes every chart; the chart index decomposes none).
 TEST_F(InfoQuery, ChartsFailingTheFieldsAreNotDecomposed) {
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "男";
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-  runQuery(workspace, panel, analysis, counting, ports, QueryThreading{1, 4096, false});
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+  runQuery(workspace, panel, counting, ports, QueryThreading{1, 4096, false});
   EXPECT_EQ(counting.calls("element"), 2 * 20);  // 张 and 钱 alone
 }
 
 TEST_F(InfoQuery, InformationFieldsAloneRunTheQuery) {
   panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "博士后";
-  runQuery(workspace, panel, analysis, counting, ports);
+  runQuery(workspace, panel, counting, ports);
   EXPECT_EQ(workspace.countLabel, "条件数：1  符合数：0");
   EXPECT_EQ(window.messages, std::vector<std::string>{std::string(kNoMatchMessage)});
 }

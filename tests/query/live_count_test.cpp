@@ -32,18 +32,18 @@ struct Loaded {
   size_t queryMatches(const ConditionPanel& panel, PillarCalculator& calculator) {
     SilentWindow window;
     QueryPorts ports{window, window};
-    runQuery(workspace, panel, analysis, calculator, ports);
+    runQuery(workspace, panel, calculator, ports);
     return workspace.results.recordCount();
   }
   Workspace workspace;
-  ChartAnalysis analysis;
 };
 
-const std::atomic<bool> kGoOn{false};
+// Never asked to stop.
+const std::stop_token kGoOn;
 
 LiveCount counted(const Workspace& workspace, const ConditionPanel& panel,
                   PillarCalculator& calculator, unsigned threads) {
-  const std::optional<LiveCount> count = countMatches(workspace, panel, calculator, kGoOn, threads);
+  const std::optional<LiveCount> count = liveCountOf(workspace, panel, calculator, kGoOn, threads);
   if (!count) throw std::runtime_error("cancelled without being asked to");
   return *count;
 }
@@ -116,18 +116,18 @@ TEST(LiveCount, ReadsKeptRowCountsBack) {
   std::mt19937 random(5);
   Loaded loaded(randomRecords(500, random));
   ConditionPanel panel;
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-  setRowChoice(panel, Group::C, 1, RowField::Count, ">=1");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::Stems, 1, RowField::Count, ">=1");
   RowCountCache cache;
   const size_t alone =
-      countMatches(loaded.workspace, panel, library, kGoOn, 1, &cache)->conditions.front().alone;
+      liveCountOf(loaded.workspace, panel, library, kGoOn, 1, &cache)->conditions.front().alone;
   Loaded other(randomRecords(10, random));  // the same row over other charts
   const std::optional<LiveCount> kept =
-      countMatches(other.workspace, panel, library, kGoOn, 1, &cache);
+      liveCountOf(other.workspace, panel, library, kGoOn, 1, &cache);
   EXPECT_EQ(kept->conditions.front().alone, alone);
   cache.clear();
   const std::optional<LiveCount> fresh =
-      countMatches(other.workspace, panel, library, kGoOn, 1, &cache);
+      liveCountOf(other.workspace, panel, library, kGoOn, 1, &cache);
   EXPECT_EQ(fresh->conditions.front().alone, fresh->matches);
 }
 
@@ -158,30 +158,30 @@ struct RemovalCase {
 
 const RemovalCase kRemovalCases[] = {
     {"one condition matching nothing has no removal",
-     [](ConditionPanel& p) { setRow(p, Group::C, 1, "癸", ">=2"); }, 0, std::nullopt, 0},
+     [](ConditionPanel& p) { setRow(p, Group::Stems, 1, "癸", ">=2"); }, 0, std::nullopt, 0},
     {"a match needs no removal",
      [](ConditionPanel& p) {
-       setRow(p, Group::C, 1, "甲", "4");
+       setRow(p, Group::Stems, 1, "甲", "4");
        p.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
      },
      1, std::nullopt, 0},
     {"the conflicting row with the larger rest is named",
      [](ConditionPanel& p) {
-       setRow(p, Group::C, 1, "甲", ">=1");  // three charts
-       setRow(p, Group::C, 2, "庚", ">=1");  // one chart
+       setRow(p, Group::Stems, 1, "甲", ">=1");  // three charts
+       setRow(p, Group::Stems, 2, "庚", ">=1");  // one chart
      },
      0, 1, 3},
     {"an information field can be the one to go",
      [](ConditionPanel& p) {
-       setRow(p, Group::C, 1, "甲", ">=1");                              // three charts
+       setRow(p, Group::Stems, 1, "甲", ">=1");                          // three charts
        p.infoTexts[static_cast<size_t>(InfoField::Occupation1)] = "医";  // one chart
      },
      0, 1, 3},
     {"no removal that gives anything names none",
      [](ConditionPanel& p) {
-       setRow(p, Group::C, 1, "癸", ">=2");
-       setRow(p, Group::C, 2, "庚", ">=2");
-       setRow(p, Group::C, 3, "甲", "4");
+       setRow(p, Group::Stems, 1, "癸", ">=2");
+       setRow(p, Group::Stems, 2, "庚", ">=2");
+       setRow(p, Group::Stems, 3, "甲", "4");
      },
      0, std::nullopt, 0},
 };
@@ -214,10 +214,12 @@ TEST(LiveCount, ACancelledWalkGivesNoCount) {
   std::mt19937 random(3);
   Loaded loaded(randomRecords(3000, random));
   ConditionPanel panel;
-  setRow(panel, Group::C, 1, "甲", ">=1");
-  const std::atomic<bool> cancelled{true};
+  setRow(panel, Group::Stems, 1, "甲", ">=1");
+  std::stop_source source;
+  source.request_stop();
+  const std::stop_token cancelled = source.get_token();
   for (unsigned threads : {1u, 2u}) {
-    EXPECT_FALSE(countMatches(loaded.workspace, panel, library, cancelled, threads).has_value())
+    EXPECT_FALSE(liveCountOf(loaded.workspace, panel, library, cancelled, threads).has_value())
         << threads << " threads";
     EXPECT_FALSE(countTotal(loaded.workspace, panel, library, cancelled, threads).has_value())
         << threads << " threads";

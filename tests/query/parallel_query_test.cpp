@@ -1,6 +1,5 @@
 // The query spread over threads against the same query on one thread: the
-// same records in the same order, the same labels and endings, and the
-// caller's analysis left exactly as one thread walking every chart leaves it.
+// same records in the same order, and the same labels and endings.
 
 #include <gtest/gtest.h>
 
@@ -113,37 +112,6 @@ ConditionPanel randomPanel(std::mt19937& random) {
   return panel;
 }
 
-// Scratch values no row is likely to write, so a field left unwritten shows.
-void fillScratch(ChartAnalysis& analysis, std::mt19937& random) {
-  analysis.currentSubject = "旧" + std::to_string(random() % 100);
-  for (auto* counts :
-       {&analysis.elementCounts, &analysis.characterCounts, &analysis.tenGodCounts}) {
-    for (int& count : *counts) count = 100 + static_cast<int>(random() % 100);
-  }
-}
-
-template <class Slot>
-void expectSameSlots(const Slot& threaded, const Slot& single, const std::string& what) {
-  EXPECT_EQ(threaded.character, single.character) << what;
-  EXPECT_EQ(threaded.element, single.element) << what;
-  EXPECT_EQ(threaded.tenGod, single.tenGod) << what;
-  EXPECT_EQ(threaded.ordinal, single.ordinal) << what;
-}
-
-void expectSameAnalysis(const ChartAnalysis& threaded, const ChartAnalysis& single) {
-  for (size_t i = 0; i < single.pillars.size(); ++i) {
-    expectSameSlots(threaded.pillars[i], single.pillars[i], "pillar " + std::to_string(i));
-  }
-  for (size_t i = 0; i < single.hiddenStems.size(); ++i) {
-    expectSameSlots(threaded.hiddenStems[i], single.hiddenStems[i],
-                    "hidden stem " + std::to_string(i));
-  }
-  EXPECT_EQ(threaded.currentSubject, single.currentSubject);
-  EXPECT_EQ(threaded.elementCounts, single.elementCounts);
-  EXPECT_EQ(threaded.characterCounts, single.characterCounts);
-  EXPECT_EQ(threaded.tenGodCounts, single.tenGodCounts);
-}
-
 void expectSameResults(const ResultTable& threaded, const ResultTable& single) {
   ASSERT_EQ(threaded.rowCount(), single.rowCount());
   for (size_t row = 0; row < single.rowCount(); ++row) {
@@ -154,20 +122,17 @@ void expectSameResults(const ResultTable& threaded, const ResultTable& single) {
   }
 }
 
-// Both decompose every chart, so that the scratch fields are written by all.
+// Both decompose every chart.
 constexpr QueryThreading kOneThread{1, 4096, false};
-// More ranges than cores, each as short as it may be, so the scratch fields
-// of many ranges have to be put together.
+// More chunks than cores, each as short as it may be, so that the matches of
+// many chunks have to be listed in order.
 constexpr QueryThreading kFourThreads{4, 1, false};
 
 class ParallelQuery : public ::testing::Test {
  protected:
-  // Runs `trials` random condition sets over `records` both ways; the second
-  // side's analysis is carried over from trial to trial like the window's.
+  // Runs `trials` random condition sets over `records` both ways.
   void compareOver(const std::vector<ChartRecord>& records, int trials, std::mt19937& random) {
     Side single(records), threaded(records);
-    fillScratch(single.analysis, random);
-    threaded.analysis = single.analysis;
     for (int trial = 0; trial < trials; ++trial) {
       const ConditionPanel panel = randomPanel(random);
       single.run(panel, library, kOneThread);
@@ -178,7 +143,6 @@ class ParallelQuery : public ::testing::Test {
       EXPECT_EQ(threaded.workspace.countLabel, single.workspace.countLabel);
       EXPECT_EQ(threaded.workspace.statusLabel, single.workspace.statusLabel);
       EXPECT_EQ(threaded.window.endings, single.window.endings);
-      expectSameAnalysis(threaded.analysis, single.analysis);
       if (HasFailure()) return;
     }
   }
@@ -191,8 +155,6 @@ TEST_F(ParallelQuery, ThreadedRunsGiveTheSingleThreadedOutcome) {
   compareOver(randomRecords(3000, random), 150, random);
 }
 
-// Ranges of a few charts each: rows that hold or reach their count test only
-// now and then leave some ranges without a write to some scratch fields.
 // Shensha rows alone, or beside one row of another group, so that their
 // outcome decides which charts match.
 TEST_F(ParallelQuery, ShenshaRowsGiveTheSingleThreadedOutcome) {
@@ -204,7 +166,7 @@ TEST_F(ParallelQuery, ShenshaRowsGiveTheSingleThreadedOutcome) {
     ConditionPanel panel = randomPanel(random);
     if (trial % 2 == 0) panel = ConditionPanel();
     for (int n = 0; n < 2; ++n) {
-      ConditionRow& row = panel.row(Group::H, 1 + static_cast<int>(random() % 12));
+      ConditionRow& row = panel.row(Group::Shensha, 1 + static_cast<int>(random() % 12));
       row.subject = 1 + static_cast<int>(random() % 13);
       row.position = static_cast<int>(random() % 5);
       row.count = randomCount(CountList6, random);
@@ -214,14 +176,14 @@ TEST_F(ParallelQuery, ShenshaRowsGiveTheSingleThreadedOutcome) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     expectSameResults(threaded.workspace.results, single.workspace.results);
     EXPECT_EQ(threaded.workspace.countLabel, single.workspace.countLabel);
-    expectSameAnalysis(threaded.analysis, single.analysis);
     matched += single.workspace.results.recordCount();
     if (HasFailure()) return;
   }
   EXPECT_GT(matched, 0u);  // the rows did hold for some charts
 }
 
-TEST_F(ParallelQuery, ShortRangesPutTheScratchFieldsTogether) {
+// Tables of a few charts each, cut into chunks of one chart or a few.
+TEST_F(ParallelQuery, ShortTablesListTheirMatchesInTableOrder) {
   std::mt19937 random(7);
   const std::vector<ChartRecord> pool = randomRecords(3000, random);
   for (int table = 0; table < 60; ++table) {
@@ -236,7 +198,7 @@ TEST_F(ParallelQuery, ThreadsOnlyWhenTheCalculatorAllowsThem) {
   std::mt19937 random(3);
   const std::vector<ChartRecord> records = randomRecords(3000, random);
   ConditionPanel panel;
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "不指定");
   for (const bool threadSafe : {false, true}) {
     ThreadNotingCalculator noting(library, threadSafe, threadSafe);
     Side side(records);
@@ -253,7 +215,7 @@ TEST_F(ParallelQuery, ThreadsOnlyWhenTheCalculatorAllowsThem) {
 TEST_F(ParallelQuery, FewChartsStayOnTheCallersThread) {
   std::mt19937 random(5);
   ConditionPanel panel;
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "不指定");
   ThreadNotingCalculator noting(library, true);
   Side side(randomRecords(100, random));
   side.run(panel, noting, QueryThreading{4, 1000});
@@ -276,7 +238,7 @@ TEST_F(ParallelQuery, AMissingLibraryStopsOnTheCallersThread) {
   std::mt19937 random(17);
   Side side(randomRecords(3000, random));
   ConditionPanel panel;
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "不指定");
   EXPECT_THROW(side.run(panel, absent, kFourThreads), Stopped);
   EXPECT_EQ(stops, std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_TRUE(library.threadSafe());
@@ -299,12 +261,12 @@ TEST_F(ParallelQuery, ProgressComesFromTheCallersThreadInOrder) {
   std::mt19937 random(11);
   const std::vector<ChartRecord> records = randomRecords(20000, random);
   ConditionPanel panel;
-  setRowChoice(panel, Group::D, 1, RowField::Subject, "不指定");
+  setRowChoice(panel, Group::Branches, 1, RowField::Subject, "不指定");
   for (const QueryThreading threading : {kOneThread, QueryThreading{2, 1}}) {
     Side side(records);
     ProgressLog log;
     QueryPorts ports{side.window, side.window, &log};
-    runQuery(side.workspace, panel, side.analysis, library, ports, threading);
+    runQuery(side.workspace, panel, library, ports, threading);
     SCOPED_TRACE(threading.threads);
     // Start and end; a step between them only where the caller's thread takes
     // a chunk of its own, which with workers depends on the scheduler.
@@ -324,7 +286,7 @@ TEST_F(ParallelQuery, ProgressComesFromTheCallersThreadInOrder) {
 TEST_F(ParallelQuery, NoProgressWithoutConditionsOrCharts) {
   std::mt19937 random(13);
   ConditionPanel withRow;
-  setRowChoice(withRow, Group::B, 1, RowField::Subject, "不指定");
+  setRowChoice(withRow, Group::HiddenElements, 1, RowField::Subject, "不指定");
   const struct {
     ConditionPanel panel;
     size_t charts;
@@ -333,7 +295,7 @@ TEST_F(ParallelQuery, NoProgressWithoutConditionsOrCharts) {
     Side side(randomRecords(c.charts, random));
     ProgressLog log;
     QueryPorts ports{side.window, side.window, &log};
-    runQuery(side.workspace, c.panel, side.analysis, library, ports);
+    runQuery(side.workspace, c.panel, library, ports);
     EXPECT_TRUE(log.calls.empty()) << c.charts << " charts";
   }
 }

@@ -51,14 +51,13 @@ class QueryRunTest : public ::testing::Test {
   }
   // The calls counted are those of the walk that decomposes every chart; the
   // chart index gives the same matches (chart_index_test.cpp).
-  void run() { runQuery(workspace, panel, analysis, counting, ports, kDecomposing); }
+  void run() { runQuery(workspace, panel, counting, ports, kDecomposing); }
   static constexpr QueryThreading kDecomposing{1, 4096, false};
 
   TarnelCalculator library;
   testing::CountingCalculator counting;
   Workspace workspace;
   ConditionPanel panel;
-  ChartAnalysis analysis;
   FakeWindow window;
   QueryPorts ports{window, window};
 };
@@ -108,7 +107,7 @@ TEST_F(QueryRunTest, NoConditionShowsTitlesOnlyAndDecomposesNothing) {
 }
 
 TEST_F(QueryRunTest, EmptyTableWithConditionFindsNothing) {
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "木");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "木");
   run();
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(1, 0));
   ASSERT_EQ(window.messages.size(), 1u);
@@ -120,9 +119,9 @@ TEST_F(QueryRunTest, EmptyTableWithConditionFindsNothing) {
 
 TEST_F(QueryRunTest, MatchesKeepTableOrderAndSwitchToResults) {
   load({kWoodChart, kMetalChart, kWoodChart2});
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-  setRowChoice(panel, Group::C, 1, RowField::Position, "年干");
-  setRowChoice(panel, Group::C, 1, RowField::Count, "非0");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::Stems, 1, RowField::Position, "年干");
+  setRowChoice(panel, Group::Stems, 1, RowField::Count, "非0");
   run();
   EXPECT_EQ(resultNames(workspace), (std::vector<std::string>{"一", "三"}));
   EXPECT_EQ(workspace.results.rowCount(), 4u);
@@ -133,7 +132,7 @@ TEST_F(QueryRunTest, MatchesKeepTableOrderAndSwitchToResults) {
   EXPECT_EQ(counting.calls("element"), 3 * 20);  // every chart decomposed once
 
   // A second run is accepted and replaces the results.
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "庚");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "庚");
   run();
   EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"二"});
   EXPECT_EQ(workspace.results.rowCount(), 3u);
@@ -141,26 +140,27 @@ TEST_F(QueryRunTest, MatchesKeepTableOrderAndSwitchToResults) {
 
 TEST_F(QueryRunTest, EveryRowMustHold) {
   load({kWoodChart, kMetalChart});
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "金");  // only the second chart has metal
-  setRowChoice(panel, Group::A, 1, RowField::Count, "非0");
-  setRowChoice(panel, Group::D, 1, RowField::Subject, "子");  // only the first has 子
-  setRowChoice(panel, Group::D, 1, RowField::Count, "非0");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject,
+               "金");  // only the second chart has metal
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Count, "非0");
+  setRowChoice(panel, Group::Branches, 1, RowField::Subject, "子");  // only the first has 子
+  setRowChoice(panel, Group::Branches, 1, RowField::Count, "非0");
   run();
   EXPECT_TRUE(resultNames(workspace).empty());
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(2, 0));
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, kNoMatchMessage);
 
-  setRowChoice(panel, Group::D, 1, RowField::Subject, "酉");
+  setRowChoice(panel, Group::Branches, 1, RowField::Subject, "酉");
   run();
   EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"二"});
 }
 
 TEST_F(QueryRunTest, FailedPositionSkipsTheRestOfTheRow) {
-  setRowChoice(panel, Group::A, 1, RowField::Subject, "金");
-  setRowChoice(panel, Group::A, 1, RowField::Position, "年干");
-  setRowChoice(panel, Group::A, 1, RowField::Count, "非0");
-  setRowChoice(panel, Group::A, 1, RowField::Reveal, "透干");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "金");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Position, "年干");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Count, "非0");
+  setRowChoice(panel, Group::ChartElements, 1, RowField::Reveal, "透干");
 
   load({kWoodChart});  // year stem 甲 is wood: the position test fails
   run();
@@ -185,33 +185,33 @@ TEST_F(QueryRunTest, ShenshaRowsReadTheRecordsGenderAndJoinTheOtherRows) {
   load({withGender(chart("男", "甲子 辛未 丁巳 乙巳"), "男"),
         withGender(chart("女", "甲子 辛未 丁巳 乙巳"), "女"),
         withGender(chart("无", "甲子 辛未 丁巳 乙巳"), ""), kMetalChart});
-  setRowChoice(panel, Group::H, 5, RowField::Subject, "元辰");
-  setRowChoice(panel, Group::H, 5, RowField::Count, "非0");
+  setRowChoice(panel, Group::Shensha, 5, RowField::Subject, "元辰");
+  setRowChoice(panel, Group::Shensha, 5, RowField::Count, "非0");
   run();
   EXPECT_EQ(resultNames(workspace), (std::vector<std::string>{"男", "女"}));
 
-  setRowChoice(panel, Group::H, 5, RowField::Position, "月柱");
+  setRowChoice(panel, Group::Shensha, 5, RowField::Position, "月柱");
   run();
   EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"男"});
 
   // And-joined with a row of another group, evaluated before it.
-  setRowChoice(panel, Group::D, 1, RowField::Subject, "未");
-  setRowChoice(panel, Group::D, 1, RowField::Count, "0");
+  setRowChoice(panel, Group::Branches, 1, RowField::Subject, "未");
+  setRowChoice(panel, Group::Branches, 1, RowField::Count, "0");
   counting.reset();
   run();
   EXPECT_EQ(workspace.countLabel, labels::queryCountText(2, 0));
   EXPECT_TRUE(resultNames(workspace).empty());
   EXPECT_EQ(counting.calls("shenshaPillars"), 4);  // once per chart, whatever the other row found
 
-  setRowChoice(panel, Group::D, 1, RowField::Count, "1");
+  setRowChoice(panel, Group::Branches, 1, RowField::Count, "1");
   run();
   EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"男"});
 }
 
 TEST_F(QueryRunTest, MalformedChartIsDecomposedNotRejected) {
   load({chart("空", ""), chart("短", "甲子乙")});
-  setRowChoice(panel, Group::C, 1, RowField::Subject, "甲");
-  setRowChoice(panel, Group::C, 1, RowField::Count, "0");
+  setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
+  setRowChoice(panel, Group::Stems, 1, RowField::Count, "0");
   run();
   // The empty chart has no 甲; the short one keeps it on its year stem.
   EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"空"});

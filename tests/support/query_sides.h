@@ -26,8 +26,8 @@ class QuietWindow : public MessagePort, public TabSwitcher {
   std::vector<std::string> endings;
 };
 
-// One side of a comparison: a workspace loaded with the given records, and
-// the caller's analysis carried from run to run.
+// One side of a comparison: a workspace loaded with the given records, its
+// results carried from run to run.
 struct Side {
   explicit Side(const std::vector<ChartRecord>& records) {
     for (const ChartRecord& record : records) workspace.records.appendRecord(record);
@@ -36,11 +36,10 @@ struct Side {
   void run(const ConditionPanel& panel, PillarCalculator& calculator,
            const QueryThreading& threading) {
     QueryPorts ports{window, window};
-    runQuery(workspace, panel, analysis, calculator, ports, threading);
+    runQuery(workspace, panel, calculator, ports, threading);
   }
 
   Workspace workspace;
-  ChartAnalysis analysis;
   QuietWindow window;
 };
 

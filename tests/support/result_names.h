@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 
 namespace bazi::testing {
 

@@ -243,7 +243,7 @@ class ConditionSetsTest : public QObject {
       const char* shown;
     } rows[] = {{1, 1, "天乙贵人"}, {5, 9, "童子"}, {11, 12, "卷舌"}, {12, 13, "空亡"}};
     for (const auto& row : rows) {
-      QCOMPARE(w.panel().row(Group::H, row.row).subject, row.subject);
+      QCOMPARE(w.panel().row(Group::Shensha, row.row).subject, row.subject);
       QCOMPARE(w.find<QComboBox>(s("组合框_神煞") + QString::number(row.row)).currentText(),
                s(row.shown));
     }

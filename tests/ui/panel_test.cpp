@@ -37,16 +37,16 @@ class PanelTest : public QObject {
     QCOMPARE(count.currentText(), s("非0"));
     QVERIFY(click(notRevealed));
     QVERIFY(notRevealed.isChecked());
-    QVERIFY(panelRow(Group::B, 2).notRevealed);
+    QVERIFY(panelRow(Group::HiddenElements, 2).notRevealed);
 
     QVERIFY(chooseItem(subject, s("-")));
     QCOMPARE(position.currentText(), s("不固定"));
     QCOMPARE(count.currentText(), s("0"));
     QVERIFY(!notRevealed.isChecked());
     QVERIFY(!position.isEnabled() && !count.isEnabled() && !notRevealed.isEnabled());
-    QCOMPARE(panelRow(Group::B, 2).position, 0);
-    QCOMPARE(panelRow(Group::B, 2).count, 0);
-    QVERIFY(!panelRow(Group::B, 2).notRevealed);
+    QCOMPARE(panelRow(Group::HiddenElements, 2).position, 0);
+    QCOMPARE(panelRow(Group::HiddenElements, 2).count, 0);
+    QVERIFY(!panelRow(Group::HiddenElements, 2).notRevealed);
 
     QVERIFY(chooseItem(subject, s("金")));
     QVERIFY(position.isEnabled() && count.isEnabled() && notRevealed.isEnabled());
@@ -60,13 +60,13 @@ class PanelTest : public QObject {
     auto& revealed = radio(2);  // "透干" of row A 1
     QVERIFY(click(revealed));
     QVERIFY(revealed.isChecked());
-    QCOMPARE(panelRow(Group::A, 1).reveal, RevealOption::Revealed);
+    QCOMPARE(panelRow(Group::ChartElements, 1).reveal, RevealOption::Revealed);
 
     QVERIFY(chooseItem(combo("组合框_行1"), s("-")));
     QVERIFY(radio(1).isChecked());
     for (int n : {2, 3, 4, 5}) QVERIFY(!radio(n).isChecked());
     for (int n = 1; n <= 5; ++n) QVERIFY(!radio(n).isEnabled());
-    QCOMPARE(panelRow(Group::A, 1).reveal, RevealOption::Unrestricted);
+    QCOMPARE(panelRow(Group::ChartElements, 1).reveal, RevealOption::Unrestricted);
   }
 
   void positionOverwritesAChosenCountAndFreeLeavesIt() {
@@ -77,7 +77,7 @@ class PanelTest : public QObject {
     QCOMPARE(combo("组合框_神数量3").currentIndex(), 8);
     QVERIFY(chooseItem(combo("组合框_位置神3"), s("不固定")));
     QCOMPARE(combo("组合框_神数量3").currentText(), s("非0"));
-    QCOMPARE(panelRow(Group::F, 3).count, 8);
+    QCOMPARE(panelRow(Group::ChartTenGods, 3).count, 8);
   }
 
   void notZeroPresetInEveryGroup_data() {
@@ -126,7 +126,7 @@ class PanelTest : public QObject {
     QCOMPARE(combo("组合框_位置行3").currentText(), s("天干"));
     QCOMPARE(combo("组合框_行数量3").currentText(), s("3"));
     QVERIFY(radio(12).isChecked());
-    const ConditionRow& row = panelRow(Group::A, 3);
+    const ConditionRow& row = panelRow(Group::ChartElements, 3);
     QCOMPARE(row.subject, 3);
     QCOMPARE(row.position, 9);
     QCOMPARE(row.count, 3);
@@ -150,17 +150,17 @@ class PanelTest : public QObject {
     QVERIFY(chooseItem(subject, s("驿马")));  // another subject keeps the settings
     QCOMPARE(position.currentText(), s("年柱"));
     QCOMPARE(count.currentText(), s(">=2"));
-    QCOMPARE(panelRow(Group::H, 7).subject, 6);
-    QCOMPARE(panelRow(Group::H, 7).position, 1);
-    QCOMPARE(panelRow(Group::H, 7).count, 16);
+    QCOMPARE(panelRow(Group::Shensha, 7).subject, 6);
+    QCOMPARE(panelRow(Group::Shensha, 7).position, 1);
+    QCOMPARE(panelRow(Group::Shensha, 7).count, 16);
     QCOMPARE(harness_->panel().conditionCount(), 1);
 
     QVERIFY(chooseItem(subject, s("-")));
     QCOMPARE(position.currentText(), s("不固定"));
     QCOMPARE(count.currentText(), s("0"));
     QVERIFY(!position.isEnabled() && !count.isEnabled());
-    QCOMPARE(panelRow(Group::H, 7).position, 0);
-    QCOMPARE(panelRow(Group::H, 7).count, 0);
+    QCOMPARE(panelRow(Group::Shensha, 7).position, 0);
+    QCOMPARE(panelRow(Group::Shensha, 7).count, 0);
     QCOMPARE(harness_->panel().conditionCount(), 0);
   }
 
@@ -171,7 +171,7 @@ class PanelTest : public QObject {
     QVERIFY(click(harness_->find<QCheckBox>(s("选择框_干藏1"))));
     QCOMPARE(combo("组合框_位置干1").currentText(), s("月干"));
     QCOMPARE(combo("组合框_干数量1").currentText(), s("0"));
-    const ConditionRow& row = panelRow(Group::C, 1);
+    const ConditionRow& row = panelRow(Group::Stems, 1);
     QCOMPARE(row.count, 0);
     QVERIFY(row.noHiddenStem);
   }

@@ -21,12 +21,12 @@
 #include "edb_engine.h"
 #include "output_check.h"
 #include "query/query_run.h"
-#include "records/load.h"
 #include "result_output.h"
 #include "stats_output.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
+#include "workspace/load_command.h"
 
 namespace {
 
@@ -81,10 +81,9 @@ int runCommand(const bazi::cli::Options& options) {
   }
 
   bazi::TarnelCalculator calculator;
-  bazi::ChartAnalysis analysis;
   bazi::cli::RecordedOutcome outcome;
   bazi::QueryPorts queryPorts{outcome, outcome};
-  bazi::runQuery(workspace, panel, analysis, calculator, queryPorts);
+  bazi::runQuery(workspace, panel, calculator, queryPorts);
 
   if (options.stats) {
     bazi::cli::writeStats(workspace, panel.yinYangSwap, calculator, std::cout);

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "analysis/pillar_calculator.h"
-#include "records/workspace.h"
+#include "workspace/workspace.h"
 
 namespace bazi::cli {
 

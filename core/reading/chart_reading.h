@@ -5,6 +5,9 @@
 // said of each pillar shape, the facts the indexed query tests; any other
 // text from the same decomposition the query runs on it. Either way what a
 // chart's view shows and what a condition tests can never differ.
+//
+// A reading is a plain value; reading a chart uses the caller's analysis and calculator, which
+// require external synchronization.
 
 #include <array>
 #include <cstdint>
@@ -64,8 +67,7 @@ struct ChartReading {
   friend bool operator==(const ChartReading&, const ChartReading&) = default;
 };
 
-// Decomposes `chartText` into `analysis` (the one analysis state; its scratch
-// fields are left alone) and reads the chart from it. `gender` is the
+// Decomposes `chartText` into `analysis` and reads the chart from it. `gender` is the
 // record's 性别, which the shensha 元辰 depends on.
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
                        std::string_view chartText, const std::string& gender, bool yinYangSwap);

@@ -1,8 +1,7 @@
+#include "lists/choice_lists.h"
+
 #include <algorithm>
 #include <array>
-
-#include "analysis/shensha_pillars.h"
-#include "conditions/condition_panel.h"
 
 namespace bazi {
 namespace {
@@ -23,7 +22,7 @@ constexpr std::array<Items, 34> kShensha = {
     "太极贵人", "文昌贵人", "国印贵人", "天德合",   "月德合",   "金舆", "禄神",
     "羊刃",     "红艳煞",   "红鸾",     "天喜",     "劫煞",     "亡神", "灾煞",
     "孤辰",     "寡宿",     "魁罡",     "阴差阳错", "十恶大败", "天赦"};
-static_assert(kShensha.size() == ChartShensha::kCount + 1, "one item per shensha after \"-\"");
+static_assert(kShensha.size() == kShenshaItems + 1, "one item per shensha after \"-\"");
 constexpr std::array<Items, 11> kChartPositions = {"不固定", "年干", "年支", "月干", "月支", "日干",
                                                    "日支",   "时干", "时支", "天干", "地支"};
 constexpr std::array<Items, 10> kTenGodPositions = {"不固定", "年干", "年支", "月干", "月支",
@@ -76,17 +75,6 @@ constinit const ChoiceList RevealList{"RevealList", kRevealCaptions};
 int findItem(const ChoiceList& list, std::string_view gbkText) {
   const auto it = std::find(list.items.begin(), list.items.end(), gbkText);
   return it == list.items.end() ? -1 : static_cast<int>(it - list.items.begin());
-}
-
-const ChoiceList& infoFieldList(InfoField field) {
-  switch (field) {
-    case InfoField::Gender:
-      return GenderList;
-    case InfoField::Education:
-      return EducationList;
-    default:
-      return OccupationList;
-  }
 }
 
 }  // namespace bazi

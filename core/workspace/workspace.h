@@ -1,6 +1,9 @@
 #pragma once
 // What the main window shows of the charts: both tables and both labels. The
 // load and the query are its only writers; the window mirrors it.
+//
+// A workspace requires external synchronization: the load and the query write it on the user-
+// interface thread, and the live count and the statistics read it only while neither runs.
 
 #include <string>
 

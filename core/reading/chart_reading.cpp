@@ -1,7 +1,7 @@
-#include "analysis/chart_reading.h"
+#include "reading/chart_reading.h"
 
 #include "analysis/shensha_pillars.h"
-#include "conditions/condition_panel.h"
+#include "lists/choice_lists.h"
 
 namespace bazi {
 namespace {

@@ -1,0 +1,152 @@
+#include "query/chart_rows.h"
+
+#include "conditions/decomposed_chart_reader.h"
+#include "conditions/row_rules.h"
+#include "index/indexed_chart_reader.h"
+#include "index/pillar_shapes.h"
+#include "index/shape_tables.h"
+
+namespace bazi {
+
+struct ChartRows::Decomposed {
+  std::vector<PlannedRow<DecomposedChartReader>> rows;
+};
+
+struct ChartRows::Indexed {
+  std::unique_ptr<const ShapeTables> tables;
+  std::vector<PlannedRow<IndexedChartReader>> rows;
+  // With several rows asking about the pillars of a shensha, the first asks
+  // for all of them in one call.
+  bool allShenshaAtOnce = false;
+};
+
+namespace {
+
+// The subjects of every text group take their numbers first, in list order,
+// so that the candidates of "不指定" rise with their numbers.
+std::vector<FieldTexts> subjectsInListOrder() {
+  std::vector<FieldTexts> texts;
+  for (Group group : kEvaluatedGroups) {
+    const GroupRules& rules = rulesOf(group);
+    if (rules.form == RuleForm::Text) {
+      texts.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
+    }
+  }
+  return texts;
+}
+
+// The tables of the pillar shapes, when the index serves.
+std::unique_ptr<const ShapeTables> tablesIfIndexServes(const ChartIndex* index, bool anyRow,
+                                                       bool yinYangSwap,
+                                                       PillarCalculator& calculator) {
+  if (index == nullptr || !anyRow || index->indexedCount() == 0) return nullptr;
+  // Too large for the stack of a counting thread.
+  const auto shapes = std::make_unique<const PillarShapes>(calculator, yinYangSwap);
+  const std::vector<FieldTexts> subjects = subjectsInListOrder();
+  auto tables = std::make_unique<const ShapeTables>(*shapes, subjects);
+  if (!tables->usable()) return nullptr;
+  return tables;
+}
+
+template <class Reader, class SubjectOf>
+std::vector<PlannedRow<Reader>> planRows(const ChartRows& rows, const ConditionPanel& panel,
+                                         SubjectOf&& subjectOf) {
+  std::vector<PlannedRow<Reader>> planned;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Group group = rows.groupOf(i);
+    const int number = rows.numberOf(i);
+    planned.push_back(planRow<Reader>(group, number, panel.row(group, number), subjectOf));
+  }
+  return planned;
+}
+
+template <class Reader>
+bool allRowsHold(const std::vector<PlannedRow<Reader>>& rows, const Reader& chart) {
+  for (const PlannedRow<Reader>& row : rows) {
+    if (!rowHolds(row, chart)) return false;
+  }
+  return true;
+}
+
+template <class Reader>
+uint64_t rowsHolding(const std::vector<PlannedRow<Reader>>& rows, const Reader& chart) {
+  uint64_t holding = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rowHolds(rows[i], chart)) holding |= uint64_t{1} << i;
+  }
+  return holding;
+}
+
+}  // namespace
+
+ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
+                     const ChartIndex* index, PillarCalculator& calculator)
+    : records_(records), index_(index), calculator_(calculator), yinYangSwap_(panel.yinYangSwap) {
+  for (Group group : kEvaluatedGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      if (panel.row(group, k).subject == 0) continue;  // skipped by every chart
+      groups_.push_back(group);
+      numbers_.push_back(k);
+    }
+  }
+  auto decomposed = std::make_unique<Decomposed>();
+  decomposed->rows =
+      planRows<DecomposedChartReader>(*this, panel, [](Field, const ChoiceList& list, int item) {
+        return DecomposedChartReader::listItem(list, item);
+      });
+  decomposed_ = std::move(decomposed);
+  auto tables = tablesIfIndexServes(index, !empty(), yinYangSwap_, calculator);
+  if (tables == nullptr) return;
+  auto indexed = std::make_unique<Indexed>();
+  indexed->rows = planRows<IndexedChartReader>(
+      *this, panel, [&tables](Field field, const ChoiceList& list, int item) {
+        return tables->idOf(field, list.items[static_cast<size_t>(item)]);
+      });
+  int pillarRows = 0;
+  for (const PlannedRow<IndexedChartReader>& row : indexed->rows) {
+    if (rulesOf(row.group).form == RuleForm::Pillars && row.kind == SubjectKind::Named)
+      ++pillarRows;
+  }
+  indexed->allShenshaAtOnce = pillarRows > 1;
+  indexed->tables = std::move(tables);
+  indexed_ = std::move(indexed);
+}
+
+ChartRows::~ChartRows() = default;
+
+// Calls `test` with the reader of record `r` when the index serves and holds
+// its chart as four pairs; otherwise returns nothing.
+template <class Result, class Test>
+std::optional<Result> ChartRows::onIndexedChart(size_t r, RecordView record, ChartWork& work,
+                                                Test test) const {
+  const IndexedChart* entry = indexed_ != nullptr ? index_->entryOf(records_, r) : nullptr;
+  if (entry == nullptr || entry->indexed == 0) return std::nullopt;
+  const IndexedChartReader chart(*indexed_->tables, entry->pillars,
+                                 index_->genderOf(*entry, record, work.gender), calculator_,
+                                 indexed_->allShenshaAtOnce);
+  return test(chart);
+}
+
+bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
+  if (empty()) return true;  // nothing reads the chart
+  const auto indexed = onIndexedChart<bool>(
+      r, record, work,
+      [this](const IndexedChartReader& chart) { return allRowsHold(indexed_->rows, chart); });
+  if (indexed) return *indexed;
+  const uint64_t all = size() == 64 ? ~uint64_t{0} : (uint64_t{1} << size()) - 1;
+  return holding(r, record, work) == all;
+}
+
+uint64_t ChartRows::holding(size_t r, RecordView record, ChartWork& work) const {
+  if (empty()) return 0;
+  const auto indexed = onIndexedChart<uint64_t>(
+      r, record, work,
+      [this](const IndexedChartReader& chart) { return rowsHolding(indexed_->rows, chart); });
+  if (indexed) return *indexed;
+  decomposeChart(work.analysis, calculator_, record.field(kChartField), yinYangSwap_);
+  work.gender.assign(record.field(kGenderField));
+  const DecomposedChartReader chart(work.analysis, calculator_, work.gender);
+  return rowsHolding(decomposed_->rows, chart);
+}
+
+}  // namespace bazi

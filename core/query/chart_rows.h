@@ -1,0 +1,77 @@
+#pragma once
+// The set condition rows of one query, planned once for both readers of a
+// chart: the decomposed chart, for any chart text, and the indexed chart, for
+// the charts the chart index holds as four stem-branch pairs, when the index
+// serves the query. Whether it does is decided here alone (see the
+// constructor); the query, the live count and whatever else tests rows read
+// every chart through these.
+//
+// Planned rows are only read while charts are tested: safe for concurrent
+// access, each thread with a ChartWork of its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/chart_analysis.h"
+#include "conditions/condition_panel.h"
+#include "index/chart_index.h"
+#include "records/record_table.h"
+
+namespace bazi {
+
+// What one thread needs to test charts: the chart it decomposed last, and
+// the record's 性别.
+struct ChartWork {
+  ChartAnalysis analysis;
+  std::string gender;
+};
+
+class ChartRows {
+ public:
+  // The rows of `panel` whose subject is set, in evaluation order, for the
+  // charts of `records`. The index serves when it is given (the index of
+  // `records`), there is a row, the index holds some chart as four pairs,
+  // and the tables of the pillar shapes hold every text the calculator gives
+  // them; it then reads the charts it holds as `records` is now.
+  ChartRows(const ConditionPanel& panel, const RecordTable& records, const ChartIndex* index,
+            PillarCalculator& calculator);
+  ~ChartRows();
+  ChartRows(const ChartRows&) = delete;
+  ChartRows& operator=(const ChartRows&) = delete;
+
+  size_t size() const { return groups_.size(); }
+  bool empty() const { return groups_.empty(); }
+  // Row i in evaluation order: its group and its number within the group.
+  Group groupOf(size_t i) const { return groups_[i]; }
+  int numberOf(size_t i) const { return numbers_[i]; }
+  bool indexServes() const { return indexed_ != nullptr; }
+
+  // Whether every row holds for record `r` of the table. An indexed chart is
+  // read until its first failing row; a decomposed chart has every row
+  // tested, as the query always tested it.
+  bool allHold(size_t r, RecordView record, ChartWork& work) const;
+  // Bit i: row i holds for record `r`.
+  uint64_t holding(size_t r, RecordView record, ChartWork& work) const;
+
+ private:
+  struct Decomposed;
+  struct Indexed;
+  template <class Result, class Test>
+  std::optional<Result> onIndexedChart(size_t r, RecordView record, ChartWork& work,
+                                       Test test) const;
+
+  const RecordTable& records_;
+  const ChartIndex* index_;
+  PillarCalculator& calculator_;
+  bool yinYangSwap_;
+  std::vector<Group> groups_;
+  std::vector<int> numbers_;
+  std::unique_ptr<const Decomposed> decomposed_;
+  std::unique_ptr<const Indexed> indexed_;  // null: the index does not serve
+};
+
+}  // namespace bazi

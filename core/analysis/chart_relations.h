@@ -1,0 +1,77 @@
+#pragma once
+// One chart's relations, growth stages and 纳音, read from the tables of the
+// sixty pillars (analysis/pillar_relations.h) by its four pillars' numbers.
+// The condition rows, the statistics and the chart's view all read them here.
+// A chart that is not four pillars of the cycle has none: no relation, no
+// stage, no 纳音.
+//
+// A plain value over constant tables: safe for concurrent access.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+
+#include "analysis/pillar_relations.h"
+#include "analysis/shensha_pillars.h"
+
+namespace bazi {
+
+// Where an instance of a relation lies: bits 0 to 5 the pairs 年月, 年日,
+// 年时, 月日, 月时, 日时; bits 6 to 9 the triples 年月日, 年月时, 年日时, 月日时
+// (pillars 0 year … 3 hour).
+inline constexpr int kRelationPlaceCount = 10;
+using RelationPlaces = std::bitset<kRelationPlaceCount>;
+inline constexpr int kPairPlaceCount = 6;
+inline constexpr std::array<std::array<int, 2>, kPairPlaceCount> kPairPillars = {
+    {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+inline constexpr std::array<std::array<int, 3>, 4> kTriplePillars = {
+    {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
+// The pillars of an instance place, as bits.
+constexpr unsigned pillarsOfPlace(int place) {
+  if (place < kPairPlaceCount) {
+    const auto& p = kPairPillars[static_cast<size_t>(place)];
+    return (1u << p[0]) | (1u << p[1]);
+  }
+  const auto& p = kTriplePillars[static_cast<size_t>(place - kPairPlaceCount)];
+  return (1u << p[0]) | (1u << p[1]) | (1u << p[2]);
+}
+
+// The stem a growth stage is taken of: StageReferenceList items 日主, 年干,
+// 月干, 时干, and 本柱, each pillar's own stem on its own branch.
+inline constexpr int kOwnStemReference = 4;
+
+class ChartRelations {
+ public:
+  // A chart that is not four pillars of the cycle.
+  ChartRelations() = default;
+  ChartRelations(const PillarRelations& tables, const std::array<uint8_t, 4>& pillars);
+  ChartRelations(const PillarRelations& tables,
+                 const std::optional<std::array<uint8_t, 4>>& pillars);
+
+  bool ofTheCycle() const { return tables_ != nullptr; }
+  // The pillars' numbers; only of a chart of the cycle.
+  const std::array<uint8_t, 4>& pillars() const { return pillars_; }
+
+  // What the pair or triple at instance place `place` forms.
+  const RelationAnswer& answerAt(int place) const;
+  // The places whose pair or triple forms RelationList item `kind`, with
+  // RelationElementList item `element` (0 "-": any element or none).
+  RelationPlaces placesOf(int kind, int element) const;
+  // The pillars on whose branch the reference stem (StageReferenceList item
+  // `reference`) stands in StageList item `stage`; with 本柱, the pillars
+  // whose own stem stands in it on their own branch.
+  PillarSet stagePillars(int reference, int stage) const;
+  // The StageList item of the reference stem on pillar `pillar`'s branch.
+  int stageOn(int reference, int pillar) const;
+  // The pillars whose 纳音 is NaYinList item `item`: one 纳音, or (纳音金 …)
+  // any of an element.
+  PillarSet naYinPillars(int item) const;
+
+ private:
+  const PillarRelations* tables_ = nullptr;
+  std::array<uint8_t, 4> pillars_{};
+  std::array<const RelationAnswer*, kRelationPlaceCount> answers_{};
+};
+
+}  // namespace bazi

@@ -110,6 +110,52 @@ TEST(LiveCount, EqualsTheQueryOnRandomPanels) {
   }
 }
 
+// Every row of every group and every information field set at once: more
+// conditions than one word has bits. Every row holds for every chart; the
+// 学历 no record has makes every chart fail that field alone.
+TEST(LiveCount, CountsSeventyThreeConditions) {
+  TarnelCalculator library;
+  std::mt19937 random(73);
+  Loaded loaded(randomRecords(1500, random));
+  ConditionPanel panel;
+  for (Group group : kAllGroups) {
+    const GroupInfo& info = groupInfo(group);
+    for (int k = 1; k <= info.rowCount; ++k) {
+      ConditionRow& row = panel.row(group, k);
+      row.subject = 1;
+      const int atLeastNone = findItem(info.counts, ">=0");
+      row.count = atLeastNone >= 0 ? atLeastNone : findItem(info.counts, "<=7");
+    }
+  }
+  const auto field = [&panel](InfoField f) -> std::string& {
+    return panel.infoTexts[static_cast<size_t>(f)];
+  };
+  field(InfoField::Gender) = "女";
+  field(InfoField::Education) = "无此学历";
+  for (InfoField f : {InfoField::Occupation1, InfoField::Occupation2, InfoField::Occupation3}) {
+    field(f) = "医";
+  }
+  for (InfoField f : {InfoField::Event1, InfoField::Event2, InfoField::Event3, InfoField::Event4,
+                      InfoField::Event5}) {
+    field(f) = "出国";
+  }
+  ASSERT_EQ(panel.conditionCount(), kRowCount + kInfoFieldCount);
+  const LiveCount count = counted(loaded.workspace, panel, library, 2);
+  ASSERT_EQ(count.matches, 0u);
+  ASSERT_EQ(static_cast<int>(count.conditions.size()), kRowCount + kInfoFieldCount);
+  for (const CountedCondition& c : count.conditions) {
+    SCOPED_TRACE(c.isRow ? std::string(1, groupInfo(c.group).letter) + std::to_string(c.k)
+                         : "field " + std::to_string(static_cast<int>(c.field)));
+    ASSERT_EQ(c.alone, loaded.queryMatches(onlyCondition(panel, c), library));
+    ASSERT_EQ(c.without, loaded.queryMatches(withoutCondition(panel, c), library));
+  }
+  const CountedCondition& education = count.conditions[kRowCount + 1];
+  EXPECT_EQ(education.field, InfoField::Education);
+  EXPECT_GT(education.without, 0u);
+  ASSERT_TRUE(count.bestRemoval);
+  EXPECT_EQ(*count.bestRemoval, static_cast<size_t>(kRowCount + 1));
+}
+
 // Own counts kept from an earlier count are read back, not walked again.
 TEST(LiveCount, ReadsKeptRowCountsBack) {
   TarnelCalculator library;

@@ -186,7 +186,7 @@ std::string conditionKey(const ConditionPanel& panel, const CountedCondition& c)
   std::string key = "row ";
   for (int part : {static_cast<int>(c.group), row.subject, row.position, row.count,
                    static_cast<int>(row.reveal), int{row.notRevealed}, int{row.noHiddenStem},
-                   int{panel.yinYangSwap}}) {
+                   row.element, row.reference, int{panel.yinYangSwap}}) {
     key += std::to_string(part);
     key += ',';
   }

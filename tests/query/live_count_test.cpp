@@ -177,6 +177,31 @@ TEST(LiveCount, ReadsKeptRowCountsBack) {
   EXPECT_EQ(fresh->conditions.front().alone, fresh->matches);
 }
 
+// A kept count belongs to the whole row: its element and reference too.
+TEST(LiveCount, KeepsACountPerElementAndReference) {
+  TarnelCalculator library;
+  std::vector<ChartRecord> charts(2);
+  charts[0][kChartField] = "甲子 丙寅 戊午 庚申";  // 日主 戊: no 沐浴; 本柱 甲子 沐浴
+  charts[1][kChartField] = "甲申 甲子 甲辰 丁卯";  // 三合 水; 日主 甲 and 本柱 甲子 沐浴
+  Loaded loaded(charts);
+  RowCountCache cache;
+  const auto alone = [&](const ConditionPanel& panel) {
+    return liveCountOf(loaded.workspace, panel, library, kGoOn, 1, &cache)->conditions[0].alone;
+  };
+  ConditionPanel harmony;
+  setRowChoice(harmony, Group::Relations, 1, RowField::Subject, "三合");
+  setRowChoice(harmony, Group::Relations, 1, RowField::Count, "非0");
+  EXPECT_EQ(alone(harmony), 1u);
+  setRowChoice(harmony, Group::Relations, 1, RowField::Element, "金");
+  EXPECT_EQ(alone(harmony), 0u);
+  ConditionPanel bath;
+  setRowChoice(bath, Group::Stages, 1, RowField::Subject, "沐浴");
+  setRowChoice(bath, Group::Stages, 1, RowField::Count, "非0");
+  EXPECT_EQ(alone(bath), 1u);
+  setRowChoice(bath, Group::Stages, 1, RowField::Reference, "本柱");
+  EXPECT_EQ(alone(bath), 2u);
+}
+
 std::vector<ChartRecord> fourCharts() {
   const char* charts[] = {"甲子乙丑丙寅丁卯", "甲子甲子甲子甲子", "庚申辛酉壬戌癸亥",
                           "甲子乙丑丙寅"};

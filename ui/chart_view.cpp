@@ -109,7 +109,8 @@ ChartView::ChartView(ChartRecord record, ChartReading reading)
     : record_(std::move(record)), reading_(std::move(reading)) {
   setObjectName(QStringLiteral("ChartView"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("命盘"));
+  const QString name = toQString(record_[0]).trimmed();
+  setWindowTitle(name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘 — ") + name);
   QFont font = this->font();
   font.setPixelSize(12);
   setFont(font);

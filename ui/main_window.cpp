@@ -1,11 +1,13 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -16,6 +18,7 @@
 #include "condition_sets.h"
 #include "lined_label.h"
 #include "live_count.h"
+#include "menu_bar.h"
 #include "note_texts.h"
 #include "panel_binding.h"
 #include "panel_layout.h"
@@ -89,7 +92,15 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(caption());
   setFont(windowFont(font()));
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("客户区"));
+  setCentralWidget(client_);
   buildLayout();
+  menus_ = new MenuBar(*this);
+  setMenuBar(menus_);
+  for (QComboBox* field : infoFields_) menus_->letCommandKeysThrough(*field);
+  statusBar()->setSizeGripEnabled(true);
+  client_->installEventFilter(this);
   move(50, 50);
   resize(kInitialOuterSize);
 }
@@ -101,20 +112,21 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildLayout() {
-  QPushButton* load = placeButton(*this, QStringLiteral("按钮_载入数据库"),
+  QWidget& client = *client_;
+  QPushButton* load = placeButton(client, QStringLiteral("按钮_载入数据库"),
                                   QStringLiteral("载入数据库"), {11, 8, 110, 32});
   QPushButton* about =
-      placeButton(*this, QStringLiteral("按钮1"), QStringLiteral("软件说明"), {126, 9, 32, 32});
-  tree_ = new QTreeWidget(this);
+      placeButton(client, QStringLiteral("按钮1"), QStringLiteral("软件说明"), {126, 9, 32, 32});
+  tree_ = new QTreeWidget(&client);
   tree_->setObjectName(QStringLiteral("树型框1"));
   tree_->setGeometry(8, 46, 150, 395);
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(false);
-  status_ = placeLabel(*this, QStringLiteral("标签18"), QString(), {8, 447, 120, 20});
-  count_ = placeLabel(*this, QStringLiteral("标签19"), QString(), {38, 474, 120, 20});
+  status_ = placeLabel(client, QStringLiteral("标签18"), QString(), {8, 447, 120, 20});
+  count_ = placeLabel(client, QStringLiteral("标签19"), QString(), {38, 474, 120, 20});
   buildTabs();
   // Created after the tab control, so it stands over its lower edge.
-  note_ = placeLabel(*this, QStringLiteral("标签157"), notes::conditionsAreJoined(),
+  note_ = placeLabel(client, QStringLiteral("标签157"), notes::conditionsAreJoined(),
                      {174, 470, 752, 20});
 
   connect(load, &QPushButton::clicked, this, &MainWindow::loadDatabases);
@@ -122,7 +134,7 @@ void MainWindow::buildLayout() {
 }
 
 void MainWindow::buildTabs() {
-  tabs_ = new QTabWidget(this);
+  tabs_ = new QTabWidget(client_);
   tabs_->setObjectName(QStringLiteral("高级选择夹1"));
   tabs_->setGeometry(164, 8, 776, 490);
 
@@ -152,6 +164,7 @@ void MainWindow::buildTabs() {
   connect(query, &QPushButton::clicked, this, &MainWindow::runQueryCommand);
   wireFileCommands(*tenGods);
 
+  infoFields_ = controls.info;
   liveCount_ = new LiveCountLabels(workspace_, panel_, calculator_, controls, *tabs_,
                                    {elements, stems, tenGods, shensha, info}, this);
   binding_ = new PanelBinding(panel_, std::move(controls), this);
@@ -220,9 +233,6 @@ void MainWindow::wireFileCommands(QWidget& tenGodsPage) {
   connect(buttons.openConditions, &QPushButton::clicked, this, &MainWindow::openConditions);
   connect(buttons.saveConditions, &QPushButton::clicked, this, &MainWindow::saveConditions);
   connect(buttons.exportResults, &QPushButton::clicked, this, &MainWindow::exportResults);
-  addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openConditions(); });
-  addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveConditions(); });
-  addWindowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportResults(); });
 }
 
 void MainWindow::saveConditions() {
@@ -242,6 +252,29 @@ void MainWindow::exportResults() {
   if (busy_) return;
   ::bazi::ui::exportResults(workspace_.results, *dialogs_, ports_.messages,
                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void MainWindow::exportStatistics() {
+  if (busy_) return;
+  statsPage_->exportChosen();
+}
+
+void MainWindow::clearConditions() {
+  if (busy_) return;
+  panel_ = ConditionPanel{};
+  binding_->showModel();
+  liveCount_->recount();
+}
+
+void MainWindow::openUserGuide() { ports_.browser.open(pages_.address(pages::kUserGuide)); }
+
+void MainWindow::openCurrentChartView() {
+  const bool ofRecords = tabs_->currentWidget()->isAncestorOf(recordsGrid_);
+  if (!ofRecords && !tabs_->currentWidget()->isAncestorOf(resultsGrid_)) return;
+  const QTableView& grid = ofRecords ? *recordsGrid_ : *resultsGrid_;
+  if (grid.currentIndex().isValid()) {
+    openChartView(ofRecords ? recordsModel_ : resultsModel_, grid.currentIndex().row());
+  }
 }
 
 void MainWindow::openChartView(const ChartTableModel& model, int viewRow) {
@@ -266,12 +299,18 @@ void MainWindow::showLabels() {
 // Before the window is framed the frame adds nothing.
 QSize MainWindow::frameExtent() const { return frameGeometry().size() - geometry().size(); }
 
-QSize MainWindow::outerSize() const { return size() + frameExtent(); }
+// The menu bar and the status bar, which the layout stacks around the client area.
+QSize MainWindow::chromeExtent() const {
+  const int bars = menuWidget()->sizeHint().height() + statusBar()->sizeHint().height();
+  return {0, bars};
+}
 
-void MainWindow::resizeOuter(QSize outer) { resize(outer - frameExtent()); }
+QSize MainWindow::outerSize() const { return client_->size() + frameExtent(); }
+
+void MainWindow::resizeOuter(QSize outer) { resize(outer - frameExtent() + chromeExtent()); }
 
 void MainWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
+  QMainWindow::showEvent(event);
   // The frame is known once the window is shown: the first size is an outer one.
   if (!shown_) {
     const std::optional<WindowPlace> place = rememberedWindowPlace();
@@ -298,9 +337,12 @@ void MainWindow::applyGeometry(const MainGeometry& g) {
   count_->setGeometry(g.count);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  applyGeometry(resized(currentGeometry(), outerSize()));
+// The rule follows the client area, wherever the bars around it leave it.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    applyGeometry(resized(currentGeometry(), outerSize()));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::openExitPageIfDue() {

@@ -1,11 +1,14 @@
 #pragma once
-// The main window: the load and about buttons, the files of the last load,
-// the status and count labels, and seven tab pages with the records grid, the
-// condition panel and the results grid. It owns the tables and the panel; the
-// load and the query change them, and the window shows them afterwards.
+// The main window: a menu bar (menu_bar.h) over the client area, which holds
+// the load and about buttons, the files of the last load, the status and count
+// labels, and the tab pages with the records grid, the condition panel, the
+// results grid and the statistics; a status bar under it says where a file
+// went. It owns the tables and the panel; the load and the query change them,
+// and the window shows them afterwards. Used from the window's thread only.
 
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
+#include <array>
 #include <chrono>
 
 #include "analysis/chart_analysis.h"
@@ -19,6 +22,7 @@
 #include "resize_rule.h"
 #include "shell_ports.h"
 
+class QComboBox;
 class QLabel;
 class QTabWidget;
 class QTableView;
@@ -29,12 +33,13 @@ namespace bazi::ui {
 class AboutWindow;
 class DraggedColumnWidths;
 class LiveCountLabels;
+class MenuBar;
 class PanelBinding;
 class StatsPage;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
 
-class MainWindow : public QWidget, private TabSwitcher {
+class MainWindow : public QMainWindow, private TabSwitcher {
   Q_OBJECT
 
  public:
@@ -43,9 +48,12 @@ class MainWindow : public QWidget, private TabSwitcher {
 
   const Workspace& workspace() const { return workspace_; }
   const ConditionPanel& panel() const { return panel_; }
-  // The size the resize rule reads: frame and caption included.
+  // The size the resize rule reads: the client area with the frame and
+  // caption around it; the menu bar and the status bar are not counted, so
+  // the controls keep their places in the client area.
   QSize outerSize() const;
   void resizeOuter(QSize outer);
+  MenuBar& menus() { return *menus_; }
 
   // The commands of the buttons 按钮_载入数据库, 按钮_查询 and 按钮1. While a
   // load or a query runs, none of them starts.
@@ -53,12 +61,19 @@ class MainWindow : public QWidget, private TabSwitcher {
   void runQueryCommand();
   void openAboutWindow();
 
-  // 保存条件… and 打开条件… (Ctrl+S, Ctrl+O), 导出结果… (Ctrl+E).
+  // 保存条件… and 打开条件… (Ctrl+S, Ctrl+O), 导出结果… (Ctrl+E), 导出统计….
   void saveConditions();
   void openConditions();
   void exportResults();
+  void exportStatistics();
+  // 清空条件: the panel as at start-up.
+  void clearConditions();
+  // 用户指南 (F1), the page shipped with the program.
+  void openUserGuide();
   // The view 命盘 of the chart in row `viewRow` of a grid (double-click, Enter).
   void openChartView(const ChartTableModel& model, int viewRow);
+  // The view of the current row of the grid on the page shown, if any.
+  void openCurrentChartView();
   // The dialogs the file commands ask; Qt's own unless a test answers.
   void setFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
 
@@ -67,12 +82,13 @@ class MainWindow : public QWidget, private TabSwitcher {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void switchToTab(int index) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QSize frameExtent() const;
+  QSize chromeExtent() const;
   void buildLayout();
   void buildTabs();
   void showLabels();
@@ -92,6 +108,8 @@ class MainWindow : public QWidget, private TabSwitcher {
 
   ChartTableModel recordsModel_;
   ChartTableModel resultsModel_;
+  QWidget* client_ = nullptr;  // 客户区: the controls at their places
+  MenuBar* menus_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* count_ = nullptr;
@@ -100,6 +118,7 @@ class MainWindow : public QWidget, private TabSwitcher {
   QTableView* recordsGrid_ = nullptr;
   QTableView* resultsGrid_ = nullptr;
   PanelBinding* binding_ = nullptr;
+  std::array<QComboBox*, kInfoFieldCount> infoFields_{};
   StatsPage* statsPage_ = nullptr;  // page 7, "统计"
   LiveCountLabels* liveCount_ = nullptr;
   std::vector<QPointer<AboutWindow>> aboutWindows_;

@@ -59,6 +59,8 @@ class StatsPage : public QWidget {
   void setExportPathChooser(std::function<QString()> chooser) {
     chooseExportPath_ = std::move(chooser);
   }
+  // "导出统计…": asks where, then exports there.
+  void exportChosen();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +70,6 @@ class StatsPage : public QWidget {
   void show(const Outcome& outcome);
   void fillTable();
   void followTabs();
-  void exportChosen();
 
   QTabWidget& tabs_;
   QLabel* note_ = nullptr;

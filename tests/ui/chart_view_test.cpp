@@ -103,7 +103,7 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     doubleClickRow(records(), 1);
     QCOMPARE(openViews().size(), 1);
     ChartView& view = *openViews().constFirst();
-    QCOMPARE(view.windowTitle(), s("命盘"));
+    QCOMPARE(view.windowTitle(), s("命盘 — 张二"));  // the person it is of
     QVERIFY(!view.isModal());
     for (const Shown& shown : kZhangEr) {
       QCOMPARE(labelText(view, s(shown.label)) + s(" @") + s(shown.label),

@@ -85,7 +85,7 @@ class LayoutTest : public QObject {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     auto& button = harness_->find<QPushButton>(name);
-    QCOMPARE(button.parentWidget(), &harness_->window());
+    QCOMPARE(button.parentWidget(), harness_->window().centralWidget());
     QCOMPARE(button.geometry(), geometry);
     QCOMPARE(button.text(), text);
   }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -102,7 +103,9 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   statusBar()->setSizeGripEnabled(true);
   client_->installEventFilter(this);
   move(50, 50);
-  resize(kInitialOuterSize);
+  resize(kInitialOuterSize + chromeExtent());
+  // Exactly as the user left it, on a screen that is there.
+  restored_ = restoreGeometry(rememberedWindowGeometry().geometry);
 }
 
 // The statistics job reads the tables, which go before the pages do.
@@ -312,13 +315,26 @@ void MainWindow::resizeOuter(QSize outer) { resize(outer - frameExtent() + chrom
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The frame is known once the window is shown: the first size is an outer one.
-  if (!shown_) {
-    const std::optional<WindowPlace> place = rememberedWindowPlace();
-    // A place on a screen that is gone would hide the window.
-    if (place && QGuiApplication::screenAt(place->position) != nullptr) move(place->position);
-    resizeOuter(place ? place->outerSize : kInitialOuterSize);
-  }
+  if (!shown_ && !restored_) resizeOuter(kInitialOuterSize);
+  // Before the window manager frames the window, its frame of the last run
+  // stands in. (A first start takes the layout's place and size.)
+  if (!shown_ && restored_) keepOnScreen(rememberedWindowGeometry().frame);
   shown_ = true;
+}
+
+void MainWindow::keepOnScreen(QMargins frame) {
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr || isMaximized() || isFullScreen()) return;
+  const QRect framed = geometry().marginsAdded(frame);
+  const QRect fitted = fittedInto(framed, shownOn->availableGeometry());
+  if (fitted != framed) setGeometry(fitted.marginsRemoved(frame));
+}
+
+QMargins MainWindow::frameMargins() const {
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
 }
 
 MainGeometry MainWindow::currentGeometry() const {
@@ -352,7 +368,7 @@ void MainWindow::openExitPageIfDue() {
 }
 
 void MainWindow::rememberBetweenRuns() {
-  if (!isMaximized() && !isFullScreen()) rememberWindowPlace({pos(), outerSize()});
+  rememberWindowGeometry({saveGeometry(), frameMargins()});
   recordsWidths_->save();
   resultsWidths_->save();
 }

@@ -95,6 +95,8 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
   void openExitPageIfDue();
+  void keepOnScreen(QMargins frame);
+  QMargins frameMargins() const;
   void wireGrid(QTableView& grid, ChartTableModel& model);
   void wireFileCommands(QWidget& tenGodsPage);
   void rememberBetweenRuns();
@@ -128,6 +130,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   DraggedColumnWidths* recordsWidths_ = nullptr;
   DraggedColumnWidths* resultsWidths_ = nullptr;
   bool shown_ = false;
+  bool restored_ = false;  // the place and size of the last run came back
   // A load or query is running. Its progress dialog blocks the user's input
   // to the window but lets events through, so the commands check this too.
   bool busy_ = false;

@@ -31,6 +31,7 @@
 #include "row_copy.h"
 #include "stats_page.h"
 #include "tab_canvas.h"
+#include "whole_text_label.h"
 #include "widget_factory.h"
 #include "window_settings.h"
 
@@ -126,7 +127,7 @@ void MainWindow::buildLayout() {
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(false);
   status_ = placeLabel(client, QStringLiteral("标签18"), QString(), {8, 447, 120, 20});
-  count_ = placeLabel(client, QStringLiteral("标签19"), QString(), {38, 474, 120, 20});
+  count_ = placeWholeTextLabel(client, QStringLiteral("标签19"), {38, 474, 120, 20}, 0);
   buildTabs();
   // Created after the tab control, so it stands over its lower edge.
   note_ = placeLabel(client, QStringLiteral("标签157"), notes::conditionsAreJoined(),
@@ -296,7 +297,7 @@ void MainWindow::switchToTab(int index) { tabs_->setCurrentIndex(index); }
 
 void MainWindow::showLabels() {
   status_->setText(toQString(workspace_.statusLabel));
-  count_->setText(toQString(workspace_.countLabel));
+  count_->showWholeText(toQString(workspace_.countLabel));
 }
 
 // Before the window is framed the frame adds nothing.
@@ -357,6 +358,7 @@ void MainWindow::applyGeometry(const MainGeometry& g) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     applyGeometry(resized(currentGeometry(), outerSize()));
+    count_->refit();  // its room below changed
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -36,6 +36,7 @@ class LiveCountLabels;
 class MenuBar;
 class PanelBinding;
 class StatsPage;
+class WholeTextLabel;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
 
@@ -114,7 +115,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   MenuBar* menus_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* status_ = nullptr;
-  QLabel* count_ = nullptr;
+  WholeTextLabel* count_ = nullptr;
   QLabel* note_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QTableView* recordsGrid_ = nullptr;

@@ -211,7 +211,7 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
   QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
   QTabWidget& tabs() { return harness_->find<QTabWidget>(s("高级选择夹1")); }
   QString status() { return harness_->find<QLabel>(s("标签18")).text(); }
-  QString count() { return harness_->find<QLabel>(s("标签19")).text(); }
+  QString count() { return wholeText(harness_->find<QLabel>(s("标签19"))); }
 };
 
 QTEST_MAIN(LoadQueryTest)

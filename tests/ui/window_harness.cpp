@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "qt_text.h"
+#include "whole_text_label.h"
 
 namespace bazi::ui::test {
 
@@ -106,6 +107,11 @@ bool click(QAbstractButton& button) {
   if (!button.isEnabled()) return false;
   QTest::mouseClick(&button, Qt::LeftButton);
   return true;
+}
+
+QString wholeText(const QLabel& label) {
+  const auto* whole = qobject_cast<const WholeTextLabel*>(&label);
+  return whole != nullptr ? whole->wholeText() : label.text();
 }
 
 void typeText(QComboBox& combo, const QString& text) {

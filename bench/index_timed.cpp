@@ -35,7 +35,7 @@ class GivenFile : public FileChooser,
   std::string programFolder() override { return "."; }
   void removeAllItems() override {}
   void addTopLevelItem(std::string_view) override {}
-  void filesNotRead(const std::vector<std::string>&) override { failed = true; }
+  void filesNotRead(const std::vector<UnreadFile>&) override { failed = true; }
   bool failed = false;
 
  private:

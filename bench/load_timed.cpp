@@ -26,7 +26,9 @@ class GivenFiles : public bazi::FileChooser,
   std::string programFolder() override { return "."; }
   void removeAllItems() override {}
   void addTopLevelItem(std::string_view) override {}
-  void filesNotRead(const std::vector<std::string>& paths) override { notRead_ = paths; }
+  void filesNotRead(const std::vector<bazi::UnreadFile>& files) override {
+    for (const bazi::UnreadFile& file : files) notRead_.push_back(file.path);
+  }
   const std::vector<std::string>& notRead() const { return notRead_; }
 
  private:

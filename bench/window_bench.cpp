@@ -47,7 +47,7 @@ class GivenFiles : public FileChooser {
 
 class PrintedMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
+  void showMessage(std::string_view text, MessageKind, bool) override {
     std::printf("  message: %s\n", ui::toQString(text).toUtf8().constData());
   }
 };

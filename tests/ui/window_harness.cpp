@@ -19,9 +19,8 @@
 
 namespace bazi::ui::test {
 
-void FakeMessages::showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                               bool ownedByMainWindow) {
-  shown.push_back({toQString(text), toQString(caption), icon, ownedByMainWindow});
+void FakeMessages::showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) {
+  shown.push_back({toQString(text), kind, ownedByMainWindow});
 }
 
 std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,

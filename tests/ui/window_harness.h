@@ -25,15 +25,13 @@ namespace bazi::ui::test {
 
 struct ShownMessage {
   QString text;
-  QString caption;  // empty: the box's default caption
-  MessageIcon icon;
+  MessageKind kind;
   bool ownedByMainWindow;
 };
 
 class FakeMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                   bool ownedByMainWindow) override;
+  void showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) override;
   std::vector<ShownMessage> shown;
 };
 

@@ -11,13 +11,15 @@
 
 #include "calendar_commands.h"
 #include "commands.h"
+#include "install_layout.h"
 #include "output_check.h"
 #include "text/shown_text.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb\n"
+    "usage: bazi-db --version\n"
+    "       bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb\n"
     "       bazi-db export [--force] [--bom] IN.edb [OUT.csv]\n"
     "       bazi-db info IN.edb\n"
     "       bazi-db cast [--midnight] [--summer-time] [--longitude DEG] DATETIME...|-\n"
@@ -148,6 +150,10 @@ void runCommand(const Options& options) {
   bazi::tools::finishOutput(std::cout);
 }
 
+bool asksForVersion(const std::vector<std::string>& args) {
+  return !args.empty() && args[0] == "--version";
+}
+
 bool asksForHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--") return false;
@@ -161,8 +167,12 @@ bool asksForHelp(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (asksForHelp(args)) {
-      std::cout << kUsage;
+    if (asksForHelp(args) || asksForVersion(args)) {
+      if (asksForVersion(args)) {
+        std::cout << "bazi-db " << bazi::install::kVersion << "\n";
+      } else {
+        std::cout << kUsage;
+      }
       bazi::tools::finishOutput(std::cout);
       return 0;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "edb_engine.h"
 #include "records/load.h"
 
@@ -45,11 +46,9 @@ double peakResidentMiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: load_bench FILE.edb...\n");
-    return 2;
-  }
-  GivenFiles files(std::vector<std::string>(argv + 1, argv + argc));
+  const bazi::bench::CommandLine line =
+      bazi::bench::readCommandLine(argc, argv, "load_bench FILE.edb...", {}, 1, SIZE_MAX);
+  GivenFiles files(line.words);
   bazi::EdbReader reader;
   bazi::LoadPorts ports{files, files, reader, files, files};
   bazi::Workspace workspace;

@@ -2,12 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "panel_layout.h"
+#include "condition_names.h"
 #include "records/labels.h"
 #include "whole_text_label.h"
 #include "widget_factory.h"
@@ -28,15 +27,6 @@ constexpr std::array<LabelPlace, 5> kLabelPlaces = {{
     {{424, 40, 342, 20}, 80},   // 条件4—神煞: right of the shensha group
     {{430, 52, 336, 20}, 80},   // 条件5—信息: right of the fields
 }};
-
-// The information fields as their captions name them, in InfoField order.
-const char* const kFieldNames[] = {"性别",      "学历",      "职业1",     "职业2",     "职业3",
-                                   "流年事件1", "流年事件2", "流年事件3", "流年事件4", "流年事件5"};
-
-QString withoutColon(QString caption) {
-  if (caption.endsWith(QStringLiteral("："))) caption.chop(1);
-  return caption;
-}
 
 bool loaded(const Workspace& workspace) {
   return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
@@ -262,23 +252,8 @@ void LiveCountLabels::clearRowTips() {
 
 // "条件3—十神 八字 条件二", "条件5—信息 职业1": as the panel shows them.
 QString LiveCountLabels::conditionName(const CountedCondition& c) const {
-  if (!c.isRow) {
-    const QWidget& field = *controls_.info[static_cast<size_t>(c.field)];
-    return pageTitleOf(field) + QLatin1Char(' ') +
-           QString::fromUtf8(kFieldNames[static_cast<size_t>(c.field)]);
-  }
-  const QComboBox& subject = *controls_.groups[static_cast<size_t>(c.group)].at(c.k - 1).subject;
-  const auto* box = qobject_cast<const QGroupBox*>(subject.parentWidget());
-  QString name = pageTitleOf(subject) + QLatin1Char(' ');
-  if (box != nullptr) name += box->title() + QLatin1Char(' ');
-  return name + withoutColon(rowCaption(c.k));
-}
-
-QString LiveCountLabels::pageTitleOf(const QWidget& control) const {
-  for (int i = 0; i < tabs_.count(); ++i) {
-    if (tabs_.widget(i)->isAncestorOf(&control)) return tabs_.tabText(i);
-  }
-  return {};
+  const ConditionNames names(tabs_, controls_);
+  return c.isRow ? names.rowName(c.group, c.k) : names.infoFieldName(c.field);
 }
 
 }  // namespace bazi::ui

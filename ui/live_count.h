@@ -78,7 +78,6 @@ class LiveCountLabels : public QObject {
   void showCount(const LiveCount& count);
   void clearRowTips();
   QString conditionName(const CountedCondition& c) const;
-  QString pageTitleOf(const QWidget& control) const;
 
   const Workspace& workspace_;
   const ConditionPanel& panel_;

@@ -2,12 +2,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -150,6 +150,13 @@ void MainWindow::buildTabs() {
   TabCanvas* info = TabCanvas::addPage(*tabs_, QStringLiteral("条件5—信息"));
   TabCanvas* results = TabCanvas::addPage(*tabs_, QStringLiteral("查询结果"));
   statsPage_ = new StatsPage(*TabCanvas::addPage(*tabs_, QStringLiteral("统计")), *tabs_);
+  statsPage_->setExportPathChooser([this] { return chooseStatisticsPath(); });
+  connect(statsPage_, &StatsPage::exported, this,
+          [this](const QString& csvPath, const QString& picturePath) {
+            statusBar()->showMessage(
+                QStringLiteral("统计已导出到 %1 和 %2")
+                    .arg(QDir::toNativeSeparators(csvPath), QDir::toNativeSeparators(picturePath)));
+          });
 
   recordsGrid_ = placeGrid(*records, "高级表格_记录", recordsModel_);
   resultsGrid_ = placeGrid(*results, "高级表格_结果", resultsModel_);
@@ -169,6 +176,7 @@ void MainWindow::buildTabs() {
   wireFileCommands(*tenGods);
 
   infoFields_ = controls.info;
+  panelControls_ = controls;
   liveCount_ = new LiveCountLabels(workspace_, panel_, calculator_, controls, *tabs_,
                                    {elements, stems, tenGods, shensha, info}, this);
   binding_ = new PanelBinding(panel_, std::move(controls), this);
@@ -211,7 +219,7 @@ void MainWindow::runQueryCommand() {
   resultsWidths_->applyAfterFill(workspace_.results);
   showLabels();
   if (workspace_.statusLabel == labels::kQueryDone) {
-    statsPage_->startAfterQuery(workspace_, panel_.yinYangSwap, calculator_);
+    statsPage_->startAfterQuery(workspace_, panel_, calculator_);
   }
   held.passOn(ports_.messages);
 }
@@ -241,12 +249,17 @@ void MainWindow::wireFileCommands(QWidget& tenGodsPage) {
 
 void MainWindow::saveConditions() {
   if (busy_) return;
-  saveConditionSet(panel_, *dialogs_, ports_.messages, conditionsFolder(ports_.folder));
+  const QString path = saveConditionSet(panel_, *dialogs_, ports_.messages,
+                                        conditionsFolder(ports_.folder), conditionNames());
+  if (!path.isEmpty()) {
+    statusBar()->showMessage(QStringLiteral("条件已保存到 %1").arg(QDir::toNativeSeparators(path)));
+  }
 }
 
 void MainWindow::openConditions() {
   if (busy_) return;
-  if (openConditionSet(panel_, *dialogs_, ports_.messages, conditionsFolder(ports_.folder))) {
+  if (openConditionSet(panel_, *dialogs_, ports_.messages, conditionsFolder(ports_.folder),
+                       conditionNames())) {
     binding_->showModel();
     liveCount_->recount();
   }
@@ -254,13 +267,27 @@ void MainWindow::openConditions() {
 
 void MainWindow::exportResults() {
   if (busy_) return;
-  ::bazi::ui::exportResults(workspace_.results, *dialogs_, ports_.messages,
-                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  const QString path = ::bazi::ui::exportResults(workspace_.results, *dialogs_, ports_.messages);
+  if (!path.isEmpty()) {
+    statusBar()->showMessage(QStringLiteral("已导出 %1 条命例到 %2")
+                                 .arg(workspace_.results.recordCount())
+                                 .arg(QDir::toNativeSeparators(path)));
+  }
 }
 
 void MainWindow::exportStatistics() {
   if (busy_) return;
   statsPage_->exportChosen();
+}
+
+QString MainWindow::chooseStatisticsPath() {
+  const QString key = QStringLiteral("stats");
+  const QString path = dialogs_->saveFileName(
+      QStringLiteral("导出统计"),
+      suggestedExportPath(key, QStringLiteral("统计"), QStringLiteral("csv")),
+      QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
+  rememberFolderOf(key, path);
+  return path;
 }
 
 void MainWindow::clearConditions() {
@@ -294,6 +321,8 @@ void MainWindow::openChartView(const ChartTableModel& model, int viewRow) {
 }
 
 void MainWindow::switchToTab(int index) { tabs_->setCurrentIndex(index); }
+
+ConditionNames MainWindow::conditionNames() const { return {*tabs_, panelControls_}; }
 
 void MainWindow::showLabels() {
   status_->setText(toQString(workspace_.statusLabel));

@@ -15,6 +15,7 @@
 #include "bundled_pages.h"
 #include "chart_table_model.h"
 #include "chart_view.h"
+#include "condition_names.h"
 #include "conditions/condition_panel.h"
 #include "file_dialogs.h"
 #include "progress_dialog.h"
@@ -87,6 +88,8 @@ class MainWindow : public QMainWindow, private TabSwitcher {
 
  private:
   void switchToTab(int index) override;
+  ConditionNames conditionNames() const;
+  QString chooseStatisticsPath();
   bool eventFilter(QObject* watched, QEvent* event) override;
   QSize frameExtent() const;
   QSize chromeExtent() const;
@@ -122,6 +125,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   QTableView* resultsGrid_ = nullptr;
   PanelBinding* binding_ = nullptr;
   std::array<QComboBox*, kInfoFieldCount> infoFields_{};
+  PanelControls panelControls_;     // the same pointers the binding holds
   StatsPage* statsPage_ = nullptr;  // page 7, "统计"
   LiveCountLabels* liveCount_ = nullptr;
   std::vector<QPointer<AboutWindow>> aboutWindows_;

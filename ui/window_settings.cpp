@@ -1,10 +1,12 @@
 #include "window_settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
 #include <algorithm>
 
@@ -28,6 +30,18 @@ QString rememberedFolder(const QString& key, const QString& fallback) {
 void rememberFolderOf(const QString& key, const QString& chosenFile) {
   if (chosenFile.isEmpty()) return;
   store().setValue(folderKey(key), QFileInfo(chosenFile).absolutePath());
+}
+
+QString documentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix) {
+  const QString name = stem + QLatin1Char('-') +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
+                       QLatin1Char('.') + suffix;
+  return QDir(rememberedFolder(key, documentsFolder())).filePath(name);
 }
 
 KeptWindowGeometry rememberedWindowGeometry() {

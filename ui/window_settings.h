@@ -23,6 +23,13 @@ namespace bazi::ui {
 QString rememberedFolder(const QString& key, const QString& fallback);
 void rememberFolderOf(const QString& key, const QString& chosenFile);
 
+// The user's documents folder when there is one, else the home folder.
+QString documentsFolder();
+// Where an export's dialog starts: the folder the dialog `key` last used
+// (else the documents folder) and a name of `stem`, the time and `suffix`:
+// ".../查询结果-20261213-1530.csv".
+QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix);
+
 // The window's place, size and state as QWidget::saveGeometry gave them
 // (empty when none is kept), for QWidget::restoreGeometry, which knows the
 // window manager's frame; and that frame's margins around the window, which

@@ -125,6 +125,9 @@ enum class RowField { Subject, Position, Count, Reveal };
 class ChoiceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // When the text is not in the row's list: that list, and the text (GBK).
+  const ChoiceList* list = nullptr;
+  std::string text;
 };
 
 void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,

@@ -7,9 +7,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +20,7 @@
 #include "fixture_databases.h"
 #include "qt_text.h"
 #include "window_harness.h"
+#include "window_settings.h"
 
 using namespace bazi;
 using namespace bazi::ui::test;
@@ -128,6 +132,28 @@ class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
     const QByteArray expected = cli.readAllStandardOutput();
     QVERIFY(expected.startsWith(s("姓名,性别,").toUtf8()));
     QCOMPARE(contentsOf(exported + s(".csv")), expected);
+  }
+
+  // Not "Documents" as a file name in the home folder: a name of the time,
+  // in the documents folder, then in the folder used last; the status bar
+  // says where the file went.
+  void exportStartsWithANameAndSaysWhereItWent() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    harness_->query();
+    harness_->dialogs.nextPath = dir_->filePath(s("结果.csv"));
+    harness_->pressKeys(Qt::CTRL | Qt::Key_E);
+    const QFileInfo proposed(harness_->dialogs.folder);
+    QCOMPARE(proposed.path(), ui::documentsFolder());
+    QVERIFY2(QRegularExpression(s("^查询结果-\\d{8}-\\d{4}\\.csv$"))
+                 .match(proposed.fileName())
+                 .hasMatch(),
+             qPrintable(proposed.fileName()));
+    QCOMPARE(harness_->window().statusBar()->currentMessage(),
+             s("已导出 3 条命例到 ") + QDir::toNativeSeparators(dir_->filePath(s("结果.csv"))));
+    harness_->dialogs.nextPath.clear();
+    harness_->pressKeys(Qt::CTRL | Qt::Key_E);
+    QCOMPARE(QFileInfo(harness_->dialogs.folder).path(), dir_->path());
   }
 
   void aFailedExportLeavesNoFileAndSaysSo() {

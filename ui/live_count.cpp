@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "condition_names.h"
+#include "panel_binding.h"
 #include "records/labels.h"
 #include "whole_text_label.h"
 #include "widget_factory.h"
@@ -92,6 +93,7 @@ void LiveCountLabels::recount() {
 void LiveCountLabels::recountIfDue() {
   if (!recountDue_ || paused_) return;
   recountDue_ = false;
+  emit conditionsChanged();
   cancelRunning();
   if (!loaded(workspace_)) {
     showText(QString());
@@ -215,8 +217,22 @@ void LiveCountLabels::deliver() {
   showCount(outcome->count);
 }
 
+// The count, then what a row counting its subject 0 times finds, since that
+// reads like "any number" to a newcomer.
 void LiveCountLabels::showText(const QString& text) {
-  for (WholeTextLabel* label : labels_) label->showWholeText(text);
+  const QString hint = zeroCountHint();
+  const QString shown = text.isEmpty() || hint.isEmpty() ? text + hint : text + "  " + hint;
+  for (WholeTextLabel* label : labels_) label->showWholeText(shown);
+}
+
+QString LiveCountLabels::zeroCountHint() const {
+  for (Group group : kAllGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      const QString tip = zeroCountTip(panel_, group, k);
+      if (!tip.isEmpty()) return ConditionNames(tabs_, controls_).rowName(group, k) + ' ' + tip;
+    }
+  }
+  return {};
 }
 
 // The rows' own counts of the count before no longer hold.

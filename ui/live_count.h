@@ -64,6 +64,10 @@ class LiveCountLabels : public QObject {
   // What the labels show.
   QString text() const;
 
+ signals:
+  // The panel changed; sent once the change is in the model.
+  void conditionsChanged();
+
  private:
   void watchControls();
   void recountIfDue();
@@ -74,6 +78,7 @@ class LiveCountLabels : public QObject {
   void cancelRunning();
   void deliver();
   void showText(const QString& text);
+  QString zeroCountHint() const;
   void showTotal(size_t matches);
   void showCount(const LiveCount& count);
   void clearRowTips();

@@ -181,6 +181,7 @@ void MainWindow::buildTabs() {
                                    {elements, stems, tenGods, shensha, info}, this);
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
+  connect(liveCount_, &LiveCountLabels::conditionsChanged, this, &MainWindow::showLabels);
 }
 
 void MainWindow::loadDatabases() {
@@ -217,6 +218,7 @@ void MainWindow::runQueryCommand() {
     resultsModel_.endRefill();
   }
   resultsWidths_->applyAfterFill(workspace_.results);
+  if (workspace_.statusLabel == labels::kQueryDone) queriedPanel_ = panel_;
   showLabels();
   if (workspace_.statusLabel == labels::kQueryDone) {
     statsPage_->startAfterQuery(workspace_, panel_, calculator_);
@@ -324,9 +326,22 @@ void MainWindow::switchToTab(int index) { tabs_->setCurrentIndex(index); }
 
 ConditionNames MainWindow::conditionNames() const { return {*tabs_, panelControls_}; }
 
+bool MainWindow::resultsStale() const {
+  return workspace_.statusLabel == labels::kQueryDone && queriedPanel_ &&
+         !(*queriedPanel_ == panel_);
+}
+
+// Results of conditions since changed say so, on their page and under the count.
 void MainWindow::showLabels() {
   status_->setText(toQString(workspace_.statusLabel));
-  count_->showWholeText(toQString(workspace_.countLabel));
+  const bool stale = resultsStale();
+  const QString count = toQString(workspace_.countLabel);
+  count_->showWholeText(stale ? count + QStringLiteral("  （条件已改）") : count);
+  if (stale) {
+    count_->setToolTip(QStringLiteral("查询结果是改动条件之前的；按 F5 按现在的条件重新查询。"));
+  }
+  tabs_->setTabText(kResultsTab,
+                    stale ? QStringLiteral("查询结果（条件已改）") : QStringLiteral("查询结果"));
 }
 
 // Before the window is framed the frame adds nothing.

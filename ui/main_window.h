@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <array>
 #include <chrono>
+#include <optional>
 
 #include "analysis/chart_analysis.h"
 #include "bundled_pages.h"
@@ -96,6 +97,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void buildLayout();
   void buildTabs();
   void showLabels();
+  bool resultsStale() const;
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
   void openExitPageIfDue();
@@ -112,6 +114,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   ShellPorts ports_;
   BundledPages pages_;
 
+  std::optional<ConditionPanel> queriedPanel_;  // the conditions of the results shown
   ChartTableModel recordsModel_;
   ChartTableModel resultsModel_;
   QWidget* client_ = nullptr;  // 客户区: the controls at their places

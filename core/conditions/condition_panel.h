@@ -35,6 +35,8 @@ struct ConditionRow {
   RevealOption reveal = RevealOption::Unrestricted;  // groups A, F
   bool notRevealed = false;                          // "不透", groups B, E, G
   bool noHiddenStem = false;                         // "藏干无", group C
+
+  bool operator==(const ConditionRow&) const = default;
 };
 
 // ---- Choice lists -------------------------------------------------------
@@ -110,6 +112,8 @@ class ConditionPanel {  // initial state as the panel at window creation
   // ConditionCount: the rows of groups A to H whose subject is set, and the
   // set information fields.
   int conditionCount() const;
+
+  bool operator==(const ConditionPanel&) const = default;
 
  private:
   std::array<ConditionRow, kRowCount> rows_{};

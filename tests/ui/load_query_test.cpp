@@ -163,6 +163,27 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(grid.columnWidth(14), 30);
   }
 
+  // Results of earlier conditions say so; changed back, or queried again, they do not.
+  void resultsOfEarlierConditionsSaySo() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    QCOMPARE(tabs().tabText(6), s("查询结果"));
+    auto& stem = harness_->find<QComboBox>(s("组合框_干2"));
+    QVERIFY(chooseItem(stem, s("丙")));
+    QTRY_COMPARE(count(), s("条件数：1  符合数：3  （条件已改）"));
+    QCOMPARE(tabs().tabText(6), s("查询结果（条件已改）"));
+    QVERIFY(chooseItem(stem, s("-")));
+    QTRY_COMPARE(count(), s("条件数：1  符合数：3"));
+    QCOMPARE(tabs().tabText(6), s("查询结果"));
+    QVERIFY(chooseItem(stem, s("丙")));
+    QTRY_COMPARE(tabs().tabText(6), s("查询结果（条件已改）"));
+    harness_->query();
+    QCOMPARE(count(), s("条件数：2  符合数：0"));  // 丙 counted 0 times: none without it
+    QCOMPARE(tabs().tabText(6), s("查询结果"));
+  }
+
   void queryWithoutMatchKeepsThePageAndSaysWhy() {
     harness_->load({files_.first, files_.second});
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));

@@ -17,6 +17,7 @@
 #include "command_buttons.h"
 #include "command_ports.h"
 #include "condition_sets.h"
+#include "conditions/info_suggestions.h"
 #include "lined_label.h"
 #include "live_count.h"
 #include "menu_bar.h"
@@ -73,6 +74,10 @@ class BusyScope {
  private:
   bool& busy_;
 };
+
+// The most texts of the records a combo offers.
+constexpr size_t kMostValuesOffered = 60;
+constexpr int kInfoPage = 5;  // "条件5—信息"
 
 QTableView* placeGrid(QWidget& page, const char* name, ChartTableModel& model) {
   auto* grid = new QTableView(&page);
@@ -174,6 +179,7 @@ void MainWindow::buildTabs() {
                                    {546, 368, 176, 80});
   connect(query, &QPushButton::clicked, this, &MainWindow::runQueryCommand);
   wireFileCommands(*tenGods);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { offerValuesFoundWhenSeen(); });
 
   infoFields_ = controls.info;
   panelControls_ = controls;
@@ -200,8 +206,35 @@ void MainWindow::loadDatabases() {
     recordsModel_.endRefill();
   }
   recordsWidths_->applyAfterFill(workspace_.records);
+  valuesOffered_ = false;
+  offerValuesFoundWhenSeen();
   showLabels();
   held.passOn(ports_.messages);
+}
+
+// Counting them takes a third of a second over a million charts, so it waits
+// until the page with the combos is shown.
+void MainWindow::offerValuesFoundWhenSeen() {
+  if (valuesOffered_ || tabs_->currentIndex() != kInfoPage) return;
+  valuesOffered_ = true;
+  offerValuesFound();
+}
+
+// The 学历, 职业 and 事件 the loaded records hold, after each combo's list.
+void MainWindow::offerValuesFound() {
+  const auto found = [this](InfoField field) {
+    return valuesFound(workspace_.records, field, kMostValuesOffered);
+  };
+  binding_->offerValues(InfoField::Education, found(InfoField::Education));
+  const std::vector<std::string> occupations = found(InfoField::Occupation1);
+  for (InfoField field : {InfoField::Occupation1, InfoField::Occupation2, InfoField::Occupation3}) {
+    binding_->offerValues(field, occupations);
+  }
+  const std::vector<std::string> events = found(InfoField::Event1);
+  for (InfoField field : {InfoField::Event1, InfoField::Event2, InfoField::Event3,
+                          InfoField::Event4, InfoField::Event5}) {
+    binding_->offerValues(field, events);
+  }
 }
 
 void MainWindow::runQueryCommand() {

@@ -98,6 +98,8 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void buildTabs();
   void showLabels();
   bool resultsStale() const;
+  void offerValuesFound();
+  void offerValuesFoundWhenSeen();
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
   void openExitPageIfDue();
@@ -138,7 +140,8 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   DraggedColumnWidths* recordsWidths_ = nullptr;
   DraggedColumnWidths* resultsWidths_ = nullptr;
   bool shown_ = false;
-  bool restored_ = false;  // the place and size of the last run came back
+  bool valuesOffered_ = true;  // the combos offer the loaded records' texts
+  bool restored_ = false;      // the place and size of the last run came back
   // A load or query is running. Its progress dialog blocks the user's input
   // to the window but lets events through, so the commands check this too.
   bool busy_ = false;

@@ -11,6 +11,9 @@
 namespace bazi::ui {
 namespace {
 
+// A longer list scrolls.
+constexpr int kMostVisibleSuggestions = 24;
+
 void showSelection(QComboBox& combo, int index) {
   const QSignalBlocker quiet(combo);
   combo.setCurrentIndex(index);
@@ -109,6 +112,19 @@ void PanelBinding::showRow(Group group, int k) {
     showReveal(c.reveal, row.reveal);
     for (QRadioButton* radio : c.reveal) radio->setEnabled(enabled);
   }
+}
+
+void PanelBinding::offerValues(InfoField field, const std::vector<std::string>& found) {
+  QComboBox& combo = *controls_.info[static_cast<size_t>(field)];
+  const QSignalBlocker quiet(combo);
+  const QString shown = combo.currentText();
+  combo.clear();
+  combo.addItems(toQStringList(infoFieldList(field)));
+  for (const std::string& text : found) combo.addItem(toQString(text));
+  combo.setMaxVisibleItems(std::min(combo.count(), kMostVisibleSuggestions));
+  const int index = combo.findText(shown);
+  if (index >= 0) combo.setCurrentIndex(index);
+  if (combo.isEditable()) combo.setEditText(shown);
 }
 
 void PanelBinding::markZeroCount(Group group, int k) {

@@ -10,6 +10,8 @@
 
 #include <QObject>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "conditions/condition_panel.h"
 #include "panel_controls.h"
@@ -28,6 +30,9 @@ class PanelBinding : public QObject {
 
   // Shows every row, the swap box and the information fields as the model holds them.
   void showModel();
+  // The items of an information combo: its list, then `found` (GBK), the
+  // texts the loaded records hold. What the combo shows stays.
+  void offerValues(InfoField field, const std::vector<std::string>& found);
 
  private:
   void bindRow(Group group, int k);

@@ -52,7 +52,8 @@ struct ChoiceList {
 
 extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaList,
     ChartPositionList, TenGodPositionList, PillarPositionList, StemPositionList, BranchPositionList,
-    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList;
+    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList,
+    EventList;
 // The captions of the reveal radio buttons, in `RevealOption` order (None excluded).
 extern const ChoiceList RevealList;
 
@@ -95,7 +96,8 @@ enum class InfoField {
   Event5
 };
 inline constexpr int kInfoFieldCount = 10;
-// The list an information combo offers: GenderList, EducationList or OccupationList.
+// The list an information combo offers: GenderList, EducationList,
+// OccupationList or EventList.
 const ChoiceList& infoFieldList(InfoField field);
 
 class ConditionPanel {  // initial state as the panel at window creation

@@ -44,7 +44,7 @@ bool fillEveryGroup(WindowHarness& w) {
          press(w, "单选框57") && choose(w, "组合框_神05", "正官") && press(w, "选择框_干透05") &&
          choose(w, "组合框_神煞12", "空亡") && press(w, "选择框1") &&
          choose(w, "组合框_性别", "女") && choose(w, "组合框_学历", "本科") &&
-         choose(w, "组合框_职业1", "医生") && choose(w, "组合框_事件1", "律师");
+         choose(w, "组合框_职业1", "医生") && choose(w, "组合框_事件1", "出国");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "index/chart_index.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
@@ -150,15 +149,6 @@ ChartImport importChartCsv(std::string bytes, const ChartImportOptions& options,
   }
   report.skipped = options.skipBad && report.bad.count() != 0;
   return report;
-}
-
-bool isFourSexagenaryPillars(std::string_view gbkChart) {
-  std::array<uint8_t, 4> pillars{};
-  if (!ChartIndex::readPillars(gbkChart, pillars)) return false;
-  // A yang stem stands on a yang branch, a yin stem on a yin one.
-  return std::all_of(pillars.begin(), pillars.end(), [](uint8_t shape) {
-    return shape / kIndexBranches % 2 == shape % kIndexBranches % 2;
-  });
 }
 
 }  // namespace bazi

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "index/sexagenary_chart.h"
 #include "records/chart_record.h"
 
 namespace bazi {
@@ -97,9 +98,5 @@ class ChartImportError : public std::runtime_error {
 // ChartImportError.
 ChartImport importChartCsv(std::string bytes, const ChartImportOptions& options,
                            const ChartRecordSink& sink);
-
-// True when `gbkChart` is four pillars of the sixty (甲子 … 癸亥), blanks
-// between them or not.
-bool isFourSexagenaryPillars(std::string_view gbkChart);
 
 }  // namespace bazi

@@ -74,6 +74,18 @@ TEST(DateTimeText, ADateWithoutTimeSaysSo) {
   EXPECT_EQ(readDateTime("2001-06-29").error, "a date without a time of day");
 }
 
+// For putting dates in order a date alone is a date, at 00:00.
+TEST(DateTimeText, ADateAloneWhereTheTimeIsOptional) {
+  for (const char* text : {"2001-06-29", "2001/6/29", "2001.6.29", "2001年6月29日"}) {
+    const DateTimeReading reading = readDateTime(text, TimeOfDay::Optional);
+    ASSERT_TRUE(reading.ok) << text << ": " << reading.error;
+    EXPECT_EQ(secondsFromCivil(reading.value), secondsFromCivil({2001, 6, 29, 0, 0, 0})) << text;
+  }
+  EXPECT_TRUE(readDateTime("2001-06-29 02:30", TimeOfDay::Optional).ok);
+  EXPECT_FALSE(readDateTime("2001-02-29", TimeOfDay::Optional).ok);
+  EXPECT_FALSE(readDateTime("2001-06", TimeOfDay::Optional).ok);
+}
+
 TEST(DateTimeText, WrittenBack) {
   EXPECT_EQ(dateTimeText({2001, 6, 29, 2, 30, 0}), "2001-06-29 02:30");
   EXPECT_EQ(dateTimeText({2001, 6, 29, 2, 30, 7}), "2001-06-29 02:30:07");

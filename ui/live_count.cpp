@@ -22,11 +22,12 @@ struct LabelPlace {
   int room;
 };
 constexpr std::array<LabelPlace, 5> kLabelPlaces = {{
-    {{472, 184, 294, 18}, 18},  // 条件1—五行: between group A and the reading note
-    {{490, 40, 276, 20}, 80},   // 条件2—干支: right of group C
-    {{614, 248, 152, 40}, 40},  // 条件3—十神: right of 选择框1, above the file buttons
-    {{424, 40, 342, 20}, 80},   // 条件4—神煞: right of the shensha group
-    {{430, 52, 336, 20}, 80},   // 条件5—信息: right of the fields
+    // Their right edges at 760, as 标签158's, inside the page at the first size.
+    {{472, 184, 288, 18}, 18},  // 条件1—五行: between group A and the reading note
+    {{490, 40, 270, 20}, 80},   // 条件2—干支: right of group C
+    {{614, 248, 146, 40}, 40},  // 条件3—十神: right of 选择框1, above the file buttons
+    {{424, 40, 336, 20}, 80},   // 条件4—神煞: right of the shensha group
+    {{430, 52, 330, 20}, 80},   // 条件5—信息: right of the fields
 }};
 
 bool loaded(const Workspace& workspace) {

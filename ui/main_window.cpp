@@ -148,11 +148,12 @@ void MainWindow::buildTabs() {
   tabs_->setGeometry(164, 8, 776, 490);
 
   TabCanvas* records = TabCanvas::addPage(*tabs_, QStringLiteral("八字记录"));
-  TabCanvas* elements = TabCanvas::addPage(*tabs_, QStringLiteral("条件1—五行"));
-  TabCanvas* stems = TabCanvas::addPage(*tabs_, QStringLiteral("条件2—干支"));
-  TabCanvas* tenGods = TabCanvas::addPage(*tabs_, QStringLiteral("条件3—十神"));
-  TabCanvas* shensha = TabCanvas::addPage(*tabs_, QStringLiteral("条件4—神煞"));
-  TabCanvas* info = TabCanvas::addPage(*tabs_, QStringLiteral("条件5—信息"));
+  // In a window smaller than their drawing, the condition pages scroll.
+  TabCanvas* elements = TabCanvas::addScrollingPage(*tabs_, QStringLiteral("条件1—五行"));
+  TabCanvas* stems = TabCanvas::addScrollingPage(*tabs_, QStringLiteral("条件2—干支"));
+  TabCanvas* tenGods = TabCanvas::addScrollingPage(*tabs_, QStringLiteral("条件3—十神"));
+  TabCanvas* shensha = TabCanvas::addScrollingPage(*tabs_, QStringLiteral("条件4—神煞"));
+  TabCanvas* info = TabCanvas::addScrollingPage(*tabs_, QStringLiteral("条件5—信息"));
   TabCanvas* results = TabCanvas::addPage(*tabs_, QStringLiteral("查询结果"));
   statsPage_ = new StatsPage(*TabCanvas::addPage(*tabs_, QStringLiteral("统计")), *tabs_);
   statsPage_->setExportPathChooser([this] { return chooseStatisticsPath(); });

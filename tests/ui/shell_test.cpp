@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -80,6 +82,34 @@ class ShellTest : public QObject {
     QCOMPARE(harness_->find<QLabel>(s("标签18")).y(), statusTop);
     QCOMPARE(harness_->find<QLabel>(s("标签19")).y(), countTop);
     QCOMPARE(harness_->find<QTableView>(s("高级表格_记录")).pos(), QPoint(6, 27));
+  }
+
+  // A window smaller than the drawing scrolls its condition pages, so 查询
+  // and the file buttons can still be reached; at the first size nothing scrolls.
+  void conditionPagesScrollInASmallWindow() {
+    auto& query = harness_->find<QPushButton>(s("按钮_查询"));
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = query.parentWidget(); up != nullptr && scroll == nullptr;
+         up = up->parentWidget()) {
+      scroll = qobject_cast<QScrollArea*>(up);
+    }
+    QVERIFY(scroll != nullptr);
+    harness_->showPage(3);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    harness_->window().resizeOuter({640, 360});
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(query.visibleRegion().isEmpty());
+    scroll->ensureWidgetVisible(&query);
+    QVERIFY(!query.visibleRegion().isEmpty());
+    QVERIFY(click(query));
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});  // 请先载入列表！: it was pressed
+    harness_->window().resizeOuter({951, 534});
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(
+        QRect(query.mapTo(&harness_->find<QTabWidget>(s("高级选择夹1")), QPoint()), query.size()),
+        QRect(546, 368, 176, 80));
   }
 
   void exitPageOnSecondsDivisibleByThree_data() {

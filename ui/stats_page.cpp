@@ -43,10 +43,23 @@ QString noQueryText() {
 QRect gridRectFor(QSize tabs) { return {6, 27, tabs.width() - 11, tabs.height() - 52}; }
 
 QString forcedText(const std::vector<FeatureStat>& forced) {
-  QStringList names;
-  for (const FeatureStat& stat : forced) names << toQString(stat.feature);
-  return QStringLiteral("查询条件本身决定、符合命例都有的特征（不列入表和图）：") +
-         names.join(QStringLiteral("、"));
+  QStringList present;
+  int absent = 0;
+  for (const FeatureStat& stat : forced) {
+    if (stat.k == 0) {
+      ++absent;
+    } else {
+      present << toQString(stat.feature);
+    }
+  }
+  QString text = QStringLiteral("查询条件本身决定的特征（不列入表和图）：");
+  if (!present.isEmpty())
+    text += QStringLiteral("符合命例都有 ") + present.join(QStringLiteral("、"));
+  if (absent > 0) {
+    text += (present.isEmpty() ? QString() : QStringLiteral("；")) +
+            QStringLiteral("因而都没有的 %1 个特征").arg(absent);
+  }
+  return text;
 }
 
 }  // namespace
@@ -176,7 +189,7 @@ void StatsPage::reset() {
   stop();
   collection_.reset();
   rows_.clear();
-  forced_.clear();
+  forced_ = {};
   fillTable();
   note_->setText(noQueryText());
 }
@@ -206,10 +219,12 @@ void StatsPage::show(const Outcome& outcome) {
           .arg(comparedRows().size()));
 }
 
-// A feature the conditions force, and that every match has: the safety of
-// the second test keeps a feature the first names wrongly in the table.
+// A feature the conditions force, and that the matches have or lack
+// accordingly: the second test keeps a feature the first names wrongly in
+// the table.
 bool StatsPage::isForced(const FeatureStat& stat) const {
-  return stat.k == stat.n && forced_.contains(stat.feature);
+  return (stat.k == stat.n && forced_.present.contains(stat.feature)) ||
+         (stat.k == 0 && forced_.absent.contains(stat.feature));
 }
 
 std::vector<FeatureStat> StatsPage::comparedRows() const {

@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "conditions/condition_panel.h"
 #include "records/workspace.h"
 #include "stats/feature_comparison.h"
+#include "stats/forced_features.h"
 
 class QImage;
 class QLabel;
@@ -103,10 +103,10 @@ class StatsPage : public QWidget {
   std::function<QString()> chooseExportPath_;
 
   std::vector<FeatureStat> rows_;
-  std::set<std::string, std::less<>> forced_;  // of the query the rows are of
-  std::optional<FeatureCounts> collection_;    // of the charts loaded now
-  bool collectionSwap_ = false;                // the box those counts were taken with
-  unsigned generation_ = 0;                    // a job's outcome shows only if still current
+  ForcedFeatures forced_;                    // of the query the rows are of
+  std::optional<FeatureCounts> collection_;  // of the charts loaded now
+  bool collectionSwap_ = false;              // the box those counts were taken with
+  unsigned generation_ = 0;                  // a job's outcome shows only if still current
   std::jthread job_;
 };
 

@@ -94,19 +94,36 @@ void addInfoFeature(const ConditionPanel& panel, InfoField field, RecordFamily f
   names.insert(std::string(recordFamilyPrefix(family)) + std::string(trimBlanks(text)));
 }
 
+// A chart has one feature of such a family: one forced present forces the
+// others absent.
+void addOthersOfOne(std::string_view prefix, const ChoiceList& list, ForcedFeatures& forced) {
+  bool onePresent = false;
+  for (int i = kFirstNamedSubject; i < list.size(); ++i) {
+    onePresent =
+        onePresent || forced.present.contains(std::string(prefix) + std::string(list.items[i]));
+  }
+  if (!onePresent) return;
+  for (int i = kFirstNamedSubject; i < list.size(); ++i) {
+    std::string name = std::string(prefix) + std::string(list.items[i]);
+    if (!forced.present.contains(name)) forced.absent.insert(std::move(name));
+  }
+}
+
 }  // namespace
 
-std::set<std::string, std::less<>> forcedFeatures(const ConditionPanel& panel) {
-  std::set<std::string, std::less<>> names;
-  Forced forced(names);
+ForcedFeatures forcedFeatures(const ConditionPanel& panel) {
+  ForcedFeatures forced;
+  Forced rows(forced.present);
   for (Group group : kAllGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
-      addRowFeatures(group, panel.row(group, k), forced);
+      addRowFeatures(group, panel.row(group, k), rows);
     }
   }
-  addInfoFeature(panel, InfoField::Gender, kSexFamily, names);
-  addInfoFeature(panel, InfoField::Education, kEducationFamily, names);
-  return names;
+  addInfoFeature(panel, InfoField::Gender, kSexFamily, forced.present);
+  addInfoFeature(panel, InfoField::Education, kEducationFamily, forced.present);
+  addOthersOfOne("日主:", StemList, forced);
+  addOthersOfOne("月令:", BranchList, forced);
+  return forced;
 }
 
 }  // namespace bazi

@@ -6,8 +6,9 @@
 // hour stem (or "透干") its 透, a ten god asked among the hidden stems (or
 // "通根") its 藏, an element asked zero times on the chart its 缺, a shensha
 // asked on a pillar or at least once its 神煞, and the 性别 and 学历 fields
-// theirs. Only what a row's tests make certain is listed; "不指定" forces
-// nothing.
+// theirs. A chart has one day stem and one month branch, so a forced 日主 or
+// 月令 forces the other eleven or nine of its family absent. Only what a
+// row's tests make certain is listed; "不指定" forces nothing.
 //
 // Pure; may be used from several threads.
 
@@ -19,8 +20,15 @@
 
 namespace bazi {
 
+using FeatureNames = std::set<std::string, std::less<>>;
+
+struct ForcedFeatures {
+  FeatureNames present;  // every match has them
+  FeatureNames absent;   // no match has them
+};
+
 // The GBK names of the forced features, as the statistics name features
 // ("透:正官", "性别:女").
-std::set<std::string, std::less<>> forcedFeatures(const ConditionPanel& panel);
+ForcedFeatures forcedFeatures(const ConditionPanel& panel);
 
 }  // namespace bazi

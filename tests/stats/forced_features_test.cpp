@@ -23,7 +23,7 @@ namespace {
 
 // GBK, as this test's literals are.
 std::set<std::string> names(const ConditionPanel& panel) {
-  const auto forced = forcedFeatures(panel);
+  const auto forced = forcedFeatures(panel).present;
   return {forced.begin(), forced.end()};
 }
 
@@ -75,6 +75,17 @@ TEST(ForcedFeatures, NamedForTheRowsThatMakeThemCertain) {
   EXPECT_EQ(names(info), (std::set<std::string>{"性别:女", "学历:本科"}));
 }
 
+// One day stem and one month branch a chart: the others are forced absent.
+TEST(ForcedFeatures, TheOthersOfAFamilyOfOneAreAbsent) {
+  ConditionPanel panel;
+  set(panel, Group::D, 1, "寅", "月支", "非0");
+  const ForcedFeatures forced = forcedFeatures(panel);
+  EXPECT_EQ(forced.absent.size(), 11u);
+  EXPECT_TRUE(forced.absent.contains("月令:子"));
+  EXPECT_FALSE(forced.absent.contains("月令:寅"));
+  EXPECT_TRUE(forcedFeatures(ConditionPanel{}).absent.empty());
+}
+
 // Every chart a query lets through has every feature its conditions force,
 // over random charts and one row of each kind at a time.
 TEST(ForcedFeatures, EveryMatchHasThem) {
@@ -121,7 +132,8 @@ TEST(ForcedFeatures, EveryMatchHasThem) {
     ConditionPanel panel;
     set(panel, row.group, 1, row.subject, row.position, row.count);
     panel.row(row.group, 1).reveal = row.reveal;
-    const auto forced = forcedFeatures(panel);
+    const ForcedFeatures both = forcedFeatures(panel);
+    const auto& forced = both.present;
     ASSERT_EQ(forced.size(), 1u) << row.subject;
     const int id = chartFeatureId(*forced.begin());
     ASSERT_GE(id, 0) << gbk::toUtf8(*forced.begin());

@@ -103,10 +103,12 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(forced.isVisibleTo(&page()));
     QVERIFY(forced.text().contains(s("日主:戊")));
     QVERIFY(forced.text().contains(s("性别:男")));
+    QVERIFY(forced.text().contains(s("因而都没有的")));  // the other day stems the collection has
     const QStringList shown = column(0);
     QVERIFY(!shown.contains(s("日主:戊")));
     QVERIFY(!shown.contains(s("性别:男")));
-    QVERIFY(shown.contains(s("月令:寅")));  // also 100 %, but not asked for
+    QVERIFY(!shown.contains(s("日主:丙")));  // another chart's: no match can have it
+    QVERIFY(shown.contains(s("月令:寅")));   // also 100 %, but not asked for
     const auto* bars = qobject_cast<QHorizontalBarSeries*>(chart().series().front());
     for (QAbstractAxis* axis : chart().axes()) {
       if (auto* names = qobject_cast<QBarCategoryAxis*>(axis)) {

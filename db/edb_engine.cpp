@@ -41,7 +41,7 @@ EdbReader::~EdbReader() { closeAll(); }
 // Only notes the reason: the caller's statements are still alive here, and
 // open() closes the connection once they are gone. SQLite's messages may
 // quote names from the file, so the reason is made one line.
-bool EdbReader::fail(UnreadReason kind, std::string reason) {
+bool EdbReader::fail(UnreadReason kind, const std::string& reason) {
   lastReason_ = kind;
   lastError_ = shown::oneLine(reason);
   return false;

@@ -39,7 +39,7 @@ class EdbReader final : public ChartDatabaseReader {
   bool readFailed() const override { return readFailed_; }
 
  private:
-  bool fail(UnreadReason kind, std::string reason);
+  bool fail(UnreadReason kind, const std::string& reason);
   bool openConnection(const std::string& path, bool walMode);
   bool checkFormatAndPassword(std::string_view password);
   bool prepareRecords();

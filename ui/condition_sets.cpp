@@ -95,7 +95,7 @@ QString saveConditionSet(const ConditionPanel& panel, FileDialogs& dialogs, Mess
                            filter(), QStringLiteral("json"));
   if (chosen.isEmpty()) return {};
   rememberFolderOf(kFolderKey, chosen);
-  const QString path = withJsonSuffix(chosen);
+  QString path = withJsonSuffix(chosen);
   std::string text;
   try {
     text = writeConditions(panel);

@@ -318,7 +318,7 @@ void MainWindow::exportStatistics() {
 
 QString MainWindow::chooseStatisticsPath() {
   const QString key = QStringLiteral("stats");
-  const QString path = dialogs_->saveFileName(
+  QString path = dialogs_->saveFileName(
       QStringLiteral("导出统计"),
       suggestedExportPath(key, QStringLiteral("统计"), QStringLiteral("csv")),
       QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));

@@ -41,7 +41,8 @@ EdbReader::~EdbReader() { closeAll(); }
 // Only notes the reason: the caller's statements are still alive here, and
 // open() closes the connection once they are gone. SQLite's messages may
 // quote names from the file, so the reason is made one line.
-bool EdbReader::fail(std::string reason) {
+bool EdbReader::fail(UnreadReason kind, const std::string& reason) {
+  lastReason_ = kind;
   lastError_ = shown::oneLine(reason);
   return false;
 }
@@ -49,15 +50,17 @@ bool EdbReader::fail(std::string reason) {
 bool EdbReader::open(const std::string& path, std::string_view password) {
   closeAll();
   lastError_.clear();
+  lastReason_ = UnreadReason::Unreadable;
   readFailed_ = false;
   const db::SqliteFileCheck check = db::checkSqliteFile(path);
-  if (!check.usable) return fail(check.problem);
+  if (!check.usable) return fail(check.reason, check.problem);
   // Reading a write-ahead-log database the ordinary way creates -wal and -shm
   // files beside it. Without a log it is read as an immutable file; with one,
   // another program has it open or did not close it, and its log is not ours
   // to apply.
   if (check.walMode && (fileExists(path + "-wal") || fileExists(path + "-shm"))) {
-    return fail("is in use by another program (its write-ahead log is present)");
+    return fail(UnreadReason::InUse,
+                "is in use by another program (its write-ahead log is present)");
   }
   if (!openConnection(path, check.walMode) || !checkFormatAndPassword(password) ||
       !prepareRecords()) {
@@ -75,7 +78,8 @@ bool EdbReader::openConnection(const std::string& path, bool walMode) {
       uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   connection_.reset(raw);
   if (rc != SQLITE_OK) {
-    return fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+    return fail(UnreadReason::Unreadable,
+                std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -86,7 +90,7 @@ bool EdbReader::openConnection(const std::string& path, bool walMode) {
   // One read transaction for the whole load: every record comes from the same
   // state of the file, and nobody can change it half-way.
   if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(raw));
+    return fail(UnreadReason::Damaged, std::string("cannot be read: ") + sqlite3_errmsg(raw));
   }
   return true;
 }
@@ -115,32 +119,36 @@ bool EdbReader::checkFormatAndPassword(std::string_view password) {
   if (rc != SQLITE_ROW) {
     const int primary = rc & 0xFF;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-      return fail("is in use by another program (locked)");
+      return fail(UnreadReason::InUse, "is in use by another program (locked)");
     }
     if (rc == SQLITE_READONLY_ROLLBACK) {
-      return fail(
-          "holds a change a program left unfinished (its -journal file); "
-          "opening it once in sqlite3 rolls that back");
+      return fail(UnreadReason::InUse,
+                  "holds a change a program left unfinished (its -journal file); "
+                  "opening it once in sqlite3 rolls that back");
     }
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
+    return fail(UnreadReason::Damaged,
+                std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
   }
   if (sqlite3_column_int(tables.get(), 0) != 2) {
-    return fail("is an SQLite database but not a chart database");
+    return fail(UnreadReason::NotAChartDatabase, "is an SQLite database but not a chart database");
   }
   bool found = false;
   if (metaValue(db::kFormatKey, found) != db::kFormatName || !found) {
-    return fail("is an SQLite database but not a chart database");
+    return fail(UnreadReason::NotAChartDatabase, "is an SQLite database but not a chart database");
   }
   const std::string version = metaValue(db::kVersionKey, found);
   if (!found || version != db::kFormatVersion) {
-    return fail("is a chart database of an unknown version (" + shown::text(version) + ")");
+    return fail(UnreadReason::UnknownVersion,
+                "is a chart database of an unknown version (" + shown::text(version) + ")");
   }
   bool saltFound = false;
   bool hashFound = false;
   const std::string salt = metaValue(db::kSaltKey, saltFound);
   const std::string hash = metaValue(db::kPasswordHashKey, hashFound);
-  if (!saltFound || !hashFound) return fail("is a chart database without its password record");
-  if (!sameHex(db::passwordHash(salt, password), hash)) return fail("wrong password");
+  if (!saltFound || !hashFound)
+    return fail(UnreadReason::NotAChartDatabase, "is a chart database without its password record");
+  if (!sameHex(db::passwordHash(salt, password), hash))
+    return fail(UnreadReason::WrongPassword, "wrong password");
   return true;
 }
 
@@ -149,13 +157,14 @@ bool EdbReader::prepareRecords() {
   countSql.append(db::kChartTable);
   db::Statement count = db::prepare(connection_.get(), countSql);
   if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
+    return fail(UnreadReason::Damaged,
+                std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
   }
   const sqlite3_int64 rows = sqlite3_column_int64(count.get(), 0);
   records_ = db::prepare(connection_.get(), db::selectRecordsSql());
   if (!records_) {
-    return fail(std::string("has a chart table that cannot be read: ") +
-                sqlite3_errmsg(connection_.get()));
+    return fail(UnreadReason::Damaged, std::string("has a chart table that cannot be read: ") +
+                                           sqlite3_errmsg(connection_.get()));
   }
   recordCount_ = static_cast<size_t>(std::max<sqlite3_int64>(rows, 0));
   columnCount_ = std::min(sqlite3_column_count(records_.get()), kFieldCount);

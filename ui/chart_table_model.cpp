@@ -4,10 +4,41 @@
 #include <QTableView>
 #include <memory>
 
+#include "calendar/date_time_text.h"
+#include "cut_text_tips.h"
+#include "index/sexagenary_chart.h"
 #include "qt_text.h"
 #include "records/table_order.h"
 
 namespace bazi::ui {
+
+namespace {
+
+constexpr int kSolarBirthColumn = 2;  // "阳历生日"
+constexpr int kMarriageColumn = 11;   // "结婚时间"
+
+std::optional<uint64_t> dateOrderOf(std::string_view cell) {
+  const calendar::DateTimeReading reading =
+      calendar::readDateTime(cell, calendar::TimeOfDay::Optional);
+  if (!reading.ok) return std::nullopt;
+  const calendar::CivilDateTime& t = reading.value;
+  return ((((uint64_t(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour) * 100 + t.minute) *
+             100 +
+         t.second;
+}
+
+std::optional<uint64_t> chartOrderOf(std::string_view cell) {
+  const std::optional<uint32_t> order = sexagenaryOrderOf(cell);
+  return order ? std::optional<uint64_t>(*order) : std::nullopt;
+}
+
+}  // namespace
+
+CellOrder cellOrderOf(int column) {
+  if (column == kChartField) return chartOrderOf;
+  if (column == kSolarBirthColumn || column == kMarriageColumn) return dateOrderOf;
+  return {};
+}
 
 ChartTableModel::ChartTableModel(const ChartTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table) {}
@@ -33,7 +64,7 @@ size_t ChartTableModel::recordNumber(int viewRow) const {
 void ChartTableModel::sort(int column, Qt::SortOrder order) {
   if (refilling_ || column < 0 || column >= kFieldCount) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  order_ = sortedRecordNumbers(table_, column, order == Qt::DescendingOrder);
+  order_ = sortedRecordNumbers(table_, column, order == Qt::DescendingOrder, cellOrderOf(column));
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -79,6 +110,7 @@ void setUpChartGrid(QTableView& view, ChartTableModel& model) {
   titles.setDefaultSectionSize(kDefaultColumnWidth);
   titles.setFixedHeight(kDefaultRowHeight);
   titles.setHighlightSections(false);
+  new CutTextTips(view);
 }
 
 void applyColumnWidths(QTableView& view, const ChartTable& table) {

@@ -7,13 +7,17 @@
 // Clicking a column title sorts the view: the model then keeps one record
 // number per row in the sorted order and reads the table through it. The
 // table itself, and so the next query and an export, keep table order; the
-// empty trailing row stays last.
+// empty trailing row stays last. The 八字 column sorts in sexagenary order
+// (甲子, 乙丑, …, 癸亥), year pillar first; 阳历生日 and 结婚时间 as dates.
+//
+// A cell or title its column cuts shows its whole text as a tooltip.
 
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <vector>
 
 #include "records/record_table.h"
+#include "records/table_order.h"
 
 class QTableView;
 
@@ -47,6 +51,9 @@ class ChartTableModel : public QAbstractTableModel {
   bool refilling_ = false;
   std::vector<uint32_t> order_;  // empty: table order
 };
+
+// The order of its own a column sorts by, if any.
+CellOrder cellOrderOf(int column);
 
 // Row height, default column width and a fixed title row, as the grids have.
 void setUpChartGrid(QTableView& view, ChartTableModel& model);

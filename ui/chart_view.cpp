@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calendar/birth_check.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"
@@ -105,11 +107,25 @@ QLabel* rowTitle(const QString& title) {
 
 }  // namespace
 
-ChartView::ChartView(ChartRecord record, ChartReading reading)
-    : record_(std::move(record)), reading_(std::move(reading)) {
+// "阳历生日", column 2 of a record.
+constexpr int kSolarBirthColumn = 2;
+
+QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster) {
+  const calendar::BirthCheck check =
+      calendar::checkAgainstBirth(caster, record[kSolarBirthColumn], record[kChartField]);
+  if (check.outcome != calendar::BirthCheck::Outcome::Disagrees) return {};
+  QString note = QStringLiteral("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 %1。")
+                     .arg(toQString(check.castChart));
+  if (check.nearTerm) note += QStringLiteral("生时距节不到 5 分钟，历法不同，结果可能不一。");
+  return note;
+}
+
+ChartView::ChartView(ChartRecord record, ChartReading reading, QString birthNote)
+    : record_(std::move(record)), reading_(std::move(reading)), birthNote_(std::move(birthNote)) {
   setObjectName(QStringLiteral("ChartView"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("命盘"));
+  const QString name = toQString(record_[0]).trimmed();
+  setWindowTitle(name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘 — ") + name);
   QFont font = this->font();
   font.setPixelSize(12);
   setFont(font);
@@ -124,6 +140,12 @@ ChartView::ChartView(ChartRecord record, ChartReading reading)
   bold.setBold(true);
   heading->setFont(bold);
   column->addWidget(heading);
+  if (!birthNote_.isEmpty()) {
+    auto* note = namedLabel(QStringLiteral("八字不符"), birthNote_);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #a01010;"));
+    column->addWidget(note);
+  }
   if (reading_.readable) {
     column->addWidget(buildPillars());
     column->addWidget(buildCounts());
@@ -147,9 +169,16 @@ ChartView::ChartView(ChartRecord record, ChartReading reading)
   outer->addWidget(scroll);
   outer->addWidget(copy, 0, Qt::AlignRight);
   resize(540, 760);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+                                   QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
 }
 
-QString ChartView::text() const { return chartViewText(record_, reading_); }
+QString ChartView::text() const {
+  const QString text = chartViewText(record_, reading_);
+  return birthNote_.isEmpty() ? text : birthNote_ + QLatin1Char('\n') + text;
+}
 
 QWidget* ChartView::buildPillars() {
   auto* box = new QGroupBox(QStringLiteral("四柱"));
@@ -267,10 +296,13 @@ ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry
   std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
   const PillarShapes& table = shapes(calculator, yinYangSwap);
   const std::string& gender = record[kGenderField];
-  auto* view = new ChartView(
-      record, entry != nullptr && entry->indexed != 0
-                  ? readIndexedChart(table, calculator, entry->pillars, gender)
-                  : readChartText(table, analysis, calculator, record[kChartField], gender));
+  if (!caster_) caster_ = std::make_unique<calendar::ChartCaster>();
+  auto* view =
+      new ChartView(record,
+                    entry != nullptr && entry->indexed != 0
+                        ? readIndexedChart(table, calculator, entry->pillars, gender)
+                        : readChartText(table, analysis, calculator, record[kChartField], gender),
+                    birthNoteOf(record, *caster_));
   views_.emplace_back(view);
   view->show();
   return view;

@@ -2,11 +2,10 @@
 // The live count of the condition pages: whenever a condition changes, the
 // charts the query would list are counted on a thread of its own and shown
 // as "符合：N" in the label 标签_实时符合数 of every condition page as soon
-// as they are known. The same thread then counts each set row alone, for the
-// tooltip of its subject combo, and, when nothing matches and two or more
-// conditions are set, the condition whose removal gives the most matches,
-// which the label then names. A change while a count runs, in either step,
-// cancels it and starts another.
+// as they are known, never cut (whole_text_label.h). The same thread then counts each set row
+// alone, for the tooltip of its subject combo, and, when nothing matches and two or more conditions
+// are set, the condition whose removal gives the most matches, which the label then names. A change
+// while a count runs, in either step, cancels it and starts another.
 //
 // The count reads the window's tables, so the window pauses it (a running
 // count cancelled and waited for) for as long as a load or a query runs.
@@ -31,6 +30,8 @@ class QTabWidget;
 class QWidget;
 
 namespace bazi::ui {
+
+class WholeTextLabel;
 
 // "1,234"
 QString groupedNumber(size_t n);
@@ -63,6 +64,10 @@ class LiveCountLabels : public QObject {
   // What the labels show.
   QString text() const;
 
+ signals:
+  // The panel changed; sent once the change is in the model.
+  void conditionsChanged();
+
  private:
   void watchControls();
   void recountIfDue();
@@ -73,18 +78,18 @@ class LiveCountLabels : public QObject {
   void cancelRunning();
   void deliver();
   void showText(const QString& text);
+  QString zeroCountHint() const;
   void showTotal(size_t matches);
   void showCount(const LiveCount& count);
   void clearRowTips();
   QString conditionName(const CountedCondition& c) const;
-  QString pageTitleOf(const QWidget& control) const;
 
   const Workspace& workspace_;
   const ConditionPanel& panel_;
   PillarCalculator& calculator_;
   PanelControls controls_;
   QTabWidget& tabs_;
-  std::vector<QLabel*> labels_;
+  std::vector<WholeTextLabel*> labels_;
 
   bool paused_ = false;
   bool recountDue_ = false;

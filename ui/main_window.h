@@ -1,17 +1,22 @@
 #pragma once
-// The main window: the load and about buttons, the files of the last load,
-// the status and count labels, and seven tab pages with the records grid, the
-// condition panel and the results grid. It owns the tables and the panel; the
-// load and the query change them, and the window shows them afterwards.
+// The main window: a menu bar (menu_bar.h) over the client area, which holds
+// the load and about buttons, the files of the last load, the status and count
+// labels, and the tab pages with the records grid, the condition panel, the
+// results grid and the statistics; a status bar under it says where a file
+// went. It owns the tables and the panel; the load and the query change them,
+// and the window shows them afterwards. Used from the window's thread only.
 
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
+#include <array>
 #include <chrono>
+#include <optional>
 
 #include "analysis/chart_analysis.h"
 #include "bundled_pages.h"
 #include "chart_table_model.h"
 #include "chart_view.h"
+#include "condition_names.h"
 #include "conditions/condition_panel.h"
 #include "file_dialogs.h"
 #include "progress_dialog.h"
@@ -19,6 +24,7 @@
 #include "shell_ports.h"
 #include "workspace/workspace.h"
 
+class QComboBox;
 class QLabel;
 class QTabWidget;
 class QTableView;
@@ -29,12 +35,14 @@ namespace bazi::ui {
 class AboutWindow;
 class DraggedColumnWidths;
 class LiveCountLabels;
+class MenuBar;
 class PanelBinding;
 class StatsPage;
+class WholeTextLabel;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
 
-class MainWindow : public QWidget, private TabSwitcher {
+class MainWindow : public QMainWindow, private TabSwitcher {
   Q_OBJECT
 
  public:
@@ -43,9 +51,12 @@ class MainWindow : public QWidget, private TabSwitcher {
 
   const Workspace& workspace() const { return workspace_; }
   const ConditionPanel& panel() const { return panel_; }
-  // The size the resize rule reads: frame and caption included.
+  // The size the resize rule reads: the client area with the frame and
+  // caption around it; the menu bar and the status bar are not counted, so
+  // the controls keep their places in the client area.
   QSize outerSize() const;
   void resizeOuter(QSize outer);
+  MenuBar& menus() { return *menus_; }
 
   // The commands of the buttons 按钮_载入数据库, 按钮_查询 and 按钮1. While a
   // load or a query runs, none of them starts.
@@ -53,12 +64,19 @@ class MainWindow : public QWidget, private TabSwitcher {
   void runQueryCommand();
   void openAboutWindow();
 
-  // 保存条件… and 打开条件… (Ctrl+S, Ctrl+O), 导出结果… (Ctrl+E).
+  // 保存条件… and 打开条件… (Ctrl+S, Ctrl+O), 导出结果… (Ctrl+E), 导出统计….
   void saveConditions();
   void openConditions();
   void exportResults();
+  void exportStatistics();
+  // 清空条件: the panel as at start-up.
+  void clearConditions();
+  // 用户指南 (F1), the page shipped with the program.
+  void openUserGuide();
   // The view 命盘 of the chart in row `viewRow` of a grid (double-click, Enter).
   void openChartView(const ChartTableModel& model, int viewRow);
+  // The view of the current row of the grid on the page shown, if any.
+  void openCurrentChartView();
   // The dialogs the file commands ask; Qt's own unless a test answers.
   void setFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
 
@@ -67,18 +85,26 @@ class MainWindow : public QWidget, private TabSwitcher {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void switchToTab(int index) override;
+  ConditionNames conditionNames() const;
+  QString chooseStatisticsPath();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QSize frameExtent() const;
+  QSize chromeExtent() const;
   void buildLayout();
   void buildTabs();
   void showLabels();
+  bool resultsStale() const;
+  void offerValuesFound();
+  void offerValuesFoundWhenSeen();
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
   void openExitPageIfDue();
+  void keepOnScreen(QMargins frame);
+  QMargins frameMargins() const;
   void wireGrid(QTableView& grid, ChartTableModel& model);
   void wireFileCommands(QWidget& tenGodsPage);
   void rememberBetweenRuns();
@@ -90,16 +116,21 @@ class MainWindow : public QWidget, private TabSwitcher {
   ShellPorts ports_;
   BundledPages pages_;
 
+  std::optional<ConditionPanel> queriedPanel_;  // the conditions of the results shown
   ChartTableModel recordsModel_;
   ChartTableModel resultsModel_;
+  QWidget* client_ = nullptr;  // 客户区: the controls at their places
+  MenuBar* menus_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* status_ = nullptr;
-  QLabel* count_ = nullptr;
+  WholeTextLabel* count_ = nullptr;
   QLabel* note_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QTableView* recordsGrid_ = nullptr;
   QTableView* resultsGrid_ = nullptr;
   PanelBinding* binding_ = nullptr;
+  std::array<QComboBox*, kInfoFieldCount> infoFields_{};
+  PanelControls panelControls_;     // the same pointers the binding holds
   StatsPage* statsPage_ = nullptr;  // page 7, "统计"
   LiveCountLabels* liveCount_ = nullptr;
   std::vector<QPointer<AboutWindow>> aboutWindows_;
@@ -109,6 +140,8 @@ class MainWindow : public QWidget, private TabSwitcher {
   DraggedColumnWidths* recordsWidths_ = nullptr;
   DraggedColumnWidths* resultsWidths_ = nullptr;
   bool shown_ = false;
+  bool valuesOffered_ = true;  // the combos offer the loaded records' texts
+  bool restored_ = false;      // the place and size of the last run came back
   // A load or query is running. Its progress dialog blocks the user's input
   // to the window but lets events through, so the commands check this too.
   bool busy_ = false;

@@ -52,6 +52,8 @@ struct ConditionRow {
   RevealOption reveal = RevealOption::Unrestricted;  // groups A, F
   bool notRevealed = false;                          // "不透", groups B, E, G
   bool noHiddenStem = false;                         // "藏干无", group C
+
+  bool operator==(const ConditionRow&) const = default;
 };
 
 // ---- Groups -------------------------------------------------------------
@@ -90,7 +92,8 @@ enum class InfoField {
   Event5
 };
 inline constexpr int kInfoFieldCount = 10;
-// The list an information combo offers: GenderList, EducationList or OccupationList.
+// The list an information combo offers: GenderList, EducationList,
+// OccupationList or EventList.
 const ChoiceList& infoFieldList(InfoField field);
 
 class ConditionPanel {  // initial state as the panel at window creation
@@ -108,6 +111,8 @@ class ConditionPanel {  // initial state as the panel at window creation
   // set information fields.
   int conditionCount() const;
 
+  bool operator==(const ConditionPanel&) const = default;
+
  private:
   std::array<ConditionRow, kRowCount> rows_{};
 };
@@ -122,6 +127,9 @@ enum class RowField { Subject, Position, Count, Reveal };
 class ChoiceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // When the text is not in the row's list: that list, and the text (GBK).
+  const ChoiceList* list = nullptr;
+  std::string text;
 };
 
 void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,

@@ -27,7 +27,8 @@ struct ChoiceList {
 
 extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaList,
     ChartPositionList, TenGodPositionList, PillarPositionList, StemPositionList, BranchPositionList,
-    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList;
+    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList,
+    EventList;
 // The captions of the reveal radio buttons, in `RevealOption` order (None excluded).
 extern const ChoiceList RevealList;
 

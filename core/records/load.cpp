@@ -6,6 +6,8 @@
 #include "text/gbk_codec.h"
 
 namespace bazi {
+const std::string_view kReadInPartMark = "（未读完）";
+
 namespace {
 
 constexpr char kSeparator = std::filesystem::path::preferred_separator;
@@ -39,9 +41,14 @@ class ProgressReport {
   LoadCount count_;
 };
 
-void readDatabase(const std::string& path, RecordTable& records, LoadPorts& ports,
-                  ProgressReport& report, size_t& total, std::vector<std::string>& notRead) {
+// False when the file gave nothing.
+bool readDatabase(const std::string& path, RecordTable& records, LoadPorts& ports,
+                  ProgressReport& report, size_t& total, std::vector<UnreadFile>& notRead) {
   const bool opened = ports.reader.open(path, kAccessPassword);
+  if (!opened) {
+    notRead.push_back({path, ports.reader.lastReason(), ports.reader.lastDetail()});
+    return false;
+  }
   const size_t count = ports.reader.recordCount();
   total += count;
   report.fileOpened(count);
@@ -55,7 +62,10 @@ void readDatabase(const std::string& path, RecordTable& records, LoadPorts& port
     records.appendRecord(fields);
     report.recordRead();
   }
-  if (!opened || ports.reader.readFailed()) notRead.push_back(path);
+  if (ports.reader.readFailed()) {
+    notRead.push_back({path, UnreadReason::StoppedEarly, "stopped early: the file is damaged"});
+  }
+  return true;
 }
 
 }  // namespace
@@ -79,13 +89,15 @@ void loadRecords(const LoadTarget& target, LoadPorts& ports) {
       ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
   if (!paths.empty()) {
     size_t total = 0;
-    std::vector<std::string> notRead;
+    std::vector<UnreadFile> notRead;
     ProgressReport report(ports.progress, paths.size());
     report.start();
     for (const std::string& path : paths) {
-      const std::string treeText = treeTextOf(path);
-      readDatabase(path, target.records, ports, report, total, notRead);
-      ports.fileList.addTopLevelItem(treeText);
+      if (readDatabase(path, target.records, ports, report, total, notRead)) {
+        const bool whole = notRead.empty() || notRead.back().path != path;
+        ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
+                                             : treeTextOf(path) + std::string(kReadInPartMark));
+      }
       ports.reader.close(path);
       report.fileDone();
     }

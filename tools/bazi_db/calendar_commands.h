@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calendar/chart_caster.h"
+#include "chart_import.h"
 
 namespace bazi::tools {
 
@@ -67,13 +68,12 @@ std::optional<calendar::CastOptions> takeCastOptions(const std::vector<std::stri
 // Fills the chart fields of a CSV row (UTF-8, 26 fields) from its 阳历生日
 // when its 八字 is empty: the 八字, and the 阴历生日 with its 闰月 when the
 // 阴历生日 is empty.
-class ChartFiller {
+class ChartFiller : public ChartRowFiller {
  public:
   explicit ChartFiller(calendar::CastOptions options = {}) : caster_(options) {}
 
-  enum class Outcome { Untouched, Cast, Failed };
   // On Failed, `why` tells the reason.
-  Outcome fill(std::vector<std::string>& fields, std::string& why);
+  Outcome fill(std::vector<std::string>& fields, std::string& why) override;
 
  private:
   calendar::ChartCaster caster_;

@@ -32,7 +32,7 @@ ChartFiller::Outcome ChartFiller::fill(std::vector<std::string>& fields, std::st
       fields[kLeapMonthColumn] = gbk::toUtf8(calendar::leapMarkText(chart.lunarDate));
     }
   }
-  return Outcome::Cast;
+  return Outcome::Filled;
 }
 
 }  // namespace bazi::tools

@@ -43,6 +43,9 @@ void readDatabase(const std::string& path, Workspace& workspace, LoadPorts& port
                   ProgressReport& report, size_t& total, std::vector<std::string>& notRead) {
   const bool opened = ports.reader.open(path, kAccessPassword);
   const size_t count = ports.reader.recordCount();
+  const uint32_t file = workspace.collection.addFile(
+      {path, opened ? ports.reader.openedVersion() : FileVersion{}, opened});
+  bool everyRowKnown = true;
   total += count;
   report.fileOpened(count);
   std::array<std::string_view, kFieldCount> fields;
@@ -53,9 +56,14 @@ void readDatabase(const std::string& path, Workspace& workspace, LoadPorts& port
       fields[k - 1] = ports.reader.readField(k);
     }
     workspace.records.appendRecord(fields);
+    const int64_t row = ports.reader.currentRow();
+    everyRowKnown = everyRowKnown && row != 0;
+    workspace.collection.append({file, row});
     report.recordRead();
   }
-  if (!opened || ports.reader.readFailed()) notRead.push_back(path);
+  const bool failed = !opened || ports.reader.readFailed();
+  if (failed || !everyRowKnown) workspace.collection.markNotReadWhole(file);
+  if (failed) notRead.push_back(path);
 }
 
 }  // namespace
@@ -74,6 +82,7 @@ std::string treeTextOf(const std::string& path) {
 void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
   workspace.statusLabel = labels::kLoading;
   workspace.records.resetTable();
+  workspace.collection.clear();
   ports.fileList.removeAllItems();
   const std::vector<std::string> paths =
       ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));

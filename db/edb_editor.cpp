@@ -60,19 +60,25 @@ bool onReadOnlyMedia(const std::string& path) {
   return ::statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
+// A file or folder marked read-only is refused even where the user could
+// write it anyway (as root does): the mark is the user's own wish.
+bool markedReadOnly(const struct stat& info) { return (info.st_mode & 0222) == 0; }
+
 // The journal of a change is made beside the file, so the folder must take
 // new files too.
 void checkFolder(const std::string& path) {
   const std::string folder = folderOf(path);
   if (onReadOnlyMedia(folder)) refuse(EditProblem::ReadOnlyMedia, folder);
+  struct stat info;
+  if (::stat(folder.c_str(), &info) == 0 && markedReadOnly(info)) {
+    refuse(EditProblem::ReadOnlyFolder, folder + ": the folder is marked read-only");
+  }
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     refuse(errno == EROFS ? EditProblem::ReadOnlyMedia : EditProblem::ReadOnlyFolder,
            folder + ": " + std::strerror(errno));
   }
 }
 
-// A file marked read-only is refused even where the user could write it
-// anyway (as root does): the mark is the user's own wish.
 void checkFile(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
@@ -81,7 +87,7 @@ void checkFile(const std::string& path) {
   }
   if (!S_ISREG(info.st_mode)) refuse(EditProblem::NotChartDatabase, "is not a regular file");
   if (onReadOnlyMedia(path)) refuse(EditProblem::ReadOnlyMedia, path);
-  if ((info.st_mode & 0222) == 0) refuse(EditProblem::ReadOnlyFile, "the file is marked read-only");
+  if (markedReadOnly(info)) refuse(EditProblem::ReadOnlyFile, "the file is marked read-only");
   if (::access(path.c_str(), W_OK) != 0) {
     refuse(errno == EROFS ? EditProblem::ReadOnlyMedia : EditProblem::ReadOnlyFile,
            std::strerror(errno));
@@ -160,9 +166,9 @@ class ExistingFileChange final : public FileChange {
     openConnection();
     run("BEGIN IMMEDIATE", "cannot take the write lock");
     inTransaction_ = true;
+    checkVersion(loaded);
     passGate();
     prepareStatements();
-    checkVersion(loaded);
   }
 
   ~ExistingFileChange() override {

@@ -8,6 +8,5 @@ add_executable(bazi-db
   bazi_db/import_command.cpp
   bazi_db/cast_options.cpp
   bazi_db/cast_command.cpp
-  bazi_db/check_command.cpp
-  bazi_db/chart_filler.cpp)
+  bazi_db/check_command.cpp)
 target_link_libraries(bazi-db PRIVATE bazi_db bazi_core bazi_calendar bazi_tool_common)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "main_window.h"
 #include "qt_ports.h"
@@ -150,10 +151,11 @@ int run(const Arguments& arguments) {
   ui::ApplicationFolder folder;
   GivenFiles chooser(arguments.files);
   EdbReader reader;
+  EdbEditor editor;
   PrintedMessages messages;
   ui::SystemClock clock;
   ui::DesktopBrowser browser;  // the window is never closed, so no page opens
-  ui::MainWindow window(analysis, calculator, {folder, chooser, reader, messages, clock, browser});
+  ui::MainWindow window(analysis, calculator, {folder, chooser, reader, editor, messages, clock, browser});
   window.show();
   QTableView& records = grid(window, "高级表格_记录");
   bench::PaintWatch watch(*records.viewport());

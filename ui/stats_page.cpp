@@ -140,6 +140,7 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
   const FeatureCounts* kept =
       collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
   const unsigned generation = generation_;
+  pending_ = true;
   job_ = std::jthread(
       [this, &workspace, yinYangSwap, &calculator, kept, generation](const std::stop_token& stop) {
         auto outcome = std::make_shared<Outcome>();
@@ -172,10 +173,22 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
 
 void StatsPage::stop() {
   ++generation_;  // an outcome already on its way is not shown
+  pending_ = false;
   if (job_.joinable()) {
     job_.request_stop();
     job_.join();
   }
+}
+
+void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriving,
+                              PillarCalculator& calculator) {
+  const bool unfinished = pending_;
+  stop();
+  if (unfinished) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
+  if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
+  IndexedChartFeatures source(calculator, collectionSwap_);
+  subtractCounts(*collection_, *countFeatures(leaving, source));
+  addCounts(*collection_, *countFeatures(arriving, source));
 }
 
 void StatsPage::reset() {
@@ -192,6 +205,7 @@ void StatsPage::finishPending() {
 }
 
 void StatsPage::show(const Outcome& outcome) {
+  pending_ = false;
   if (!outcome.failure.isEmpty()) {
     note_->setText(QStringLiteral("统计失败：") + outcome.failure);
     return;

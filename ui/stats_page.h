@@ -6,7 +6,7 @@
 // shown, and the page fills when they are done. The job reads the window's
 // tables, so the window stops it (stop, reset) before a load or a query
 // changes them. The collection's counts are kept for the next query with the
-// same yinYangSwap box until the next load.
+// same yinYangSwap box until the next load, and follow the window's edits.
 
 #include <QWidget>
 #include <functional>
@@ -50,6 +50,12 @@ class StatsPage : public QWidget {
   void reset();
   // Waits for a running job and shows its outcome.
   void finishPending();
+  // The window took `leaving` from the collection and added `arriving`: the
+  // collection's counts kept for the next query follow, so it need not count
+  // the collection again. What the page shows stays, as the results do; a
+  // job not yet done is stopped, and the page says to query again.
+  void followRecords(const ChartTable& leaving, const ChartTable& arriving,
+                     PillarCalculator& calculator);
 
   const std::vector<FeatureStat>& rows() const { return rows_; }
   // Writes the table as CSV to `csvPath` and the chart as PNG beside it (same
@@ -84,6 +90,7 @@ class StatsPage : public QWidget {
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with
   unsigned generation_ = 0;                  // a job's outcome shows only if still current
+  bool pending_ = false;                     // a job started and its outcome not shown
   std::jthread job_;
 };
 

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -46,6 +47,24 @@ QString FakeFileDialogs::saveFileName(const QString&, const QString& startFolder
   return nextPath;
 }
 
+bool FakeQuestions::confirm(const QString&, const QString& text) {
+  asked.append(text);
+  return nextAnswer;
+}
+
+int FakeQuestions::choose(const QString&, const QString& label, const QStringList& items) {
+  asked.append(label);
+  choiceItems = items;
+  return nextChoice;
+}
+
+bool FakeQuestions::setUpPrinter(QPrinter& printer) {
+  if (printerFile.isEmpty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printerFile);
+  return true;
+}
+
 SettingsSandbox::SettingsSandbox(KeptSettings kept) {
   static QTemporaryDir folder;  // one per test program, gone when it ends
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
@@ -57,8 +76,11 @@ SettingsSandbox::SettingsSandbox(KeptSettings kept) {
 WindowHarness::WindowHarness(KeptSettings kept)
     : settings(kept),
       window_(std::make_unique<MainWindow>(
-          analysis, calculator, ShellPorts{folder, chooser, reader, messages, clock, browser})) {
+          analysis, calculator,
+          ShellPorts{folder, chooser, reader, editor, messages, clock, browser})) {
+  reader.setRollBackUnfinished(true);
   window_->setFileDialogs(dialogs);
+  window_->setQuestions(questions);
   window_->show();
 }
 

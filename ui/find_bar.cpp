@@ -1,0 +1,104 @@
+#include "find_bar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "chart_table_model.h"
+#include "live_count.h"
+#include "qt_text.h"
+#include "conditions/info_fields.h"
+#include "records/record_find.h"
+
+namespace bazi::ui {
+
+FindBar::FindBar(QTabWidget& tabs, QTableView& grid, ChartTableModel& model,
+                 const RecordTable& records)
+    : QObject(&tabs), tabs_(tabs), grid_(grid), model_(model), records_(records) {
+  corner_ = new QWidget(&tabs);
+  corner_->setObjectName(QStringLiteral("查找栏"));
+  box_ = new QLineEdit(corner_);
+  box_->setObjectName(QStringLiteral("编辑_查找"));
+  box_->setPlaceholderText(QStringLiteral("查找（Ctrl+F）"));
+  box_->setClearButtonEnabled(true);
+  box_->setFixedWidth(110);
+  scope_ = new QComboBox(corner_);
+  scope_->setObjectName(QStringLiteral("组合框_查找范围"));
+  scope_->addItems({QStringLiteral("姓名"), QStringLiteral("全部字段")});
+  found_ = new QLabel(corner_);
+  found_->setObjectName(QStringLiteral("标签_找到"));
+  auto* row = new QHBoxLayout(corner_);
+  row->setContentsMargins(0, 0, 2, 0);
+  row->setSpacing(3);
+  row->addWidget(box_);
+  row->addWidget(scope_);
+  row->addWidget(found_);
+  tabs.setCornerWidget(corner_, Qt::TopRightCorner);
+
+  delay_.setSingleShot(true);
+  delay_.setInterval(kFindDelayMs);
+  connect(&delay_, &QTimer::timeout, this, &FindBar::applyNow);
+  connect(box_, &QLineEdit::textChanged, this, [this] { delay_.start(); });
+  connect(box_, &QLineEdit::returnPressed, this, &FindBar::applyNow);
+  connect(scope_, &QComboBox::currentIndexChanged, this, &FindBar::applyNow);
+  box_->installEventFilter(this);
+  // A new load shows a new table whole.
+  connect(&model_, &ChartTableModel::refilled, this, [this] {
+    const QSignalBlocker quiet(box_);
+    delay_.stop();
+    box_->clear();
+    found_->clear();
+  });
+  connect(&tabs_, &QTabWidget::currentChanged, this, &FindBar::follow);
+  follow();
+}
+
+// Only the records page has the box.
+void FindBar::follow() {
+  corner_->setVisible(tabs_.currentWidget() != nullptr &&
+                      tabs_.currentWidget()->isAncestorOf(&grid_));
+}
+
+void FindBar::focus() {
+  tabs_.setCurrentWidget(tabs_.widget(0));
+  follow();
+  box_->setFocus(Qt::ShortcutFocusReason);
+  box_->selectAll();
+}
+
+void FindBar::applyNow() {
+  delay_.stop();
+  const std::string wanted = toGbk(box_->text());
+  if (trimBlanks(wanted).empty()) {
+    model_.showAll();
+    found_->clear();
+    return;
+  }
+  const FindScope scope = scope_->currentIndex() == 1 ? FindScope::AnyField : FindScope::Name;
+  const std::vector<uint32_t> numbers = findRecords(records_, wanted, scope);
+  model_.showOnly(numbers);
+  found_->setText(QStringLiteral("找到 %1 条").arg(groupedNumber(numbers.size())));
+}
+
+void FindBar::clear() {
+  box_->clear();
+  applyNow();
+}
+
+QString FindBar::foundText() const { return found_->text(); }
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == box_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    clear();
+    grid_.setFocus();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace bazi::ui

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -99,14 +100,17 @@ void CollectionCommands::addCommands(MenuBar& menus) {
   row(fileCommand("命令_导出PDF", QStringLiteral("导出PDF…"), {}, [this] { exportCurrentPdf(); }));
   file.insertSeparator(before);
 
+  // The menu goes before the keeper when the window closes; its stack then
+  // still reports on itself.
   QUndoStack& stack = window_.keeper().undoStack();
-  const auto follow = [this, &stack] {
-    undo_->setEnabled(stack.canUndo());
-    redo_->setEnabled(stack.canRedo());
-    undo_->setText(stack.canUndo() ? QStringLiteral("撤销") + stack.undoText()
-                                   : QStringLiteral("撤销"));
-    redo_->setText(stack.canRedo() ? QStringLiteral("重做") + stack.redoText()
-                                   : QStringLiteral("重做"));
+  const auto follow = [undo = QPointer<QAction>(undo_), redo = QPointer<QAction>(redo_), &stack] {
+    if (undo.isNull() || redo.isNull()) return;
+    undo->setEnabled(stack.canUndo());
+    redo->setEnabled(stack.canRedo());
+    undo->setText(stack.canUndo() ? QStringLiteral("撤销") + stack.undoText()
+                                  : QStringLiteral("撤销"));
+    redo->setText(stack.canRedo() ? QStringLiteral("重做") + stack.redoText()
+                                  : QStringLiteral("重做"));
   };
   connect(&stack, &QUndoStack::indexChanged, this, follow);
   connect(&stack, &QUndoStack::cleanChanged, this, follow);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -16,28 +17,28 @@
 
 namespace bazi::ui {
 
-FindBar::FindBar(QTabWidget& tabs, QTableView& grid, ChartTableModel& model,
+FindBar::FindBar(QMenuBar& bar, QTabWidget& tabs, QTableView& grid, ChartTableModel& model,
                  const RecordTable& records)
     : QObject(&tabs), tabs_(tabs), grid_(grid), model_(model), records_(records) {
-  corner_ = new QWidget(&tabs);
-  corner_->setObjectName(QStringLiteral("查找栏"));
-  box_ = new QLineEdit(corner_);
+  auto* corner = new QWidget(&bar);
+  corner->setObjectName(QStringLiteral("查找栏"));
+  box_ = new QLineEdit(corner);
   box_->setObjectName(QStringLiteral("编辑_查找"));
   box_->setPlaceholderText(QStringLiteral("查找（Ctrl+F）"));
   box_->setClearButtonEnabled(true);
-  box_->setFixedWidth(110);
-  scope_ = new QComboBox(corner_);
+  box_->setFixedWidth(140);
+  scope_ = new QComboBox(corner);
   scope_->setObjectName(QStringLiteral("组合框_查找范围"));
   scope_->addItems({QStringLiteral("姓名"), QStringLiteral("全部字段")});
-  found_ = new QLabel(corner_);
+  found_ = new QLabel(corner);
   found_->setObjectName(QStringLiteral("标签_找到"));
-  auto* row = new QHBoxLayout(corner_);
-  row->setContentsMargins(0, 0, 2, 0);
-  row->setSpacing(3);
+  auto* row = new QHBoxLayout(corner);
+  row->setContentsMargins(0, 0, 4, 0);
+  row->setSpacing(4);
+  row->addWidget(found_);
   row->addWidget(box_);
   row->addWidget(scope_);
-  row->addWidget(found_);
-  tabs.setCornerWidget(corner_, Qt::TopRightCorner);
+  bar.setCornerWidget(corner, Qt::TopRightCorner);
 
   delay_.setSingleShot(true);
   delay_.setInterval(kFindDelayMs);
@@ -53,23 +54,21 @@ FindBar::FindBar(QTabWidget& tabs, QTableView& grid, ChartTableModel& model,
     box_->clear();
     found_->clear();
   });
-  connect(&tabs_, &QTabWidget::currentChanged, this, &FindBar::follow);
-  follow();
 }
 
-// Only the records page has the box.
-void FindBar::follow() {
-  corner_->setVisible(tabs_.currentWidget() != nullptr &&
-                      tabs_.currentWidget()->isAncestorOf(&grid_));
+void FindBar::showRecords() {
+  for (int page = 0; page < tabs_.count(); ++page) {
+    if (tabs_.widget(page)->isAncestorOf(&grid_)) tabs_.setCurrentIndex(page);
+  }
 }
 
 void FindBar::focus() {
-  tabs_.setCurrentWidget(tabs_.widget(0));
-  follow();
+  showRecords();
   box_->setFocus(Qt::ShortcutFocusReason);
   box_->selectAll();
 }
 
+// What is found shows in the records grid, so its page comes to the front.
 void FindBar::applyNow() {
   delay_.stop();
   const std::string wanted = toGbk(box_->text());
@@ -78,6 +77,7 @@ void FindBar::applyNow() {
     found_->clear();
     return;
   }
+  showRecords();
   const FindScope scope = scope_->currentIndex() == 1 ? FindScope::AnyField : FindScope::Name;
   const std::vector<uint32_t> numbers = findRecords(records_, wanted, scope);
   model_.showOnly(numbers);

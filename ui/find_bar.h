@@ -1,7 +1,7 @@
 #pragma once
-// The find box of the records grid, at the right of the tab strip while the
-// page "八字记录" is shown: 编辑_查找 takes a text, 组合框_查找范围 says where
-// to look (姓名, or 全部字段), and the grid shows only the records that hold
+// The find box of the records grid, at the right end of the menu bar, above
+// the pages: 编辑_查找 takes a text, 组合框_查找范围 says where to look (姓名,
+// or 全部字段), and the grid of "八字记录" shows only the records that hold
 // the text as whole characters, in its own order, while 标签_找到 says
 // "找到 N 条". The records table and its order stay as they are. Esc (or an
 // empty box) shows every record again; a new load empties the box.
@@ -16,6 +16,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QTabWidget;
 class QTableView;
 
@@ -30,7 +31,8 @@ class FindBar : public QObject {
   Q_OBJECT
 
  public:
-  FindBar(QTabWidget& tabs, QTableView& grid, ChartTableModel& model, const RecordTable& records);
+  FindBar(QMenuBar& bar, QTabWidget& tabs, QTableView& grid, ChartTableModel& model,
+          const RecordTable& records);
 
   // Ctrl+F: the records page, and the cursor in the box.
   void focus();
@@ -43,13 +45,12 @@ class FindBar : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void follow();
+  void showRecords();
 
   QTabWidget& tabs_;
   QTableView& grid_;
   ChartTableModel& model_;
   const RecordTable& records_;
-  QWidget* corner_ = nullptr;
   QLineEdit* box_ = nullptr;
   QComboBox* scope_ = nullptr;
   QLabel* found_ = nullptr;

@@ -193,7 +193,7 @@ void MainWindow::keepCollection() {
                                   [this]() -> UserQuestions& { return *questions_; },
                                   [this] { showLabels(); }, [this] { reloadDatabases(); }},
                                  this);
-  findBar_ = new FindBar(*tabs_, *recordsGrid_, recordsModel_, workspace_.records);
+  findBar_ = new FindBar(*menus_, *tabs_, *recordsGrid_, recordsModel_, workspace_.records);
   collectionCommands_ = new CollectionCommands(*this, *menus_);
   collectionCommands_->offerOn(*recordsGrid_);
   collectionCommands_->offerOn(*resultsGrid_);

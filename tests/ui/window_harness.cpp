@@ -37,14 +37,14 @@ std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,
 QString FakeFileDialogs::openFileName(const QString&, const QString& startFolder, const QString&) {
   ++calls;
   folder = startFolder;
-  return nextPath;
+  return queuedPaths.isEmpty() ? nextPath : queuedPaths.takeFirst();
 }
 
 QString FakeFileDialogs::saveFileName(const QString&, const QString& startFolder, const QString&,
                                       const QString&) {
   ++calls;
   folder = startFolder;
-  return nextPath;
+  return queuedPaths.isEmpty() ? nextPath : queuedPaths.takeFirst();
 }
 
 bool FakeQuestions::confirm(const QString&, const QString& text) {

@@ -69,7 +69,8 @@ class FakeFileDialogs : public FileDialogs {
   QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                        const QString& suffix) override;
   QString nextPath;
-  QString folder;  // where the last dialog started
+  QStringList queuedPaths;  // answered first, one a dialog, before nextPath
+  QString folder;           // where the last dialog started
   int calls = 0;
 };
 

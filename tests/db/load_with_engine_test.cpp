@@ -60,6 +60,18 @@ TEST(LoadWithEngine, ReadsEveryFileInOrderAndReportsTheUnreadable) {
   ASSERT_EQ(files.notRead.size(), 1u);
   EXPECT_THAT(files.notRead[0], ElementsAre(wrongPassword, notADatabase));
   EXPECT_EQ(testing::snapshot(folder.path()), before);
+
+  // Every record knows its file and stored row; only the files read whole
+  // may be written.
+  const Collection& collection = workspace.collection;
+  ASSERT_EQ(collection.files().size(), 4u);
+  EXPECT_EQ(collection.originOf(2), (RecordOrigin{0, 2}));
+  EXPECT_EQ(collection.originOf(5), (RecordOrigin{2, 2}));
+  EXPECT_EQ(collection.standing(0), FileStanding::Writable);
+  EXPECT_EQ(collection.standing(1), FileStanding::NotReadWhole);
+  EXPECT_EQ(collection.standing(3), FileStanding::NotReadWhole);
+  EXPECT_TRUE(collection.file(2).version.known);
+  EXPECT_NE(collection.file(0).version.inode, collection.file(2).version.inode);
 }
 
 TEST(LoadWithEngine, ChineseTextArrivesAsGbk) {

@@ -250,7 +250,11 @@ void CollectionCommands::importSpreadsheet() {
   }
   SheetText text;
   try {
-    text = decodeSheet(file.readAll().toStdString());
+    std::string bytes(static_cast<size_t>(std::max<qint64>(file.size(), 0)), '\0');
+    if (file.read(bytes.data(), static_cast<qint64>(bytes.size())) != file.size()) {
+      throw std::runtime_error(file.errorString().toStdString());
+    }
+    text = decodeSheet(std::move(bytes));
   } catch (const std::exception& e) {
     tell(QStringLiteral("无法导入“%1”：%2").arg(csvPath, QString::fromUtf8(e.what())), true);
     return;

@@ -16,16 +16,12 @@ namespace {
 
 QString caption() { return QStringLiteral("命例库"); }
 
-// The rows of an import go into the file's change and, in GBK, into a table
-// of their own that joins the records once the change has landed.
-class StagingSink : public SheetSink {
+// The rows of an import go into the file's change; their copies, in a table
+// of their own, join the records once the change has landed.
+class ChangeSink : public SheetSink {
  public:
-  explicit StagingSink(FileChange& change) : change_(change) {}
-  void add(const RecordFields& utf8, const RecordFields& gbk) override {
-    rows.push_back(change_.insertStored(utf8));
-    staged.appendRecord(gbk);
-  }
-  ChartTable staged;
+  explicit ChangeSink(FileChange& change) : change_(change) {}
+  void add(const RecordFields& utf8) override { rows.push_back(change_.insertStored(utf8)); }
   std::vector<int64_t> rows;
 
  private:
@@ -120,20 +116,20 @@ std::optional<SheetReport> CollectionKeeper::importSheet(const SheetText& text,
     } else {
       change = parts_.editor.create(toNativePath(newPath));
     }
-    StagingSink sink(*change);
+    ChangeSink sink(*change);
+    ChartTable staged;
     SheetOptions options;
     options.badRows = BadRows::Refuse;
     options.castCharts = true;
-    options.wantGbk = true;
     options.threads = 2;
-    SheetReport report = ::bazi::importSheet(text, options, sink, progress);
+    SheetReport report = ::bazi::importSheet(text, options, sink, progress, &staged);
     const FileVersion version = change->commit();
     change.reset();
     if (!file) {
       file = attachCollection(parts_.workspace, toNativePath(newPath), version);
       listFile(*file);
     }
-    appendCommitted(parts_.workspace, *file, sink.staged, sink.rows, version, *this);
+    appendCommitted(parts_.workspace, *file, staged, sink.rows, version, *this);
     return report;
   } catch (const EditError& e) {
     tellFailure(e, name);
@@ -191,8 +187,8 @@ void CollectionKeeper::afterChange(const RecordsChange& change) {
     arriving.appendShared(parts_.workspace.records, numbers);
   }
   parts_.stats.followRecords(leaving_, arriving, parts_.calculator);
+  parts_.liveCount.followRecords(leaving_, arriving);
   leaving_.resetTable();
-  parts_.liveCount.resume();
   parts_.showLabels();
 }
 

@@ -36,6 +36,21 @@ bool loaded(const Workspace& workspace) {
   return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
 }
 
+// More charts than this changed at once are counted with the rest.
+constexpr size_t kMostFollowed = 1000;
+
+// The panel's counts over `charts` alone, each decomposed: a few charts do not
+// pay for the tables an indexed walk prepares.
+std::optional<LiveCount> countOf(const ChartTable& charts, const ConditionPanel& panel,
+                                 PillarCalculator& calculator) {
+  Workspace few;
+  std::vector<size_t> numbers(charts.recordCount());
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i + 1;
+  few.records.appendShared(charts, numbers);
+  const std::atomic<bool> never{false};
+  return countMatches(few, panel, calculator, never, 1);
+}
+
 }  // namespace
 
 QString groupedNumber(size_t n) {
@@ -115,6 +130,29 @@ void LiveCountLabels::pause() {
 
 void LiveCountLabels::resume() {
   paused_ = false;
+  recountDue_ = false;
+  recount();
+}
+
+// A count shown complete, for the panel as it stands, follows; any other
+// state counts again.
+void LiveCountLabels::followRecords(const ChartTable& leaving, const ChartTable& arriving) {
+  if (!shown_ || recountDue_ || !loaded(workspace_) ||
+      leaving.recordCount() + arriving.recordCount() > kMostFollowed) {
+    resume();
+    return;
+  }
+  paused_ = false;
+  try {
+    const std::optional<LiveCount> left = countOf(leaving, panel_, calculator_);
+    const std::optional<LiveCount> came = countOf(arriving, panel_, calculator_);
+    if (left && came && followCharts(*shown_, *left, *came)) {
+      showCount(LiveCount(*shown_));
+      return;
+    }
+  } catch (const std::exception&) {
+    // The calculator failed; the count afresh says nothing either.
+  }
   recountDue_ = false;
   recount();
 }
@@ -222,6 +260,7 @@ void LiveCountLabels::deliver() {
 }
 
 void LiveCountLabels::showText(const QString& text) {
+  shown_.reset();
   for (QLabel* label : labels_) {
     label->setText(text);
     label->setToolTip(text);
@@ -242,6 +281,7 @@ void LiveCountLabels::showCount(const LiveCount& count) {
         QStringLiteral("（去掉 %1 可得 %2）").arg(conditionName(best), groupedNumber(best.without));
   }
   showText(text);
+  shown_ = count;
   clearRowTips();
   for (const CountedCondition& c : count.conditions) {
     if (c.isRow) {

@@ -1,5 +1,6 @@
 #include "records/sheet_import.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "calendar/date_time_text.h"
 #include "calendar/four_pillars.h"
 #include "calendar/lunar_date.h"
+#include "shell/processor_state.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
@@ -90,11 +92,11 @@ class RowCaster {
 // A row ready for the sink.
 struct ReadyRow {
   std::array<std::string, kFieldCount> utf8;
-  std::array<std::string, kFieldCount> gbk;
 };
 
 struct Batch {
-  std::vector<ReadyRow> rows;
+  std::vector<ReadyRow> rows;  // the first `filled` hold rows
+  size_t filled = 0;
   size_t bytesRead = 0;
 };
 
@@ -102,8 +104,13 @@ struct Batch {
 // about rows rather than the sink.
 class RowSource {
  public:
-  RowSource(const SheetText& text, const SheetOptions& options, SheetReport& report)
-      : options_(options), report_(report), reader_(text.utf8), caster_(options.cast) {
+  RowSource(const SheetText& text, const SheetOptions& options, SheetReport& report,
+            ChartTable* copies)
+      : options_(options),
+        report_(report),
+        copies_(copies),
+        reader_(text.utf8),
+        caster_(options.cast) {
     std::vector<std::string> titles;
     if (!reader_.next(titles)) throw std::runtime_error("the file has no title row");
     checkTitles(titles, reader_.recordLine(), options.badRows == BadRows::Adjust);
@@ -115,10 +122,8 @@ class RowSource {
       const size_t line = reader_.recordLine();
       if (fields_.size() != static_cast<size_t>(kFieldCount) && !fitFieldCount(line)) continue;
       if (options_.castCharts) castRow(line);
-      for (int k = 0; k < kFieldCount; ++k) {
-        row.utf8[k] = std::move(fields_[k]);
-        if (options_.wantGbk) row.gbk[k] = gbk::fromUtf8(row.utf8[k]);
-      }
+      for (int k = 0; k < kFieldCount; ++k) row.utf8[k] = std::move(fields_[k]);
+      if (copies_ != nullptr) copy(row);
       return true;
     }
     return false;
@@ -142,6 +147,21 @@ class RowSource {
     return false;
   }
 
+  // ASCII is the same in both encodings: most fields (dates, numbers, empty
+  // ones) are copied as they stand.
+  void copy(const ReadyRow& row) {
+    for (int k = 0; k < kFieldCount; ++k) {
+      const std::string& text = row.utf8[k];
+      if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        gbkFields_[k] = text;
+      } else {
+        gbkTexts_[k] = gbk::fromUtf8(text);
+        gbkFields_[k] = gbkTexts_[k];
+      }
+    }
+    copies_->appendRecord(gbkFields_);
+  }
+
   void castRow(size_t line) {
     bool cast = false;
     if (std::optional<RowProblem> problem = caster_.fill(fields_, line, cast)) {
@@ -152,22 +172,22 @@ class RowSource {
 
   const SheetOptions& options_;
   SheetReport& report_;
+  ChartTable* copies_;
   csv::Reader reader_;
   RowCaster caster_;
   std::vector<std::string> fields_;
+  std::array<std::string, kFieldCount> gbkTexts_;
+  RecordFields gbkFields_{};
 };
 
 class RowHandOver {
  public:
-  RowHandOver(SheetSink& sink, const SheetOptions& options, SheetProgress* progress, size_t total)
-      : sink_(sink), options_(options), progress_(progress), total_(total) {}
+  RowHandOver(SheetSink& sink, SheetProgress* progress, size_t total)
+      : sink_(sink), progress_(progress), total_(total) {}
 
   void take(const ReadyRow& row) {
-    for (int k = 0; k < kFieldCount; ++k) {
-      utf8_[k] = row.utf8[k];
-      gbk_[k] = options_.wantGbk ? std::string_view(row.gbk[k]) : std::string_view();
-    }
-    sink_.add(utf8_, gbk_);
+    for (int k = 0; k < kFieldCount; ++k) utf8_[k] = row.utf8[k];
+    sink_.add(utf8_);
     ++taken_;
   }
   void tell(size_t bytesRead) const {
@@ -177,12 +197,10 @@ class RowHandOver {
 
  private:
   SheetSink& sink_;
-  const SheetOptions& options_;
   SheetProgress* progress_;
   size_t total_;
   size_t taken_ = 0;
   RecordFields utf8_{};
-  RecordFields gbk_{};
 };
 
 void importOnOneThread(RowSource& source, RowHandOver& handOver) {
@@ -194,9 +212,21 @@ void importOnOneThread(RowSource& source, RowHandOver& handOver) {
 }
 
 // The rows travel in batches from the reading thread to the caller's, at
-// most a few batches ahead, so a slow sink holds the reader back.
+// most a few batches ahead, so a slow sink holds the reader back. Batches
+// taken are given back to be filled again, so rows are not allocated anew.
 class BatchQueue {
  public:
+  Batch spare() {
+    const std::lock_guard lock(mutex_);
+    if (spares_.empty()) return Batch{std::vector<ReadyRow>(kBatchRows), 0, 0};
+    Batch batch = std::move(spares_.back());
+    spares_.pop_back();
+    return batch;
+  }
+  void giveBack(Batch batch) {
+    const std::lock_guard lock(mutex_);
+    spares_.push_back(std::move(batch));
+  }
   // False when the taker gave up: stop reading.
   bool put(Batch batch) {
     std::unique_lock lock(mutex_);
@@ -235,22 +265,21 @@ class BatchQueue {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Batch> batches_;
+  std::vector<Batch> spares_;
   bool finished_ = false;
   bool abandoned_ = false;
   std::exception_ptr failure_;
 };
 
 void readInBatches(RowSource& source, BatchQueue& queue) {
+  clearUpperVectorState();  // the casting is arithmetic the caller's state may slow
   try {
-    Batch batch;
     while (true) {
-      batch.rows.resize(kBatchRows);
-      size_t filled = 0;
-      while (filled < kBatchRows && source.next(batch.rows[filled])) ++filled;
-      batch.rows.resize(filled);
+      Batch batch = queue.spare();
+      batch.filled = 0;
+      while (batch.filled < kBatchRows && source.next(batch.rows[batch.filled])) ++batch.filled;
       batch.bytesRead = source.bytesRead();
-      if (filled == 0 || !queue.put(std::move(batch))) break;
-      batch = Batch{};
+      if (batch.filled == 0 || !queue.put(std::move(batch))) break;
     }
     queue.finish(nullptr);
   } catch (...) {
@@ -263,8 +292,9 @@ void importOnTwoThreads(RowSource& source, RowHandOver& handOver) {
   std::thread reader([&source, &queue] { readInBatches(source, queue); });
   try {
     while (std::optional<Batch> batch = queue.take()) {
-      for (const ReadyRow& row : batch->rows) handOver.take(row);
+      for (size_t i = 0; i < batch->filled; ++i) handOver.take(batch->rows[i]);
       handOver.tell(batch->bytesRead);
+      queue.giveBack(std::move(*batch));
     }
   } catch (...) {
     queue.abandon();
@@ -299,11 +329,11 @@ SheetText decodeSheet(std::string bytes) {
 }
 
 SheetReport importSheet(const SheetText& text, const SheetOptions& options, SheetSink& sink,
-                        SheetProgress* progress) {
+                        SheetProgress* progress, ChartTable* copies) {
   SheetReport report;
   report.encoding = text.encoding;
-  RowSource source(text, options, report);
-  RowHandOver handOver(sink, options, progress, text.utf8.size());
+  RowSource source(text, options, report, copies);
+  RowHandOver handOver(sink, progress, text.utf8.size());
   if (options.threads >= 2) {
     importOnTwoThreads(source, handOver);
   } else {

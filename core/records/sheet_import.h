@@ -19,6 +19,7 @@
 #include "calendar/chart_caster.h"
 #include "records/chart_record.h"
 #include "records/edit_ports.h"
+#include "records/record_table.h"
 
 namespace bazi {
 
@@ -57,10 +58,8 @@ struct SheetOptions {
   // Fill an empty 八字 from the 阳历生日, and an empty 阴历生日 and 闰月 with it.
   bool castCharts = false;
   calendar::CastOptions cast;
-  // The sink also wants each row in GBK, as the window's tables hold it.
-  bool wantGbk = false;
-  // 1: the caller's thread does everything; 2: rows are read and cast on a
-  // thread of their own.
+  // 1: the caller's thread does everything; 2: rows are read, cast and copied
+  // on a thread of their own while the caller's thread hands them to the sink.
   unsigned threads = 1;
 };
 
@@ -86,12 +85,11 @@ struct SheetReport {
   std::vector<RowProblem> uncastRows;    // imported without the chart they lacked
 };
 
-// Where the rows go. `utf8` is the record as it is stored; `gbk` the same
-// record in GBK when the options ask for it (empty views otherwise).
+// Where the rows go, as they are stored (UTF-8).
 class SheetSink {
  public:
   virtual ~SheetSink() = default;
-  virtual void add(const RecordFields& utf8, const RecordFields& gbk) = 0;
+  virtual void add(const RecordFields& utf8) = 0;
 };
 
 // Told how far an import has come, every few hundred rows, on the caller's thread.
@@ -101,12 +99,15 @@ class SheetProgress {
   virtual void progress(size_t rowsDone, size_t bytesRead, size_t bytesTotal) = 0;
 };
 
-// Imports every row of `text` into `sink`. Throws std::runtime_error naming
-// the line for a title row that is not the 26 titles (under BadRows::Adjust
-// only the titles present are checked), csv::ParseError for text that is no
-// CSV, FieldCountError under BadRows::Stop, and whatever the sink throws;
-// the sink has then taken some rows, which its owner discards.
+// Imports every row of `text` into `sink`. `copies`, when given, also
+// receives every row the sink is given, in GBK as the window's tables hold
+// it and in the same order; it is filled where the rows are read. Throws
+// std::runtime_error naming the line for a title row that is not the 26
+// titles (under BadRows::Adjust only the titles present are checked),
+// csv::ParseError for text that is no CSV, FieldCountError under
+// BadRows::Stop, and whatever the sink throws; the sink has then taken some
+// rows, which its owner discards.
 SheetReport importSheet(const SheetText& text, const SheetOptions& options, SheetSink& sink,
-                        SheetProgress* progress = nullptr);
+                        SheetProgress* progress = nullptr, ChartTable* copies = nullptr);
 
 }  // namespace bazi

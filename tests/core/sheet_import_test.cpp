@@ -44,15 +44,13 @@ std::string row(const std::string& name, const std::string& birth, const std::st
 
 class CollectingSink : public SheetSink {
  public:
-  void add(const RecordFields& utf8, const RecordFields& gbk) override {
+  void add(const RecordFields& utf8) override {
     names.emplace_back(utf8[0]);
     charts.emplace_back(utf8[5]);
-    gbkNames.emplace_back(gbk[0]);
     if (failAt != 0 && names.size() == failAt) throw std::runtime_error("disk full");
   }
   std::vector<std::string> names;
   std::vector<std::string> charts;
-  std::vector<std::string> gbkNames;
   size_t failAt = 0;
 };
 
@@ -62,7 +60,6 @@ class SheetImport : public ::testing::TestWithParam<unsigned> {
     SheetOptions o;
     o.badRows = bad;
     o.castCharts = cast;
-    o.wantGbk = true;
     o.threads = GetParam();
     return o;
   }
@@ -95,12 +92,14 @@ TEST_P(SheetImport, ManyRowsArriveInOrderInBothEncodings) {
   std::string text = titleRow();
   for (int i = 0; i < 3000; ++i) text += row(utf8(u8"張") + std::to_string(i), "", "");
   CollectingSink sink;
+  ChartTable copies;
   const SheetText gb = decodeSheet(gbk::fromUtf8(text));
   EXPECT_EQ(gb.encoding, "GB18030");
-  const SheetReport report = importSheet(gb, options(BadRows::Stop, false), sink);
+  const SheetReport report = importSheet(gb, options(BadRows::Stop, false), sink, nullptr, &copies);
   ASSERT_EQ(report.imported, 3000u);
   EXPECT_EQ(sink.names[2999], utf8(u8"張2999"));
-  EXPECT_EQ(sink.gbkNames[2999], "張2999");
+  ASSERT_EQ(copies.recordCount(), 3000u);
+  EXPECT_EQ(copies.recordAt(3000).field(0), "張2999");
 }
 
 TEST_P(SheetImport, StopsAtTheFirstBadRowOrAtTheSinksFailure) {

@@ -355,7 +355,7 @@ namespace {
 class ChangeSink : public SheetSink {
  public:
   explicit ChangeSink(FileChange& change) : change_(change) {}
-  void add(const RecordFields& utf8, const RecordFields&) override { change_.insertStored(utf8); }
+  void add(const RecordFields& utf8) override { change_.insertStored(utf8); }
 
  private:
   FileChange& change_;

@@ -217,7 +217,11 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(count.text(), s("符合：1"));
     addThroughTheDialog(s("赵六"), QDateTime(QDate(2001, 6, 29), QTime(2, 30)));  // 辛巳 …
     count.waitForCount();
-    QCOMPARE(count.text(), s("符合：2"));
+    QCOMPARE(count.text(), s("符合：2"));  // followed at once, without a walk
+    count.recount();
+    count.waitForCount();
+    QCOMPARE(count.text(), s("符合：2"));  // as a count afresh gives it
+    QCOMPARE(harness_->find<QComboBox>(s("组合框_干1")).toolTip(), s("本行符合：2"));
     const Workspace& workspace = harness_->workspace();
     QCOMPARE(workspace.index.chartCount(), 6u);
     QVERIFY(workspace.index.entryOf(workspace.records, 6) != nullptr);

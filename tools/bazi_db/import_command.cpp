@@ -17,7 +17,7 @@ namespace {
 class WriterSink : public SheetSink {
  public:
   explicit WriterSink(EdbWriter& writer) : writer_(writer) {}
-  void add(const RecordFields& utf8, const RecordFields&) override { writer_.append(utf8); }
+  void add(const RecordFields& utf8) override { writer_.append(utf8); }
 
  private:
   EdbWriter& writer_;

@@ -9,6 +9,7 @@
 
 #include "panel_layout.h"
 #include "records/labels.h"
+#include "shell/processor_state.h"
 #include "widget_factory.h"
 
 namespace bazi::ui {
@@ -207,6 +208,7 @@ void LiveCountLabels::startCount() {
 
 // On the count's thread: the total first, shown while the rest is counted.
 void LiveCountLabels::runCount(const ConditionPanel& panel) {
+  clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
   try {
     const std::optional<size_t> total = countTotal(workspace_, panel, calculator_, cancel_);
     if (!total) return;  // cancelled

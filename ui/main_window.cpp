@@ -30,7 +30,6 @@
 #include "records/labels.h"
 #include "records/load.h"
 #include "result_export.h"
-#include "shell/processor_state.h"
 #include "row_copy.h"
 #include "stats_page.h"
 #include "tab_canvas.h"
@@ -105,9 +104,6 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
       pages_(ports.folder.programFolder()),
       recordsModel_(workspace_.records),
       resultsModel_(workspace_.results) {
-  // Qt's start-up leaves the processor's wide vector registers in use, which
-  // slows the SSE arithmetic of this thread and of every thread it starts.
-  clearUpperVectorState();
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(caption());
   setFont(windowFont(font()));

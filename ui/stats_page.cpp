@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "qt_text.h"
+#include "shell/processor_state.h"
 #include "stats/indexed_chart_features.h"
 #include "stats/stats_csv.h"
 #include "stats_chart.h"
@@ -143,6 +144,7 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
   pending_ = true;
   job_ = std::jthread(
       [this, &workspace, yinYangSwap, &calculator, kept, generation](const std::stop_token& stop) {
+        clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
         auto outcome = std::make_shared<Outcome>();
         outcome->yinYangSwap = yinYangSwap;
         try {

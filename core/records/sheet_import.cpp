@@ -104,13 +104,8 @@ struct Batch {
 // about rows rather than the sink.
 class RowSource {
  public:
-  RowSource(const SheetText& text, const SheetOptions& options, SheetReport& report,
-            ChartTable* copies)
-      : options_(options),
-        report_(report),
-        copies_(copies),
-        reader_(text.utf8),
-        caster_(options.cast) {
+  RowSource(const SheetText& text, const SheetOptions& options, SheetReport& report)
+      : options_(options), report_(report), reader_(text.utf8), caster_(options.cast) {
     std::vector<std::string> titles;
     if (!reader_.next(titles)) throw std::runtime_error("the file has no title row");
     checkTitles(titles, reader_.recordLine(), options.badRows == BadRows::Adjust);
@@ -123,7 +118,6 @@ class RowSource {
       if (fields_.size() != static_cast<size_t>(kFieldCount) && !fitFieldCount(line)) continue;
       if (options_.castCharts) castRow(line);
       for (int k = 0; k < kFieldCount; ++k) row.utf8[k] = std::move(fields_[k]);
-      if (copies_ != nullptr) copy(row);
       return true;
     }
     return false;
@@ -147,6 +141,40 @@ class RowSource {
     return false;
   }
 
+  void castRow(size_t line) {
+    bool cast = false;
+    if (std::optional<RowProblem> problem = caster_.fill(fields_, line, cast)) {
+      report_.uncastRows.push_back(std::move(*problem));
+    }
+    if (cast) ++report_.castCharts;
+  }
+
+  const SheetOptions& options_;
+  SheetReport& report_;
+  csv::Reader reader_;
+  RowCaster caster_;
+  std::vector<std::string> fields_;
+};
+
+// Hands the rows to the sink, and their copies to the table that wants them,
+// on the caller's thread: the reading thread has the casting to do.
+class RowHandOver {
+ public:
+  RowHandOver(SheetSink& sink, SheetProgress* progress, size_t total, ChartTable* copies)
+      : sink_(sink), progress_(progress), total_(total), copies_(copies) {}
+
+  void take(const ReadyRow& row) {
+    for (int k = 0; k < kFieldCount; ++k) utf8_[k] = row.utf8[k];
+    sink_.add(utf8_);
+    if (copies_ != nullptr) copy(row);
+    ++taken_;
+  }
+  void tell(size_t bytesRead) const {
+    if (progress_ != nullptr) progress_->progress(taken_, bytesRead, total_);
+  }
+  size_t taken() const { return taken_; }
+
+ private:
   // ASCII is the same in both encodings: most fields (dates, numbers, empty
   // ones) are copied as they stand.
   void copy(const ReadyRow& row) {
@@ -162,45 +190,14 @@ class RowSource {
     copies_->appendRecord(gbkFields_);
   }
 
-  void castRow(size_t line) {
-    bool cast = false;
-    if (std::optional<RowProblem> problem = caster_.fill(fields_, line, cast)) {
-      report_.uncastRows.push_back(std::move(*problem));
-    }
-    if (cast) ++report_.castCharts;
-  }
-
-  const SheetOptions& options_;
-  SheetReport& report_;
-  ChartTable* copies_;
-  csv::Reader reader_;
-  RowCaster caster_;
-  std::vector<std::string> fields_;
-  std::array<std::string, kFieldCount> gbkTexts_;
-  RecordFields gbkFields_{};
-};
-
-class RowHandOver {
- public:
-  RowHandOver(SheetSink& sink, SheetProgress* progress, size_t total)
-      : sink_(sink), progress_(progress), total_(total) {}
-
-  void take(const ReadyRow& row) {
-    for (int k = 0; k < kFieldCount; ++k) utf8_[k] = row.utf8[k];
-    sink_.add(utf8_);
-    ++taken_;
-  }
-  void tell(size_t bytesRead) const {
-    if (progress_ != nullptr) progress_->progress(taken_, bytesRead, total_);
-  }
-  size_t taken() const { return taken_; }
-
- private:
   SheetSink& sink_;
   SheetProgress* progress_;
   size_t total_;
+  ChartTable* copies_;
   size_t taken_ = 0;
   RecordFields utf8_{};
+  std::array<std::string, kFieldCount> gbkTexts_;
+  RecordFields gbkFields_{};
 };
 
 void importOnOneThread(RowSource& source, RowHandOver& handOver) {
@@ -332,8 +329,8 @@ SheetReport importSheet(const SheetText& text, const SheetOptions& options, Shee
                         SheetProgress* progress, ChartTable* copies) {
   SheetReport report;
   report.encoding = text.encoding;
-  RowSource source(text, options, report, copies);
-  RowHandOver handOver(sink, progress, text.utf8.size());
+  RowSource source(text, options, report);
+  RowHandOver handOver(sink, progress, text.utf8.size(), copies);
   if (options.threads >= 2) {
     importOnTwoThreads(source, handOver);
   } else {

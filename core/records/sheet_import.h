@@ -58,8 +58,8 @@ struct SheetOptions {
   // Fill an empty 八字 from the 阳历生日, and an empty 阴历生日 and 闰月 with it.
   bool castCharts = false;
   calendar::CastOptions cast;
-  // 1: the caller's thread does everything; 2: rows are read, cast and copied
-  // on a thread of their own while the caller's thread hands them to the sink.
+  // 1: the caller's thread does everything; 2: rows are read and cast on a
+  // thread of their own while the caller's thread hands them on.
   unsigned threads = 1;
 };
 
@@ -100,8 +100,8 @@ class SheetProgress {
 };
 
 // Imports every row of `text` into `sink`. `copies`, when given, also
-// receives every row the sink is given, in GBK as the window's tables hold
-// it and in the same order; it is filled where the rows are read. Throws
+// receives every row the sink took, in GBK as the window's tables hold it
+// and in the same order, on the caller's thread. Throws
 // std::runtime_error naming the line for a title row that is not the 26
 // titles (under BadRows::Adjust only the titles present are checked),
 // csv::ParseError for text that is no CSV, FieldCountError under

@@ -171,6 +171,7 @@ void CollectionKeeper::tellFailure(const EditError& error, const QString& fileNa
 // Whatever reads the records on threads of its own stops before they change.
 void CollectionKeeper::beforeChange(const RecordsChange& change) {
   parts_.liveCount.pause();
+  parts_.stats.pauseForEdit();
   leaving_.resetTable();
   if (change.kind == RecordsChange::Kind::Removed || change.kind == RecordsChange::Kind::Replaced) {
     leaving_.appendRecord(parts_.workspace.records.recordAt(change.record));

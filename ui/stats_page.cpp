@@ -182,11 +182,15 @@ void StatsPage::stop() {
   }
 }
 
+void StatsPage::pauseForEdit() {
+  interrupted_ = interrupted_ || pending_;
+  stop();
+}
+
 void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriving,
                               PillarCalculator& calculator) {
-  const bool unfinished = pending_;
-  stop();
-  if (unfinished) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
+  if (interrupted_) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
+  interrupted_ = false;
   if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
   IndexedChartFeatures source(calculator, collectionSwap_);
   subtractCounts(*collection_, *countFeatures(leaving, source));

@@ -50,10 +50,12 @@ class StatsPage : public QWidget {
   void reset();
   // Waits for a running job and shows its outcome.
   void finishPending();
-  // The window took `leaving` from the collection and added `arriving`: the
+  // The window is about to change the records: a job reading them stops.
+  void pauseForEdit();
+  // Then it took `leaving` from the collection and added `arriving`: the
   // collection's counts kept for the next query follow, so it need not count
-  // the collection again. What the page shows stays, as the results do; a
-  // job not yet done is stopped, and the page says to query again.
+  // the collection again. What the page shows stays, as the results do; when
+  // a job was stopped before it was done, the page says to query again.
   void followRecords(const ChartTable& leaving, const ChartTable& arriving,
                      PillarCalculator& calculator);
 
@@ -91,6 +93,7 @@ class StatsPage : public QWidget {
   bool collectionSwap_ = false;              // the box those counts were taken with
   unsigned generation_ = 0;                  // a job's outcome shows only if still current
   bool pending_ = false;                     // a job started and its outcome not shown
+  bool interrupted_ = false;                 // an edit stopped a job before it was done
   std::jthread job_;
 };
 

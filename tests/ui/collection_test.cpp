@@ -32,6 +32,7 @@
 #include "live_count.h"
 #include "qt_text.h"
 #include "record_dialog.h"
+#include "stats_page.h"
 #include "records/load.h"
 #include "text/csv.h"
 #include "window_harness.h"
@@ -228,6 +229,41 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(workspace.index.entryOf(workspace.records, 6)->indexed, 1);
     harness_->query();
     QCOMPARE(harness_->workspace().results.recordCount(), 2u);
+  }
+
+  // The collection's counts the statistics keep between queries follow an
+  // added record: the next query's statistics are those of a window that
+  // loads the files afresh.
+  void theStatisticsCollectionCountsFollow() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    harness_->query();
+    auto& stats = harness_->find<StatsPage>(s("统计页"));
+    stats.finishPending();
+    QCOMPARE(stats.rows().front().N, 5u);
+    addThroughTheDialog(s("赵六"), QDateTime(QDate(1984, 2, 10), QTime(8, 0)));  // 甲子 年
+    selectRecord(2);
+    harness_->window().collectionCommands().removeCurrent();
+    harness_->query();
+    stats.finishPending();
+
+    WindowHarness fresh;
+    fresh.load({files_.first, files_.second});
+    QVERIFY(chooseItem(fresh.find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(fresh.find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    fresh.query();
+    auto& freshStats = fresh.find<StatsPage>(s("统计页"));
+    freshStats.finishPending();
+    QCOMPARE(stats.rows().size(), freshStats.rows().size());
+    for (size_t i = 0; i < stats.rows().size(); ++i) {
+      const FeatureStat& kept = stats.rows()[i];
+      const FeatureStat& counted = freshStats.rows()[i];
+      QCOMPARE(kept.feature, counted.feature);
+      QCOMPARE(kept.N, counted.N);
+      QCOMPARE(kept.K, counted.K);
+      QCOMPARE(kept.k, counted.k);
+    }
+    QCOMPARE(stats.rows().front().N, 5u);
   }
 
   void theDialogSaysWhenTheBirthIsNearATerm() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "calendar/chart_caster.h"
 
 namespace {
@@ -37,7 +38,9 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const std::string usage = "cast_timed [COUNT]";
+  const long count = static_cast<long>(bazi::bench::wholeNumber(
+      bazi::bench::readCommandLine(argc, argv, usage, {}, 0, 1), 0, 1000000, usage));
   const std::vector<CivilDateTime> list = births(count);
 
   bazi::calendar::ChartCaster caster;

@@ -57,8 +57,8 @@ class GivenFiles : public FileChooser {
 
 class QuietMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon icon, bool) override {
-    if (icon == MessageIcon::Error) {
+  void showMessage(std::string_view text, MessageKind kind, bool) override {
+    if (kind == MessageKind::Error) {
       std::printf("  message: %s\n", ui::toQString(text).toUtf8().constData());
     }
   }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "bench_arguments.h"
 #include "edb_editor.h"
 #include "edb_engine.h"
 #include "main_window.h"
@@ -48,7 +49,7 @@ class GivenFiles : public FileChooser {
 
 class PrintedMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
+  void showMessage(std::string_view text, MessageKind, bool) override {
     std::printf("  message: %s\n", ui::toQString(text).toUtf8().constData());
   }
 };
@@ -58,15 +59,15 @@ struct Arguments {
   std::vector<std::string> files;
 };
 
+constexpr const char* kUsage = "window_bench [--sqlite3 SECONDS] FILE.edb...";
+
 Arguments parse(int argc, char** argv) {
+  const bazi::bench::CommandLine line =
+      bazi::bench::readCommandLine(argc, argv, kUsage, {"--sqlite3"}, 1, SIZE_MAX);
   Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--sqlite3" && i + 1 < argc) {
-      arguments.sqliteSeconds = std::strtod(argv[++i], nullptr);
-    } else {
-      arguments.files.push_back(argument);
-    }
+  arguments.files = line.words;
+  if (const auto given = line.values.find("--sqlite3"); given != line.values.end()) {
+    arguments.sqliteSeconds = bazi::bench::seconds(given->second, kUsage);
   }
   return arguments;
 }
@@ -191,10 +192,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const Arguments arguments = parse(argc, argv);
-  if (arguments.files.empty()) {
-    std::fprintf(stderr, "usage: window_bench [--sqlite3 SECONDS] FILE.edb...\n");
-    return 2;
-  }
   try {
     return run(arguments);
   } catch (const std::exception& e) {

@@ -44,7 +44,8 @@ EdbReader::~EdbReader() { closeAll(); }
 // Only notes the reason: the caller's statements are still alive here, and
 // open() closes the connection once they are gone. SQLite's messages may
 // quote names from the file, so the reason is made one line.
-bool EdbReader::fail(std::string reason) {
+bool EdbReader::fail(UnreadReason kind, std::string reason) {
+  lastReason_ = kind;
   lastError_ = shown::oneLine(reason);
   return false;
 }
@@ -52,15 +53,17 @@ bool EdbReader::fail(std::string reason) {
 bool EdbReader::open(const std::string& path, std::string_view password) {
   closeAll();
   lastError_.clear();
+  lastReason_ = UnreadReason::Unreadable;
   readFailed_ = false;
   const db::SqliteFileCheck check = db::checkSqliteFile(path);
-  if (!check.usable) return fail(check.problem);
+  if (!check.usable) return fail(check.reason, check.problem);
   // Reading a write-ahead-log database the ordinary way creates -wal and -shm
   // files beside it. Without a log it is read as an immutable file; with one,
   // another program has it open or did not close it, and its log is not ours
   // to apply.
   if (check.walMode && (fileExists(path + "-wal") || fileExists(path + "-shm"))) {
-    return fail("is in use by another program (its write-ahead log is present)");
+    return fail(UnreadReason::InUse,
+                "is in use by another program (its write-ahead log is present)");
   }
   if (!openConnection(path, check.walMode) ||
       !checkFormatAndPassword(path, check.walMode, password) || !prepareRecords()) {
@@ -79,7 +82,8 @@ bool EdbReader::openConnection(const std::string& path, bool walMode) {
       uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   connection_.reset(raw);
   if (rc != SQLITE_OK) {
-    return fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+    return fail(UnreadReason::Unreadable,
+                std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -90,10 +94,34 @@ bool EdbReader::openConnection(const std::string& path, bool walMode) {
   // One read transaction for the whole load: every record comes from the same
   // state of the file, and nobody can change it half-way.
   if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(raw));
+    return fail(UnreadReason::Damaged, std::string("cannot be read: ") + sqlite3_errmsg(raw));
   }
   return true;
 }
+
+namespace {
+
+// The reason the load reports for each way a file fails the gate.
+UnreadReason reasonOf(db::GateOutcome outcome) {
+  switch (outcome) {
+    case db::GateOutcome::Busy:
+    case db::GateOutcome::HotJournal:
+      return UnreadReason::InUse;
+    case db::GateOutcome::Unreadable:
+      return UnreadReason::Damaged;
+    case db::GateOutcome::UnknownVersion:
+      return UnreadReason::UnknownVersion;
+    case db::GateOutcome::WrongPassword:
+      return UnreadReason::WrongPassword;
+    case db::GateOutcome::NotChartFile:
+    case db::GateOutcome::NoPassword:
+    case db::GateOutcome::Passed:
+      break;
+  }
+  return UnreadReason::NotAChartDatabase;
+}
+
+}  // namespace
 
 bool EdbReader::checkFormatAndPassword(const std::string& path, bool walMode,
                                        std::string_view password) {
@@ -104,7 +132,7 @@ bool EdbReader::checkFormatAndPassword(const std::string& path, bool walMode,
       gate = db::passGate(connection_.get(), password);
     }
   }
-  if (gate.outcome != db::GateOutcome::Passed) return fail(gate.reason);
+  if (gate.outcome != db::GateOutcome::Passed) return fail(reasonOf(gate.outcome), gate.reason);
   return true;
 }
 
@@ -113,13 +141,14 @@ bool EdbReader::prepareRecords() {
   countSql.append(db::kChartTable);
   db::Statement count = db::prepare(connection_.get(), countSql);
   if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
+    return fail(UnreadReason::Damaged,
+                std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
   }
   const sqlite3_int64 rows = sqlite3_column_int64(count.get(), 0);
   records_ = db::prepare(connection_.get(), db::selectRecordsSql());
   if (!records_) {
-    return fail(std::string("has a chart table that cannot be read: ") +
-                sqlite3_errmsg(connection_.get()));
+    return fail(UnreadReason::Damaged, std::string("has a chart table that cannot be read: ") +
+                                           sqlite3_errmsg(connection_.get()));
   }
   recordCount_ = static_cast<size_t>(std::max<sqlite3_int64>(rows, 0));
   // Column 0 is the rowid.

@@ -42,12 +42,14 @@ class EdbReader final : public ChartDatabaseReader {
 
   // Why the latest open failed (UTF-8, for messages); empty after a success.
   const std::string& lastError() const { return lastError_; }
+  UnreadReason lastReason() const override { return lastReason_; }
+  std::string lastDetail() const override { return lastError_; }
   // True when reading stopped early because the file turned out damaged;
   // records from there on read as empty.
   bool readFailed() const override { return readFailed_; }
 
  private:
-  bool fail(std::string reason);
+  bool fail(UnreadReason kind, std::string reason);
   bool openConnection(const std::string& path, bool walMode);
   bool checkFormatAndPassword(const std::string& path, bool walMode, std::string_view password);
   bool prepareRecords();
@@ -65,6 +67,7 @@ class EdbReader final : public ChartDatabaseReader {
   int columnCount_ = 0;
   FileVersion version_;
   std::string lastError_;
+  UnreadReason lastReason_ = UnreadReason::Unreadable;
   std::array<std::string, kFieldCount> buffers_;
 };
 

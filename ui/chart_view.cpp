@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calendar/birth_check.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"
@@ -105,9 +107,22 @@ QLabel* rowTitle(const QString& title) {
 
 }  // namespace
 
-ChartView::ChartView(ChartRecord record, ChartReading reading, std::optional<RecordOrigin> origin,
-                     ChartViewActions* actions)
-    : record_(std::move(record)), reading_(std::move(reading)) {
+// "阳历生日", column 2 of a record.
+constexpr int kSolarBirthColumn = 2;
+
+QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster) {
+  const calendar::BirthCheck check =
+      calendar::checkAgainstBirth(caster, record[kSolarBirthColumn], record[kChartField]);
+  if (check.outcome != calendar::BirthCheck::Outcome::Disagrees) return {};
+  QString note = QStringLiteral("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 %1。")
+                     .arg(toQString(check.castChart));
+  if (check.nearTerm) note += QStringLiteral("生时距节不到 5 分钟，历法不同，结果可能不一。");
+  return note;
+}
+
+ChartView::ChartView(ChartRecord record, ChartReading reading, QString birthNote,
+                     std::optional<RecordOrigin> origin, ChartViewActions* actions)
+    : record_(std::move(record)), reading_(std::move(reading)), birthNote_(std::move(birthNote)) {
   setObjectName(QStringLiteral("ChartView"));
   setAttribute(Qt::WA_DeleteOnClose);
   const QString name = toQString(record_[0]).trimmed();
@@ -126,6 +141,12 @@ ChartView::ChartView(ChartRecord record, ChartReading reading, std::optional<Rec
   bold.setBold(true);
   heading->setFont(bold);
   column->addWidget(heading);
+  if (!birthNote_.isEmpty()) {
+    auto* note = namedLabel(QStringLiteral("八字不符"), birthNote_);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #a01010;"));
+    column->addWidget(note);
+  }
   if (reading_.readable) {
     column->addWidget(buildPillars());
     column->addWidget(buildCounts());
@@ -145,6 +166,10 @@ ChartView::ChartView(ChartRecord record, ChartReading reading, std::optional<Rec
   outer->addWidget(scroll);
   outer->addWidget(buildButtons(origin, actions));
   resize(540, 760);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+                                   QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
 }
 
 QWidget* ChartView::buildButtons(std::optional<RecordOrigin> origin, ChartViewActions* actions) {
@@ -179,7 +204,10 @@ QWidget* ChartView::buildButtons(std::optional<RecordOrigin> origin, ChartViewAc
   return row;
 }
 
-QString ChartView::text() const { return chartViewText(record_, reading_); }
+QString ChartView::text() const {
+  const QString text = chartViewText(record_, reading_);
+  return birthNote_.isEmpty() ? text : birthNote_ + QLatin1Char('\n') + text;
+}
 
 QWidget* ChartView::buildPillars() {
   auto* box = new QGroupBox(QStringLiteral("四柱"));
@@ -305,8 +333,9 @@ ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry
                             ChartAnalysis& analysis, PillarCalculator& calculator, bool yinYangSwap,
                             std::optional<RecordOrigin> origin) {
   std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
-  auto* view = new ChartView(record, read(record, entry, analysis, calculator, yinYangSwap), origin,
-                             actions_);
+  if (!caster_) caster_ = std::make_unique<calendar::ChartCaster>();
+  auto* view = new ChartView(record, read(record, entry, analysis, calculator, yinYangSwap),
+                             birthNoteOf(record, *caster_), origin, actions_);
   views_.emplace_back(view);
   view->show();
   return view;

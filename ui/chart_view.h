@@ -6,7 +6,9 @@
 // bars; all 26 fields of the record; a button 复制 that copies the whole
 // view as text; and 编辑…, 打印… and 导出PDF…, which the window carries out.
 // A chart text that cannot be read shows the fields with a plain note
-// instead of pillars.
+// instead of pillars; a chart that disagrees with the one cast from the
+// record's 阳历生日 says so at the top, as bazi-db check would. Esc and
+// Ctrl+W close it.
 //
 // The view is a snapshot: it keeps its own copy of the record and of the
 // reading, so a later load or query does not change an open view.
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "analysis/chart_reading.h"
+#include "calendar/chart_caster.h"
 #include "records/chart_record.h"
 #include "records/collection.h"
 
@@ -41,9 +44,11 @@ class ChartView : public QWidget {
   Q_OBJECT
 
  public:
-  // `origin` is where the record is stored, when the window may edit it.
-  ChartView(ChartRecord record, ChartReading reading, std::optional<RecordOrigin> origin = {},
-            ChartViewActions* actions = nullptr);
+  // `birthNote`: what the view says of the chart against the record's birth;
+  // empty when there is nothing to say. `origin` is where the record is
+  // stored, when the window may edit it.
+  ChartView(ChartRecord record, ChartReading reading, QString birthNote = {},
+            std::optional<RecordOrigin> origin = {}, ChartViewActions* actions = nullptr);
 
   // What 复制 puts on the clipboard.
   QString text() const;
@@ -61,7 +66,13 @@ class ChartView : public QWidget {
 
   const ChartRecord record_;
   const ChartReading reading_;
+  const QString birthNote_;
 };
+
+// What a chart view says when the record's 八字 disagrees with the chart cast
+// from its 阳历生日 (Beijing time, the day changing at 23:00); empty when it
+// agrees or the birth does not read.
+QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster);
 
 // The open views of a window: several may be open at once, none is modal,
 // and all close with the window that opened them. A chart of four
@@ -97,6 +108,7 @@ class ChartViews {
   std::vector<QPointer<ChartView>> views_;
   ChartViewActions* actions_ = nullptr;
   std::array<std::unique_ptr<const PillarShapes>, 2> shapes_;  // [yinYangSwap]
+  std::unique_ptr<calendar::ChartCaster> caster_;              // made at the first view
   const PillarCalculator* shapesCalculator_ = nullptr;         // the one that answered shapes_
 };
 

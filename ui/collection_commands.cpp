@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "chart_print.h"
 #include "collection_keeper.h"
@@ -28,25 +29,25 @@ namespace {
 
 QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
 
-QString caption() { return QStringLiteral("命例库"); }
 
 QString documentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-// How far an import has come, as the load and the query show it.
-class ImportProgressDialog : public SheetProgress {
+// How far an import has come, as the load and the query show it: the rows
+// written against the lines of the file.
+class ImportProgressDialog {
  public:
-  ImportProgressDialog(QWidget& window, std::chrono::milliseconds delay)
-      : dialog_(window, QStringLiteral("导入表格"), delay) {}
-  void progress(size_t rowsDone, size_t bytesRead, size_t bytesTotal) override {
-    const auto permille =
-        bytesTotal == 0 ? 1000 : static_cast<int>(bytesRead * 1000 / bytesTotal);
-    dialog_.report(permille, QStringLiteral("正在导入… %1 条").arg(rowsDone));
+  ImportProgressDialog(QWidget& window, std::chrono::milliseconds delay, size_t lines)
+      : dialog_(window, QStringLiteral("导入表格"), delay), lines_(std::max<size_t>(lines, 1)) {}
+  void progress(size_t rows) {
+    const auto permille = static_cast<int>(std::min(rows, lines_) * 1000 / lines_);
+    dialog_.report(permille, QStringLiteral("正在导入… %1 条").arg(rows));
   }
 
  private:
   ProgressDialog dialog_;
+  size_t lines_;
 };
 
 }  // namespace
@@ -129,8 +130,8 @@ void CollectionCommands::offerOn(QTableView& grid) {
 }
 
 void CollectionCommands::tell(const QString& text, bool error) {
-  window_.messages().showMessage(toGbk(text), toGbk(caption()),
-                                 error ? MessageIcon::Error : MessageIcon::None, true);
+  window_.messages().showMessage(toGbk(text), error ? MessageKind::Error : MessageKind::Notice,
+                                 true);
 }
 
 QString CollectionCommands::askNewCollectionPath() {
@@ -248,15 +249,9 @@ void CollectionCommands::importSpreadsheet() {
     tell(QStringLiteral("无法读取文件“%1”：%2").arg(csvPath, file.errorString()), true);
     return;
   }
-  SheetText text;
-  try {
-    std::string bytes(static_cast<size_t>(std::max<qint64>(file.size(), 0)), '\0');
-    if (file.read(bytes.data(), static_cast<qint64>(bytes.size())) != file.size()) {
-      throw std::runtime_error(file.errorString().toStdString());
-    }
-    text = decodeSheet(std::move(bytes));
-  } catch (const std::exception& e) {
-    tell(QStringLiteral("无法导入“%1”：%2").arg(csvPath, QString::fromUtf8(e.what())), true);
+  std::string bytes(static_cast<size_t>(std::max<qint64>(file.size(), 0)), '\0');
+  if (file.read(bytes.data(), static_cast<qint64>(bytes.size())) != file.size()) {
+    tell(QStringLiteral("无法读取文件“%1”：%2").arg(csvPath, file.errorString()), true);
     return;
   }
   CollectionKeeper& keeper = window_.keeper();
@@ -274,10 +269,12 @@ void CollectionCommands::importSpreadsheet() {
   } else if (newPath = askNewCollectionPath(); newPath.isEmpty()) {
     return;
   }
-  std::optional<SheetReport> report;
+  std::optional<ChartImport> report;
   window_.runBusy([&] {
-    ImportProgressDialog progress(window_, window_.progressDelay());
-    report = keeper.importSheet(text, target, newPath, &progress);
+    ImportProgressDialog progress(window_, window_.progressDelay(),
+                                  static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    report = keeper.importSheet(std::move(bytes), target, newPath,
+                                [&progress](size_t rows) { progress.progress(rows); });
   });
   if (report) {
     const QString name = target ? keeper.fileName(*target) : QFileInfo(newPath).completeBaseName();

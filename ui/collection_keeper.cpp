@@ -1,14 +1,18 @@
 #include "collection_keeper.h"
 
 #include <QTreeWidget>
+#include <algorithm>
 
+#include "chart_filler.h"
 #include "chart_table_model.h"
 #include "edit_messages.h"
 #include "live_count.h"
 #include "qt_text.h"
 #include "record_undo.h"
 #include "records/load.h"
+#include "records/row_hand_off.h"
 #include "stats_page.h"
+#include "text/gbk_codec.h"
 #include "user_questions.h"
 
 namespace bazi::ui {
@@ -16,16 +20,26 @@ namespace {
 
 QString caption() { return QStringLiteral("命例库"); }
 
-// The rows of an import go into the file's change; their copies, in a table
-// of their own, join the records once the change has landed.
-class ChangeSink : public SheetSink {
+// An imported row as the window's tables hold it: ASCII is the same in both
+// encodings, so most fields (dates, numbers, empty ones) are copied as they stand.
+class GbkCopy {
  public:
-  explicit ChangeSink(FileChange& change) : change_(change) {}
-  void add(const RecordFields& utf8) override { rows.push_back(change_.insertStored(utf8)); }
-  std::vector<int64_t> rows;
+  const RecordFields& of(const RecordFields& utf8) {
+    for (int k = 0; k < kFieldCount; ++k) {
+      const std::string_view text = utf8[k];
+      if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        fields_[k] = text;
+      } else {
+        texts_[k] = gbk::fromUtf8(text);
+        fields_[k] = texts_[k];
+      }
+    }
+    return fields_;
+  }
 
  private:
-  FileChange& change_;
+  std::array<std::string, kFieldCount> texts_;
+  RecordFields fields_{};
 };
 
 QString shownName(const std::string& path) { return toQString(treeTextOf(path)); }
@@ -102,10 +116,9 @@ std::optional<uint32_t> CollectionKeeper::newCollection(const QString& path) {
   }
 }
 
-std::optional<SheetReport> CollectionKeeper::importSheet(const SheetText& text,
-                                                         std::optional<uint32_t> file,
-                                                         const QString& newPath,
-                                                         SheetProgress* progress) {
+std::optional<ChartImport> CollectionKeeper::importSheet(
+    std::string bytes, std::optional<uint32_t> file, const QString& newPath,
+    const std::function<void(size_t rows)>& progress) {
   const QString name = file ? fileName(*file) : shownName(toNativePath(newPath));
   try {
     std::unique_ptr<FileChange> change;
@@ -116,27 +129,34 @@ std::optional<SheetReport> CollectionKeeper::importSheet(const SheetText& text,
     } else {
       change = parts_.editor.create(toNativePath(newPath));
     }
-    ChangeSink sink(*change);
-    ChartTable staged;
-    SheetOptions options;
-    options.badRows = BadRows::Refuse;
-    options.castCharts = true;
-    options.threads = 2;
-    SheetReport report = ::bazi::importSheet(text, options, sink, progress, &staged);
+    ChartImport report;
+    ChartTable staged;  // joins the records once the change has landed
+    std::vector<int64_t> rows;
+    GbkCopy gbkCopy;
+    handRowsOver(
+        [&bytes, &report](const RowPut& put) {
+          ChartFiller filler;
+          report = importChartCsv(std::move(bytes), {false, true, &filler}, put);
+        },
+        [&](const RecordFields& utf8) {
+          rows.push_back(change->insertStored(utf8));
+          staged.appendRecord(gbkCopy.of(utf8));
+        },
+        progress);
     const FileVersion version = change->commit();
     change.reset();
     if (!file) {
       file = attachCollection(parts_.workspace, toNativePath(newPath), version);
       listFile(*file);
     }
-    appendCommitted(parts_.workspace, *file, staged, sink.rows, version, *this);
+    appendCommitted(parts_.workspace, *file, staged, rows, version, *this);
     return report;
   } catch (const EditError& e) {
     tellFailure(e, name);
   } catch (const std::exception& e) {
     parts_.messages.showMessage(
         toGbk(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。").arg(QString::fromUtf8(e.what()), name)),
-        toGbk(caption()), MessageIcon::Error, true);
+        MessageKind::Error, true);
   }
   return std::nullopt;
 }
@@ -153,7 +173,7 @@ void CollectionKeeper::tellFailure(const EditError& error, const QString& fileNa
   lastFailed_ = true;
   QString text = editFailureText(error, fileName);
   if (!asksToReload(error.problem())) {
-    parts_.messages.showMessage(toGbk(text), toGbk(caption()), MessageIcon::Error, true);
+    parts_.messages.showMessage(toGbk(text), MessageKind::Error, true);
     return;
   }
   // Asked once the step that failed has left the undo stack: a reload

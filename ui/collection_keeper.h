@@ -17,9 +17,9 @@
 #include <string>
 
 #include "analysis/pillar_calculator.h"
-#include "records/collection_edits.h"
-#include "records/sheet_import.h"
+#include "chart_import.h"
 #include "query/query_ports.h"
+#include "records/collection_edits.h"
 
 class QTreeWidget;
 
@@ -68,11 +68,15 @@ class CollectionKeeper : public QObject, private RecordsWatcher {
   // nothing when it could not be made (the user was told why).
   std::optional<uint32_t> newCollection(const QString& path);
 
-  // Imports a spreadsheet into file `file`, or, without one, into a new
-  // collection at `newPath`, as one change. The report, or nothing when the
-  // import failed (the user was told why, and nothing changed).
-  std::optional<SheetReport> importSheet(const SheetText& text, std::optional<uint32_t> file,
-                                         const QString& newPath, SheetProgress* progress);
+  // Imports the spreadsheet `bytes` (a CSV file read whole) into file `file`,
+  // or, without one, into a new collection at `newPath`, as one change, as
+  // bazi-db import --cast --skip-bad does: its rows are read and cast on a
+  // thread of their own while this one writes them. `progress` is told how
+  // many rows are written. The report, or nothing when the import failed
+  // (the user was told why, and nothing changed).
+  std::optional<ChartImport> importSheet(std::string bytes, std::optional<uint32_t> file,
+                                         const QString& newPath,
+                                         const std::function<void(size_t rows)>& progress);
 
   // The changes the undo commands make (they run them again and back).
   // Each throws EditError and changes nothing when the file refuses.

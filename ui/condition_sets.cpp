@@ -20,7 +20,7 @@ constexpr qint64 kLargestFile = 1 << 20;
 QString filter() { return QStringLiteral("条件文件 (*.json)"); }
 
 void showError(MessagePort& messages, const QString& text) {
-  messages.showMessage(toGbk(text), toGbk(QStringLiteral("错误！")), MessageIcon::Error, true);
+  messages.showMessage(toGbk(text), MessageKind::Error, true);
 }
 
 QString withJsonSuffix(const QString& path) {

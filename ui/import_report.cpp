@@ -3,44 +3,45 @@
 #include <QStringList>
 
 #include "live_count.h"
+#include "qt_text.h"
 
 namespace bazi::ui {
 namespace {
 
-QString problemText(const RowProblem& problem) {
-  switch (problem.kind) {
-    case RowProblem::Kind::FieldCount:
-      return QStringLiteral("第 %1 行：%2 列，应为 26 列").arg(problem.line).arg(problem.fields);
-    case RowProblem::Kind::NoBirth:
-      return QStringLiteral("第 %1 行：没有阳历生日").arg(problem.line);
-    case RowProblem::Kind::UnreadableBirth:
+QString issueText(const RowIssue& issue) {
+  switch (issue.kind) {
+    case RowIssueKind::FieldCount:
+      return QStringLiteral("第 %1 行：%2 列，应为 26 列").arg(issue.line).arg(issue.fields);
+    case RowIssueKind::NotFourPillars:
+      return QStringLiteral("第 %1 行：八字“%2”不是四柱干支（照原样导入）")
+          .arg(issue.line)
+          .arg(QString::fromUtf8(issue.text));
+    case RowIssueKind::NotFilled:
       break;
   }
-  return QStringLiteral("第 %1 行：阳历生日无法识别（%2）")
-      .arg(problem.line)
-      .arg(QString::fromUtf8(problem.why));
+  return QStringLiteral("第 %1 行：没有排出八字（%2），照原样导入")
+      .arg(issue.line)
+      .arg(QString::fromUtf8(issue.text));
 }
 
-void listRows(QStringList& lines, const QString& heading, const std::vector<RowProblem>& rows) {
-  if (rows.empty()) return;
-  lines.append(heading.arg(groupedNumber(rows.size())));
-  for (size_t i = 0; i < rows.size() && i < kListedRows; ++i) {
-    lines.append(QStringLiteral("  ") + problemText(rows[i]));
-  }
-  if (rows.size() > kListedRows) {
-    lines.append(QStringLiteral("  另有 %1 行未列出。").arg(groupedNumber(rows.size() - kListedRows)));
+void listIssues(QStringList& lines, const QString& heading, const RowIssues& issues) {
+  if (issues.count() == 0) return;
+  lines.append(heading.arg(groupedNumber(issues.count())));
+  for (const RowIssue& issue : issues.listed()) lines.append(QStringLiteral("  ") + issueText(issue));
+  if (issues.count() > issues.listed().size()) {
+    lines.append(
+        QStringLiteral("  另有 %1 行未列出。").arg(groupedNumber(issues.count() - issues.listed().size())));
   }
 }
 
 }  // namespace
 
-QString importReportText(const SheetReport& report, const QString& collection) {
+QString importReportText(const ChartImport& report, const QString& collection) {
   QStringList lines{QStringLiteral("已导入 %1 条命例到“%2”，其中 %3 条按阳历生日排出了八字。")
-                        .arg(groupedNumber(report.imported), collection,
-                             groupedNumber(report.castCharts))};
-  listRows(lines, QStringLiteral("未导入 %1 行（列数不对，改正后可再导入这些行）："),
-           report.refusedRows);
-  listRows(lines, QStringLiteral("%1 行没有排出八字（照原样导入，八字为空）："), report.uncastRows);
+                        .arg(groupedNumber(report.records), collection,
+                             groupedNumber(report.filledCharts))};
+  listIssues(lines, QStringLiteral("未导入 %1 行（改正后可再导入这些行）："), report.bad);
+  listIssues(lines, QStringLiteral("%1 行导入了，但请核对："), report.warnings);
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -10,18 +10,24 @@
 #include "panel_layout.h"
 #include "records/labels.h"
 #include "shell/processor_state.h"
+#include "whole_text_label.h"
 #include "widget_factory.h"
 
 namespace bazi::ui {
 namespace {
 
-// Where the label stands on each condition page: in room no control takes.
-constexpr std::array<QRect, 5> kLabelPlaces = {{
-    {472, 184, 294, 18},  // 条件1—五行: between group A and the reading note
-    {490, 40, 276, 20},   // 条件2—干支: right of group C
-    {614, 248, 152, 40},  // 条件3—十神: right of 选择框1, above the file buttons
-    {424, 40, 342, 20},   // 条件4—神煞: right of the shensha group
-    {430, 52, 336, 20},   // 条件5—信息: right of the fields
+// Where the label stands on each condition page, in room no control takes,
+// and how far down it may grow for a long text.
+struct LabelPlace {
+  QRect place;
+  int room;
+};
+constexpr std::array<LabelPlace, 5> kLabelPlaces = {{
+    {{472, 184, 294, 18}, 18},  // 条件1—五行: between group A and the reading note
+    {{490, 40, 276, 20}, 80},   // 条件2—干支: right of group C
+    {{614, 248, 152, 40}, 40},  // 条件3—十神: right of 选择框1, above the file buttons
+    {{424, 40, 342, 20}, 80},   // 条件4—神煞: right of the shensha group
+    {{430, 52, 336, 20}, 80},   // 条件5—信息: right of the fields
 }};
 
 // The information fields as their captions name them, in InfoField order.
@@ -72,10 +78,8 @@ LiveCountLabels::LiveCountLabels(const Workspace& workspace, const ConditionPane
       tabs_(tabs) {
   setObjectName(QStringLiteral("liveCount"));
   for (size_t p = 0; p < pages.size(); ++p) {
-    QLabel* label =
-        placeLabel(*pages[p], QStringLiteral("标签_实时符合数"), QString(), kLabelPlaces[p]);
-    label->setWordWrap(kLabelPlaces[p].height() > 20);
-    labels_.push_back(label);
+    labels_.push_back(placeWholeTextLabel(*pages[p], QStringLiteral("标签_实时符合数"),
+                                          kLabelPlaces[p].place, kLabelPlaces[p].room));
   }
   watchControls();
 }
@@ -181,7 +185,7 @@ void LiveCountLabels::holdConditionCounts(bool held) {
   stepChanged_.notify_all();
 }
 
-QString LiveCountLabels::text() const { return labels_.front()->text(); }
+QString LiveCountLabels::text() const { return labels_.front()->wholeText(); }
 
 void LiveCountLabels::cancelRunning() {
   if (!job_.joinable()) return;
@@ -263,10 +267,7 @@ void LiveCountLabels::deliver() {
 
 void LiveCountLabels::showText(const QString& text) {
   shown_.reset();
-  for (QLabel* label : labels_) {
-    label->setText(text);
-    label->setToolTip(text);
-  }
+  for (WholeTextLabel* label : labels_) label->showWholeText(text);
 }
 
 // The rows' own counts of the count before no longer hold.

@@ -2,11 +2,10 @@
 // The live count of the condition pages: whenever a condition changes, the
 // charts the query would list are counted on a thread of its own and shown
 // as "符合：N" in the label 标签_实时符合数 of every condition page as soon
-// as they are known. The same thread then counts each set row alone, for the
-// tooltip of its subject combo, and, when nothing matches and two or more
-// conditions are set, the condition whose removal gives the most matches,
-// which the label then names. A change while a count runs, in either step,
-// cancels it and starts another.
+// as they are known, never cut (whole_text_label.h). The same thread then counts each set row
+// alone, for the tooltip of its subject combo, and, when nothing matches and two or more conditions
+// are set, the condition whose removal gives the most matches, which the label then names. A change
+// while a count runs, in either step, cancels it and starts another.
 //
 // The count reads the window's tables, so the window pauses it (a running
 // count cancelled and waited for) for as long as a load or a query runs. An
@@ -33,6 +32,8 @@ class QTabWidget;
 class QWidget;
 
 namespace bazi::ui {
+
+class WholeTextLabel;
 
 // "1,234"
 QString groupedNumber(size_t n);
@@ -90,7 +91,7 @@ class LiveCountLabels : public QObject {
   PillarCalculator& calculator_;
   PanelControls controls_;
   QTabWidget& tabs_;
-  std::vector<QLabel*> labels_;
+  std::vector<WholeTextLabel*> labels_;
 
   bool paused_ = false;
   bool recountDue_ = false;

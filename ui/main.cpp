@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "analysis/chart_analysis.h"
 #include "calculator_stop.h"
@@ -18,6 +19,11 @@
 #include "tarnel_calculator.h"
 
 int main(int argc, char** argv) {
+  // Answered before the toolkit starts, so that no display is needed.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "bazi-query " << bazi::install::kVersion << '\n';
+    return std::cout.flush() ? 0 : 1;
+  }
   QApplication application(argc, argv);
   // Ties the window to the menu entry and its icon (the icon is found only
   // when the program is installed).

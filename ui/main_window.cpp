@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -33,6 +34,7 @@
 #include "row_copy.h"
 #include "stats_page.h"
 #include "tab_canvas.h"
+#include "whole_text_label.h"
 #include "widget_factory.h"
 #include "window_settings.h"
 
@@ -118,7 +120,9 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   statusBar()->setSizeGripEnabled(true);
   client_->installEventFilter(this);
   move(50, 50);
-  resize(kInitialOuterSize);
+  resize(kInitialOuterSize + chromeExtent());
+  // Exactly as the user left it, on a screen that is there.
+  restored_ = restoreGeometry(rememberedWindowGeometry().geometry);
 }
 
 // The statistics job reads the tables, which go before the pages do.
@@ -139,7 +143,7 @@ void MainWindow::buildLayout() {
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(false);
   status_ = placeLabel(client, QStringLiteral("标签18"), QString(), {8, 447, 120, 20});
-  count_ = placeLabel(client, QStringLiteral("标签19"), QString(), {38, 474, 120, 20});
+  count_ = placeWholeTextLabel(client, QStringLiteral("标签19"), {38, 474, 120, 20}, 0);
   buildTabs();
   // Created after the tab control, so it stands over its lower edge.
   note_ = placeLabel(client, QStringLiteral("标签157"), notes::conditionsAreJoined(),
@@ -374,7 +378,7 @@ void MainWindow::switchToTab(int index) { tabs_->setCurrentIndex(index); }
 
 void MainWindow::showLabels() {
   status_->setText(toQString(workspace_.statusLabel));
-  count_->setText(toQString(workspace_.countLabel));
+  count_->showWholeText(toQString(workspace_.countLabel));
 }
 
 // Before the window is framed the frame adds nothing.
@@ -393,13 +397,26 @@ void MainWindow::resizeOuter(QSize outer) { resize(outer - frameExtent() + chrom
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The frame is known once the window is shown: the first size is an outer one.
-  if (!shown_) {
-    const std::optional<WindowPlace> place = rememberedWindowPlace();
-    // A place on a screen that is gone would hide the window.
-    if (place && QGuiApplication::screenAt(place->position) != nullptr) move(place->position);
-    resizeOuter(place ? place->outerSize : kInitialOuterSize);
-  }
+  if (!shown_ && !restored_) resizeOuter(kInitialOuterSize);
+  // Before the window manager frames the window, its frame of the last run
+  // stands in. (A first start takes the layout's place and size.)
+  if (!shown_ && restored_) keepOnScreen(rememberedWindowGeometry().frame);
   shown_ = true;
+}
+
+void MainWindow::keepOnScreen(QMargins frame) {
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr || isMaximized() || isFullScreen()) return;
+  const QRect framed = geometry().marginsAdded(frame);
+  const QRect fitted = fittedInto(framed, shownOn->availableGeometry());
+  if (fitted != framed) setGeometry(fitted.marginsRemoved(frame));
+}
+
+QMargins MainWindow::frameMargins() const {
+  const QRect frame = frameGeometry();
+  const QRect inner = geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
 }
 
 MainGeometry MainWindow::currentGeometry() const {
@@ -422,6 +439,7 @@ void MainWindow::applyGeometry(const MainGeometry& g) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     applyGeometry(resized(currentGeometry(), outerSize()));
+    count_->refit();  // its room below changed
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -433,7 +451,7 @@ void MainWindow::openExitPageIfDue() {
 }
 
 void MainWindow::rememberBetweenRuns() {
-  if (!isMaximized() && !isFullScreen()) rememberWindowPlace({pos(), outerSize()});
+  rememberWindowGeometry({saveGeometry(), frameMargins()});
   recordsWidths_->save();
   resultsWidths_->save();
 }

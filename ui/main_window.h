@@ -43,6 +43,7 @@ class LiveCountLabels;
 class MenuBar;
 class PanelBinding;
 class StatsPage;
+class WholeTextLabel;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
 
@@ -134,6 +135,8 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
   void openExitPageIfDue();
+  void keepOnScreen(QMargins frame);
+  QMargins frameMargins() const;
   void wireGrid(QTableView& grid, ChartTableModel& model);
   void keepCollection();
   void loadWith(FileChooser& chooser);
@@ -154,7 +157,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   MenuBar* menus_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* status_ = nullptr;
-  QLabel* count_ = nullptr;
+  WholeTextLabel* count_ = nullptr;
   QLabel* note_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QTableView* recordsGrid_ = nullptr;
@@ -175,6 +178,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   DraggedColumnWidths* recordsWidths_ = nullptr;
   DraggedColumnWidths* resultsWidths_ = nullptr;
   bool shown_ = false;
+  bool restored_ = false;  // the place and size of the last run came back
   // A load or query is running. Its progress dialog blocks the user's input
   // to the window but lets events through, so the commands check this too.
   bool busy_ = false;

@@ -46,7 +46,7 @@ void exportResults(const ResultTable& results, FileDialogs& dialogs, MessagePort
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   if (!writeCsv(results, path)) {
     messages.showMessage(toGbk(QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path)),
-                         toGbk(QStringLiteral("错误！")), MessageIcon::Error, true);
+                         MessageKind::Error, true);
   }
 }
 

@@ -68,7 +68,8 @@ DateTimeReading checked(const CivilDateTime& t) {
   return {true, t, {}};
 }
 
-// "2001-06-29 02:30[:SS]" or "2001/6/29 2:30[:SS]".
+// "2001-06-29 02:30[:SS]", "2001/6/29 2:30[:SS]", "2001.6.29 2:30[:SS]",
+// "2001-06-29T02:30".
 DateTimeReading readNumericForm(Scanner& s, char separator) {
   CivilDateTime t;
   const std::string_view sep(&separator, 1);
@@ -118,6 +119,8 @@ DateTimeReading readDateTime(std::string_view text) {
     reading = readNumericForm(s, '-');
   } else if (s.literal("/")) {
     reading = readNumericForm(s, '/');
+  } else if (s.literal(".")) {
+    reading = readNumericForm(s, '.');
   } else if (s.literal("年")) {
     reading = readChineseForm(s);
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a birth date-time written the ways collections write it:
-//   "2001-06-29 02:30", "2001/6/29 2:30" (either with ":SS"),
+//   "2001-06-29 02:30", "2001/6/29 2:30", "2001.6.29 2:30" (each with
+//   ":SS" or not, and "T" in place of the blank), and
 //   "2001年6月29日2时30分" (分 and a following "S秒" optional).
 // A date without a time of day is refused: it cannot give an hour pillar.
 

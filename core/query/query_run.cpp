@@ -12,7 +12,6 @@
 namespace bazi {
 
 const std::string_view kNotLoadedMessage = "请先载入列表！";
-const std::string_view kNotLoadedCaption = "错误！";
 const std::string_view kNoConditionMessage = "未设置条件！";
 const std::string_view kNoMatchMessage = "没有找到符合条件的命例或条件冲突！";
 
@@ -54,11 +53,11 @@ void findMatches(Workspace& workspace, const ConditionPanel& panel, int conditio
 
 void announceOutcome(int conditionCount, size_t matches, QueryPorts& ports) {
   if (conditionCount == 0) {
-    ports.messages.showMessage(kNoConditionMessage, {}, MessageIcon::Error, true);
+    ports.messages.showMessage(kNoConditionMessage, MessageKind::Notice, true);
   } else if (matches != 0) {
     ports.tabs.switchToTab(kResultsTab);
   } else {
-    ports.messages.showMessage(kNoMatchMessage, {}, MessageIcon::Error, true);
+    ports.messages.showMessage(kNoMatchMessage, MessageKind::Notice, true);
   }
 }
 
@@ -72,7 +71,7 @@ void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& 
 void runQuery(Workspace& workspace, const ConditionPanel& panel, ChartAnalysis& analysis,
               PillarCalculator& calculator, QueryPorts& ports, const QueryThreading& threading) {
   if (!queryAllowed(workspace.statusLabel)) {
-    ports.messages.showMessage(kNotLoadedMessage, kNotLoadedCaption, MessageIcon::None, false);
+    ports.messages.showMessage(kNotLoadedMessage, MessageKind::Notice, false);
     return;
   }
   workspace.statusLabel = labels::kQuerying;

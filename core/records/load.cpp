@@ -6,6 +6,8 @@
 #include "text/gbk_codec.h"
 
 namespace bazi {
+const std::string_view kReadInPartMark = "（未读完）";
+
 namespace {
 
 constexpr char kSeparator = std::filesystem::path::preferred_separator;
@@ -39,12 +41,16 @@ class ProgressReport {
   LoadCount count_;
 };
 
-void readDatabase(const std::string& path, Workspace& workspace, LoadPorts& ports,
-                  ProgressReport& report, size_t& total, std::vector<std::string>& notRead) {
+// False when the file gave nothing.
+bool readDatabase(const std::string& path, Workspace& workspace, LoadPorts& ports,
+                  ProgressReport& report, size_t& total, std::vector<UnreadFile>& notRead) {
   const bool opened = ports.reader.open(path, kAccessPassword);
+  if (!opened) {
+    notRead.push_back({path, ports.reader.lastReason(), ports.reader.lastDetail()});
+    return false;
+  }
   const size_t count = ports.reader.recordCount();
-  const uint32_t file = workspace.collection.addFile(
-      {path, opened ? ports.reader.openedVersion() : FileVersion{}, opened});
+  const uint32_t file = workspace.collection.addFile({path, ports.reader.openedVersion(), true});
   bool everyRowKnown = true;
   total += count;
   report.fileOpened(count);
@@ -61,9 +67,12 @@ void readDatabase(const std::string& path, Workspace& workspace, LoadPorts& port
     workspace.collection.append({file, row});
     report.recordRead();
   }
-  const bool failed = !opened || ports.reader.readFailed();
+  const bool failed = ports.reader.readFailed();
   if (failed || !everyRowKnown) workspace.collection.markNotReadWhole(file);
-  if (failed) notRead.push_back(path);
+  if (failed) {
+    notRead.push_back({path, UnreadReason::StoppedEarly, "stopped early: the file is damaged"});
+  }
+  return true;
 }
 
 }  // namespace
@@ -88,13 +97,15 @@ void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
       ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
   if (!paths.empty()) {
     size_t total = 0;
-    std::vector<std::string> notRead;
+    std::vector<UnreadFile> notRead;
     ProgressReport report(ports.progress, paths.size());
     report.start();
     for (const std::string& path : paths) {
-      const std::string treeText = treeTextOf(path);
-      readDatabase(path, workspace, ports, report, total, notRead);
-      ports.fileList.addTopLevelItem(treeText);
+      if (readDatabase(path, workspace, ports, report, total, notRead)) {
+        const bool whole = notRead.empty() || notRead.back().path != path;
+        ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
+                                             : treeTextOf(path) + std::string(kReadInPartMark));
+      }
       ports.reader.close(path);
       report.fileDone();
     }

@@ -17,7 +17,8 @@
 #include "edb_engine.h"
 #include "file_version.h"
 #include "private_mount.h"
-#include "records/sheet_import.h"
+#include "chart_filler.h"
+#include "records/row_hand_off.h"
 
 namespace bazi {
 namespace {
@@ -351,32 +352,6 @@ TEST(ReadOnlyMedia, IsRefusedBeforeAnythingIsWritten) {
 namespace bazi {
 namespace {
 
-// The rows of an import go into one change of the file.
-class ChangeSink : public SheetSink {
- public:
-  explicit ChangeSink(FileChange& change) : change_(change) {}
-  void add(const RecordFields& utf8) override { change_.insertStored(utf8); }
-
- private:
-  FileChange& change_;
-};
-
-// Tells the parent once the import is well under way.
-class SignalHalfWay : public SheetProgress {
- public:
-  SignalHalfWay(int fd, size_t rows) : fd_(fd), rows_(rows) {}
-  void progress(size_t rowsDone, size_t, size_t) override {
-    if (rowsDone >= rows_ && fd_ >= 0) {
-      (void)!::write(fd_, "x", 1);
-      fd_ = -1;
-    }
-  }
-
- private:
-  int fd_;
-  size_t rows_;
-};
-
 std::string bigSheet(int rows) {
   std::string text;
   for (int k = 0; k < kFieldCount; ++k) text += (k ? "," : "") + gbk::toUtf8(ColumnTitles[k]);
@@ -390,29 +365,39 @@ std::string bigSheet(int rows) {
   return text;
 }
 
-// A program killed in the middle of a large import into a loaded collection
-// leaves the file as it was: the window's next load rolls the unfinished
-// change back and reads the records it had, byte for byte the same file.
+// A program killed in the middle of a large import into a loaded collection,
+// made as the window makes it, leaves the file as it was: the window's next
+// load rolls the unfinished change back and reads the records it had, byte
+// for byte the same file.
 TEST(KilledImport, LeavesTheCollectionAsItWas) {
   TempFolder folder;
   const std::string path = folder.file("charts.edb");
   testing::writeChartFile(path, testing::numberedRecords("r", 1000));
   const LoadedFile loaded = readBack(path);
   const std::string bytes = testing::readBytes(path);
-  const SheetText sheet = decodeSheet(bigSheet(20000));
+  std::string sheet = bigSheet(20000);
 
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeEnds[0]);
+    // As the window imports: rows read and cast on one thread, written on this one.
     EdbEditor editor;
     auto change = editor.begin(path, loaded.version);
-    ChangeSink sink(*change);
-    SignalHalfWay halfWay(pipeEnds[1], 8000);
-    SheetOptions options;
-    options.castCharts = true;
-    importSheet(sheet, options, sink, &halfWay);
+    int signalFd = pipeEnds[1];
+    handRowsOver(
+        [&sheet](const RowPut& put) {
+          ChartFiller filler;
+          importChartCsv(std::move(sheet), {false, true, &filler}, put);
+        },
+        [&change](const RecordFields& utf8) { change->insertStored(utf8); },
+        [&signalFd](size_t taken) {
+          if (taken >= 8000 && signalFd >= 0) {
+            (void)!::write(signalFd, "x", 1);
+            signalFd = -1;
+          }
+        });
     ::sleep(60);  // never commits: the parent kills it first
     ::_exit(0);
   }

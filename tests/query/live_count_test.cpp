@@ -19,7 +19,7 @@ namespace {
 
 class SilentWindow : public MessagePort, public TabSwitcher {
  public:
-  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
+  void showMessage(std::string_view, MessageKind, bool) override {}
   void switchToTab(int) override {}
 };
 

@@ -390,7 +390,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
              qPrintable(report));
     QVERIFY(report.contains(s("第 3 行：25 列")));
     QVERIFY(report.contains(s("第 6 行：30 列")));
-    QVERIFY(report.contains(s("第 4 行：阳历生日无法识别")));
+    QVERIFY2(report.contains(s("第 4 行：没有排出八字")), qPrintable(report));
     QCOMPARE(storedRecords(files_.first).size(), 6);
     QCOMPARE(storedRecords(files_.first)[3][5], s("辛巳 甲午 癸亥 癸丑"));
     expectFileAsShown(files_.first);

@@ -152,8 +152,7 @@ class ConditionSetsTest : public QObject {
     QCOMPARE(w.messages.shown.size(), size_t(1));
     QVERIFY2(w.messages.shown[0].text.startsWith(message), qPrintable(w.messages.shown[0].text));
     QVERIFY(w.messages.shown[0].text.size() > message.size());  // names the mistake
-    QCOMPARE(w.messages.shown[0].caption, s("错误！"));
-    QCOMPARE(w.messages.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(w.messages.shown[0].kind, MessageKind::Error);
     QCOMPARE(panelSnapshot(w.window()), before);
   }
 

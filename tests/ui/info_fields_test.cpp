@@ -84,7 +84,7 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
 
  private:
   QComboBox& combo(const char* name) { return harness_->find<QComboBox>(s(name)); }
-  QString countLabel() { return harness_->find<QLabel>(s("标签19")).text(); }
+  QString countLabel() { return wholeText(harness_->find<QLabel>(s("标签19"))); }
   QStringList names() {
     const auto& grid = harness_->find<QTableView>(s("高级表格_结果"));
     QStringList found;

@@ -148,9 +148,9 @@ class LiveCountTest : public QObject, private WindowAndTwoDatabases {
     const QList<QLabel*> labels = harness_->window().findChildren<QLabel*>(s("标签_实时符合数"));
     if (labels.isEmpty()) return s("(no label)");
     for (const QLabel* label : labels) {
-      if (label->text() != labels.front()->text()) return s("(labels differ)");
+      if (wholeText(*label) != wholeText(*labels.front())) return s("(labels differ)");
     }
-    return labels.front()->text();
+    return wholeText(*labels.front());
   }
 };
 

@@ -113,7 +113,7 @@ class MenuBarTest : public QObject, private WindowAndTwoDatabases {
     typeText(harness_->find<QComboBox>(s("组合框_职业1")), s("张"));
     harness_->pressKeys(Qt::CTRL | Qt::Key_Return);
     QCOMPARE(harness_->find<QLabel>(s("标签18")).text(), s("查询列表完毕！"));
-    QCOMPARE(harness_->find<QLabel>(s("标签19")).text(), s("条件数：1  符合数：3"));
+    QCOMPARE(wholeText(harness_->find<QLabel>(s("标签19"))), s("条件数：1  符合数：3"));
   }
 
   void fileKeysWorkInAnInformationTextBox_data() {

@@ -16,12 +16,12 @@
 #include <stdexcept>
 
 #include "qt_text.h"
+#include "whole_text_label.h"
 
 namespace bazi::ui::test {
 
-void FakeMessages::showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                               bool ownedByMainWindow) {
-  shown.push_back({toQString(text), toQString(caption), icon, ownedByMainWindow});
+void FakeMessages::showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) {
+  shown.push_back({toQString(text), kind, ownedByMainWindow});
 }
 
 std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,
@@ -128,6 +128,11 @@ bool click(QAbstractButton& button) {
   if (!button.isEnabled()) return false;
   QTest::mouseClick(&button, Qt::LeftButton);
   return true;
+}
+
+QString wholeText(const QLabel& label) {
+  const auto* whole = qobject_cast<const WholeTextLabel*>(&label);
+  return whole != nullptr ? whole->wholeText() : label.text();
 }
 
 void typeText(QComboBox& combo, const QString& text) {

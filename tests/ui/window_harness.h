@@ -19,21 +19,20 @@
 #include "tarnel_calculator.h"
 
 class QAbstractButton;
+class QLabel;
 class QTableView;
 
 namespace bazi::ui::test {
 
 struct ShownMessage {
   QString text;
-  QString caption;  // empty: the box's default caption
-  MessageIcon icon;
+  MessageKind kind;
   bool ownedByMainWindow;
 };
 
 class FakeMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                   bool ownedByMainWindow) override;
+  void showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) override;
   std::vector<ShownMessage> shown;
 };
 
@@ -153,6 +152,9 @@ bool click(QAbstractButton& button);
 // Replaces the text of an editable combo as an input method commits it, the
 // way Chinese is typed; no Enter follows.
 void typeText(QComboBox& combo, const QString& text);
+// What a label says: its whole text, where it shows a text that did not fit
+// broken into lines or elided.
+QString wholeText(const QLabel& label);
 // Double-clicks row `row` (0-based, as the grid shows it) of a grid.
 void doubleClickRow(QTableView& grid, int row);
 

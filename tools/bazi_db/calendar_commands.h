@@ -1,7 +1,7 @@
 #pragma once
 // The commands of bazi-db that use the calendar: casting charts from birth
 // date-times and auditing a collection's charts (an import fills charts
-// through records/sheet_import.h).
+// through chart_filler.h).
 
 #include <cstddef>
 #include <iosfwd>

@@ -15,11 +15,17 @@ namespace bazi::tools {
 namespace {
 
 constexpr std::string_view kTitleRow = "solar,八字,阴历生日,闰月\n";
+// With a clock correction, the clock time the chart is cast for stands beside it.
+constexpr std::string_view kCorrectedTitleRow = "solar,cast for,八字,阴历生日,闰月\n";
+
+bool correctsTheClock(const calendar::CastOptions& options) {
+  return options.clock.summerTime || options.clock.longitude.has_value();
+}
 
 // Prints the chart of one entry, or names the entry on `err`. Returns false
 // for a bad entry.
-bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostream& out,
-             std::ostream& err) {
+bool castOne(const std::string& entry, calendar::ChartCaster& caster, bool corrected,
+             std::ostream& out, std::ostream& err) {
   const std::string text = gbk::isValidUtf8(entry) ? gbk::fromUtf8(entry) : entry;
   const calendar::DateTimeReading reading = calendar::readDateTime(text);
   if (!reading.ok) {
@@ -27,10 +33,12 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostre
     return false;
   }
   const calendar::CastChart chart = caster.cast(reading.value);
-  out << csv::formatRow({calendar::dateTimeText(reading.value),
-                         gbk::toUtf8(calendar::chartText(chart.pillars)),
-                         gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
-                         gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))});
+  std::vector<std::string> row{calendar::dateTimeText(reading.value),
+                               gbk::toUtf8(calendar::chartText(chart.pillars)),
+                               gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
+                               gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))};
+  if (corrected) row.insert(row.begin() + 1, calendar::dateTimeText(chart.moment));
+  out << csv::formatRow(row);
   return true;
 }
 
@@ -49,17 +57,20 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
   }
 
   calendar::ChartCaster caster(*options);
-  out << kTitleRow;
+  const bool corrected = correctsTheClock(*options);
+  out << (corrected ? kCorrectedTitleRow : kTitleRow);
   bool allGood = true;
   if (fromInput) {
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
-      allGood = castOne(line, caster, out, err) && allGood;
+      allGood = castOne(line, caster, corrected, out, err) && allGood;
     }
   } else {
-    for (const std::string& entry : entries) allGood = castOne(entry, caster, out, err) && allGood;
+    for (const std::string& entry : entries) {
+      allGood = castOne(entry, caster, corrected, out, err) && allGood;
+    }
   }
   try {
     finishOutput(out);

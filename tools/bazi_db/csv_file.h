@@ -1,6 +1,6 @@
 #pragma once
-// Reading a CSV file of charts whole (its text is decoded by
-// records/sheet_import.h).
+// Reading a CSV file of charts: the whole file, as bytes (its encoding is
+// the import's business, chart_import.h).
 
 #include <string>
 

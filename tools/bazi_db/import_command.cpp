@@ -1,67 +1,42 @@
-#include <array>
 #include <stdexcept>
 #include <string>
 
 #include "atomic_output.h"
+#include "chart_filler.h"
 #include "commands.h"
 #include "csv_file.h"
 #include "edb_schema.h"
 #include "edb_writer.h"
 #include "records/load.h"
-#include "records/sheet_import.h"
 
 namespace bazi::tools {
-namespace {
 
-// The rows go straight into the new database.
-class WriterSink : public SheetSink {
- public:
-  explicit WriterSink(EdbWriter& writer) : writer_(writer) {}
-  void add(const RecordFields& utf8) override { writer_.append(utf8); }
-
- private:
-  EdbWriter& writer_;
-};
-
-std::string uncastText(const RowProblem& problem) {
-  const std::string why = problem.kind == RowProblem::Kind::NoBirth ? "no 阳历生日" : problem.why;
-  return "line " + std::to_string(problem.line) + ": " + why;
-}
-
-}  // namespace
-
-ImportSummary importCsv(const std::string& csvPath, const std::string& databasePath, bool lenient,
-                        bool force, bool castCharts) {
+ChartImport importCsv(const std::string& csvPath, const std::string& databasePath,
+                      const ImportRequest& request) {
   if (sameFile(csvPath, databasePath)) {
     throw std::runtime_error("the output would replace the input " + csvPath);
   }
-  const SheetText text = decodeSheet(readWholeFile(csvPath));
-  SheetOptions options;
-  options.badRows = lenient ? BadRows::Adjust : BadRows::Stop;
-  options.castCharts = castCharts;
-
-  AtomicOutput output(databasePath, force);
-  SheetReport report;
+  std::string bytes = readWholeFile(csvPath);
+  AtomicOutput output(databasePath, request.force);
+  ChartFiller filler;
+  const ChartImportOptions options{request.lenient, request.skipBad,
+                                   request.cast ? &filler : nullptr};
+  ChartImport report;
   {
     EdbWriter writer(output.tempPath(), kAccessPassword, db::randomSalt());
-    WriterSink sink(writer);
     try {
-      report = importSheet(text, options, sink);
-    } catch (const FieldCountError& e) {
-      throw std::runtime_error(std::string(e.what()) + " (--lenient pads or cuts such rows)");
+      report = importChartCsv(std::move(bytes), options,
+                              [&writer](const auto& record) { writer.append(record); });
+    } catch (const ChartImportError& e) {
+      throw std::runtime_error(e.what());
     }
+    // Without the commit the temporary file holds no records, and it is
+    // removed: nothing is imported.
+    if (!report.complete()) return report;
     writer.commit();
   }
   output.commit();
-
-  ImportSummary summary;
-  summary.records = report.imported;
-  summary.encoding = report.encoding;
-  summary.adjustedRows = report.adjustedRows;
-  summary.firstAdjustedLine = report.firstAdjustedLine;
-  summary.castCharts = report.castCharts;
-  for (const RowProblem& problem : report.uncastRows) summary.uncastRows.push_back(uncastText(problem));
-  return summary;
+  return report;
 }
 
 }  // namespace bazi::tools

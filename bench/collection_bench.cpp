@@ -135,7 +135,8 @@ size_t recordsIn(const QString& path) {
 }
 
 struct Window {
-  Window() : window(analysis, calculator, {folder, chooser, reader, editor, messages, clock, browser}) {
+  Window()
+      : window(analysis, calculator, {folder, chooser, reader, editor, messages, clock, browser}) {
     window.setFileDialogs(names);
     window.setQuestions(answers);
     window.show();

@@ -20,9 +20,7 @@ bool sameHex(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-GateCheck refused(GateOutcome outcome, std::string reason) {
-  return {outcome, std::move(reason)};
-}
+GateCheck refused(GateOutcome outcome, std::string reason) { return {outcome, std::move(reason)}; }
 
 std::string metaValue(sqlite3* connection, std::string_view key, bool& found) {
   found = false;

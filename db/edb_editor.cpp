@@ -243,9 +243,9 @@ class ExistingFileChange final : public FileChange {
 
   void openConnection() {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(db::fileUri(path_, "").c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(db::fileUri(path_, "").c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     connection_.reset(raw);
     if (rc != SQLITE_OK) {
       refuse(raw ? problemOf(sqlite3_extended_errcode(raw)) : EditProblem::Failed,
@@ -317,8 +317,8 @@ class ExistingFileChange final : public FileChange {
   db::Statement prepareOrFail(const std::string& sql) {
     db::Statement statement = db::prepare(connection_.get(), sql);
     if (!statement) {
-      refuse(EditProblem::NotChartDatabase,
-             std::string("its chart table cannot be written: ") + sqlite3_errmsg(connection_.get()));
+      refuse(EditProblem::NotChartDatabase, std::string("its chart table cannot be written: ") +
+                                                sqlite3_errmsg(connection_.get()));
     }
     return statement;
   }
@@ -386,7 +386,8 @@ void syncFile(const std::string& path) {
   const int rc = ::fsync(fd);
   const int error = errno;
   ::close(fd);
-  if (rc != 0) refuse(error == ENOSPC ? EditProblem::DiskFull : EditProblem::Failed, std::strerror(error));
+  if (rc != 0)
+    refuse(error == ENOSPC ? EditProblem::DiskFull : EditProblem::Failed, std::strerror(error));
 }
 
 [[noreturn]] void refuseWriterError(const EdbError& error) {

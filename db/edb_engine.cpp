@@ -27,9 +27,9 @@ bool fileExists(const std::string& path) {
 // back (SQLite does so before any read). False when that cannot be done.
 bool rollBackHotJournal(const std::string& path) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(db::fileUri(path, "").c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(db::fileUri(path, "").c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   const db::Connection connection(raw);
   if (rc != SQLITE_OK || sqlite3_db_readonly(raw, "main") == 1) return false;
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -189,9 +189,7 @@ std::string_view EdbReader::readField(int k) {
   return db::fieldText(records_.get(), k, buffers_[k - 1]);
 }
 
-int64_t EdbReader::currentRow() {
-  return onRow_ ? sqlite3_column_int64(records_.get(), 0) : 0;
-}
+int64_t EdbReader::currentRow() { return onRow_ ? sqlite3_column_int64(records_.get(), 0) : 0; }
 
 void EdbReader::close(const std::string& path) {
   if (path == path_) closeAll();

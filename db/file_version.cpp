@@ -15,7 +15,8 @@ bool readChangeCounter(sqlite3* connection, uint32_t& counter) {
   }
   unsigned char bytes[4] = {};
   if (file->pMethods->xRead(file, bytes, sizeof bytes, kCounterOffset) != SQLITE_OK) return false;
-  counter = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+  counter =
+      uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
   return true;
 }
 
@@ -37,7 +38,8 @@ FileVersion versionOf(sqlite3* connection, const std::string& path) {
   version.device = static_cast<uint64_t>(info.st_dev);
   version.inode = static_cast<uint64_t>(info.st_ino);
   version.size = static_cast<uint64_t>(info.st_size);
-  version.modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  version.modifiedNs =
+      static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   version.known = true;
   return version;
 }

@@ -72,10 +72,11 @@ QString countsTable(const QString& title, const std::vector<ReadCount>& counts) 
                      "<th>八字</th><th>藏干</th></tr>")
                      .arg(title);
   for (const ReadCount& c : counts) {
-    html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td></tr>")
-                .arg(escaped(toQString(c.subject)))
-                .arg(c.onChart)
-                .arg(c.amongHidden);
+    html +=
+        QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td></tr>")
+            .arg(escaped(toQString(c.subject)))
+            .arg(c.onChart)
+            .arg(c.amongHidden);
   }
   return html + QStringLiteral("</table>");
 }
@@ -88,7 +89,8 @@ QString fieldsTable(const ChartRecord& record) {
     for (int j = k; j < k + 2 && j < kFieldCount; ++j) {
       html += QStringLiteral("<td width=\"14%\"><b>%1：</b></td><td width=\"36%\">%2</td>")
                   .arg(escaped(toQString(ColumnTitles[j])),
-                       escaped(toQString(record[j])).replace(QLatin1Char('\n'), QStringLiteral("<br/>")));
+                       escaped(toQString(record[j]))
+                           .replace(QLatin1Char('\n'), QStringLiteral("<br/>")));
     }
     html += QStringLiteral("</tr>");
   }
@@ -104,8 +106,9 @@ QString chartPageHtml(const ChartRecord& record, const ChartReading& reading) {
                    escaped(toQString(record[2])));
   if (reading.readable) {
     html += pillarsTable(reading);
-    html += QStringLiteral("<h3>五行与十神（日主不计入十神）</h3><table><tr><td>%1</td><td "
-                           "width=\"24\"></td><td>%2</td></tr></table>")
+    html += QStringLiteral(
+                "<h3>五行与十神（日主不计入十神）</h3><table><tr><td>%1</td><td "
+                "width=\"24\"></td><td>%2</td></tr></table>")
                 .arg(countsTable(QStringLiteral("五行"), reading.elements),
                      countsTable(QStringLiteral("十神"), reading.tenGods));
   } else {

@@ -116,8 +116,8 @@ void ChartTableModel::beginRecordsChange(const RecordsChange& change) {
   switch (change.kind) {
     case RecordsChange::Kind::Inserted:
     case RecordsChange::Kind::Appended: {
-      const int first = rows == nullptr ? static_cast<int>(change.record - 1)
-                                        : static_cast<int>(rows->size());
+      const int first =
+          rows == nullptr ? static_cast<int>(change.record - 1) : static_cast<int>(rows->size());
       beginInsertRows({}, first, first + static_cast<int>(change.count) - 1);
       break;
     }
@@ -146,8 +146,8 @@ void ChartTableModel::endRecordsChange(const RecordsChange& change) {
       endInsertRows();
       break;
     case RecordsChange::Kind::Removed: {
-      const int row = mapped ? rowIn(*mapping(), change.record)
-                             : static_cast<int>(change.record - 1);
+      const int row =
+          mapped ? rowIn(*mapping(), change.record) : static_cast<int>(change.record - 1);
       for (std::vector<uint32_t>* rows : {&order_, &shown_}) {
         std::erase(*rows, static_cast<uint32_t>(change.record));
         renumber(*rows, change.record + 1, -1);

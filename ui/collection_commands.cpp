@@ -29,7 +29,6 @@ namespace {
 
 QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
 
-
 QString documentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
@@ -88,7 +87,8 @@ void CollectionCommands::addCommands(MenuBar& menus) {
   QAction* before = file.actions().value(1);  // after 载入数据库… and its separator
   const auto fileCommand = [&](const char* name, const QString& text,
                                const QList<QKeySequence>& keyList, std::function<void()> run) {
-    QAction* action = menus.addCommand(Menu::File, QString::fromUtf8(name), text, keyList, std::move(run));
+    QAction* action =
+        menus.addCommand(Menu::File, QString::fromUtf8(name), text, keyList, std::move(run));
     file.removeAction(action);
     file.insertAction(before, action);
     return action;
@@ -176,7 +176,8 @@ void CollectionCommands::editCurrent() {
   const std::optional<ShownRecord> shown = window_.currentRecord();
   if (!shown) return;
   if (!shown->origin) {
-    tell(QStringLiteral("这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里编辑。"),
+    tell(QStringLiteral(
+             "这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里编辑。"),
          true);
     return;
   }
@@ -208,7 +209,8 @@ void CollectionCommands::removeCurrent() {
   const std::optional<ShownRecord> shown = window_.currentRecord();
   if (!shown) return;
   if (!shown->origin) {
-    tell(QStringLiteral("这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里删除。"),
+    tell(QStringLiteral(
+             "这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里删除。"),
          true);
     return;
   }
@@ -271,8 +273,9 @@ void CollectionCommands::importSpreadsheet() {
   }
   std::optional<ChartImport> report;
   window_.runBusy([&] {
-    ImportProgressDialog progress(window_, window_.progressDelay(),
-                                  static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    ImportProgressDialog progress(
+        window_, window_.progressDelay(),
+        static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     report = keeper.importSheet(std::move(bytes), target, newPath,
                                 [&progress](size_t rows) { progress.progress(rows); });
   });
@@ -292,9 +295,9 @@ void CollectionCommands::print(const ChartRecord& record, const ChartReading& re
 }
 
 void CollectionCommands::exportPdf(const ChartRecord& record, const ChartReading& reading) {
-  const QString path = window_.fileDialogs().saveFileName(
-      QStringLiteral("导出PDF"), documentsFolder(), QStringLiteral("PDF (*.pdf)"),
-      QStringLiteral("pdf"));
+  const QString path =
+      window_.fileDialogs().saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
+                                         QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
   if (!::bazi::ui::exportChartPdf(path, record, reading)) {
     tell(QStringLiteral("无法写入文件：") + path, true);

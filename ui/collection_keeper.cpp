@@ -154,9 +154,9 @@ std::optional<ChartImport> CollectionKeeper::importSheet(
   } catch (const EditError& e) {
     tellFailure(e, name);
   } catch (const std::exception& e) {
-    parts_.messages.showMessage(
-        toGbk(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。").arg(QString::fromUtf8(e.what()), name)),
-        MessageKind::Error, true);
+    parts_.messages.showMessage(toGbk(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。")
+                                          .arg(QString::fromUtf8(e.what()), name)),
+                                MessageKind::Error, true);
   }
   return std::nullopt;
 }

@@ -8,7 +8,8 @@ QString problemText(EditProblem problem) {
     case EditProblem::NotReadWhole:
       return QStringLiteral("“%1”没有完整载入（无法读取或未读完），为免丢失其中的命例，不写入它。");
     case EditProblem::LoadedTwice:
-      return QStringLiteral("“%1”被载入了不止一次，为免两份命例互相覆盖，不写入它。请只载入一次后再修改。");
+      return QStringLiteral(
+          "“%1”被载入了不止一次，为免两份命例互相覆盖，不写入它。请只载入一次后再修改。");
     case EditProblem::Missing:
       return QStringLiteral("文件“%1”已不存在（被移动或删除），改动没有写入。");
     case EditProblem::AlreadyExists:
@@ -17,7 +18,8 @@ QString problemText(EditProblem problem) {
       return QStringLiteral("文件“%1”是只读的，改动没有写入，文件保持原样。");
     case EditProblem::ReadOnlyFolder:
       return QStringLiteral(
-          "文件“%1”所在的文件夹不能写入（改动要在文件旁建立日志文件），改动没有写入，文件保持原样。");
+          "文件“%"
+          "1”所在的文件夹不能写入（改动要在文件旁建立日志文件），改动没有写入，文件保持原样。");
     case EditProblem::ReadOnlyMedia:
       return QStringLiteral("文件“%1”在只读的磁盘或介质上，改动没有写入，文件保持原样。");
     case EditProblem::NotChartDatabase:
@@ -29,8 +31,7 @@ QString problemText(EditProblem problem) {
       return QStringLiteral(
           "文件“%1”在载入之后被其他程序改动过。为免覆盖那些改动，这次改动没有写入。");
     case EditProblem::RecordChanged:
-      return QStringLiteral(
-          "文件“%1”中的这条命例在载入之后已被改动或删除，这次改动没有写入。");
+      return QStringLiteral("文件“%1”中的这条命例在载入之后已被改动或删除，这次改动没有写入。");
     case EditProblem::DiskFull:
       return QStringLiteral("磁盘已满，改动没有写入，文件“%1”保持原样。请腾出空间后再试。");
     case EditProblem::Failed:

@@ -10,9 +10,9 @@
 #include <QTableView>
 
 #include "chart_table_model.h"
+#include "conditions/info_fields.h"
 #include "live_count.h"
 #include "qt_text.h"
-#include "conditions/info_fields.h"
 #include "records/record_find.h"
 
 namespace bazi::ui {

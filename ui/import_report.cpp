@@ -27,19 +27,20 @@ QString issueText(const RowIssue& issue) {
 void listIssues(QStringList& lines, const QString& heading, const RowIssues& issues) {
   if (issues.count() == 0) return;
   lines.append(heading.arg(groupedNumber(issues.count())));
-  for (const RowIssue& issue : issues.listed()) lines.append(QStringLiteral("  ") + issueText(issue));
+  for (const RowIssue& issue : issues.listed())
+    lines.append(QStringLiteral("  ") + issueText(issue));
   if (issues.count() > issues.listed().size()) {
-    lines.append(
-        QStringLiteral("  另有 %1 行未列出。").arg(groupedNumber(issues.count() - issues.listed().size())));
+    lines.append(QStringLiteral("  另有 %1 行未列出。")
+                     .arg(groupedNumber(issues.count() - issues.listed().size())));
   }
 }
 
 }  // namespace
 
 QString importReportText(const ChartImport& report, const QString& collection) {
-  QStringList lines{QStringLiteral("已导入 %1 条命例到“%2”，其中 %3 条按阳历生日排出了八字。")
-                        .arg(groupedNumber(report.records), collection,
-                             groupedNumber(report.filledCharts))};
+  QStringList lines{
+      QStringLiteral("已导入 %1 条命例到“%2”，其中 %3 条按阳历生日排出了八字。")
+          .arg(groupedNumber(report.records), collection, groupedNumber(report.filledCharts))};
   listIssues(lines, QStringLiteral("未导入 %1 行（改正后可再导入这些行）："), report.bad);
   listIssues(lines, QStringLiteral("%1 行导入了，但请核对："), report.warnings);
   return lines.join(QLatin1Char('\n'));

@@ -110,7 +110,7 @@ class LiveCountLabels : public QObject {
   std::optional<Outcome> outcome_;  // of the running count, not yet shown
   bool totalPosted_ = false;        // the running count's total, or its failure, is posted
   bool conditionsHeld_ = false;
-  RowCountCache rowCounts_;  // written by the running count alone
+  RowCountCache rowCounts_;         // written by the running count alone
   std::optional<LiveCount> shown_;  // the complete count the labels show, if they do
 };
 

@@ -192,11 +192,11 @@ void MainWindow::buildTabs() {
 }
 
 void MainWindow::keepCollection() {
-  keeper_ = new CollectionKeeper({workspace_, recordsModel_, *liveCount_, *statsPage_, *tree_,
-                                  calculator_, ports_.editor, ports_.messages,
-                                  [this]() -> UserQuestions& { return *questions_; },
-                                  [this] { showLabels(); }, [this] { reloadDatabases(); }},
-                                 this);
+  keeper_ = new CollectionKeeper(
+      {workspace_, recordsModel_, *liveCount_, *statsPage_, *tree_, calculator_, ports_.editor,
+       ports_.messages, [this]() -> UserQuestions& { return *questions_; },
+       [this] { showLabels(); }, [this] { reloadDatabases(); }},
+      this);
   findBar_ = new FindBar(*menus_, *tabs_, *recordsGrid_, recordsModel_, workspace_.records);
   collectionCommands_ = new CollectionCommands(*this, *menus_);
   collectionCommands_->offerOn(*recordsGrid_);

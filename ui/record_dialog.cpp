@@ -117,9 +117,8 @@ RecordDialog::RecordDialog(QWidget* parent, const ChartRecord& record, const QSt
   // A stored chart that agrees with its birth is cast again as the birth
   // changes; one that does not was not cast from it, and is kept unless the
   // user says otherwise.
-  keepChart_->setChecked(!storedBirthRead_ ||
-                         normalizedChart(toQString(record[kChartField])) !=
-                             normalizedChart(toQString(castFields()[0])));
+  keepChart_->setChecked(!storedBirthRead_ || normalizedChart(toQString(record[kChartField])) !=
+                                                  normalizedChart(toQString(castFields()[0])));
   recast();
 }
 
@@ -143,11 +142,10 @@ QWidget* RecordDialog::buildBirthPage(const calendar::CastOptions& options) {
   birthRow->addWidget(timeUnknown_);
 
   ziHour_ = named(new QComboBox, "组合框_子时");
-  ziHour_->addItems({QStringLiteral("23:00 换日（晚子时算次日）"),
-                     QStringLiteral("0:00 换日（晚子时算当日）")});
+  ziHour_->addItems(
+      {QStringLiteral("23:00 换日（晚子时算次日）"), QStringLiteral("0:00 换日（晚子时算当日）")});
   ziHour_->setCurrentIndex(options.ziHourDay == calendar::ZiHourDay::NextDayFromMidnight ? 1 : 0);
-  summerTime_ =
-      named(new QCheckBox(QStringLiteral("扣除夏令时（1986—1991 年）")), "选择框_夏令时");
+  summerTime_ = named(new QCheckBox(QStringLiteral("扣除夏令时（1986—1991 年）")), "选择框_夏令时");
   summerTime_->setChecked(options.clock.summerTime);
   trueSolarTime_ = named(new QCheckBox(QStringLiteral("真太阳时，东经")), "选择框_真太阳时");
   longitude_ = named(new QDoubleSpinBox, "编辑_经度");
@@ -241,8 +239,8 @@ void RecordDialog::fillFrom(const ChartRecord& record) {
     }
   }
   const calendar::DateTimeReading reading = calendar::readDateTime(record[kSolarBirthField]);
-  const QDate dateOnly =
-      QDate::fromString(toQString(record[kSolarBirthField]).trimmed(), QStringLiteral("yyyy-MM-dd"));
+  const QDate dateOnly = QDate::fromString(toQString(record[kSolarBirthField]).trimmed(),
+                                           QStringLiteral("yyyy-MM-dd"));
   const QSignalBlocker blockBirth(birth_);
   const QSignalBlocker blockUnknown(timeUnknown_);
   if (reading.ok) {
@@ -286,9 +284,8 @@ calendar::CastOptions RecordDialog::castOptions() const {
 std::array<std::string, 3> RecordDialog::castFields() const {
   calendar::ChartCaster caster(castOptions());
   const calendar::CastChart cast = caster.cast(birth());
-  const std::string chart = timeUnknown_->isChecked()
-                                ? toGbk(threePillars(cast.pillars))
-                                : calendar::chartText(cast.pillars);
+  const std::string chart = timeUnknown_->isChecked() ? toGbk(threePillars(cast.pillars))
+                                                      : calendar::chartText(cast.pillars);
   return {chart, calendar::lunarDateText(cast.lunarDate), calendar::leapMarkText(cast.lunarDate)};
 }
 
@@ -308,16 +305,18 @@ void RecordDialog::recast() {
       calendar::correctedClock(birth(), castOptions().clock), caster.terms());
   const QString termName = toQString(calendar::termName(term.index));
   if (timeUnknown_->isChecked()) {
-    nearTerm_->setText(term.seconds <= calendar::kSecondsPerDay / 2
-                           ? QStringLiteral("当天交节气“%1”，时间不详时月柱未必如上。").arg(termName)
-                           : QString());
+    nearTerm_->setText(
+        term.seconds <= calendar::kSecondsPerDay / 2
+            ? QStringLiteral("当天交节气“%1”，时间不详时月柱未必如上。").arg(termName)
+            : QString());
   } else {
     const auto minutes = static_cast<int>(std::lround(static_cast<double>(term.seconds) / 60));
-    nearTerm_->setText(minutes <= kNearTermMinutes
-                           ? QStringLiteral("出生时刻距节气“%1”仅 %2 分钟：时间稍有出入，月柱就会不同。")
-                                 .arg(termName)
-                                 .arg(minutes)
-                           : QString());
+    nearTerm_->setText(
+        minutes <= kNearTermMinutes
+            ? QStringLiteral("出生时刻距节气“%1”仅 %2 分钟：时间稍有出入，月柱就会不同。")
+                  .arg(termName)
+                  .arg(minutes)
+            : QString());
   }
 }
 

@@ -68,7 +68,7 @@ class RecordDialog : public QDialog {
 
   ChartRecord stored_{};  // the record edited; empty for a new one
   bool editing_ = false;
-  bool birthTouched_ = false;   // the user changed the birth (or it is new)
+  bool birthTouched_ = false;    // the user changed the birth (or it is new)
   bool storedBirthRead_ = true;  // the edited record's 阳历生日 reads as a date
 
   QLineEdit* name_ = nullptr;
@@ -87,7 +87,7 @@ class RecordDialog : public QDialog {
   QLabel* problem_ = nullptr;
   QComboBox* collection_ = nullptr;
   std::array<QLineEdit*, kFieldCount> fields_{};  // the second page's line edits
-  QPlainTextEdit* resume_ = nullptr;             // 简历, which may run over lines
+  QPlainTextEdit* resume_ = nullptr;              // 简历, which may run over lines
 };
 
 }  // namespace bazi::ui

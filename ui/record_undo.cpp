@@ -31,8 +31,9 @@ AddRecordStep::AddRecordStep(CollectionKeeper& keeper, uint32_t file, ChartRecor
 
 // Done again, the record goes back to the row and the place it had.
 void AddRecordStep::redo() {
-  attempt(*this, keeper_, origin_.file,
-          [this] { origin_ = keeper_.applyAdd(origin_.file, record_, {at_, origin_.row}); });
+  attempt(*this, keeper_, origin_.file, [this] {
+    origin_ = keeper_.applyAdd(origin_.file, record_, {at_, origin_.row});
+  });
 }
 
 void AddRecordStep::undo() {
@@ -68,8 +69,9 @@ void RemoveRecordStep::redo() {
 
 // The record returns to its own row of the file and its place in the table.
 void RemoveRecordStep::undo() {
-  attempt(*this, keeper_, origin_.file,
-          [this] { keeper_.applyAdd(origin_.file, record_, {at_, origin_.row}); });
+  attempt(*this, keeper_, origin_.file, [this] {
+    keeper_.applyAdd(origin_.file, record_, {at_, origin_.row});
+  });
 }
 
 }  // namespace bazi::ui

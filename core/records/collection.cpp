@@ -47,8 +47,9 @@ std::optional<size_t> Collection::recordWith(const RecordOrigin& origin) const {
 }
 
 size_t Collection::recordsOf(uint32_t number) const {
-  return static_cast<size_t>(std::count_if(origins_.begin(), origins_.end(),
-                                           [number](const RecordOrigin& o) { return o.file == number; }));
+  return static_cast<size_t>(
+      std::count_if(origins_.begin(), origins_.end(),
+                    [number](const RecordOrigin& o) { return o.file == number; }));
 }
 
 }  // namespace bazi

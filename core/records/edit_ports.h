@@ -71,8 +71,7 @@ class ChartFileEditor {
   // it fail before anything is written: that the file can be written, is a
   // chart database of ours, is not in use, and is still in state `loaded`.
   // Throws EditError.
-  virtual std::unique_ptr<FileChange> begin(const std::string& path,
-                                            const FileVersion& loaded) = 0;
+  virtual std::unique_ptr<FileChange> begin(const std::string& path, const FileVersion& loaded) = 0;
   // Starts a new chart database for `path`, which must not exist yet; it
   // appears there, with the records inserted, only when committed. Throws
   // EditError.

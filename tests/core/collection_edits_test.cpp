@@ -145,7 +145,8 @@ class Edits : public ::testing::Test {
 };
 
 TEST_F(Edits, AddReplaceAndRemoveFollowTheirFile) {
-  const RecordOrigin added = addRecord(workspace_, editor_, 0, person("丁", "壬子 癸丑 甲寅 乙卯"), {}, watcher_);
+  const RecordOrigin added =
+      addRecord(workspace_, editor_, 0, person("丁", "壬子 癸丑 甲寅 乙卯"), {}, watcher_);
   EXPECT_EQ(added, (RecordOrigin{0, 3}));
   EXPECT_EQ(names(), (std::vector<std::string>{"甲", "乙", "丙", "丁"}));
   EXPECT_EQ(workspace_.countLabel, labels::loadCountText(4));

@@ -33,7 +33,8 @@ TEST(RecordFind, NamesMatchAsWholeCharacters) {
                                      {"李四", "王某的朋友"},
                                      {"\xB0\xA1\xB0", ""}});  // 啊 and a stray lead byte
   EXPECT_THAT(findRecords(table, kRare1, FindScope::Name), ElementsAre(1));
-  EXPECT_THAT(findRecords(table, std::string(" ") + kRare2 + "明　", FindScope::Name), ElementsAre(2));
+  EXPECT_THAT(findRecords(table, std::string(" ") + kRare2 + "明　", FindScope::Name),
+              ElementsAre(2));
   EXPECT_THAT(findRecords(table, "王", FindScope::Name), ElementsAre(1));
   EXPECT_THAT(findRecords(table, "王", FindScope::AnyField), ElementsAre(1, 3));
   // The last byte of 王 and the first of 𠀀 make no character of their own.

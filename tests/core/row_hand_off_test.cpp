@@ -18,7 +18,8 @@ void makeRows(const RowPut& put, int count, int failAt = -1) {
   for (int i = 0; i < count; ++i) {
     if (i == failAt) throw std::runtime_error("no such line");
     for (int k = 0; k < kFieldCount; ++k) {
-      texts[k] = std::to_string(i) + "/" + std::to_string(k) + std::string(static_cast<size_t>(k), 'x');
+      texts[k] =
+          std::to_string(i) + "/" + std::to_string(k) + std::string(static_cast<size_t>(k), 'x');
       fields[k] = texts[k];
     }
     put(fields);
@@ -28,14 +29,14 @@ void makeRows(const RowPut& put, int count, int failAt = -1) {
 TEST(RowHandOff, EveryRowArrivesWholeAndInOrder) {
   std::vector<std::string> seen;
   size_t told = 0;
-  handRowsOver([](const RowPut& put) { makeRows(put, 5000); },
-               [&seen](const RecordFields& row) {
-                 const std::string_view last = row[25];
-                 ASSERT_EQ(last, std::string(last.substr(0, last.find('/'))) + "/25" +
-                                     std::string(25, 'x'));
-                 seen.emplace_back(row[0]);
-               },
-               [&told](size_t taken) { told = taken; });
+  handRowsOver(
+      [](const RowPut& put) { makeRows(put, 5000); },
+      [&seen](const RecordFields& row) {
+        const std::string_view last = row[25];
+        ASSERT_EQ(last, std::string(last.substr(0, last.find('/'))) + "/25" + std::string(25, 'x'));
+        seen.emplace_back(row[0]);
+      },
+      [&told](size_t taken) { told = taken; });
   ASSERT_EQ(seen.size(), 5000u);
   for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], std::to_string(i) + "/0");
   EXPECT_EQ(told, 5000u);

@@ -2,6 +2,8 @@
 // reader the window loads with, or is refused before anything changes and
 // leaves the folder exactly as it was.
 
+#include "edb_editor.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,12 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "chart_filler.h"
 #include "db_test_support.h"
-#include "edb_editor.h"
 #include "edb_engine.h"
 #include "file_version.h"
 #include "private_mount.h"
-#include "chart_filler.h"
 #include "records/row_hand_off.h"
 
 namespace bazi {
@@ -154,12 +155,15 @@ void anotherProgramAdds(const std::string& path, TempFolder&) {
 
 const Refusal kRefusals[] = {
     {"ReadOnlyFile",
-     [](const std::string& path, TempFolder&) { std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read); },
+     [](const std::string& path, TempFolder&) {
+       std::filesystem::permissions(
+           path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+     },
      EditProblem::ReadOnlyFile},
     {"ReadOnlyFolder",
      [](const std::string&, TempFolder& folder) {
-       std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_exec);
+       std::filesystem::permissions(
+           folder.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
      },
      EditProblem::ReadOnlyFolder},
     {"Missing", [](const std::string& path, TempFolder&) { std::filesystem::remove(path); },
@@ -182,8 +186,8 @@ const Refusal kRefusals[] = {
        testing::writeChartFile(path, testing::numberedRecords("r", 3), "NotThePassword");
      },
      EditProblem::ChangedOnDisk},
-    {"TheRowHoldsAnotherRecord",
-     [](const std::string&, TempFolder&) {}, EditProblem::RecordChanged, true},
+    {"TheRowHoldsAnotherRecord", [](const std::string&, TempFolder&) {}, EditProblem::RecordChanged,
+     true},
 };
 
 class RefusedChange : public EditedFile, public ::testing::WithParamInterface<Refusal> {};

@@ -52,8 +52,8 @@ inline std::string inSmallTmpfs(const std::string& folder, size_t bytes,
     std::string report = kNoNamespace;
     if (detail::enterPrivateMounts() &&
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0,
-                ("size=" + std::to_string(bytes)).c_str()) == 0) {
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) ==
+            0) {
       report = body(folder);
     }
     (void)!::write(pipeEnds[1], report.data(), report.size());

@@ -32,8 +32,8 @@
 #include "live_count.h"
 #include "qt_text.h"
 #include "record_dialog.h"
-#include "stats_page.h"
 #include "records/load.h"
+#include "stats_page.h"
 #include "text/csv.h"
 #include "window_harness.h"
 
@@ -443,7 +443,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
       QVERIFY(extract.waitForFinished(30000));
       const QString text = QString::fromUtf8(extract.readAllStandardOutput());
       for (const QString& expected : {s("张一"), s("命盘"), s("日主"), s("甲"), s("子"), s("乙"),
-                                       s("丑"), s("丙"), s("寅"), s("丁"), s("卯"), s("张一-25")}) {
+                                      s("丑"), s("丙"), s("寅"), s("丁"), s("卯"), s("张一-25")}) {
         QVERIFY2(text.contains(expected), qPrintable(pdf + s(" lacks ") + expected));
       }
     }
@@ -488,7 +488,8 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
       const RecordOrigin& origin = workspace.collection.originOf(i);
       if (fromNativePath(workspace.collection.file(origin.file).path) != path) continue;
       QStringList fields;
-      for (int k = 0; k < kFieldCount; ++k) fields << toQString(workspace.records.recordAt(i).field(k));
+      for (int k = 0; k < kFieldCount; ++k)
+        fields << toQString(workspace.records.recordAt(i).field(k));
       shown << fields;
     }
     QCOMPARE(storedRecords(path), shown);

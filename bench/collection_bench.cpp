@@ -46,6 +46,7 @@
 namespace {
 
 using namespace bazi;
+using bench::secondsOf;
 
 class GivenFiles : public FileChooser {
  public:
@@ -97,14 +98,6 @@ double processorSeconds(int who) {
   getrusage(who, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-template <typename Action>
-double secondsOf(Action action) {
-  QElapsedTimer clock;
-  clock.start();
-  action();
-  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
 }
 
 // Births of 1920–2019 at any minute, names that differ, everything else empty.

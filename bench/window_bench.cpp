@@ -35,6 +35,7 @@
 namespace {
 
 using namespace bazi;
+using bench::secondsOf;
 
 class GivenFiles : public FileChooser {
  public:
@@ -79,14 +80,6 @@ double peakResidentMiB() {
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
-template <typename Action>
-double secondsOf(Action action) {
-  QElapsedTimer clock;
-  clock.start();
-  action();
-  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-}
 
 QTableView& grid(QWidget& window, const char* name) {
   return *window.findChild<QTableView*>(QString::fromUtf8(name));

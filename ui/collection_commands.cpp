@@ -171,17 +171,23 @@ void CollectionCommands::newRecord() {
   dialog->open();
 }
 
-void CollectionCommands::editCurrent() {
-  if (window_.busy()) return;
-  const std::optional<ShownRecord> shown = window_.currentRecord();
-  if (!shown) return;
-  if (!shown->origin) {
-    tell(QStringLiteral(
-             "这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里编辑。"),
-         true);
-    return;
+std::optional<ShownRecord> CollectionCommands::writableCurrent(const QString& change) {
+  if (window_.busy()) return std::nullopt;
+  std::optional<ShownRecord> shown = window_.currentRecord();
+  if (shown && !shown->origin) {
+    tell(
+        QStringLiteral("这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里%1。")
+            .arg(change),
+        true);
+    return std::nullopt;
   }
-  editRecord(*shown->origin);
+  return shown;
+}
+
+void CollectionCommands::editCurrent() {
+  if (const std::optional<ShownRecord> shown = writableCurrent(QStringLiteral("编辑"))) {
+    editRecord(*shown->origin);
+  }
 }
 
 void CollectionCommands::editRecord(const RecordOrigin& origin) {
@@ -205,15 +211,8 @@ void CollectionCommands::editRecord(const RecordOrigin& origin) {
 }
 
 void CollectionCommands::removeCurrent() {
-  if (window_.busy()) return;
-  const std::optional<ShownRecord> shown = window_.currentRecord();
+  const std::optional<ShownRecord> shown = writableCurrent(QStringLiteral("删除"));
   if (!shown) return;
-  if (!shown->origin) {
-    tell(QStringLiteral(
-             "这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里删除。"),
-         true);
-    return;
-  }
   const QString question =
       QStringLiteral("确定删除命例“%1”吗？\n它将从命例库“%2”中删除（可以撤销）。")
           .arg(toQString(shown->record[0]), window_.keeper().fileName(shown->origin->file));

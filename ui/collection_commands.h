@@ -22,6 +22,7 @@ namespace bazi::ui {
 
 class MainWindow;
 class MenuBar;
+struct ShownRecord;
 
 class CollectionCommands : public QObject, public ChartViewActions {
   Q_OBJECT
@@ -50,6 +51,9 @@ class CollectionCommands : public QObject, public ChartViewActions {
 
  private:
   void addCommands(MenuBar& menus);
+  // The current row's record when it can be changed (`change`: "编辑",
+  // "删除"); when not, the user is told why.
+  std::optional<ShownRecord> writableCurrent(const QString& change);
   // A new collection's file, asked in the 记录 folder; empty when cancelled.
   QString askNewCollectionPath();
   void print(const ChartRecord& record, const ChartReading& reading);

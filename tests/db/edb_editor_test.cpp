@@ -290,38 +290,40 @@ TEST(FullDisk, AChangeThatDoesNotFitLeavesTheFileAsItWas) {
   TempFolder folder;
   const std::string disk = folder.file("disk");
   std::filesystem::create_directory(disk);
-  const std::string report = testing::inSmallTmpfs(disk, 256 * 1024, [](const std::string& at) {
-    const std::string path = at + "/charts.edb";
-    testing::writeChartFile(path, testing::numberedRecords("r", 20));
-    const LoadedFile loaded = readBack(path);
-    const std::string bytes = testing::readBytes(path);
-    {
-      std::ofstream filler(at + "/filler", std::ios::binary);
-      const std::string block(4096, 'x');
-      while (filler.write(block.data(), block.size())) filler.flush();
-    }
-    ChartRecord big = testing::numberedRecord("big", 1);
-    big[23] = std::string(200 * 1024, 'a');
-    EdbEditor editor;
-    try {
-      auto change = editor.begin(path, loaded.version);
-      change->insert(fieldsOf(big), 0);
-      change->commit();
-      return std::string("the change landed on a full disk");
-    } catch (const EditError& e) {
-      if (e.problem() != EditProblem::DiskFull) return "refused as " + std::string(e.what());
-    }
-    if (testing::readBytes(path) != bytes) return std::string("the file's bytes changed");
-    if (std::filesystem::exists(path + "-journal")) return std::string("a journal was left");
-    if (readBack(path).records != loaded.records) return std::string("the records changed");
-    if (integrityOf(path) != "ok") return "integrity_check: " + integrityOf(path);
-    // With room again the same change lands.
-    std::filesystem::remove(at + "/filler");
-    auto change = editor.begin(path, loaded.version);
-    change->insert(fieldsOf(big), 0);
-    change->commit();
-    return readBack(path).records.size() == 21 ? std::string() : std::string("no room after all");
-  });
+  const std::string report =
+      testing::inSmallTmpfs(disk, size_t{256} * 1024, [](const std::string& at) {
+        const std::string path = at + "/charts.edb";
+        testing::writeChartFile(path, testing::numberedRecords("r", 20));
+        const LoadedFile loaded = readBack(path);
+        const std::string bytes = testing::readBytes(path);
+        {
+          std::ofstream filler(at + "/filler", std::ios::binary);
+          const std::string block(4096, 'x');
+          while (filler.write(block.data(), block.size())) filler.flush();
+        }
+        ChartRecord big = testing::numberedRecord("big", 1);
+        big[23] = std::string(size_t{200} * 1024, 'a');
+        EdbEditor editor;
+        try {
+          auto change = editor.begin(path, loaded.version);
+          change->insert(fieldsOf(big), 0);
+          change->commit();
+          return std::string("the change landed on a full disk");
+        } catch (const EditError& e) {
+          if (e.problem() != EditProblem::DiskFull) return "refused as " + std::string(e.what());
+        }
+        if (testing::readBytes(path) != bytes) return std::string("the file's bytes changed");
+        if (std::filesystem::exists(path + "-journal")) return std::string("a journal was left");
+        if (readBack(path).records != loaded.records) return std::string("the records changed");
+        if (integrityOf(path) != "ok") return "integrity_check: " + integrityOf(path);
+        // With room again the same change lands.
+        std::filesystem::remove(at + "/filler");
+        auto change = editor.begin(path, loaded.version);
+        change->insert(fieldsOf(big), 0);
+        change->commit();
+        return readBack(path).records.size() == 21 ? std::string()
+                                                   : std::string("no room after all");
+      });
   if (report == testing::kNoNamespace) GTEST_SKIP() << "no mount namespace for a small tmpfs";
   EXPECT_EQ(report, "");
 }

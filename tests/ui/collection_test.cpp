@@ -65,12 +65,17 @@ Rows storedRecords(const QString& path) {
   return rows;
 }
 
+// What bazi-db prints for `arguments`, and its exit status.
+std::pair<std::string, int> runBaziDb(const QStringList& arguments) {
+  QProcess program;
+  program.start(QStringLiteral(BAZI_DB_PROGRAM), arguments);
+  program.waitForFinished(30000);
+  return {program.readAllStandardOutput().toStdString(), program.exitCode()};
+}
+
 // The records as bazi-db export writes them, title row left out.
 Rows exportedRecords(const QString& path) {
-  QProcess program;
-  program.start(QStringLiteral(BAZI_DB_PROGRAM), {s("export"), path});
-  program.waitForFinished(30000);
-  const std::string text = program.readAllStandardOutput().toStdString();
+  const std::string text = runBaziDb({s("export"), path}).first;
   csv::Reader reader(text);
   std::vector<std::string> fields;
   Rows rows;
@@ -81,13 +86,6 @@ Rows exportedRecords(const QString& path) {
     rows << row;
   }
   return rows;
-}
-
-int checkExitCode(const QString& path) {
-  QProcess program;
-  program.start(QStringLiteral(BAZI_DB_PROGRAM), {s("check"), path});
-  program.waitForFinished(30000);
-  return program.exitCode();
 }
 
 QString integrityOf(const QString& path) {
@@ -271,7 +269,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     RecordDialog& dialog = openDialog();
     // Ten minutes after 芒种 of 2001.
     const int64_t term = calendar::computeYearTerms(2001)[10];
-    const calendar::CivilDateTime at = calendar::civilFromSeconds(term + 10 * 60);
+    const calendar::CivilDateTime at = calendar::civilFromSeconds(term + int64_t{10} * 60);
     birth(dialog).setDateTime(
         QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute)));
     QVERIFY(label(dialog, "标签_节气").contains(s("芒种")));
@@ -495,7 +493,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(storedRecords(path), shown);
     QCOMPARE(exportedRecords(path), shown);
     QCOMPARE(integrityOf(path), s("ok"));
-    QVERIFY(checkExitCode(path) != 2);
+    QVERIFY(runBaziDb({s("check"), path}).second != 2);
   }
 };
 

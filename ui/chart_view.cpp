@@ -307,7 +307,10 @@ QWidget* ChartView::buildFields() {
 }
 
 ChartViews::ChartViews() = default;
-ChartViews::~ChartViews() = default;
+// A view outliving its window would call on commands that are gone.
+ChartViews::~ChartViews() {
+  for (const QPointer<ChartView>& view : views_) delete view.data();
+}
 
 const PillarShapes& ChartViews::shapes(PillarCalculator& calculator, bool yinYangSwap) {
   if (shapesCalculator_ != &calculator) {

@@ -75,11 +75,11 @@ class ChartView : public QWidget {
 QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster);
 
 // The open views of a window: several may be open at once, none is modal,
-// and all close with the window that opened them. A chart of four
-// stem-branch pairs is read from what the calculator said of each pillar
-// shape, asked once per state of the swap box and kept while the calculator
-// stays the same; any other chart text is decomposed into the one analysis
-// state.
+// and all close with the window that opened them and go when it goes (their
+// buttons call on the window). A chart of four stem-branch pairs is read
+// from what the calculator said of each pillar shape, asked once per state
+// of the swap box and kept while the calculator stays the same; any other
+// chart text is decomposed into the one analysis state.
 class ChartViews {
  public:
   ChartViews();

@@ -445,6 +445,10 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
         QVERIFY2(text.contains(expected), qPrintable(pdf + s(" lacks ") + expected));
       }
     }
+    // A view goes with its window: its buttons call on the window's commands.
+    closeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      QVERIFY(qobject_cast<ChartView*>(top) == nullptr);
   }
 
  private:

@@ -15,8 +15,8 @@
 namespace bazi {
 namespace {
 
-constexpr size_t kBatchRows = 512;
-constexpr size_t kQueuedBatches = 4;
+constexpr size_t kBatchRows = 1024;
+constexpr size_t kQueuedBatches = 16;
 
 struct Batch {
   std::vector<std::array<std::string, kFieldCount>> rows{kBatchRows};

@@ -84,7 +84,7 @@ void CollectionCommands::addCommands(MenuBar& menus) {
                    {QKeySequence::Find}, [this] { find(); });
 
   QMenu& file = menus.menu(Menu::File);
-  QAction* before = file.actions().value(1);  // after 载入数据库… and its separator
+  QAction* before = file.actions().value(1);  // the separator after 载入数据库…
   const auto fileCommand = [&](const char* name, const QString& text,
                                const QList<QKeySequence>& keyList, std::function<void()> run) {
     QAction* action =
@@ -99,7 +99,6 @@ void CollectionCommands::addCommands(MenuBar& menus) {
   row(fileCommand("命令_打印", QStringLiteral("打印…"), {QKeySequence::Print},
                   [this] { printCurrent(); }));
   row(fileCommand("命令_导出PDF", QStringLiteral("导出PDF…"), {}, [this] { exportCurrentPdf(); }));
-  file.insertSeparator(before);
 
   // The menu goes before the keeper when the window closes; its stack then
   // still reports on itself.

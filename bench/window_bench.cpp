@@ -24,6 +24,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "bench_arguments.h"
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "main_window.h"
 #include "qt_ports.h"
@@ -34,6 +35,7 @@
 namespace {
 
 using namespace bazi;
+using bench::secondsOf;
 
 class GivenFiles : public FileChooser {
  public:
@@ -78,14 +80,6 @@ double peakResidentMiB() {
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
-template <typename Action>
-double secondsOf(Action action) {
-  QElapsedTimer clock;
-  clock.start();
-  action();
-  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-}
 
 QTableView& grid(QWidget& window, const char* name) {
   return *window.findChild<QTableView*>(QString::fromUtf8(name));
@@ -151,10 +145,12 @@ int run(const Arguments& arguments) {
   ui::ApplicationFolder folder;
   GivenFiles chooser(arguments.files);
   EdbReader reader;
+  EdbEditor editor;
   PrintedMessages messages;
   ui::SystemClock clock;
   ui::DesktopBrowser browser;  // the window is never closed, so no page opens
-  ui::MainWindow window(analysis, calculator, {folder, chooser, reader, messages, clock, browser});
+  ui::MainWindow window(analysis, calculator,
+                        {folder, chooser, reader, editor, messages, clock, browser});
   window.show();
   QTableView& records = grid(window, "高级表格_记录");
   bench::PaintWatch watch(*records.viewport());

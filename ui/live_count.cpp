@@ -9,6 +9,7 @@
 #include "condition_names.h"
 #include "panel_binding.h"
 #include "records/labels.h"
+#include "shell/processor_state.h"
 #include "whole_text_label.h"
 #include "widget_factory.h"
 
@@ -32,6 +33,20 @@ constexpr std::array<LabelPlace, 5> kLabelPlaces = {{
 
 bool loaded(const Workspace& workspace) {
   return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
+}
+
+// More charts than this changed at once are counted with the rest.
+constexpr size_t kMostFollowed = 1000;
+
+// The panel's counts over `charts` alone, each decomposed: a few charts do not
+// pay for the tables an indexed walk prepares.
+std::optional<LiveCount> countOf(const ChartTable& charts, const ConditionPanel& panel,
+                                 PillarCalculator& calculator) {
+  Workspace few;
+  std::vector<size_t> numbers(charts.recordCount());
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i + 1;
+  few.records.appendShared(charts, numbers);
+  return liveCountOf(few, panel, calculator, std::stop_token{}, 1);
 }
 
 }  // namespace
@@ -116,6 +131,29 @@ void LiveCountLabels::resume() {
   recount();
 }
 
+// A count shown complete, for the panel as it stands, follows; any other
+// state counts again.
+void LiveCountLabels::followRecords(const ChartTable& leaving, const ChartTable& arriving) {
+  if (!shown_ || recountDue_ || !loaded(workspace_) ||
+      leaving.recordCount() + arriving.recordCount() > kMostFollowed) {
+    resume();
+    return;
+  }
+  paused_ = false;
+  try {
+    const std::optional<LiveCount> left = countOf(leaving, panel_, calculator_);
+    const std::optional<LiveCount> came = countOf(arriving, panel_, calculator_);
+    if (left && came && followCharts(*shown_, *left, *came)) {
+      showCount(LiveCount(*shown_));
+      return;
+    }
+  } catch (const std::exception&) {
+    // The calculator failed; the count afresh says nothing either.
+  }
+  recountDue_ = false;
+  recount();
+}
+
 void LiveCountLabels::waitForCount() {
   recountIfDue();
   if (job_.joinable()) job_.join();
@@ -162,6 +200,7 @@ void LiveCountLabels::startCount() {
 
 // On the count's thread: the total first, shown while the rest is counted.
 void LiveCountLabels::runCount(const ConditionPanel& panel, const std::stop_token& stop) {
+  clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
   try {
     const std::optional<size_t> total = countTotal(workspace_, panel, calculator_, stop);
     if (!total) return;  // cancelled
@@ -218,6 +257,7 @@ void LiveCountLabels::deliver() {
 void LiveCountLabels::showText(const QString& text) {
   const QString hint = zeroCountHint();
   const QString shown = text.isEmpty() || hint.isEmpty() ? text + hint : text + "  " + hint;
+  shown_.reset();
   for (WholeTextLabel* label : labels_) label->showWholeText(shown);
 }
 
@@ -245,6 +285,7 @@ void LiveCountLabels::showCount(const LiveCount& count) {
         QStringLiteral("（去掉 %1 可得 %2）").arg(conditionName(best), groupedNumber(best.without));
   }
   showText(text);
+  shown_ = count;
   clearRowTips();
   for (const CountedCondition& c : count.conditions) {
     if (c.isRow) {

@@ -8,7 +8,9 @@
 // while a count runs, in either step, cancels it and starts another.
 //
 // The count reads the window's tables, so the window pauses it (a running
-// count cancelled and waited for) for as long as a load or a query runs.
+// count cancelled and waited for) for as long as a load or a query runs. An
+// edit of a few records pauses it too, and then the count shown follows by
+// counting just the records that left and arrived, at once.
 
 #include <QObject>
 #include <QString>
@@ -52,6 +54,10 @@ class LiveCountLabels : public QObject {
   // Cancels a running count and waits for it; no count starts until resume.
   void pause();
   void resume();
+  // Resumes after the records `leaving` were taken from the records table and
+  // `arriving` added (a few charts): the count shown follows them without a
+  // walk over the collection where it can, else all is counted again.
+  void followRecords(const ChartTable& leaving, const ChartTable& arriving);
   // Starts a recount that is due, waits for the running count and shows it.
   void waitForCount();
   // Starts a recount that is due, waits for the running count's total and
@@ -107,7 +113,8 @@ class LiveCountLabels : public QObject {
   std::optional<Outcome> outcome_;  // of the running count, not yet shown
   bool totalPosted_ = false;        // the running count's total, or its failure, is posted
   bool conditionsHeld_ = false;
-  RowCountCache rowCounts_;  // written by the running count alone
+  RowCountCache rowCounts_;         // written by the running count alone
+  std::optional<LiveCount> shown_;  // the complete count the labels show, if they do
 };
 
 // Pauses the live count for as long as it lives.

@@ -10,6 +10,7 @@
 
 #include "analysis/chart_analysis.h"
 #include "calculator_stop.h"
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "install_layout.h"
 #include "main_window.h"
@@ -53,10 +54,14 @@ int main(int argc, char** argv) {
   }
   bazi::ui::DialogFileChooser chooser;
   bazi::EdbReader reader;
+  // A change of the window's that a crash cut short is rolled back when the
+  // file is loaded again.
+  reader.setRollBackUnfinished(true);
+  bazi::EdbEditor editor;
   bazi::ui::SystemClock clock;
   bazi::ui::DesktopBrowser browser;
   bazi::ui::MainWindow window(*analysis, calculator,
-                              {folder, chooser, reader, messages, clock, browser});
+                              {folder, chooser, reader, editor, messages, clock, browser});
   messages.setMainWindow(&window);
   chooser.setOwner(&window);
   window.show();

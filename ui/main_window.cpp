@@ -14,10 +14,13 @@
 #include <QTreeWidget>
 
 #include "about_window.h"
+#include "collection_commands.h"
+#include "collection_keeper.h"
 #include "command_buttons.h"
 #include "command_ports.h"
 #include "condition_sets.h"
 #include "conditions/info_suggestions.h"
+#include "find_bar.h"
 #include "lined_label.h"
 #include "live_count.h"
 #include "menu_bar.h"
@@ -78,6 +81,17 @@ class BusyScope {
 // The most texts of the records a combo offers.
 constexpr size_t kMostValuesOffered = 60;
 constexpr int kInfoPage = 5;  // "条件5—信息"
+// The load of the files a collection was loaded from, again.
+class SameFiles : public FileChooser {
+ public:
+  explicit SameFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
+    return paths_;
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
 
 QTableView* placeGrid(QWidget& page, const char* name, ChartTableModel& model) {
   auto* grid = new QTableView(&page);
@@ -106,6 +120,7 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   menus_ = new MenuBar(*this);
   setMenuBar(menus_);
   for (QComboBox* field : infoFields_) menus_->letCommandKeysThrough(*field);
+  keepCollection();
   statusBar()->setSizeGripEnabled(true);
   client_->installEventFilter(this);
   move(50, 50);
@@ -191,7 +206,29 @@ void MainWindow::buildTabs() {
   connect(liveCount_, &LiveCountLabels::conditionsChanged, this, &MainWindow::showLabels);
 }
 
-void MainWindow::loadDatabases() {
+void MainWindow::keepCollection() {
+  keeper_ = new CollectionKeeper(
+      {workspace_, recordsModel_, *liveCount_, *statsPage_, *tree_, calculator_, ports_.editor,
+       ports_.messages, [this]() -> UserQuestions& { return *questions_; },
+       [this] { showLabels(); }, [this] { reloadDatabases(); }},
+      this);
+  findBar_ = new FindBar(*menus_, *tabs_, *recordsGrid_, recordsModel_, workspace_.records);
+  collectionCommands_ = new CollectionCommands(*this, *menus_);
+  collectionCommands_->offerOn(*recordsGrid_);
+  collectionCommands_->offerOn(*resultsGrid_);
+  chartViews_.setActions(collectionCommands_);
+}
+
+void MainWindow::loadDatabases() { loadWith(ports_.chooser); }
+
+void MainWindow::reloadDatabases() {
+  std::vector<std::string> paths;
+  for (const CollectionFile& file : workspace_.collection.files()) paths.push_back(file.path);
+  SameFiles same(std::move(paths));
+  loadWith(same);
+}
+
+void MainWindow::loadWith(FileChooser& chooser) {
   if (busy_) return;
   const BusyScope busy(busy_);
   const LiveCountPause paused(*liveCount_);
@@ -201,11 +238,13 @@ void MainWindow::loadDatabases() {
     TreeFileList files(*tree_);
     UnreadFilesWarning warnings(held);
     LoadProgressDialog progress(*this, progressDelay_);
-    LoadPorts ports{ports_.folder, ports_.chooser, ports_.reader, files, warnings, &progress};
+    LoadPorts ports{ports_.folder, chooser, ports_.reader, files, warnings, &progress};
     recordsModel_.beginRefill();
     loadChartDatabases(workspace_, ports);
     recordsModel_.endRefill();
   }
+  // The steps before the load changed records that are no longer shown.
+  keeper_->forgetHistory();
   recordsWidths_->applyAfterFill(workspace_.records);
   valuesOffered_ = false;
   offerValuesFoundWhenSeen();
@@ -236,6 +275,12 @@ void MainWindow::offerValuesFound() {
                           InfoField::Event4, InfoField::Event5}) {
     binding_->offerValues(field, events);
   }
+}
+
+void MainWindow::runBusy(const std::function<void()>& command) {
+  if (busy_) return;
+  const BusyScope busy(busy_);
+  command();
 }
 
 void MainWindow::runQueryCommand() {
@@ -344,16 +389,51 @@ void MainWindow::openCurrentChartView() {
   }
 }
 
-void MainWindow::openChartView(const ChartTableModel& model, int viewRow) {
-  const size_t record = model.recordNumber(viewRow);
-  if (busy_ || record == 0) return;
+std::optional<ShownRecord> MainWindow::currentRecord() const {
+  const bool ofRecords = tabs_->currentWidget()->isAncestorOf(recordsGrid_);
+  if (!ofRecords && !tabs_->currentWidget()->isAncestorOf(resultsGrid_)) return std::nullopt;
+  const QTableView& grid = ofRecords ? *recordsGrid_ : *resultsGrid_;
+  if (!grid.currentIndex().isValid()) return std::nullopt;
+  return shownRecord(ofRecords ? recordsModel_ : resultsModel_, grid.currentIndex().row());
+}
+
+// A match shares its stored record with the records table until an edit
+// replaces it there; then it has no place in the collection any more.
+std::optional<ShownRecord> MainWindow::shownRecord(const ChartTableModel& model,
+                                                   int viewRow) const {
+  const size_t number = model.recordNumber(viewRow);
+  if (number == 0) return std::nullopt;
+  const RecordTable& records = workspace_.records;
   const bool ofRecords = &model == &recordsModel_;
-  const ChartTable& table = ofRecords ? workspace_.records : workspace_.results;
-  // The results table keeps its own record numbers, which the index does not know.
-  const IndexedChart* entry =
-      ofRecords ? workspace_.index.entryOf(workspace_.records, record) : nullptr;
-  chartViews_.open(table.recordAt(record).toRecord(), entry, analysis_, calculator_,
-                   panel_.yinYangSwap);
+  const RecordView view = (ofRecords ? records : workspace_.results).recordAt(number);
+  ShownRecord shown{view.toRecord(), std::nullopt, nullptr};
+  size_t inRecords = ofRecords ? number : 0;
+  for (size_t i = 1; inRecords == 0 && i <= records.recordCount(); ++i) {
+    if (records.recordAt(i).block() == view.block()) inRecords = i;
+  }
+  if (inRecords == 0) return shown;
+  shown.entry = workspace_.index.entryOf(records, inRecords);
+  const RecordOrigin& origin = workspace_.collection.originOf(inRecords);
+  if (origin.row != 0 && workspace_.collection.standing(origin.file) == FileStanding::Writable) {
+    shown.origin = origin;
+  }
+  return shown;
+}
+
+ChartReading MainWindow::readChart(const ChartRecord& record, const IndexedChart* entry) {
+  return chartViews_.read(record, entry, analysis_, calculator_, panel_.yinYangSwap);
+}
+
+QString MainWindow::recordsFolderPath() const {
+  return fromNativePath(recordsFolder(ports_.folder.recordsHome()));
+}
+
+void MainWindow::openChartView(const ChartTableModel& model, int viewRow) {
+  if (busy_) return;
+  const std::optional<ShownRecord> shown = shownRecord(model, viewRow);
+  if (!shown) return;
+  chartViews_.open(shown->record, shown->entry, analysis_, calculator_, panel_.yinYangSwap,
+                   shown->origin);
 }
 
 void MainWindow::switchToTab(int index) { tabs_->setCurrentIndex(index); }

@@ -3,13 +3,15 @@
 // the load and about buttons, the files of the last load, the status and count
 // labels, and the tab pages with the records grid, the condition panel, the
 // results grid and the statistics; a status bar under it says where a file
-// went. It owns the tables and the panel; the load and the query change them,
-// and the window shows them afterwards. Used from the window's thread only.
+// went. It owns the tables and the panel; the load, the query and the
+// collection's keeper (collection_keeper.h) change them, and the window shows
+// them afterwards. Used from the window's thread only.
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "analysis/chart_analysis.h"
@@ -23,6 +25,7 @@
 #include "resize_rule.h"
 #include "shell_ports.h"
 #include "workspace/workspace.h"
+#include "user_questions.h"
 
 class QComboBox;
 class QLabel;
@@ -33,7 +36,10 @@ class QTreeWidget;
 namespace bazi::ui {
 
 class AboutWindow;
+class CollectionCommands;
+class CollectionKeeper;
 class DraggedColumnWidths;
+class FindBar;
 class LiveCountLabels;
 class MenuBar;
 class PanelBinding;
@@ -41,6 +47,14 @@ class StatsPage;
 class WholeTextLabel;
 
 inline constexpr QSize kInitialOuterSize(951, 534);
+
+// A record as a grid shows it, with where it is stored when the window can
+// write it back (a match that an edit replaced since the query has none).
+struct ShownRecord {
+  ChartRecord record;
+  std::optional<RecordOrigin> origin;
+  const IndexedChart* entry = nullptr;  // its index entry, when the index holds it
+};
 
 class MainWindow : public QMainWindow, private TabSwitcher {
   Q_OBJECT
@@ -79,6 +93,30 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void openCurrentChartView();
   // The dialogs the file commands ask; Qt's own unless a test answers.
   void setFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
+  FileDialogs& fileDialogs() { return *dialogs_; }
+  // The questions the collection commands ask; Qt's own unless a test answers.
+  void setQuestions(UserQuestions& questions) { questions_ = &questions; }
+  UserQuestions& questions() { return *questions_; }
+  MessagePort& messages() { return ports_.messages; }
+
+  // Keeping the collection: its commands, the changes they make, the find box.
+  CollectionCommands& collectionCommands() { return *collectionCommands_; }
+  CollectionKeeper& keeper() { return *keeper_; }
+  FindBar& findBar() { return *findBar_; }
+  ChartViews& chartViews() { return chartViews_; }
+  // The record in the current row of the grid on the page shown, if any.
+  std::optional<ShownRecord> currentRecord() const;
+  // What the view of `record` shows (entry: its index entry, or nullptr).
+  ChartReading readChart(const ChartRecord& record, const IndexedChart* entry);
+  // The folder 记录, where new collections are made.
+  QString recordsFolderPath() const;
+  // Loads the files of the collection again, as they are now.
+  void reloadDatabases();
+  // A load, a query or an import is running.
+  bool busy() const { return busy_; }
+  // Runs a long command: none of the others starts until it ends.
+  void runBusy(const std::function<void()>& command);
+  std::chrono::milliseconds progressDelay() const { return progressDelay_; }
 
   // How long a load or a query runs before its progress dialog shows.
   void setProgressDelay(std::chrono::milliseconds delay) { progressDelay_ = delay; }
@@ -106,6 +144,9 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void keepOnScreen(QMargins frame);
   QMargins frameMargins() const;
   void wireGrid(QTableView& grid, ChartTableModel& model);
+  void keepCollection();
+  void loadWith(FileChooser& chooser);
+  std::optional<ShownRecord> shownRecord(const ChartTableModel& model, int viewRow) const;
   void wireFileCommands(QWidget& tenGodsPage);
   void rememberBetweenRuns();
 
@@ -137,6 +178,11 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   ChartViews chartViews_;
   QtFileDialogs qtDialogs_{this};
   FileDialogs* dialogs_ = &qtDialogs_;
+  QtQuestions qtQuestions_{this};
+  UserQuestions* questions_ = &qtQuestions_;
+  CollectionKeeper* keeper_ = nullptr;
+  CollectionCommands* collectionCommands_ = nullptr;
+  FindBar* findBar_ = nullptr;
   DraggedColumnWidths* recordsWidths_ = nullptr;
   DraggedColumnWidths* resultsWidths_ = nullptr;
   bool shown_ = false;

@@ -94,6 +94,8 @@ void MenuBar::letCommandKeysThrough(QWidget& textBox) {
   }
 }
 
+void MenuBar::leaveToTextBoxes(const QKeySequence& key) { commandKeys_.removeAll(key); }
+
 bool MenuBar::isCommandKey(const QKeySequence& pressed) const {
   return commandKeys_.contains(pressed);
 }

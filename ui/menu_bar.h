@@ -38,6 +38,8 @@ class MenuBar : public QMenuBar {
   // The command keys with Ctrl reach their commands while `textBox` (an
   // editable combo or a line edit) has the cursor, instead of editing it.
   void letCommandKeysThrough(QWidget& textBox);
+  // But not `key`: a text box keeps it for its own editing (Ctrl+Z).
+  void leaveToTextBoxes(const QKeySequence& key);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

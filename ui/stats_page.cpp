@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "qt_text.h"
+#include "shell/processor_state.h"
 #include "stats/forced_features.h"
 #include "stats/indexed_chart_features.h"
 #include "stats/stats_csv.h"
@@ -147,8 +148,10 @@ void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel
   const FeatureCounts* kept =
       collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
   const unsigned generation = generation_;
+  pending_ = true;
   job_ = std::jthread(
       [this, &workspace, yinYangSwap, &calculator, kept, generation](const std::stop_token& stop) {
+        clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
         auto outcome = std::make_shared<Outcome>();
         outcome->yinYangSwap = yinYangSwap;
         try {
@@ -179,10 +182,26 @@ void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel
 
 void StatsPage::stop() {
   ++generation_;  // an outcome already on its way is not shown
+  pending_ = false;
   if (job_.joinable()) {
     job_.request_stop();
     job_.join();
   }
+}
+
+void StatsPage::pauseForEdit() {
+  interrupted_ = interrupted_ || pending_;
+  stop();
+}
+
+void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriving,
+                              PillarCalculator& calculator) {
+  if (interrupted_) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
+  interrupted_ = false;
+  if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
+  IndexedChartFeatures source(calculator, collectionSwap_);
+  subtractCounts(*collection_, *countFeatures(leaving, source));
+  addCounts(*collection_, *countFeatures(arriving, source));
 }
 
 void StatsPage::reset() {
@@ -200,6 +219,7 @@ void StatsPage::finishPending() {
 }
 
 void StatsPage::show(const Outcome& outcome) {
+  pending_ = false;
   if (!outcome.failure.isEmpty()) {
     note_->setText(QStringLiteral("统计失败：") + outcome.failure);
     return;

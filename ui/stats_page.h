@@ -6,7 +6,7 @@
 // shown, and the page fills when they are done. The job reads the window's
 // tables, so the window stops it (stop, reset) before a load or a query
 // changes them. The collection's counts are kept for the next query with the
-// same yinYangSwap box until the next load.
+// same yinYangSwap box until the next load, and follow the window's edits.
 
 #include <QWidget>
 #include <functional>
@@ -59,6 +59,14 @@ class StatsPage : public QWidget {
   void reset();
   // Waits for a running job and shows its outcome.
   void finishPending();
+  // The window is about to change the records: a job reading them stops.
+  void pauseForEdit();
+  // Then it took `leaving` from the collection and added `arriving`: the
+  // collection's counts kept for the next query follow, so it need not count
+  // the collection again. What the page shows stays, as the results do; when
+  // a job was stopped before it was done, the page says to query again.
+  void followRecords(const ChartTable& leaving, const ChartTable& arriving,
+                     PillarCalculator& calculator);
 
   // Every feature compared, those the conditions force included.
   const std::vector<FeatureStat>& rows() const { return rows_; }
@@ -107,6 +115,8 @@ class StatsPage : public QWidget {
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with
   unsigned generation_ = 0;                  // a job's outcome shows only if still current
+  bool pending_ = false;                     // a job started and its outcome not shown
+  bool interrupted_ = false;                 // an edit stopped a job before it was done
   std::jthread job_;
 };
 

@@ -42,7 +42,7 @@ class ProgressReport {
 };
 
 // False when the file gave nothing.
-bool readDatabase(const std::string& path, RecordTable& records, LoadPorts& ports,
+bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& ports,
                   ProgressReport& report, size_t& total, std::vector<UnreadFile>& notRead) {
   const bool opened = ports.reader.open(path, kAccessPassword);
   if (!opened) {
@@ -50,19 +50,26 @@ bool readDatabase(const std::string& path, RecordTable& records, LoadPorts& port
     return false;
   }
   const size_t count = ports.reader.recordCount();
+  const uint32_t file = target.collection.addFile({path, ports.reader.openedVersion(), true});
+  bool everyRowKnown = true;
   total += count;
   report.fileOpened(count);
   std::array<std::string_view, kFieldCount> fields;
   for (size_t j = 1; j <= count; ++j) {
     ports.reader.goToRecord(j);
     for (int k = 1; k <= kFieldCount; ++k) {
-      if (j == 1) records.writeTitle(k - 1);
+      if (j == 1) target.records.writeTitle(k - 1);
       fields[k - 1] = ports.reader.readField(k);
     }
-    records.appendRecord(fields);
+    target.records.appendRecord(fields);
+    const int64_t row = ports.reader.currentRow();
+    everyRowKnown = everyRowKnown && row != 0;
+    target.collection.append({file, row});
     report.recordRead();
   }
-  if (ports.reader.readFailed()) {
+  const bool failed = ports.reader.readFailed();
+  if (failed || !everyRowKnown) target.collection.markNotReadWhole(file);
+  if (failed) {
     notRead.push_back({path, UnreadReason::StoppedEarly, "stopped early: the file is damaged"});
   }
   return true;
@@ -84,6 +91,7 @@ std::string treeTextOf(const std::string& path) {
 void loadRecords(const LoadTarget& target, LoadPorts& ports) {
   target.statusLabel = labels::kLoading;
   target.records.resetTable();
+  target.collection.clear();
   ports.fileList.removeAllItems();
   const std::vector<std::string> paths =
       ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
@@ -93,7 +101,7 @@ void loadRecords(const LoadTarget& target, LoadPorts& ports) {
     ProgressReport report(ports.progress, paths.size());
     report.start();
     for (const std::string& path : paths) {
-      if (readDatabase(path, target.records, ports, report, total, notRead)) {
+      if (readDatabase(path, target, ports, report, total, notRead)) {
         const bool whole = notRead.empty() || notRead.back().path != path;
         ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
                                              : treeTextOf(path) + std::string(kReadInPartMark));

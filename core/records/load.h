@@ -30,6 +30,7 @@ std::string treeTextOf(const std::string& path);
 // What a load writes: the records table and the two labels.
 struct LoadTarget {
   RecordTable& records;
+  Collection& collection;  // the files of `records` and each record's stored row
   std::string& statusLabel;
   std::string& countLabel;
 };

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/collection.h"
+
 namespace bazi {
 
 // Paths are native file-system strings (UTF-8 here); texts are GBK.
@@ -74,6 +76,12 @@ class ChartDatabaseReader {
   // True when reading the current database stopped early because the file
   // turned out damaged; the records from there on read as empty.
   virtual bool readFailed() const { return false; }
+  // The stored row of the current record, as the file numbers it; 0 when the
+  // engine does not say (its records can then not be written back).
+  virtual int64_t currentRow() { return 0; }
+  // The state the current database was read in; unknown when the engine does
+  // not say.
+  virtual FileVersion openedVersion() { return {}; }
   virtual void close(const std::string& path) = 0;
   virtual void closeAll() = 0;
 };

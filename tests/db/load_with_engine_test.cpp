@@ -65,6 +65,17 @@ TEST(LoadWithEngine, ReadsEveryFileInOrderAndReportsTheUnreadable) {
   EXPECT_EQ(files.notRead[0][1].path, notADatabase);
   EXPECT_EQ(files.notRead[0][1].reason, UnreadReason::NotADatabase);
   EXPECT_EQ(testing::snapshot(folder.path()), before);
+
+  // Every record knows its file and stored row, and each file read the state
+  // it was read in.
+  const Collection& collection = workspace.collection;
+  ASSERT_EQ(collection.files().size(), 2u);
+  EXPECT_EQ(collection.originOf(2), (RecordOrigin{0, 2}));
+  EXPECT_EQ(collection.originOf(5), (RecordOrigin{1, 2}));
+  EXPECT_EQ(collection.standing(0), FileStanding::Writable);
+  EXPECT_EQ(collection.standing(1), FileStanding::Writable);
+  EXPECT_TRUE(collection.file(1).version.known);
+  EXPECT_NE(collection.file(0).version.inode, collection.file(1).version.inode);
 }
 
 TEST(LoadWithEngine, ChineseTextArrivesAsGbk) {

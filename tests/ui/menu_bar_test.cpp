@@ -62,6 +62,16 @@ class MenuBarTest : public QObject, private WindowAndTwoDatabases {
     QTest::newRow("stats") << s("菜单_文件") << s("命令_导出统计") << s("Ctrl+Shift+E");
     QTest::newRow("quit") << s("菜单_文件") << s("命令_退出") << s("Ctrl+Q");
     QTest::newRow("chart") << s("菜单_命例") << s("命令_命盘") << QString();
+    QTest::newRow("new record") << s("菜单_命例") << s("命令_新建命例") << s("Ctrl+N");
+    QTest::newRow("edit record") << s("菜单_命例") << s("命令_编辑命例") << s("F2");
+    QTest::newRow("remove record") << s("菜单_命例") << s("命令_删除命例") << s("Del");
+    QTest::newRow("undo") << s("菜单_命例") << s("命令_撤销") << s("Ctrl+Z");
+    QTest::newRow("redo") << s("菜单_命例") << s("命令_重做") << s("Ctrl+Shift+Z");
+    QTest::newRow("find") << s("菜单_命例") << s("命令_查找") << s("Ctrl+F");
+    QTest::newRow("new collection") << s("菜单_文件") << s("命令_新建命例库") << QString();
+    QTest::newRow("import") << s("菜单_文件") << s("命令_导入表格") << QString();
+    QTest::newRow("print") << s("菜单_文件") << s("命令_打印") << s("Ctrl+P");
+    QTest::newRow("pdf") << s("菜单_文件") << s("命令_导出PDF") << QString();
     QTest::newRow("query") << s("菜单_查询") << s("命令_查询") << s("F5, Ctrl+Return, Ctrl+Enter");
     QTest::newRow("clear") << s("菜单_查询") << s("命令_清空条件") << s("Ctrl+Shift+Del");
     QTest::newRow("guide") << s("菜单_帮助") << s("命令_用户指南") << s("F1");

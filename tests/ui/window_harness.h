@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "file_dialogs.h"
 #include "main_window.h"
@@ -67,8 +68,24 @@ class FakeFileDialogs : public FileDialogs {
   QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                        const QString& suffix) override;
   QString nextPath;
-  QString folder;  // where the last dialog started
+  QStringList queuedPaths;  // answered first, one a dialog, before nextPath
+  QString folder;           // where the last dialog started
   int calls = 0;
+};
+
+// Answers the collection commands' questions as a test set them: yes or no,
+// the item to choose (-1 cancels), and a PDF file as the printer (empty
+// cancels the print dialog).
+class FakeQuestions : public UserQuestions {
+ public:
+  bool confirm(const QString& caption, const QString& text) override;
+  int choose(const QString& caption, const QString& label, const QStringList& items) override;
+  bool setUpPrinter(QPrinter& printer) override;
+  bool nextAnswer = true;
+  int nextChoice = 0;
+  QString printerFile;
+  QStringList asked;        // every question's text, in order
+  QStringList choiceItems;  // the items of the last choice
 };
 
 // Settings the window keeps between runs go to a folder of this test program
@@ -113,7 +130,9 @@ class WindowHarness {
   ApplicationFolder folder;
   FakeChooser chooser;
   EdbReader reader;
+  EdbEditor editor;
   FakeMessages messages;
+  FakeQuestions questions;
   FakeClock clock;
   FakeBrowser browser;
   FakeFileDialogs dialogs;

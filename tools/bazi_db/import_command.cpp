@@ -2,7 +2,7 @@
 #include <string>
 
 #include "atomic_output.h"
-#include "calendar_commands.h"
+#include "chart_filler.h"
 #include "commands.h"
 #include "csv_file.h"
 #include "edb_schema.h"

@@ -1,8 +1,11 @@
+#include "chart_filler.h"
+
 #include "calendar/date_time_text.h"
-#include "calendar_commands.h"
+#include "calendar/four_pillars.h"
+#include "calendar/lunar_date.h"
 #include "text/gbk_codec.h"
 
-namespace bazi::tools {
+namespace bazi {
 namespace {
 
 constexpr size_t kSolarBirthColumn = 2;
@@ -35,4 +38,4 @@ ChartFiller::Outcome ChartFiller::fill(std::vector<std::string>& fields, std::st
   return Outcome::Filled;
 }
 
-}  // namespace bazi::tools
+}  // namespace bazi

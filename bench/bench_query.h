@@ -10,7 +10,7 @@ namespace bazi::bench {
 
 class SilentWindow : public MessagePort, public TabSwitcher {
  public:
-  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
+  void showMessage(std::string_view, MessageKind, bool) override {}
   void switchToTab(int) override {}
 };
 

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "calendar/chart_caster.h"
 #include "timed_births.h"
 
 int main(int argc, char** argv) {
-  const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const std::string usage = "cast_timed [COUNT]";
+  const long count = static_cast<long>(bazi::bench::wholeNumber(
+      bazi::bench::readCommandLine(argc, argv, usage, {}, 0, 1), 0, 1000000, usage));
   const std::vector<bazi::calendar::CivilDateTime> list = bazi::bench::randomBirths(count);
 
   bazi::calendar::ChartCaster caster;

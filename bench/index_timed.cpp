@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "edb_engine.h"
@@ -37,7 +38,7 @@ class GivenFile : public FileChooser,
   std::string programFolder() override { return "."; }
   void removeAllItems() override {}
   void addTopLevelItem(std::string_view) override {}
-  void filesNotRead(const std::vector<std::string>&) override { failed = true; }
+  void filesNotRead(const std::vector<UnreadFile>&) override { failed = true; }
   bool failed = false;
 
  private:
@@ -123,12 +124,11 @@ Timed timeLiveTotal(const Workspace& workspace, const ConditionPanel& panel,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: index_bench FILE.edb SQLITE3_SECONDS\n");
-    return 2;
-  }
-  const double sqlite = std::strtod(argv[2], nullptr);
-  GivenFile file(argv[1]);
+  const std::string usage = "index_bench FILE.edb SQLITE3_SECONDS";
+  const bazi::bench::CommandLine line = bazi::bench::readCommandLine(argc, argv, usage, {}, 2, 2);
+  const double sqlite = bazi::bench::seconds(line.words[1], usage);
+  const std::string& path = line.words[0];
+  GivenFile file(path);
   EdbReader reader;
   LoadPorts ports{file, file, reader, file, file};
   Workspace workspace;
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   loadChartDatabases(workspace, ports);
   const double load = nowSeconds() - loadStart;
   if (file.failed) {
-    std::fprintf(stderr, "not read: %s\n", argv[1]);
+    std::fprintf(stderr, "not read: %s\n", path.c_str());
     return 1;
   }
   double build = 1e9;

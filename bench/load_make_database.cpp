@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench_arguments.h"
 #include "edb_schema.h"
 #include "edb_writer.h"
 #include "records/load.h"
@@ -34,20 +35,13 @@ std::string resume(bazi::samples::SampleRandom& random, int characters) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 4) {
-    std::cerr << "usage: load_make_database OUT.edb [COUNT [SEED]]\n";
-    return 2;
-  }
-  const std::string path = argv[1];
-  long count = 0;
-  unsigned long seed = 0;
-  try {
-    count = argc > 2 ? std::stol(argv[2]) : 1000000;
-    seed = argc > 3 ? std::stoul(argv[3]) : 20240601;
-  } catch (const std::exception&) {
-    std::cerr << "load_make_database: COUNT and SEED are whole numbers\n";
-    return 2;
-  }
+  // "--help" is no file name: a word starting with "-" is an option, and
+  // unknown ones are refused before anything is written.
+  const std::string usage = "load_make_database OUT.edb [COUNT [SEED]]";
+  const bazi::bench::CommandLine line = bazi::bench::readCommandLine(argc, argv, usage, {}, 1, 3);
+  const std::string path = line.words[0];
+  const long count = static_cast<long>(bazi::bench::wholeNumber(line, 1, 1000000, usage));
+  const auto seed = static_cast<unsigned long>(bazi::bench::wholeNumber(line, 2, 20240601, usage));
   if (std::filesystem::exists(path)) {
     std::cerr << "load_make_database: " << path << " already exists\n";
     return 1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "edb_engine.h"
 #include "workspace/load_command.h"
 
@@ -26,7 +27,9 @@ class GivenFiles : public bazi::FileChooser,
   std::string programFolder() override { return "."; }
   void removeAllItems() override {}
   void addTopLevelItem(std::string_view) override {}
-  void filesNotRead(const std::vector<std::string>& paths) override { notRead_ = paths; }
+  void filesNotRead(const std::vector<bazi::UnreadFile>& files) override {
+    for (const bazi::UnreadFile& file : files) notRead_.push_back(file.path);
+  }
   const std::vector<std::string>& notRead() const { return notRead_; }
 
  private:
@@ -43,11 +46,9 @@ double peakResidentMiB() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: load_bench FILE.edb...\n");
-    return 2;
-  }
-  GivenFiles files(std::vector<std::string>(argv + 1, argv + argc));
+  const bazi::bench::CommandLine line =
+      bazi::bench::readCommandLine(argc, argv, "load_bench FILE.edb...", {}, 1, SIZE_MAX);
+  GivenFiles files(line.words);
   bazi::EdbReader reader;
   bazi::LoadPorts ports{files, files, reader, files, files};
   bazi::Workspace workspace;

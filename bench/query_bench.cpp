@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "conditions/condition_panel.h"
@@ -86,8 +87,14 @@ double timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalcul
 }  // namespace
 
 int main(int argc, char** argv) {
-  const size_t charts = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
-  const std::string only = argc > 2 ? argv[2] : "";
+  const std::string usage = "query_bench [CHARTS [ten|one|shensha|info [THREADS]]]";
+  const bazi::bench::CommandLine line = bazi::bench::readCommandLine(argc, argv, usage, {}, 0, 3);
+  const size_t charts = bazi::bench::wholeNumber(line, 0, 1000000, usage);
+  const std::string only = line.words.size() > 1 ? line.words[1] : "";
+  if (!only.empty() && only != "ten" && only != "one" && only != "shensha" && only != "info") {
+    std::fprintf(stderr, "no such case: %s\nusage: %s\n", only.c_str(), usage.c_str());
+    return 2;
+  }
   Workspace workspace;
   fillRecords(workspace.records, charts);
   TarnelCalculator calculator;
@@ -103,7 +110,9 @@ int main(int argc, char** argv) {
                {"info", "info", infoFields(), 0.2, 0.2}};
   // 0: one thread per core, as the window runs it.
   std::vector<unsigned> threadCounts = {1, 0};
-  if (argc > 3) threadCounts = {static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10))};
+  if (line.words.size() > 2) {
+    threadCounts = {static_cast<unsigned>(bazi::bench::wholeNumber(line, 2, 0, usage))};
+  }
   std::vector<const Case*> chosen;
   for (const Case& c : cases) {
     if (only.empty() || only == c.key) chosen.push_back(&c);

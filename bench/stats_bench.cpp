@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_arguments.h"
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "conditions/condition_panel.h"
@@ -104,9 +105,11 @@ Times timeLaterStats(const ResultTable& matches, const FeatureCounts& collection
 }  // namespace
 
 int main(int argc, char** argv) {
-  const size_t charts = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
-  const size_t wanted = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 300000;
-  const unsigned threads = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
+  const std::string usage = "stats_bench [CHARTS [MATCHES [THREADS]]]";
+  const bazi::bench::CommandLine line = bazi::bench::readCommandLine(argc, argv, usage, {}, 0, 3);
+  const size_t charts = bazi::bench::wholeNumber(line, 0, 1000000, usage);
+  const size_t wanted = bazi::bench::wholeNumber(line, 1, 300000, usage);
+  const auto threads = static_cast<unsigned>(bazi::bench::wholeNumber(line, 2, 0, usage));
   Workspace workspace;
   fillRecords(workspace.records, charts);
   // Listed as a query lists its matches: sharing the records' storage.

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "bench_arguments.h"
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "main_window.h"
 #include "qt_ports.h"
@@ -33,6 +35,7 @@
 namespace {
 
 using namespace bazi;
+using bench::secondsOf;
 
 class GivenFiles : public FileChooser {
  public:
@@ -47,7 +50,7 @@ class GivenFiles : public FileChooser {
 
 class PrintedMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
+  void showMessage(std::string_view text, MessageKind, bool) override {
     std::printf("  message: %s\n", ui::toQString(text).toUtf8().constData());
   }
 };
@@ -57,15 +60,15 @@ struct Arguments {
   std::vector<std::string> files;
 };
 
+constexpr const char* kUsage = "window_bench [--sqlite3 SECONDS] FILE.edb...";
+
 Arguments parse(int argc, char** argv) {
+  const bazi::bench::CommandLine line =
+      bazi::bench::readCommandLine(argc, argv, kUsage, {"--sqlite3"}, 1, SIZE_MAX);
   Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--sqlite3" && i + 1 < argc) {
-      arguments.sqliteSeconds = std::strtod(argv[++i], nullptr);
-    } else {
-      arguments.files.push_back(argument);
-    }
+  arguments.files = line.words;
+  if (const auto given = line.values.find("--sqlite3"); given != line.values.end()) {
+    arguments.sqliteSeconds = bazi::bench::seconds(given->second, kUsage);
   }
   return arguments;
 }
@@ -77,14 +80,6 @@ double peakResidentMiB() {
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
-template <typename Action>
-double secondsOf(Action action) {
-  QElapsedTimer clock;
-  clock.start();
-  action();
-  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-}
 
 QTableView& grid(QWidget& window, const char* name) {
   return *window.findChild<QTableView*>(QString::fromUtf8(name));
@@ -150,10 +145,12 @@ int run(const Arguments& arguments) {
   ui::ApplicationFolder folder;
   GivenFiles chooser(arguments.files);
   EdbReader reader;
+  EdbEditor editor;
   PrintedMessages messages;
   ui::SystemClock clock;
   ui::DesktopBrowser browser;  // the window is never closed, so no page opens
-  ui::MainWindow window(analysis, calculator, {folder, chooser, reader, messages, clock, browser});
+  ui::MainWindow window(analysis, calculator,
+                        {folder, chooser, reader, editor, messages, clock, browser});
   window.show();
   QTableView& records = grid(window, "高级表格_记录");
   bench::PaintWatch watch(*records.viewport());
@@ -189,10 +186,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const Arguments arguments = parse(argc, argv);
-  if (arguments.files.empty()) {
-    std::fprintf(stderr, "usage: window_bench [--sqlite3 SECONDS] FILE.edb...\n");
-    return 2;
-  }
   try {
     return run(arguments);
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // What the window benchmark does to the window, the way a user does it: pick
 // list items, press buttons, wait for the grid to be painted.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -33,6 +34,15 @@ void setRows(QWidget& window, const std::vector<RowChoice>& rows);
 void clearRows(QWidget& window, const std::vector<RowChoice>& rows);
 void press(QWidget& window, const char* buttonName);
 void showPage(QWidget& window, int index);
+
+// The wall time `action` takes, in seconds.
+template <typename Action>
+double secondsOf(Action action) {
+  QElapsedTimer clock;
+  clock.start();
+  action();
+  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+}
 
 // Notes when a widget is painted.
 class PaintWatch : public QObject {

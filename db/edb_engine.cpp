@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "chart_file_gate.h"
 #include "edb_schema.h"
 #include "field_text.h"
+#include "file_version.h"
 #include "sqlite_file_check.h"
 #include "text/shown_text.h"
 
@@ -21,17 +23,18 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// Hex digests may come in either case from other writers.
-bool sameHex(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  unsigned difference = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) {
-      return static_cast<unsigned char>(c >= 'A' && c <= 'F' ? c + 32 : c);
-    };
-    difference |= lower(a[i]) ^ lower(b[i]);
-  }
-  return difference == 0;
+// Opening the file for writing and reading its schema rolls a hot journal
+// back (SQLite does so before any read). False when that cannot be done.
+bool rollBackHotJournal(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int rc =
+      sqlite3_open_v2(db::fileUri(path, "").c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  const db::Connection connection(raw);
+  if (rc != SQLITE_OK || sqlite3_db_readonly(raw, "main") == 1) return false;
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  return sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) ==
+         SQLITE_OK;
 }
 
 }  // namespace
@@ -41,7 +44,8 @@ EdbReader::~EdbReader() { closeAll(); }
 // Only notes the reason: the caller's statements are still alive here, and
 // open() closes the connection once they are gone. SQLite's messages may
 // quote names from the file, so the reason is made one line.
-bool EdbReader::fail(std::string reason) {
+bool EdbReader::fail(UnreadReason kind, const std::string& reason) {
+  lastReason_ = kind;
   lastError_ = shown::oneLine(reason);
   return false;
 }
@@ -49,21 +53,24 @@ bool EdbReader::fail(std::string reason) {
 bool EdbReader::open(const std::string& path, std::string_view password) {
   closeAll();
   lastError_.clear();
+  lastReason_ = UnreadReason::Unreadable;
   readFailed_ = false;
   const db::SqliteFileCheck check = db::checkSqliteFile(path);
-  if (!check.usable) return fail(check.problem);
+  if (!check.usable) return fail(check.reason, check.problem);
   // Reading a write-ahead-log database the ordinary way creates -wal and -shm
   // files beside it. Without a log it is read as an immutable file; with one,
   // another program has it open or did not close it, and its log is not ours
   // to apply.
   if (check.walMode && (fileExists(path + "-wal") || fileExists(path + "-shm"))) {
-    return fail("is in use by another program (its write-ahead log is present)");
+    return fail(UnreadReason::InUse,
+                "is in use by another program (its write-ahead log is present)");
   }
-  if (!openConnection(path, check.walMode) || !checkFormatAndPassword(password) ||
-      !prepareRecords()) {
+  if (!openConnection(path, check.walMode) ||
+      !checkFormatAndPassword(path, check.walMode, password) || !prepareRecords()) {
     closeAll();
     return false;
   }
+  version_ = db::versionOf(connection_.get(), path);
   path_ = path;
   return true;
 }
@@ -75,7 +82,8 @@ bool EdbReader::openConnection(const std::string& path, bool walMode) {
       uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   connection_.reset(raw);
   if (rc != SQLITE_OK) {
-    return fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+    return fail(UnreadReason::Unreadable,
+                std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -86,61 +94,45 @@ bool EdbReader::openConnection(const std::string& path, bool walMode) {
   // One read transaction for the whole load: every record comes from the same
   // state of the file, and nobody can change it half-way.
   if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(raw));
+    return fail(UnreadReason::Damaged, std::string("cannot be read: ") + sqlite3_errmsg(raw));
   }
   return true;
 }
 
-std::string EdbReader::metaValue(std::string_view key, bool& found) {
-  found = false;
-  std::string sql = "SELECT value FROM ";
-  sql.append(db::kMetaTable).append(" WHERE key = ?1");
-  db::Statement query = db::prepare(connection_.get(), sql);
-  if (!query) return {};
-  sqlite3_bind_text(query.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  if (sqlite3_step(query.get()) != SQLITE_ROW) return {};
-  found = true;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(query.get(), 0)))
-              : std::string();
+namespace {
+
+// The reason the load reports for each way a file fails the gate.
+UnreadReason reasonOf(db::GateOutcome outcome) {
+  switch (outcome) {
+    case db::GateOutcome::Busy:
+    case db::GateOutcome::HotJournal:
+      return UnreadReason::InUse;
+    case db::GateOutcome::Unreadable:
+      return UnreadReason::Damaged;
+    case db::GateOutcome::UnknownVersion:
+      return UnreadReason::UnknownVersion;
+    case db::GateOutcome::WrongPassword:
+      return UnreadReason::WrongPassword;
+    case db::GateOutcome::NotChartFile:
+    case db::GateOutcome::NoPassword:
+    case db::GateOutcome::Passed:
+      break;
+  }
+  return UnreadReason::NotAChartDatabase;
 }
 
-bool EdbReader::checkFormatAndPassword(std::string_view password) {
-  // The first read takes the shared lock: this is where a file that is being
-  // written shows up as busy.
-  std::string sql = "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('";
-  sql.append(db::kMetaTable).append("', '").append(db::kChartTable).append("')");
-  db::Statement tables = db::prepare(connection_.get(), sql);
-  const int rc = tables ? sqlite3_step(tables.get()) : sqlite3_errcode(connection_.get());
-  if (rc != SQLITE_ROW) {
-    const int primary = rc & 0xFF;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-      return fail("is in use by another program (locked)");
+}  // namespace
+
+bool EdbReader::checkFormatAndPassword(const std::string& path, bool walMode,
+                                       std::string_view password) {
+  db::GateCheck gate = db::passGate(connection_.get(), password);
+  if (gate.outcome == db::GateOutcome::HotJournal && rollBackUnfinished_) {
+    connection_.reset();
+    if (rollBackHotJournal(path) && openConnection(path, walMode)) {
+      gate = db::passGate(connection_.get(), password);
     }
-    if (rc == SQLITE_READONLY_ROLLBACK) {
-      return fail(
-          "holds a change a program left unfinished (its -journal file); "
-          "opening it once in sqlite3 rolls that back");
-    }
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
   }
-  if (sqlite3_column_int(tables.get(), 0) != 2) {
-    return fail("is an SQLite database but not a chart database");
-  }
-  bool found = false;
-  if (metaValue(db::kFormatKey, found) != db::kFormatName || !found) {
-    return fail("is an SQLite database but not a chart database");
-  }
-  const std::string version = metaValue(db::kVersionKey, found);
-  if (!found || version != db::kFormatVersion) {
-    return fail("is a chart database of an unknown version (" + shown::text(version) + ")");
-  }
-  bool saltFound = false;
-  bool hashFound = false;
-  const std::string salt = metaValue(db::kSaltKey, saltFound);
-  const std::string hash = metaValue(db::kPasswordHashKey, hashFound);
-  if (!saltFound || !hashFound) return fail("is a chart database without its password record");
-  if (!sameHex(db::passwordHash(salt, password), hash)) return fail("wrong password");
+  if (gate.outcome != db::GateOutcome::Passed) return fail(reasonOf(gate.outcome), gate.reason);
   return true;
 }
 
@@ -149,16 +141,18 @@ bool EdbReader::prepareRecords() {
   countSql.append(db::kChartTable);
   db::Statement count = db::prepare(connection_.get(), countSql);
   if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
-    return fail(std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
+    return fail(UnreadReason::Damaged,
+                std::string("cannot be read: ") + sqlite3_errmsg(connection_.get()));
   }
   const sqlite3_int64 rows = sqlite3_column_int64(count.get(), 0);
   records_ = db::prepare(connection_.get(), db::selectRecordsSql());
   if (!records_) {
-    return fail(std::string("has a chart table that cannot be read: ") +
-                sqlite3_errmsg(connection_.get()));
+    return fail(UnreadReason::Damaged, std::string("has a chart table that cannot be read: ") +
+                                           sqlite3_errmsg(connection_.get()));
   }
   recordCount_ = static_cast<size_t>(std::max<sqlite3_int64>(rows, 0));
-  columnCount_ = std::min(sqlite3_column_count(records_.get()), kFieldCount);
+  // Column 0 is the rowid.
+  columnCount_ = std::min(sqlite3_column_count(records_.get()) - 1, kFieldCount);
   position_ = 0;
   onRow_ = false;
   return true;
@@ -192,8 +186,10 @@ void EdbReader::goToRecord(size_t n) {
 
 std::string_view EdbReader::readField(int k) {
   if (!onRow_ || k < 1 || k > columnCount_) return {};
-  return db::fieldText(records_.get(), k - 1, buffers_[k - 1]);
+  return db::fieldText(records_.get(), k, buffers_[k - 1]);
 }
+
+int64_t EdbReader::currentRow() { return onRow_ ? sqlite3_column_int64(records_.get(), 0) : 0; }
 
 void EdbReader::close(const std::string& path) {
   if (path == path_) closeAll();
@@ -207,6 +203,7 @@ void EdbReader::closeAll() {
   position_ = 0;
   onRow_ = false;
   columnCount_ = 0;
+  version_ = {};
 }
 
 }  // namespace bazi

@@ -5,6 +5,9 @@
 // A file is opened strictly read-only: no byte of it, no modification time
 // and no file beside it (journal, -wal, -shm) ever changes. A file another
 // program is writing is refused after a short wait rather than read half-way.
+// The one exception is asked for by the window: a change a killed program
+// left unfinished (a hot -journal beside the file) is rolled back, as any
+// program writing the file would, so the file reads as it was before it.
 
 #include <array>
 #include <string>
@@ -30,18 +33,26 @@ class EdbReader final : public ChartDatabaseReader {
   void close(const std::string& path) override;
   void closeAll() override;
 
+  int64_t currentRow() override;
+  FileVersion openedVersion() override { return version_; }
+
+  // Whether open rolls back a change a killed program left unfinished
+  // instead of refusing the file; off unless asked for.
+  void setRollBackUnfinished(bool rollBack) { rollBackUnfinished_ = rollBack; }
+
   // Why the latest open failed (UTF-8, for messages); empty after a success.
   const std::string& lastError() const { return lastError_; }
+  UnreadReason lastReason() const override { return lastReason_; }
+  std::string lastDetail() const override { return lastError_; }
   // True when reading stopped early because the file turned out damaged;
   // records from there on read as empty.
   bool readFailed() const override { return readFailed_; }
 
  private:
-  bool fail(std::string reason);
+  bool fail(UnreadReason kind, const std::string& reason);
   bool openConnection(const std::string& path, bool walMode);
-  bool checkFormatAndPassword(std::string_view password);
+  bool checkFormatAndPassword(const std::string& path, bool walMode, std::string_view password);
   bool prepareRecords();
-  std::string metaValue(std::string_view key, bool& found);
   bool step();
 
   // Declared before the statements so that they are finalized first.
@@ -52,8 +63,11 @@ class EdbReader final : public ChartDatabaseReader {
   size_t position_ = 0;  // number of the row the statement stands on, 0 before the first
   bool onRow_ = false;
   bool readFailed_ = false;
+  bool rollBackUnfinished_ = false;
   int columnCount_ = 0;
+  FileVersion version_;
   std::string lastError_;
+  UnreadReason lastReason_ = UnreadReason::Unreadable;
   std::array<std::string, kFieldCount> buffers_;
 };
 

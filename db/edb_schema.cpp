@@ -69,7 +69,7 @@ std::string insertRecordSql() {
 }
 
 std::string selectRecordsSql() {
-  std::string sql = "SELECT * FROM ";
+  std::string sql = "SELECT rowid, * FROM ";
   sql.append(kChartTable).append(" ORDER BY rowid");
   return sql;
 }

@@ -34,7 +34,7 @@ std::string createSchemaSql();
 // INSERT of one record with parameters ?1 to ?26.
 std::string insertRecordSql();
 
-// Every row of the chart table in insertion order, all columns.
+// Every row of the chart table in insertion order: its rowid, then all columns.
 std::string selectRecordsSql();
 
 }  // namespace bazi::db

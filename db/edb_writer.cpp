@@ -11,7 +11,8 @@ EdbWriter::EdbWriter(const std::string& path, std::string_view password, std::st
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   connection_.reset(raw);
   if (rc != SQLITE_OK) {
-    throw EdbError("cannot create " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+    throw EdbError("cannot create " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"),
+                   raw ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM);
   }
   sqlite3_extended_result_codes(raw, 1);
   // The file is a fresh temporary one that is renamed into place only when
@@ -48,15 +49,18 @@ EdbWriter::~EdbWriter() {
 }
 
 void EdbWriter::failWith(const std::string& what) {
-  throw EdbError(what + ": " + sqlite3_errmsg(connection_.get()));
+  throw EdbError(what + ": " + sqlite3_errmsg(connection_.get()),
+                 sqlite3_extended_errcode(connection_.get()));
 }
 
 void EdbWriter::execute(const std::string& sql) {
   char* message = nullptr;
-  if (sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+  if (const int rc = sqlite3_exec(connection_.get(), sql.c_str(), nullptr, nullptr, &message);
+      rc != SQLITE_OK) {
     std::string text = message ? message : "unknown error";
     sqlite3_free(message);
-    throw EdbError("cannot write the chart database: " + text);
+    throw EdbError("cannot write the chart database: " + text,
+                   sqlite3_extended_errcode(connection_.get()));
   }
 }
 
@@ -80,8 +84,8 @@ void EdbWriter::commit() {
   if (!insert_) throw EdbError("the chart database is already closed");
   insert_.reset();
   execute("COMMIT");
-  if (sqlite3_close(connection_.release()) != SQLITE_OK) {
-    throw EdbError("cannot close the chart database");
+  if (const int rc = sqlite3_close(connection_.release()); rc != SQLITE_OK) {
+    throw EdbError("cannot close the chart database", rc);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a new chart database: the schema, the password record and the
-// records, all in one transaction. Used by bazi-db import and the sample
-// generator; the window only reads.
+// records, all in one transaction. Used by bazi-db import, the sample
+// generator and the window's new collections; changes to an existing
+// database go through edb_editor.h.
 
 #include <array>
 #include <stdexcept>
@@ -15,7 +16,13 @@ namespace bazi {
 
 class EdbError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EdbError(const std::string& what, int sqliteCode = 0)
+      : std::runtime_error(what), sqliteCode_(sqliteCode) {}
+  // SQLite's extended result code of the failure, 0 when it was none of SQLite's.
+  int sqliteCode() const { return sqliteCode_; }
+
+ private:
+  int sqliteCode_;
 };
 
 class EdbWriter {

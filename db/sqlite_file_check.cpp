@@ -21,9 +21,10 @@ uint32_t bigEndian(const unsigned char* bytes, int count) {
   return value;
 }
 
-SqliteFileCheck refused(std::string problem) {
+SqliteFileCheck refused(UnreadReason reason, std::string problem) {
   SqliteFileCheck check;
   check.problem = std::move(problem);
+  check.reason = reason;
   return check;
 }
 
@@ -53,24 +54,28 @@ ssize_t readHeader(const std::string& path, unsigned char* header) {
 SqliteFileCheck checkSqliteFile(const std::string& path) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) {
-    return refused(errno == ENOENT ? "no such file" : std::strerror(errno));
+    return errno == ENOENT ? refused(UnreadReason::Missing, "no such file")
+                           : refused(UnreadReason::Unreadable, std::strerror(errno));
   }
-  if (S_ISDIR(info.st_mode)) return refused("is a folder, not a file");
-  if (!S_ISREG(info.st_mode)) return refused("is not a regular file");
-  if (info.st_size == 0) return refused("is empty");
+  if (S_ISDIR(info.st_mode)) return refused(UnreadReason::NotAFile, "is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) return refused(UnreadReason::NotAFile, "is not a regular file");
+  if (info.st_size == 0) return refused(UnreadReason::Empty, "is empty");
 
   unsigned char header[kHeaderBytes] = {};
   const ssize_t got = readHeader(path, header);
-  if (got < 0) return refused(std::string("cannot be read: ") + std::strerror(errno));
+  if (got < 0)
+    return refused(UnreadReason::Unreadable,
+                   std::string("cannot be read: ") + std::strerror(errno));
   if (std::memcmp(header, kMagic, std::min<size_t>(got, sizeof kMagic)) != 0) {
-    return refused("is not an SQLite database");
+    return refused(UnreadReason::NotADatabase, "is not an SQLite database");
   }
-  if (static_cast<size_t>(got) < kHeaderBytes) return refused("is cut off (truncated)");
+  if (static_cast<size_t>(got) < kHeaderBytes)
+    return refused(UnreadReason::Damaged, "is cut off (truncated)");
 
   uint32_t pageSize = bigEndian(header + 16, 2);
   if (pageSize == 1) pageSize = 65536;
   if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
-    return refused("has a damaged SQLite header");
+    return refused(UnreadReason::Damaged, "has a damaged SQLite header");
   }
   const auto fileSize = static_cast<uint64_t>(info.st_size);
   // The page count in the header is trusted only when the change counter
@@ -79,7 +84,7 @@ SqliteFileCheck checkSqliteFile(const std::string& path) {
   const bool countIsCurrent =
       pageCount != 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4);
   if (fileSize % pageSize != 0 || (countIsCurrent && fileSize < uint64_t{pageCount} * pageSize)) {
-    return refused("is cut off (truncated)");
+    return refused(UnreadReason::Damaged, "is cut off (truncated)");
   }
 
   SqliteFileCheck check;

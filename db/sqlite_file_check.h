@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "records/load_ports.h"
+
 namespace bazi::db {
 
 struct SqliteFileCheck {
   bool usable = false;
-  std::string problem;   // why not, when not usable
+  std::string problem;  // why not, when not usable
+  UnreadReason reason = UnreadReason::Unreadable;
   bool walMode = false;  // the header asks for write-ahead logging
 };
 

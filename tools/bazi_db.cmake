@@ -10,6 +10,6 @@ add_executable(bazi-db
   bazi_db/cast_options.cpp
   bazi_db/cast_command.cpp
   bazi_db/luck_command.cpp
-  bazi_db/check_command.cpp
-  bazi_db/chart_filler.cpp)
-target_link_libraries(bazi-db PRIVATE bazi_db bazi_core bazi_calendar bazi_timing bazi_tool_common)
+  bazi_db/check_command.cpp)
+target_link_libraries(bazi-db PRIVATE bazi_db bazi_core bazi_calendar bazi_timing bazi_tool_common
+                      bazi_install_layout)

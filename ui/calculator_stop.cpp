@@ -6,8 +6,7 @@ namespace bazi::ui {
 
 StopHandler stopWithMessage(MessagePort& messages) {
   return [&messages](const std::string& utf8Message) {
-    messages.showMessage(toGbk(QString::fromStdString(utf8Message)),
-                         toGbk(QStringLiteral("错误！")), MessageIcon::Error, false);
+    messages.showMessage(toGbk(QString::fromStdString(utf8Message)), MessageKind::Error, false);
   };
 }
 

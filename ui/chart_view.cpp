@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "calendar/birth_check.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"
@@ -105,11 +107,26 @@ QLabel* rowTitle(const QString& title) {
 
 }  // namespace
 
-ChartView::ChartView(ChartRecord record, ChartReading reading)
-    : record_(std::move(record)), reading_(std::move(reading)) {
+// "阳历生日", column 2 of a record.
+constexpr int kSolarBirthColumn = 2;
+
+QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster) {
+  const calendar::BirthCheck check =
+      calendar::checkAgainstBirth(caster, record[kSolarBirthColumn], record[kChartField]);
+  if (check.outcome != calendar::BirthCheck::Outcome::Disagrees) return {};
+  QString note = QStringLiteral("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 %1。")
+                     .arg(toQString(check.castChart));
+  if (check.nearTerm) note += QStringLiteral("生时距节不到 5 分钟，历法不同，结果可能不一。");
+  return note;
+}
+
+ChartView::ChartView(ChartRecord record, ChartReading reading, QString birthNote,
+                     std::optional<RecordOrigin> origin, ChartViewActions* actions)
+    : record_(std::move(record)), reading_(std::move(reading)), birthNote_(std::move(birthNote)) {
   setObjectName(QStringLiteral("ChartView"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("命盘"));
+  const QString name = toQString(record_[0]).trimmed();
+  setWindowTitle(name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘 — ") + name);
   QFont font = this->font();
   font.setPixelSize(12);
   setFont(font);
@@ -124,6 +141,12 @@ ChartView::ChartView(ChartRecord record, ChartReading reading)
   bold.setBold(true);
   heading->setFont(bold);
   column->addWidget(heading);
+  if (!birthNote_.isEmpty()) {
+    auto* note = namedLabel(QStringLiteral("八字不符"), birthNote_);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #a01010;"));
+    column->addWidget(note);
+  }
   if (reading_.readable) {
     column->addWidget(buildPillars());
     column->addWidget(buildCounts());
@@ -139,17 +162,52 @@ ChartView::ChartView(ChartRecord record, ChartReading reading)
   scroll->setWidget(content);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto* copy = new QPushButton(QStringLiteral("复制"));
-  copy->setObjectName(QStringLiteral("按钮_复制"));
-  connect(copy, &QPushButton::clicked, this,
-          [this] { QApplication::clipboard()->setText(text()); });
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(scroll);
-  outer->addWidget(copy, 0, Qt::AlignRight);
+  outer->addWidget(buildButtons(origin, actions));
   resize(540, 760);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+                                   QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
 }
 
-QString ChartView::text() const { return chartViewText(record_, reading_); }
+QWidget* ChartView::buildButtons(std::optional<RecordOrigin> origin, ChartViewActions* actions) {
+  auto* row = new QWidget;
+  auto* buttons = new QHBoxLayout(row);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->addStretch();
+  const auto add = [buttons](const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QString::fromUtf8(name));
+    buttons->addWidget(button);
+    return button;
+  };
+  QPushButton* edit = add("按钮_编辑", QStringLiteral("编辑…"));
+  QPushButton* print = add("按钮_打印", QStringLiteral("打印…"));
+  QPushButton* pdf = add("按钮_导出PDF", QStringLiteral("导出PDF…"));
+  QPushButton* copy = add("按钮_复制", QStringLiteral("复制"));
+  connect(copy, &QPushButton::clicked, this,
+          [this] { QApplication::clipboard()->setText(text()); });
+  // A record the window cannot write back (a match of an earlier state of
+  // the collection, a file not read whole) is only shown.
+  edit->setEnabled(actions != nullptr && origin.has_value());
+  print->setEnabled(actions != nullptr);
+  pdf->setEnabled(actions != nullptr);
+  if (actions == nullptr) return row;
+  if (origin) {
+    connect(edit, &QPushButton::clicked, this,
+            [actions, origin = *origin] { actions->editRecord(origin); });
+  }
+  connect(print, &QPushButton::clicked, this, [this, actions] { actions->printChart(*this); });
+  connect(pdf, &QPushButton::clicked, this, [this, actions] { actions->exportChartPdf(*this); });
+  return row;
+}
+
+QString ChartView::text() const {
+  const QString text = chartViewText(record_, reading_);
+  return birthNote_.isEmpty() ? text : birthNote_ + QLatin1Char('\n') + text;
+}
 
 QWidget* ChartView::buildPillars() {
   auto* box = new QGroupBox(QStringLiteral("四柱"));
@@ -249,7 +307,10 @@ QWidget* ChartView::buildFields() {
 }
 
 ChartViews::ChartViews() = default;
-ChartViews::~ChartViews() = default;
+// A view outliving its window would call on commands that are gone.
+ChartViews::~ChartViews() {
+  for (const QPointer<ChartView>& view : views_) delete view.data();
+}
 
 const PillarShapes& ChartViews::shapes(PillarCalculator& calculator, bool yinYangSwap) {
   if (shapesCalculator_ != &calculator) {
@@ -261,19 +322,33 @@ const PillarShapes& ChartViews::shapes(PillarCalculator& calculator, bool yinYan
   return *kept;
 }
 
-ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry,
-                            ChartAnalysis& analysis, PillarCalculator& calculator,
-                            bool yinYangSwap) {
-  std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
+ChartReading ChartViews::read(const ChartRecord& record, const IndexedChart* entry,
+                              ChartAnalysis& analysis, PillarCalculator& calculator,
+                              bool yinYangSwap) {
   const PillarShapes& table = shapes(calculator, yinYangSwap);
   const std::string& gender = record[kGenderField];
-  auto* view = new ChartView(
-      record, entry != nullptr && entry->indexed != 0
-                  ? readIndexedChart(table, calculator, entry->pillars, gender)
-                  : readChartText(table, analysis, calculator, record[kChartField], gender));
+  return entry != nullptr && entry->indexed != 0
+             ? readIndexedChart(table, calculator, entry->pillars, gender)
+             : readChartText(table, analysis, calculator, record[kChartField], gender);
+}
+
+ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry,
+                            ChartAnalysis& analysis, PillarCalculator& calculator, bool yinYangSwap,
+                            std::optional<RecordOrigin> origin) {
+  std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
+  if (!caster_) caster_ = std::make_unique<calendar::ChartCaster>();
+  auto* view = new ChartView(record, read(record, entry, analysis, calculator, yinYangSwap),
+                             birthNoteOf(record, *caster_), origin, actions_);
   views_.emplace_back(view);
   view->show();
   return view;
+}
+
+const ChartView* ChartViews::activeView() const {
+  for (const QPointer<ChartView>& view : views_) {
+    if (view && view->isActiveWindow()) return view;
+  }
+  return nullptr;
 }
 
 void ChartViews::closeAll() {

@@ -1,7 +1,6 @@
 #include "command_buttons.h"
 
 #include <QPushButton>
-#include <QShortcut>
 
 #include "widget_factory.h"
 
@@ -16,12 +15,6 @@ FileCommandButtons placeFileCommandButtons(QWidget& page) {
       placeButton(page, QStringLiteral("按钮_导出结果"), QStringLiteral("导出结果…"),
                   {606, 328, 116, 30}),
   };
-}
-
-void addWindowKey(QWidget& window, const QKeySequence& keys, std::function<void()> command) {
-  auto* shortcut = new QShortcut(keys, &window);
-  shortcut->setContext(Qt::WindowShortcut);
-  QObject::connect(shortcut, &QShortcut::activated, &window, std::move(command));
 }
 
 }  // namespace bazi::ui

@@ -1,11 +1,8 @@
 #pragma once
-// The buttons and keys of the commands beyond the original layout: conditions
+// The buttons of the commands beyond the original layout: conditions
 // to and from files, the results out to a spreadsheet. The buttons take the
 // free room on page "条件3—十神" between 选择框1 and 查询, so no control of
-// the layout moves.
-
-#include <QKeySequence>
-#include <functional>
+// the layout moves. Their keys are the menu bar's (menu_bar.h).
 
 class QPushButton;
 class QWidget;
@@ -19,8 +16,5 @@ struct FileCommandButtons {
 };
 
 FileCommandButtons placeFileCommandButtons(QWidget& tenGodsPage);
-
-// `keys` anywhere in `window` runs `command`.
-void addWindowKey(QWidget& window, const QKeySequence& keys, std::function<void()> command);
 
 }  // namespace bazi::ui

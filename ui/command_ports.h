@@ -25,26 +25,27 @@ class TreeFileList : public FileListView {
 // box never stands over a grid that is still being refilled.
 class HeldMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                   bool ownedByMainWindow) override;
+  void showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) override;
   void passOn(MessagePort& port);
 
  private:
   struct Message {
     std::string text;
-    std::string caption;
-    MessageIcon icon;
+    MessageKind kind;
     bool ownedByMainWindow;
   };
   std::vector<Message> held_;
 };
 
+// Why a file was not read, as the window says it.
+QString unreadReasonText(UnreadReason reason);
+
 // One warning, after the load, naming every chosen file that could not be read
-// or not to the end.
+// or not to the end, each with its reason.
 class UnreadFilesWarning : public LoadWarnings {
  public:
   explicit UnreadFilesWarning(MessagePort& messages) : messages_(messages) {}
-  void filesNotRead(const std::vector<std::string>& paths) override;
+  void filesNotRead(const std::vector<UnreadFile>& files) override;
 
  private:
   MessagePort& messages_;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "condition_names.h"
+#include "conditions/condition_file.h"
 #include "conditions/condition_panel.h"
 #include "file_dialogs.h"
 #include "query/query_ports.h"
@@ -16,10 +18,16 @@ namespace bazi::ui {
 // The folder 条件 beside the folder 记录 the load dialog starts in.
 QString conditionsFolder(ProgramFolder& folder);
 
-void saveConditionSet(const ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
-                      const QString& defaultFolder);
+// What is wrong with a conditions file, in the window's words: the row as
+// the pages name it, the field as the panel calls it, never a list's name in
+// the code.
+QString conditionFileMistake(const ConditionFileError& error, const ConditionNames& names);
+
+// The path the set went to; empty when none was written.
+QString saveConditionSet(const ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
+                         const QString& defaultFolder, const ConditionNames& names);
 // True when the panel now holds the opened set.
 bool openConditionSet(ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
-                      const QString& defaultFolder);
+                      const QString& defaultFolder, const ConditionNames& names);
 
 }  // namespace bazi::ui

@@ -16,8 +16,9 @@ class FileDialogs {
   // in Qt's form, e.g. "条件文件 (*.json)".
   virtual QString openFileName(const QString& caption, const QString& folder,
                                const QString& filter) = 0;
+  // `start` is the folder the dialog opens in, or a file in it to propose;
   // `suffix` is added when the user types a name without one.
-  virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
+  virtual QString saveFileName(const QString& caption, const QString& start, const QString& filter,
                                const QString& suffix) = 0;
 };
 

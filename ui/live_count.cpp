@@ -2,38 +2,51 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "panel_layout.h"
+#include "condition_names.h"
+#include "panel_binding.h"
 #include "records/labels.h"
+#include "shell/processor_state.h"
+#include "whole_text_label.h"
 #include "widget_factory.h"
 
 namespace bazi::ui {
 namespace {
 
-// Where the label stands on each condition page: in room no control takes.
-constexpr std::array<QRect, 5> kLabelPlaces = {{
-    {472, 184, 294, 18},  // 条件1—五行: between group A and the reading note
-    {490, 40, 276, 20},   // 条件2—干支: right of group C
-    {614, 248, 152, 40},  // 条件3—十神: right of 选择框1, above the file buttons
-    {424, 40, 342, 20},   // 条件4—神煞: right of the shensha group
-    {430, 52, 336, 20},   // 条件5—信息: right of the fields
+// Where the label stands on each condition page, in room no control takes,
+// and how far down it may grow for a long text.
+struct LabelPlace {
+  QRect place;
+  int room;
+};
+constexpr std::array<LabelPlace, 5> kLabelPlaces = {{
+    // Their right edges at 760, as 标签158's, inside the page at the first size.
+    {{472, 184, 288, 18}, 18},  // 条件1—五行: between group A and the reading note
+    {{490, 40, 270, 20}, 80},   // 条件2—干支: right of group C
+    {{614, 248, 146, 40}, 40},  // 条件3—十神: right of 选择框1, above the file buttons
+    {{424, 40, 336, 20}, 80},   // 条件4—神煞: right of the shensha group
+    {{430, 52, 330, 20}, 80},   // 条件5—信息: right of the fields
 }};
-
-// The information fields as their captions name them, in InfoField order.
-const char* const kFieldNames[] = {"性别",      "学历",      "职业1",     "职业2",     "职业3",
-                                   "流年事件1", "流年事件2", "流年事件3", "流年事件4", "流年事件5"};
-
-QString withoutColon(QString caption) {
-  if (caption.endsWith(QStringLiteral("："))) caption.chop(1);
-  return caption;
-}
 
 bool loaded(const Workspace& workspace) {
   return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
+}
+
+// More charts than this changed at once are counted with the rest.
+constexpr size_t kMostFollowed = 1000;
+
+// The panel's counts over `charts` alone, each decomposed: a few charts do not
+// pay for the tables an indexed walk prepares.
+std::optional<LiveCount> countOf(const ChartTable& charts, const ConditionPanel& panel,
+                                 PillarCalculator& calculator) {
+  Workspace few;
+  std::vector<size_t> numbers(charts.recordCount());
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i + 1;
+  few.records.appendShared(charts, numbers);
+  return liveCountOf(few, panel, calculator, std::stop_token{}, 1);
 }
 
 }  // namespace
@@ -56,10 +69,8 @@ LiveCountLabels::LiveCountLabels(const Workspace& workspace, const ConditionPane
       tabs_(tabs) {
   setObjectName(QStringLiteral("liveCount"));
   for (size_t p = 0; p < pages.size(); ++p) {
-    QLabel* label =
-        placeLabel(*pages[p], QStringLiteral("标签_实时符合数"), QString(), kLabelPlaces[p]);
-    label->setWordWrap(kLabelPlaces[p].height() > 20);
-    labels_.push_back(label);
+    labels_.push_back(placeWholeTextLabel(*pages[p], QStringLiteral("标签_实时符合数"),
+                                          kLabelPlaces[p].place, kLabelPlaces[p].room));
   }
   watchControls();
 }
@@ -98,6 +109,7 @@ void LiveCountLabels::recount() {
 void LiveCountLabels::recountIfDue() {
   if (!recountDue_ || paused_) return;
   recountDue_ = false;
+  emit conditionsChanged();
   cancelRunning();
   if (!loaded(workspace_)) {
     showText(QString());
@@ -115,6 +127,29 @@ void LiveCountLabels::pause() {
 
 void LiveCountLabels::resume() {
   paused_ = false;
+  recountDue_ = false;
+  recount();
+}
+
+// A count shown complete, for the panel as it stands, follows; any other
+// state counts again.
+void LiveCountLabels::followRecords(const ChartTable& leaving, const ChartTable& arriving) {
+  if (!shown_ || recountDue_ || !loaded(workspace_) ||
+      leaving.recordCount() + arriving.recordCount() > kMostFollowed) {
+    resume();
+    return;
+  }
+  paused_ = false;
+  try {
+    const std::optional<LiveCount> left = countOf(leaving, panel_, calculator_);
+    const std::optional<LiveCount> came = countOf(arriving, panel_, calculator_);
+    if (left && came && followCharts(*shown_, *left, *came)) {
+      showCount(LiveCount(*shown_));
+      return;
+    }
+  } catch (const std::exception&) {
+    // The calculator failed; the count afresh says nothing either.
+  }
   recountDue_ = false;
   recount();
 }
@@ -142,7 +177,7 @@ void LiveCountLabels::holdConditionCounts(bool held) {
   stepChanged_.notify_all();
 }
 
-QString LiveCountLabels::text() const { return labels_.front()->text(); }
+QString LiveCountLabels::text() const { return labels_.front()->wholeText(); }
 
 void LiveCountLabels::cancelRunning() {
   if (!job_.joinable()) return;
@@ -165,6 +200,7 @@ void LiveCountLabels::startCount() {
 
 // On the count's thread: the total first, shown while the rest is counted.
 void LiveCountLabels::runCount(const ConditionPanel& panel, const std::stop_token& stop) {
+  clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
   try {
     const std::optional<size_t> total = countTotal(workspace_, panel, calculator_, stop);
     if (!total) return;  // cancelled
@@ -216,11 +252,23 @@ void LiveCountLabels::deliver() {
   showCount(outcome->count);
 }
 
+// The count, then what a row counting its subject 0 times finds, since that
+// reads like "any number" to a newcomer.
 void LiveCountLabels::showText(const QString& text) {
-  for (QLabel* label : labels_) {
-    label->setText(text);
-    label->setToolTip(text);
+  const QString hint = zeroCountHint();
+  const QString shown = text.isEmpty() || hint.isEmpty() ? text + hint : text + "  " + hint;
+  shown_.reset();
+  for (WholeTextLabel* label : labels_) label->showWholeText(shown);
+}
+
+QString LiveCountLabels::zeroCountHint() const {
+  for (Group group : kAllGroups) {
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      const QString tip = zeroCountTip(panel_, group, k);
+      if (!tip.isEmpty()) return ConditionNames(tabs_, controls_).rowName(group, k) + ' ' + tip;
+    }
   }
+  return {};
 }
 
 // The rows' own counts of the count before no longer hold.
@@ -237,6 +285,7 @@ void LiveCountLabels::showCount(const LiveCount& count) {
         QStringLiteral("（去掉 %1 可得 %2）").arg(conditionName(best), groupedNumber(best.without));
   }
   showText(text);
+  shown_ = count;
   clearRowTips();
   for (const CountedCondition& c : count.conditions) {
     if (c.isRow) {
@@ -256,23 +305,8 @@ void LiveCountLabels::clearRowTips() {
 
 // "条件3—十神 八字 条件二", "条件5—信息 职业1": as the panel shows them.
 QString LiveCountLabels::conditionName(const CountedCondition& c) const {
-  if (!c.isRow) {
-    const QWidget& field = *controls_.info[static_cast<size_t>(c.field)];
-    return pageTitleOf(field) + QLatin1Char(' ') +
-           QString::fromUtf8(kFieldNames[static_cast<size_t>(c.field)]);
-  }
-  const QComboBox& subject = *controls_.groups[static_cast<size_t>(c.group)].at(c.k - 1).subject;
-  const auto* box = qobject_cast<const QGroupBox*>(subject.parentWidget());
-  QString name = pageTitleOf(subject) + QLatin1Char(' ');
-  if (box != nullptr) name += box->title() + QLatin1Char(' ');
-  return name + withoutColon(rowCaption(c.k));
-}
-
-QString LiveCountLabels::pageTitleOf(const QWidget& control) const {
-  for (int i = 0; i < tabs_.count(); ++i) {
-    if (tabs_.widget(i)->isAncestorOf(&control)) return tabs_.tabText(i);
-  }
-  return {};
+  const ConditionNames names(tabs_, controls_);
+  return c.isRow ? names.rowName(c.group, c.k) : names.infoFieldName(c.field);
 }
 
 }  // namespace bazi::ui

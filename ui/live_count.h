@@ -2,14 +2,15 @@
 // The live count of the condition pages: whenever a condition changes, the
 // charts the query would list are counted on a thread of its own and shown
 // as "符合：N" in the label 标签_实时符合数 of every condition page as soon
-// as they are known. The same thread then counts each set row alone, for the
-// tooltip of its subject combo, and, when nothing matches and two or more
-// conditions are set, the condition whose removal gives the most matches,
-// which the label then names. A change while a count runs, in either step,
-// cancels it and starts another.
+// as they are known, never cut (whole_text_label.h). The same thread then counts each set row
+// alone, for the tooltip of its subject combo, and, when nothing matches and two or more conditions
+// are set, the condition whose removal gives the most matches, which the label then names. A change
+// while a count runs, in either step, cancels it and starts another.
 //
 // The count reads the window's tables, so the window pauses it (a running
-// count cancelled and waited for) for as long as a load or a query runs.
+// count cancelled and waited for) for as long as a load or a query runs. An
+// edit of a few records pauses it too, and then the count shown follows by
+// counting just the records that left and arrived, at once.
 
 #include <QObject>
 #include <QString>
@@ -32,6 +33,8 @@ class QWidget;
 
 namespace bazi::ui {
 
+class WholeTextLabel;
+
 // "1,234"
 QString groupedNumber(size_t n);
 
@@ -51,6 +54,10 @@ class LiveCountLabels : public QObject {
   // Cancels a running count and waits for it; no count starts until resume.
   void pause();
   void resume();
+  // Resumes after the records `leaving` were taken from the records table and
+  // `arriving` added (a few charts): the count shown follows them without a
+  // walk over the collection where it can, else all is counted again.
+  void followRecords(const ChartTable& leaving, const ChartTable& arriving);
   // Starts a recount that is due, waits for the running count and shows it.
   void waitForCount();
   // Starts a recount that is due, waits for the running count's total and
@@ -63,6 +70,10 @@ class LiveCountLabels : public QObject {
   // What the labels show.
   QString text() const;
 
+ signals:
+  // The panel changed; sent once the change is in the model.
+  void conditionsChanged();
+
  private:
   void watchControls();
   void recountIfDue();
@@ -73,18 +84,18 @@ class LiveCountLabels : public QObject {
   void cancelRunning();
   void deliver();
   void showText(const QString& text);
+  QString zeroCountHint() const;
   void showTotal(size_t matches);
   void showCount(const LiveCount& count);
   void clearRowTips();
   QString conditionName(const CountedCondition& c) const;
-  QString pageTitleOf(const QWidget& control) const;
 
   const Workspace& workspace_;
   const ConditionPanel& panel_;
   PillarCalculator& calculator_;
   PanelControls controls_;
   QTabWidget& tabs_;
-  std::vector<QLabel*> labels_;
+  std::vector<WholeTextLabel*> labels_;
 
   bool paused_ = false;
   bool recountDue_ = false;
@@ -102,7 +113,8 @@ class LiveCountLabels : public QObject {
   std::optional<Outcome> outcome_;  // of the running count, not yet shown
   bool totalPosted_ = false;        // the running count's total, or its failure, is posted
   bool conditionsHeld_ = false;
-  RowCountCache rowCounts_;  // written by the running count alone
+  RowCountCache rowCounts_;         // written by the running count alone
+  std::optional<LiveCount> shown_;  // the complete count the labels show, if they do
 };
 
 // Pauses the live count for as long as it lives.

@@ -6,9 +6,11 @@
 #include <QTranslator>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "analysis/chart_analysis.h"
 #include "calculator_stop.h"
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "install_layout.h"
 #include "main_window.h"
@@ -17,6 +19,11 @@
 #include "tarnel_calculator.h"
 
 int main(int argc, char** argv) {
+  // Answered before the toolkit starts, so that no display is needed.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "bazi-query " << bazi::install::kVersion << '\n';
+    return std::cout.flush() ? 0 : 1;
+  }
   QApplication application(argc, argv);
   // Ties the window to the menu entry and its icon (the icon is found only
   // when the program is installed).
@@ -47,10 +54,14 @@ int main(int argc, char** argv) {
   }
   bazi::ui::DialogFileChooser chooser;
   bazi::EdbReader reader;
+  // A change of the window's that a crash cut short is rolled back when the
+  // file is loaded again.
+  reader.setRollBackUnfinished(true);
+  bazi::EdbEditor editor;
   bazi::ui::SystemClock clock;
   bazi::ui::DesktopBrowser browser;
   bazi::ui::MainWindow window(*analysis, calculator,
-                              {folder, chooser, reader, messages, clock, browser});
+                              {folder, chooser, reader, editor, messages, clock, browser});
   messages.setMainWindow(&window);
   chooser.setOwner(&window);
   window.show();

@@ -11,6 +11,9 @@
 namespace bazi::ui {
 namespace {
 
+// A longer list scrolls.
+constexpr int kMostVisibleSuggestions = 24;
+
 void showSelection(QComboBox& combo, int index) {
   const QSignalBlocker quiet(combo);
   combo.setCurrentIndex(index);
@@ -66,6 +69,12 @@ void PanelBinding::bindRow(Group group, int k) {
     });
   }
 
+  // After the model took the change.
+  for (QComboBox* combo : {c.subject, c.count}) {
+    connect(combo, &QComboBox::currentIndexChanged, this,
+            [this, group, k] { markZeroCount(group, k); });
+  }
+
   connect(c.subject, &QComboBox::activated, this, [this, group, k] {
     applySubjectChoice(panel_, group, k);
     showRow(group, k);
@@ -105,9 +114,54 @@ void PanelBinding::showRow(Group group, int k) {
   }
 }
 
+void PanelBinding::offerValues(InfoField field, const std::vector<std::string>& found) {
+  QComboBox& combo = *controls_.info[static_cast<size_t>(field)];
+  const QSignalBlocker quiet(combo);
+  const QString shown = combo.currentText();
+  combo.clear();
+  combo.addItems(toQStringList(infoFieldList(field)));
+  for (const std::string& text : found) combo.addItem(toQString(text));
+  combo.setMaxVisibleItems(std::min(combo.count(), kMostVisibleSuggestions));
+  const int index = combo.findText(shown);
+  if (index >= 0) combo.setCurrentIndex(index);
+  if (combo.isEditable()) combo.setEditText(shown);
+}
+
+void PanelBinding::markZeroCount(Group group, int k) {
+  QComboBox& count = *controls_.row(group, k).count;
+  const QString tip = zeroCountTip(panel_, group, k);
+  QPalette palette = count.parentWidget()->palette();
+  if (!tip.isEmpty()) {
+    const QColor warning(0xb0, 0x10, 0x10);
+    palette.setColor(QPalette::ButtonText, warning);
+    palette.setColor(QPalette::Text, warning);
+  }
+  count.setPalette(palette);
+  count.setToolTip(tip);
+}
+
+QString zeroCountTip(const ConditionPanel& panel, Group group, int k) {
+  const ConditionRow& row = panel.row(group, k);
+  const GroupInfo& info = groupInfo(group);
+  if (row.subject == 0 || !info.subjects.contains(row.subject) ||
+      !info.counts.contains(row.count)) {
+    return {};
+  }
+  const DecodedCount count = decodeCountChoice(info.counts, row.count);
+  if (count.form != CountForm::Exactly || count.n != 0) return {};
+  if (row.subject == 1 && group != Group::Shensha) {
+    return QStringLiteral("数量为 0：列出缺少其中某一项的命例");
+  }
+  return QStringLiteral("数量为 0：只列出不含“%1”的命例")
+      .arg(toQString(info.subjects.items[row.subject]));
+}
+
 void PanelBinding::showModel() {
   for (Group group : kAllGroups) {
-    for (int k = 1; k <= groupInfo(group).rowCount; ++k) showRow(group, k);
+    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+      showRow(group, k);
+      markZeroCount(group, k);
+    }
   }
   showChecked(*controls_.yinYangSwap, panel_.yinYangSwap);
   for (size_t field = 0; field < controls_.info.size(); ++field) {

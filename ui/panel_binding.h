@@ -5,14 +5,22 @@
 // applyPositionChoice run when the user picks an item in one of the 96
 // subject and position combos of groups A to H (QComboBox::activated, which
 // a change made by the program never emits); the row is then shown again
-// from the model.
+// from the model. A set row counting its subject 0 times finds the charts
+// without it, which its count combo shows in red with a tooltip saying so.
 
 #include <QObject>
+#include <QString>
+#include <string>
+#include <vector>
 
 #include "conditions/condition_panel.h"
 #include "panel_controls.h"
 
 namespace bazi::ui {
+
+// What a set row whose count is "0" finds, in a few words; empty for any
+// other row. "数量为 0：只列出不含“甲”的命例".
+QString zeroCountTip(const ConditionPanel& panel, Group group, int k);
 
 class PanelBinding : public QObject {
   Q_OBJECT
@@ -22,11 +30,15 @@ class PanelBinding : public QObject {
 
   // Shows every row, the swap box and the information fields as the model holds them.
   void showModel();
+  // The items of an information combo: its list, then `found` (GBK), the
+  // texts the loaded records hold. What the combo shows stays.
+  void offerValues(InfoField field, const std::vector<std::string>& found);
 
  private:
   void bindRow(Group group, int k);
   void bindInfoFields();
   void showRow(Group group, int k);
+  void markZeroCount(Group group, int k);
 
   ConditionPanel& panel_;
   PanelControls controls_;

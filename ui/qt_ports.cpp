@@ -68,18 +68,32 @@ std::vector<std::string> DialogFileChooser::chooseFiles(std::string_view filter,
   return paths;
 }
 
-std::unique_ptr<QMessageBox> MessageBoxes::makeBox(std::string_view text, std::string_view caption,
-                                                   MessageIcon icon, bool ownedByMainWindow) const {
-  const QString title = caption.empty() ? QStringLiteral("信息：") : toQString(caption);
-  const QMessageBox::Icon shown =
-      icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+std::unique_ptr<QMessageBox> MessageBoxes::makeBox(std::string_view text, MessageKind kind,
+                                                   bool ownedByMainWindow) const {
+  const MessageStyle style = messageStyle(kind);
   QWidget* owner = ownedByMainWindow ? mainWindow_.data() : nullptr;
-  return std::make_unique<QMessageBox>(shown, title, toQString(text), QMessageBox::Ok, owner);
+  auto box = std::make_unique<QMessageBox>(style.icon, style.title, toQString(text),
+                                           QMessageBox::Ok, owner);
+  // A window manager cuts the title of a narrow box to "…".
+  box->setStyleSheet(
+      QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(kMessageTextMinWidth));
+  return box;
 }
 
-void MessageBoxes::showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                               bool ownedByMainWindow) {
-  makeBox(text, caption, icon, ownedByMainWindow)->exec();
+void MessageBoxes::showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) {
+  makeBox(text, kind, ownedByMainWindow)->exec();
+}
+
+MessageStyle messageStyle(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Notice:
+      return {QMessageBox::Information, QStringLiteral("信息：")};
+    case MessageKind::Warning:
+      return {QMessageBox::Warning, QStringLiteral("警告：")};
+    case MessageKind::Error:
+      break;
+  }
+  return {QMessageBox::Critical, QStringLiteral("错误：")};
 }
 
 int SystemClock::currentSecond() { return QTime::currentTime().second(); }

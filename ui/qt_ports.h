@@ -1,6 +1,7 @@
 #pragma once
 // The ports as the running program fills them, with Qt.
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -8,8 +9,6 @@
 
 #include "records/records_home.h"
 #include "shell_ports.h"
-
-class QMessageBox;
 
 namespace bazi::ui {
 
@@ -46,14 +45,23 @@ class DialogFileChooser : public FileChooser {
   QPointer<QWidget> owner_;
 };
 
+// The icon and title of every message of one kind.
+struct MessageStyle {
+  QMessageBox::Icon icon;
+  QString title;
+};
+MessageStyle messageStyle(MessageKind kind);
+// The text of a box is at least this wide, so its title is never cut.
+inline constexpr int kMessageTextMinWidth = 260;
+
 class MessageBoxes : public MessagePort {
  public:
   void setMainWindow(QWidget* window) { mainWindow_ = window; }
-  void showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                   bool ownedByMainWindow) override;
-  // The box showMessage runs, built but not shown.
-  std::unique_ptr<QMessageBox> makeBox(std::string_view text, std::string_view caption,
-                                       MessageIcon icon, bool ownedByMainWindow) const;
+  void showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) override;
+  // The box showMessage runs, built but not shown: one icon and title per
+  // kind ("信息：", "警告：", "错误："), and wide enough for its title.
+  std::unique_ptr<QMessageBox> makeBox(std::string_view text, MessageKind kind,
+                                       bool ownedByMainWindow) const;
 
  private:
   QPointer<QWidget> mainWindow_;

@@ -36,18 +36,20 @@ bool writeCsv(const ResultTable& results, const QString& path) {
 
 }  // namespace
 
-void exportResults(const ResultTable& results, FileDialogs& dialogs, MessagePort& messages,
-                   const QString& defaultFolder) {
-  QString path =
-      dialogs.saveFileName(QStringLiteral("导出结果"), rememberedFolder(kFolderKey, defaultFolder),
-                           QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
-  if (path.isEmpty()) return;
+QString exportResults(const ResultTable& results, FileDialogs& dialogs, MessagePort& messages) {
+  QString path = dialogs.saveFileName(
+      QStringLiteral("导出结果"),
+      suggestedExportPath(kFolderKey, QStringLiteral("查询结果"), QStringLiteral("csv")),
+      QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
+  if (path.isEmpty()) return {};
   rememberFolderOf(kFolderKey, path);
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   if (!writeCsv(results, path)) {
     messages.showMessage(toGbk(QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path)),
-                         toGbk(QStringLiteral("错误！")), MessageIcon::Error, true);
+                         MessageKind::Error, true);
+    return {};
   }
+  return path;
 }
 
 }  // namespace bazi::ui

@@ -3,6 +3,7 @@
 // ones (qt_ports.h); tests pass fakes.
 
 #include "query/query_ports.h"
+#include "records/edit_ports.h"
 #include "records/load_ports.h"
 #include "shell/shell_ports.h"
 
@@ -12,6 +13,7 @@ struct ShellPorts {
   ProgramFolder& folder;
   FileChooser& chooser;
   ChartDatabaseReader& reader;
+  ChartFileEditor& editor;  // the window's changes to its collection
   MessagePort& messages;
   Clock& clock;
   Browser& browser;

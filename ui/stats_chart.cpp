@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QFont>
 #include <QHorizontalBarSeries>
+#include <QLegend>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,24 @@ QString categoryOf(const FeatureStat& row) {
 
 }  // namespace
 
-void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows) {
+void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows, double textScale) {
   chart.removeAllSeries();
   for (QAbstractAxis* axis : chart.axes()) {
     chart.removeAxis(axis);
     delete axis;
+  }
+  const auto scaled = [textScale](int pixels) {
+    return static_cast<int>(std::lround(pixels * textScale));
+  };
+  QFont titleFont = chart.titleFont();
+  titleFont.setPixelSize(scaled(13));
+  chart.setTitleFont(titleFont);
+  QFont legendFont = chart.legend()->font();
+  legendFont.setPixelSize(scaled(11));
+  chart.legend()->setFont(legendFont);
+  if (rows.empty()) {
+    chart.setTitle(QStringLiteral("尚无可比较的特征"));
+    return;
   }
   const size_t shown = std::min(rows.size(), kChartedFeatures);
   auto* matches = new QBarSet(QStringLiteral("符合命例中"));
@@ -52,7 +66,7 @@ void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows) {
   series->setBarWidth(0.9);
   chart.addSeries(series);
   QFont small = chart.font();
-  small.setPixelSize(9);
+  small.setPixelSize(scaled(9));
   for (QBarSet* set : series->barSets()) {
     set->setLabelFont(small);
     set->setLabelColor(Qt::black);
@@ -60,7 +74,7 @@ void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows) {
 
   auto* features = new QBarCategoryAxis;
   features->append(categories);
-  small.setPixelSize(11);
+  small.setPixelSize(scaled(11));
   features->setLabelsFont(small);
   features->setTruncateLabels(false);
   chart.addAxis(features, Qt::AlignLeft);
@@ -72,6 +86,7 @@ void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows) {
   shares->setTickAnchor(0);
   shares->setTickInterval(shares->max() > 50 ? 25 : 10);
   shares->setLabelFormat(QStringLiteral("%d%"));
+  shares->setLabelsFont(small);
   chart.addAxis(shares, Qt::AlignBottom);
   series->attachAxis(shares);
   chart.setTitle(QStringLiteral("q 最小的 %1 个特征的占比").arg(shown));

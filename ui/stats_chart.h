@@ -18,7 +18,9 @@ inline constexpr double kMarkedBelowQ = 0.05;
 
 // Replaces what `chart` shows by the first kChartedFeatures rows (the rows
 // come sorted by q), smallest q at the top; features with q below
-// kMarkedBelowQ carry a "*" before their name.
-void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows);
+// kMarkedBelowQ carry a "*" before their name. With no rows the chart is
+// empty and its title says so. `textScale` enlarges the texts for a larger
+// picture.
+void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows, double textScale = 1.0);
 
 }  // namespace bazi::ui

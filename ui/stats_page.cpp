@@ -3,9 +3,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,8 +22,11 @@
 #include <memory>
 
 #include "qt_text.h"
+#include "shell/processor_state.h"
+#include "stats/forced_features.h"
 #include "stats/indexed_chart_features.h"
 #include "stats/stats_csv.h"
+#include "stats_cells.h"
 #include "stats_chart.h"
 
 namespace bazi::ui {
@@ -31,36 +35,32 @@ namespace {
 const int kSortRole = Qt::UserRole + 1;
 
 QString noQueryText() {
-  return QStringLiteral("尚未查询：查询之后，这里比较符合条件的命例与全部命例。");
+  return QStringLiteral(
+      "尚未查询。查询之后，这里列出符合条件的命例有哪些特征比全部命例中多见或少见：各特征在"
+      "两者中的占比、提升和显著性（p、q），并把 q 最小的特征画成图。");
 }
 
 // Where the results grid stands on its page, by the window's resize rule.
 QRect gridRectFor(QSize tabs) { return {6, 27, tabs.width() - 11, tabs.height() - 52}; }
 
-// The number each column sorts by; the feature sorts by its name.
-QVariant sortValue(const FeatureStat& s, int column) {
-  switch (column) {
-    case 0:
-      return toQString(s.feature);
-    case 1:
-      return QVariant::fromValue<qulonglong>(s.n);
-    case 2:
-      return QVariant::fromValue<qulonglong>(s.k);
-    case 3:
-      return s.share;
-    case 4:
-      return QVariant::fromValue<qulonglong>(s.N);
-    case 5:
-      return QVariant::fromValue<qulonglong>(s.K);
-    case 6:
-      return s.baseShare;
-    case 7:
-      return s.lift;
-    case 8:
-      return s.p;
-    default:
-      return s.q;
+QString forcedText(const std::vector<FeatureStat>& forced) {
+  QStringList present;
+  int absent = 0;
+  for (const FeatureStat& stat : forced) {
+    if (stat.k == 0) {
+      ++absent;
+    } else {
+      present << toQString(stat.feature);
+    }
   }
+  QString text = QStringLiteral("查询条件本身决定的特征（不列入表和图）：");
+  if (!present.isEmpty())
+    text += QStringLiteral("符合命例都有 ") + present.join(QStringLiteral("、"));
+  if (absent > 0) {
+    text += (present.isEmpty() ? QString() : QStringLiteral("；")) +
+            QStringLiteral("因而都没有的 %1 个特征").arg(absent);
+  }
+  return text;
 }
 
 }  // namespace
@@ -80,11 +80,18 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   export_->setObjectName(QStringLiteral("按钮_导出统计"));
   export_->setEnabled(false);
 
-  model_ = new QStandardItemModel(0, 10, this);
-  model_->setHorizontalHeaderLabels(
-      {QStringLiteral("特征"), QStringLiteral("n"), QStringLiteral("k"), QStringLiteral("占比"),
-       QStringLiteral("N"), QStringLiteral("K"), QStringLiteral("全库占比"),
-       QStringLiteral("提升度"), QStringLiteral("p"), QStringLiteral("q")});
+  note_->setWordWrap(true);
+  forcedNote_ = new QLabel(this);
+  forcedNote_->setObjectName(QStringLiteral("条件决定的特征"));
+  forcedNote_->setWordWrap(true);
+  forcedNote_->hide();
+
+  model_ = new QStandardItemModel(0, kStatsColumnCount, this);
+  for (int column = 0; column < kStatsColumnCount; ++column) {
+    const StatsColumnTitle& title = kStatsColumnTitles[column];
+    model_->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(title.title));
+    model_->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(title.tip), Qt::ToolTipRole);
+  }
   auto* sorted = new QSortFilterProxyModel(this);
   sorted->setSourceModel(model_);
   sorted->setSortRole(kSortRole);
@@ -95,7 +102,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   table_->setModel(sorted);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->setDefaultSectionSize(22);
-  table_->horizontalHeader()->setSortIndicator(9, Qt::AscendingOrder);
+  table_->horizontalHeader()->setSortIndicator(kQColumn, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
   chart_ = new QChart;
   chart_->legend()->setAlignment(Qt::AlignBottom);
@@ -114,23 +121,24 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
+  layout->addWidget(forcedNote_);
   layout->addWidget(splitter, 1);
 
-  chooseExportPath_ = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("导出统计"), QString(),
-                                        QStringLiteral("CSV (*.csv)"));
-  };
+  chooseExportPath_ = [] { return QString(); };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
   tabs_.installEventFilter(this);
   followTabs();
+  fillTable();
 }
 
 StatsPage::~StatsPage() { stop(); }
 
-void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
+void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel& panel,
                                 PillarCalculator& calculator) {
   stop();
   rows_.clear();
+  forced_ = forcedFeatures(panel);
+  const bool yinYangSwap = panel.yinYangSwap;
   fillTable();
   if (workspace.results.recordCount() == 0) {
     note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
@@ -140,8 +148,10 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
   const FeatureCounts* kept =
       collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
   const unsigned generation = generation_;
+  pending_ = true;
   job_ = std::jthread(
       [this, &workspace, yinYangSwap, &calculator, kept, generation](const std::stop_token& stop) {
+        clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
         auto outcome = std::make_shared<Outcome>();
         outcome->yinYangSwap = yinYangSwap;
         try {
@@ -172,16 +182,33 @@ void StatsPage::startAfterQuery(const Workspace& workspace, bool yinYangSwap,
 
 void StatsPage::stop() {
   ++generation_;  // an outcome already on its way is not shown
+  pending_ = false;
   if (job_.joinable()) {
     job_.request_stop();
     job_.join();
   }
 }
 
+void StatsPage::pauseForEdit() {
+  interrupted_ = interrupted_ || pending_;
+  stop();
+}
+
+void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriving,
+                              PillarCalculator& calculator) {
+  if (interrupted_) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
+  interrupted_ = false;
+  if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
+  IndexedChartFeatures source(calculator, collectionSwap_);
+  subtractCounts(*collection_, *countFeatures(leaving, source));
+  addCounts(*collection_, *countFeatures(arriving, source));
+}
+
 void StatsPage::reset() {
   stop();
   collection_.reset();
   rows_.clear();
+  forced_ = {};
   fillTable();
   note_->setText(noQueryText());
 }
@@ -192,6 +219,7 @@ void StatsPage::finishPending() {
 }
 
 void StatsPage::show(const Outcome& outcome) {
+  pending_ = false;
   if (!outcome.failure.isEmpty()) {
     note_->setText(QStringLiteral("统计失败：") + outcome.failure);
     return;
@@ -204,23 +232,48 @@ void StatsPage::show(const Outcome& outcome) {
   fillTable();
   const FeatureStat& any = rows_.front();
   note_->setText(
-      QStringLiteral("符合数：%1  全部：%2  特征：%3  （q < 0.05 的特征：表中粗体，图中 *）")
+      QStringLiteral(
+          "符合条件：%1 个命例  全部：%2 个命例  特征：%3  （q < 0.05 的特征：表中粗体，图中 *）")
           .arg(any.n)
           .arg(any.N)
-          .arg(rows_.size()));
+          .arg(comparedRows().size()));
 }
+
+// A feature the conditions force, and that the matches have or lack
+// accordingly: the second test keeps a feature the first names wrongly in
+// the table.
+bool StatsPage::isForced(const FeatureStat& stat) const {
+  return (stat.k == stat.n && forced_.present.contains(stat.feature)) ||
+         (stat.k == 0 && forced_.absent.contains(stat.feature));
+}
+
+std::vector<FeatureStat> StatsPage::comparedRows() const {
+  std::vector<FeatureStat> compared;
+  for (const FeatureStat& stat : rows_) {
+    if (!isForced(stat)) compared.push_back(stat);
+  }
+  return compared;
+}
+
+std::vector<FeatureStat> StatsPage::forcedRows() const {
+  std::vector<FeatureStat> forced;
+  for (const FeatureStat& stat : rows_) {
+    if (isForced(stat)) forced.push_back(stat);
+  }
+  return forced;
+}
+
+std::vector<FeatureStat> StatsPage::chartedRows() const { return comparedRows(); }
 
 void StatsPage::fillTable() {
   model_->removeRows(0, model_->rowCount());
-  for (const FeatureStat& stat : rows_) {
-    const std::vector<std::string> cells = statsCells(stat);
+  for (const FeatureStat& stat : comparedRows()) {
     QList<QStandardItem*> items;
-    for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
-      auto* item = new QStandardItem(column == 0 ? toQString(cells[0])
-                                                 : QString::fromStdString(cells[column]));
-      item->setData(sortValue(stat, column), kSortRole);
+    for (int column = 0; column < kStatsColumnCount; ++column) {
+      auto* item = new QStandardItem(statsCellText(stat, column));
+      item->setData(statsSortValue(stat, column), kSortRole);
       if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (column == 0 && stat.q < kMarkedBelowQ) {
+      if (column == kFeatureColumn && stat.q < kMarkedBelowQ) {
         QFont bold = item->font();
         bold.setBold(true);
         item->setFont(bold);
@@ -230,13 +283,30 @@ void StatsPage::fillTable() {
     model_->appendRow(items);
   }
   table_->resizeColumnsToContents();
-  showFeatureBars(*chart_, rows_);
+  const std::vector<FeatureStat> forced = forcedRows();
+  forcedNote_->setVisible(!forced.empty());
+  if (!forced.empty()) forcedNote_->setText(forcedText(forced));
+  showFeatureBars(*chart_, chartedRows());
   export_->setEnabled(!rows_.empty());
 }
 
-bool StatsPage::exportTo(const QString& csvPath) {
+// The chart drawn afresh at the export's size, its texts scaled with it,
+// rather than the page's small chart enlarged.
+QImage StatsPage::exportPicture() const {
+  auto* chart = new QChart;
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setBackgroundRoundness(0);
+  QChartView view(chart);
+  view.setRenderHint(QPainter::Antialiasing);
+  view.resize(kExportPictureSize);
+  showFeatureBars(*chart, chartedRows(), 2.0);
+  return view.grab().toImage();
+}
+
+bool StatsPage::exportTo(QString csvPath) {
+  if (QFileInfo(csvPath).suffix().isEmpty()) csvPath += QStringLiteral(".csv");
   QString pngPath = csvPath;
-  if (pngPath.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) pngPath.chop(4);
+  pngPath.chop(QFileInfo(csvPath).suffix().size() + 1);
   pngPath += QStringLiteral(".png");
   QFile csv(csvPath);
   const std::string text = statsCsv(rows_);
@@ -244,12 +314,15 @@ bool StatsPage::exportTo(const QString& csvPath) {
       csv.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
       csv.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
   csv.close();
-  const bool pngWritten = csvWritten && chartView_->grab().save(pngPath, "PNG");
+  const bool pngWritten = csvWritten && exportPicture().save(pngPath, "PNG");
   if (!pngWritten) {
-    QMessageBox::warning(this, QStringLiteral("导出统计"),
-                         QStringLiteral("无法写入文件：") + (csvWritten ? pngPath : csvPath));
+    QMessageBox::warning(this, QStringLiteral("错误："),
+                         QStringLiteral("无法写入文件：") +
+                             QDir::toNativeSeparators(csvWritten ? pngPath : csvPath));
+    return false;
   }
-  return pngWritten;
+  emit exported(csvPath, pngPath);
+  return true;
 }
 
 void StatsPage::exportChosen() {

@@ -8,6 +8,7 @@
 
 #include "caption_button.h"
 #include "lined_label.h"
+#include "whole_text_label.h"
 
 namespace bazi::ui {
 namespace {
@@ -28,6 +29,11 @@ QLabel* placeLabel(QWidget& parent, const QString& name, const QString& text, QR
 LinedLabel* placeLinedLabel(QWidget& parent, const QString& name, const QString& text,
                             QRect geometry) {
   return place(new LinedLabel(text, &parent), name, geometry);
+}
+
+WholeTextLabel* placeWholeTextLabel(QWidget& parent, const QString& name, QRect geometry,
+                                    int room) {
+  return place(new WholeTextLabel(parent, room), name, geometry);
 }
 
 QPushButton* placeButton(QWidget& parent, const QString& name, const QString& caption,

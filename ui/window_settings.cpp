@@ -1,11 +1,14 @@
 #include "window_settings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTableView>
+#include <algorithm>
 
 #include "chart_table_model.h"
 
@@ -29,18 +32,45 @@ void rememberFolderOf(const QString& key, const QString& chosenFile) {
   store().setValue(folderKey(key), QFileInfo(chosenFile).absolutePath());
 }
 
-std::optional<WindowPlace> rememberedWindowPlace() {
-  const QSettings settings = store();
-  const QPoint position = settings.value(QStringLiteral("window/position")).toPoint();
-  const QSize size = settings.value(QStringLiteral("window/outerSize")).toSize();
-  if (!settings.contains(QStringLiteral("window/position")) || !size.isValid()) return {};
-  return WindowPlace{position, size};
+QString documentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
-void rememberWindowPlace(const WindowPlace& place) {
+QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix) {
+  const QString name = stem + QLatin1Char('-') +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
+                       QLatin1Char('.') + suffix;
+  return QDir(rememberedFolder(key, documentsFolder())).filePath(name);
+}
+
+KeptWindowGeometry rememberedWindowGeometry() {
+  const QSettings settings = store();
+  const QList<QVariant> frame = settings.value(QStringLiteral("window/frame")).toList();
+  KeptWindowGeometry kept{settings.value(QStringLiteral("window/geometry")).toByteArray(), {}};
+  if (frame.size() == 4) {
+    kept.frame = QMargins(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+  }
+  return kept;
+}
+
+// The place and outer size kept by earlier versions went wrong under a window
+// manager; they are dropped.
+void rememberWindowGeometry(const KeptWindowGeometry& kept) {
   QSettings settings = store();
-  settings.setValue(QStringLiteral("window/position"), place.position);
-  settings.setValue(QStringLiteral("window/outerSize"), place.outerSize);
+  settings.setValue(QStringLiteral("window/geometry"), kept.geometry);
+  const QMargins& m = kept.frame;
+  settings.setValue(QStringLiteral("window/frame"),
+                    QList<QVariant>{m.left(), m.top(), m.right(), m.bottom()});
+  settings.remove(QStringLiteral("window/position"));
+  settings.remove(QStringLiteral("window/outerSize"));
+}
+
+QRect fittedInto(QRect frame, QRect available) {
+  frame.setSize(frame.size().boundedTo(available.size()));
+  frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
+  frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
+  return frame;
 }
 
 DraggedColumnWidths::DraggedColumnWidths(QTableView& grid, const QString& key)

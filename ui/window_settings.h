@@ -3,12 +3,12 @@
 // the last folder of each file dialog, and the column widths a user dragged.
 // The conditions are never kept here; they live in the files a user saves.
 
+#include <QByteArray>
+#include <QMargins>
 #include <QObject>
-#include <QPoint>
-#include <QSize>
+#include <QRect>
 #include <QString>
 #include <map>
-#include <optional>
 
 class QTableView;
 
@@ -23,12 +23,27 @@ namespace bazi::ui {
 QString rememberedFolder(const QString& key, const QString& fallback);
 void rememberFolderOf(const QString& key, const QString& chosenFile);
 
-struct WindowPlace {
-  QPoint position;
-  QSize outerSize;
+// The user's documents folder when there is one, else the home folder.
+QString documentsFolder();
+// Where an export's dialog starts: the folder the dialog `key` last used
+// (else the documents folder) and a name of `stem`, the time and `suffix`:
+// ".../查询结果-20261213-1530.csv".
+QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix);
+
+// The window's place, size and state as QWidget::saveGeometry gave them
+// (empty when none is kept), for QWidget::restoreGeometry, which knows the
+// window manager's frame; and that frame's margins around the window, which
+// are unknown at the next start until the window is shown.
+struct KeptWindowGeometry {
+  QByteArray geometry;
+  QMargins frame;
 };
-std::optional<WindowPlace> rememberedWindowPlace();
-void rememberWindowPlace(const WindowPlace& place);
+KeptWindowGeometry rememberedWindowGeometry();
+void rememberWindowGeometry(const KeptWindowGeometry& kept);
+
+// `frame` made no larger than `available` and moved as little as it takes
+// to lie inside it.
+QRect fittedInto(QRect frame, QRect available);
 
 // The widths a user gave the columns of one grid by dragging their edges.
 // They win over the widths a fill sets, now and in later runs.

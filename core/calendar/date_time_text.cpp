@@ -68,14 +68,18 @@ DateTimeReading checked(const CivilDateTime& t) {
   return {true, t, {}};
 }
 
-// "2001-06-29 02:30[:SS]" or "2001/6/29 2:30[:SS]".
-DateTimeReading readNumericForm(Scanner& s, char separator) {
+// "2001-06-29 02:30[:SS]", "2001/6/29 2:30[:SS]", "2001.6.29 2:30[:SS]",
+// "2001-06-29T02:30".
+DateTimeReading readNumericForm(Scanner& s, char separator, TimeOfDay time) {
   CivilDateTime t;
   const std::string_view sep(&separator, 1);
   if (!s.number(t.month, 2) || !s.literal(sep) || !s.number(t.day, 2)) {
     return refused("not a date-time");
   }
-  if (s.atEnd()) return refused("a date without a time of day");
+  if (s.atEnd()) {
+    if (time == TimeOfDay::Optional) return {true, t, {}};
+    return refused("a date without a time of day");
+  }
   if (s.blanks() == 0 && !s.literal("T")) return refused("not a date-time");
   if (!s.number(t.hour, 2) || !s.literal(":") || !s.exactDigits(t.minute, 2)) {
     return refused("not a time of day");
@@ -86,13 +90,16 @@ DateTimeReading readNumericForm(Scanner& s, char separator) {
 }
 
 // "2001年6月29日2时30分[S秒]".
-DateTimeReading readChineseForm(Scanner& s) {
+DateTimeReading readChineseForm(Scanner& s, TimeOfDay time) {
   CivilDateTime t;
   if (!s.number(t.month, 2) || !s.literal("月") || !s.number(t.day, 2) || !s.literal("日")) {
     return refused("not a date-time");
   }
   s.blanks();
-  if (s.atEnd()) return refused("a date without a time of day");
+  if (s.atEnd()) {
+    if (time == TimeOfDay::Optional) return {true, t, {}};
+    return refused("a date without a time of day");
+  }
   if (!s.number(t.hour, 2) || !(s.literal("时") || s.literal("點") || s.literal("点"))) {
     return refused("not a time of day");
   }
@@ -108,18 +115,20 @@ DateTimeReading readChineseForm(Scanner& s) {
 
 }  // namespace
 
-DateTimeReading readDateTime(std::string_view text) {
+DateTimeReading readDateTime(std::string_view text, TimeOfDay time) {
   Scanner s(trimmed(text));
   if (s.atEnd()) return refused("empty");
   int year = 0;
   if (!s.exactDigits(year, 4)) return refused("not a date-time");
   DateTimeReading reading;
   if (s.literal("-")) {
-    reading = readNumericForm(s, '-');
+    reading = readNumericForm(s, '-', time);
   } else if (s.literal("/")) {
-    reading = readNumericForm(s, '/');
+    reading = readNumericForm(s, '/', time);
+  } else if (s.literal(".")) {
+    reading = readNumericForm(s, '.', time);
   } else if (s.literal("年")) {
-    reading = readChineseForm(s);
+    reading = readChineseForm(s, time);
   } else {
     return refused("not a date-time");
   }

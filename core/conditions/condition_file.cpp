@@ -14,35 +14,62 @@ namespace {
 
 using Json = nlohmann::json;
 
-[[noreturn]] void fail(const std::string& message) { throw ConditionFileError(message); }
+[[noreturn]] void fail(const std::string& message, ConditionMistake mistake,
+                       const std::string& field = {}) {
+  ConditionFileError error(message, mistake);
+  error.field = field;
+  throw error;
+}
+
+// A mistake in row k of `group` (k 0: in the group, no row yet).
+[[noreturn]] void failInRow(const std::string& message, ConditionMistake mistake, Group group,
+                            int k, const std::string& field = {}, const std::string& value = {}) {
+  ConditionFileError error(message, mistake);
+  error.group = group;
+  error.inGroup = true;
+  error.row = k;
+  error.field = field;
+  error.value = value;
+  throw error;
+}
 
 std::string rowName(char letter, int k) { return std::string(1, letter) + std::to_string(k); }
 
 Group groupFromLetter(const Json& entry, size_t index) {
   const auto it = entry.find("group");
   if (it == entry.end() || !it->is_string() || it->get<std::string>().size() != 1) {
-    fail("rows[" + std::to_string(index) + "]: \"group\" must be one of A, B, C, D, E, F, G, H");
+    ConditionFileError error(
+        "rows[" + std::to_string(index) + "]: \"group\" must be one of A, B, C, D, E, F, G, H",
+        ConditionMistake::NoSuchGroup);
+    if (it != entry.end()) error.value = it->is_string() ? it->get<std::string>() : it->dump();
+    throw error;
   }
   const char letter = it->get<std::string>()[0];
   for (Group g : kAllGroups) {
     if (groupInfo(g).letter == letter) return g;
   }
-  fail("rows[" + std::to_string(index) + "]: unknown group \"" +
-       shown::text(it->get<std::string>()) + "\"; the groups are A, B, C, D, E, F, G, H");
+  ConditionFileError error("rows[" + std::to_string(index) + "]: unknown group \"" +
+                               shown::text(it->get<std::string>()) +
+                               "\"; the groups are A, B, C, D, E, F, G, H",
+                           ConditionMistake::NoSuchGroup);
+  error.value = it->get<std::string>();
+  throw error;
 }
 
 int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
   const auto it = entry.find("row");
   if (it == entry.end() || !it->is_number_integer()) {
-    fail("rows[" + std::to_string(index) + "]: \"row\" must be a whole number");
+    failInRow("rows[" + std::to_string(index) + "]: \"row\" must be a whole number",
+              ConditionMistake::WrongShape, info.group, 0, "row");
   }
   // Compared at full width: a number beyond int must not wrap onto a row.
   const bool inRange = it->is_number_unsigned()
                            ? it->get<uint64_t>() - 1 < static_cast<uint64_t>(info.rowCount)
                            : it->get<int64_t>() >= 1 && it->get<int64_t>() <= info.rowCount;
   if (!inRange) {
-    fail("rows[" + std::to_string(index) + "]: group " + std::string(1, info.letter) +
-         " has rows 1 to " + std::to_string(info.rowCount) + ", not " + it->dump());
+    failInRow("rows[" + std::to_string(index) + "]: group " + std::string(1, info.letter) +
+                  " has rows 1 to " + std::to_string(info.rowCount) + ", not " + it->dump(),
+              ConditionMistake::NoSuchRow, info.group, 0, "row", it->dump());
   }
   return it->get<int>();
 }
@@ -56,43 +83,64 @@ bool groupHasField(const GroupInfo& info, const std::string& field) {
   return false;
 }
 
-std::string textField(const Json& value, const std::string& where) {
-  if (!value.is_string()) fail(where + " must be a text");
+std::string textField(const Json& value, const std::string& where, Group group, int k,
+                      const std::string& field) {
+  if (!value.is_string()) {
+    failInRow(where + " must be a text", ConditionMistake::WrongShape, group, k, field);
+  }
   return gbk::fromUtf8(value.get<std::string>());
 }
 
 void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
-  if (!entry.is_object()) fail("rows[" + std::to_string(index) + "] must be an object");
+  if (!entry.is_object()) {
+    fail("rows[" + std::to_string(index) + "] must be an object", ConditionMistake::WrongShape,
+         "rows");
+  }
   const Group group = groupFromLetter(entry, index);
   const GroupInfo& info = groupInfo(group);
   const int k = rowNumber(entry, index, info);
   const std::string name = "row " + rowName(info.letter, k);
   for (const auto& [field, value] : entry.items()) {
     if (!groupHasField(info, field))
-      fail(name + ": group " + std::string(1, info.letter) + " has no field \"" +
-           shown::text(field) + "\"");
+      failInRow(name + ": group " + std::string(1, info.letter) + " has no field \"" +
+                    shown::text(field) + "\"",
+                ConditionMistake::UnknownField, group, k, field);
   }
-  if (!entry.contains("subject")) fail(name + ": \"subject\" is missing");
+  if (!entry.contains("subject")) {
+    failInRow(name + ": \"subject\" is missing", ConditionMistake::MissingSubject, group, k,
+              "subject");
+  }
   static constexpr std::pair<const char*, RowField> kChoices[] = {{"subject", RowField::Subject},
                                                                   {"position", RowField::Position},
                                                                   {"count", RowField::Count},
                                                                   {"reveal", RowField::Reveal}};
-  try {
-    for (const auto& [field, rowField] : kChoices) {
-      if (entry.contains(field)) {
-        setRowChoice(panel, group, k, rowField, textField(entry[field], name + " " + field));
-      }
+  for (const auto& [field, rowField] : kChoices) {
+    if (!entry.contains(field)) continue;
+    const std::string text = textField(entry[field], name + " " + field, group, k, field);
+    try {
+      setRowChoice(panel, group, k, rowField, text);
+    } catch (const ChoiceError& e) {
+      ConditionFileError error(e.what(), ConditionMistake::NotAnItem);
+      error.group = group;
+      error.inGroup = true;
+      error.row = k;
+      error.field = field;
+      error.value = gbk::toUtf8(text);
+      error.list = e.list;
+      throw error;
     }
-    for (const char* flag : {"notRevealed", "noHiddenStem"}) {
-      if (!entry.contains(flag)) continue;
-      if (!entry[flag].is_boolean()) fail(name + " " + flag + " must be true or false");
-      setRowFlag(panel, group, k, flag, entry[flag].get<bool>());
+  }
+  for (const char* flag : {"notRevealed", "noHiddenStem"}) {
+    if (!entry.contains(flag)) continue;
+    if (!entry[flag].is_boolean()) {
+      failInRow(name + " " + flag + " must be true or false", ConditionMistake::WrongShape, group,
+                k, flag);
     }
-  } catch (const ChoiceError& e) {
-    fail(e.what());
+    setRowFlag(panel, group, k, flag, entry[flag].get<bool>());
   }
   if (panel.row(group, k).subject == 0 && entry.size() > 3) {
-    fail(name + ": a row whose subject is \"-\" takes no other choice");
+    failInRow(name + ": a row whose subject is \"-\" takes no other choice",
+              ConditionMistake::ChoicesWithoutSubject, group, k);
   }
 }
 
@@ -100,21 +148,27 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
 
 ConditionPanel readConditions(std::string_view utf8Json) {
   Json doc = Json::parse(utf8Json, nullptr, false);
-  if (doc.is_discarded()) fail("the conditions are not valid JSON");
-  if (!doc.is_object()) fail("the conditions must be a JSON object");
+  if (doc.is_discarded()) fail("the conditions are not valid JSON", ConditionMistake::NotJson);
+  if (!doc.is_object()) {
+    fail("the conditions must be a JSON object", ConditionMistake::WrongShape);
+  }
   for (const auto& [key, value] : doc.items()) {
     if (key != "yinYangSwap" && key != "info" && key != "rows") {
-      fail("unknown field \"" + shown::text(key) + "\"");
+      fail("unknown field \"" + shown::text(key) + "\"", ConditionMistake::UnknownField, key);
     }
   }
   ConditionPanel panel;
   if (doc.contains("yinYangSwap")) {
-    if (!doc["yinYangSwap"].is_boolean()) fail("\"yinYangSwap\" must be true or false");
+    if (!doc["yinYangSwap"].is_boolean()) {
+      fail("\"yinYangSwap\" must be true or false", ConditionMistake::WrongShape, "yinYangSwap");
+    }
     panel.yinYangSwap = doc["yinYangSwap"].get<bool>();
   }
   if (doc.contains("info")) readInfoFields(doc["info"], panel);
   if (doc.contains("rows")) {
-    if (!doc["rows"].is_array()) fail("\"rows\" must be a list");
+    if (!doc["rows"].is_array()) {
+      fail("\"rows\" must be a list", ConditionMistake::WrongShape, "rows");
+    }
     std::set<std::pair<Group, int>> seen;
     for (size_t i = 0; i < doc["rows"].size(); ++i) {
       const Json& entry = doc["rows"][i];
@@ -122,7 +176,8 @@ ConditionPanel readConditions(std::string_view utf8Json) {
       const Group group = groupFromLetter(entry, i);
       const int k = entry["row"].get<int>();
       if (!seen.insert({group, k}).second) {
-        fail("row " + rowName(groupInfo(group).letter, k) + " is given twice");
+        failInRow("row " + rowName(groupInfo(group).letter, k) + " is given twice",
+                  ConditionMistake::GivenTwice, group, k);
       }
     }
   }
@@ -138,7 +193,8 @@ std::string writeConditions(const ConditionPanel& panel) {
       if (row.subject == 0) continue;
       if (!info.subjects.contains(row.subject) || !info.positions.contains(row.position) ||
           !info.counts.contains(row.count)) {
-        fail("row " + rowName(info.letter, k) + " holds a choice outside its lists");
+        failInRow("row " + rowName(info.letter, k) + " holds a choice outside its lists",
+                  ConditionMistake::NotWritable, group, k);
       }
       Json entry = {{"group", std::string(1, info.letter)},
                     {"row", k},

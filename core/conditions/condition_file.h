@@ -22,10 +22,37 @@
 
 namespace bazi {
 
-// what() is a UTF-8 message naming the row and field at fault.
+// What is wrong with a conditions file, for a message in the user's own words.
+enum class ConditionMistake {
+  NotJson,
+  WrongShape,    // `field` is not an object, list, text, number or truth value as it must be
+  UnknownField,  // `field` is no field there
+  NoSuchGroup,   // `value` names no group
+  NoSuchRow,     // the group has no row `value`
+  MissingSubject,
+  NotAnItem,  // `value` is not among the choices `list` of `field`
+  ChoicesWithoutSubject,
+  GivenTwice,
+  TooManyKeywords,  // `value` keywords for `field`, which takes `most`
+  NotAGender,       // `value` for 性别
+  NotWritable,      // the panel holds what no file can say
+};
+
+// what() is a UTF-8 message in English naming the row and field at fault;
+// the members say the same for a message in another language.
 class ConditionFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ConditionFileError(const std::string& what, ConditionMistake mistake)
+      : std::runtime_error(what), mistake(mistake) {}
+
+  ConditionMistake mistake;
+  Group group = Group::ChartElements;  // the group at fault, when `inGroup`
+  bool inGroup = false;
+  int row = 0;        // the row at fault, 0 for none
+  std::string field;  // as the file names it: "subject", "count", "性别", … (UTF-8)
+  std::string value;  // the text or number at fault (UTF-8)
+  const ChoiceList* list = nullptr;
+  int most = 0;
 };
 
 ConditionPanel readConditions(std::string_view utf8Json);

@@ -35,8 +35,12 @@ const ChoiceList& infoFieldList(InfoField field) {
       return GenderList;
     case InfoField::Education:
       return EducationList;
-    default:
+    case InfoField::Occupation1:
+    case InfoField::Occupation2:
+    case InfoField::Occupation3:
       return OccupationList;
+    default:
+      return EventList;
   }
 }
 

@@ -56,6 +56,8 @@ struct ConditionRow {
   bool noHiddenStem = false;                         // "藏干无", group C
   int element = 0;    // group I: index into RelationElementList; 0 = "-", any
   int reference = 0;  // group J: index into StageReferenceList; 0 = "日主"
+
+  bool operator==(const ConditionRow&) const = default;
 };
 
 // ---- Groups -------------------------------------------------------------
@@ -96,7 +98,8 @@ enum class InfoField {
   Event5
 };
 inline constexpr int kInfoFieldCount = 10;
-// The list an information combo offers: GenderList, EducationList or OccupationList.
+// The list an information combo offers: GenderList, EducationList,
+// OccupationList or EventList.
 const ChoiceList& infoFieldList(InfoField field);
 
 class ConditionPanel {  // initial state as the panel at window creation
@@ -114,6 +117,8 @@ class ConditionPanel {  // initial state as the panel at window creation
   // set information fields.
   int conditionCount() const;
 
+  bool operator==(const ConditionPanel&) const = default;
+
  private:
   std::array<ConditionRow, kRowCount> rows_{};
 };
@@ -128,6 +133,9 @@ enum class RowField { Subject, Position, Count, Reveal, Element, Reference };
 class ChoiceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // When the text is not in the row's list: that list, and the text (GBK).
+  const ChoiceList* list = nullptr;
+  std::string text;
 };
 
 void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,

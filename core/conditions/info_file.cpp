@@ -30,7 +30,13 @@ constexpr InfoEntry kOccupations{u8"职业", InfoField::Occupation1, 3};
 constexpr InfoEntry kEvents{u8"事件", InfoField::Event1, 5};
 constexpr InfoEntry kEntries[] = {kGender, kEducation, kOccupations, kEvents};
 
-[[noreturn]] void fail(const std::string& message) { throw ConditionFileError(message); }
+[[noreturn]] void fail(const std::string& message, ConditionMistake mistake,
+                       const std::string& field = "info", const std::string& value = {}) {
+  ConditionFileError error(message, mistake);
+  error.field = field;
+  error.value = value;
+  throw error;
+}
 
 std::string fieldName(const InfoEntry& entry) { return "info \"" + utf8(entry.key) + "\""; }
 
@@ -40,24 +46,34 @@ std::string& comboText(ConditionPanel& panel, const InfoEntry& entry, int k) {
 
 void readGender(const Json& value, ConditionPanel& panel) {
   if (!value.is_string() || (value != utf8(u8"男") && value != utf8(u8"女"))) {
-    fail(fieldName(kGender) + utf8(u8" must be \"男\" or \"女\""));
+    fail(fieldName(kGender) + utf8(u8" must be \"男\" or \"女\""), ConditionMistake::NotAGender,
+         utf8(kGender.key), value.is_string() ? value.get<std::string>() : value.dump());
   }
   comboText(panel, kGender, 0) = gbk::fromUtf8(value.get<std::string>());
 }
 
 void readEducation(const Json& value, ConditionPanel& panel) {
-  if (!value.is_string()) fail(fieldName(kEducation) + " must be a text");
+  if (!value.is_string()) {
+    fail(fieldName(kEducation) + " must be a text", ConditionMistake::WrongShape,
+         utf8(kEducation.key));
+  }
   comboText(panel, kEducation, 0) = gbk::fromUtf8(value.get<std::string>());
 }
 
 void readKeywords(const Json& value, const InfoEntry& entry, ConditionPanel& panel) {
   const auto isText = [](const Json& item) { return item.is_string(); };
   if (!value.is_array() || !std::all_of(value.begin(), value.end(), isText)) {
-    fail(fieldName(entry) + " must be a list of texts");
+    fail(fieldName(entry) + " must be a list of texts", ConditionMistake::WrongShape,
+         utf8(entry.key));
   }
   if (value.size() > static_cast<size_t>(entry.combos)) {
-    fail(fieldName(entry) + " takes at most " + std::to_string(entry.combos) + " keywords, not " +
-         std::to_string(value.size()));
+    ConditionFileError error(fieldName(entry) + " takes at most " + std::to_string(entry.combos) +
+                                 " keywords, not " + std::to_string(value.size()),
+                             ConditionMistake::TooManyKeywords);
+    error.field = utf8(entry.key);
+    error.value = std::to_string(value.size());
+    error.most = entry.combos;
+    throw error;
   }
   for (size_t k = 0; k < value.size(); ++k) {
     comboText(panel, entry, static_cast<int>(k)) = gbk::fromUtf8(value[k].get<std::string>());
@@ -84,7 +100,7 @@ Json setTexts(const ConditionPanel& panel, const InfoEntry& entry) {
 }  // namespace
 
 void readInfoFields(const Json& info, ConditionPanel& panel) {
-  if (!info.is_object()) fail("\"info\" must be an object");
+  if (!info.is_object()) fail("\"info\" must be an object", ConditionMistake::WrongShape);
   for (const auto& [key, value] : info.items()) {
     if (key == utf8(kGender.key)) {
       readGender(value, panel);
@@ -95,7 +111,8 @@ void readInfoFields(const Json& info, ConditionPanel& panel) {
     } else if (key == utf8(kEvents.key)) {
       readKeywords(value, kEvents, panel);
     } else {
-      fail("info: unknown field \"" + key + "\"; the fields are " + listOfKeys());
+      fail("info: unknown field \"" + key + "\"; the fields are " + listOfKeys(),
+           ConditionMistake::UnknownField, key);
     }
   }
 }
@@ -108,7 +125,9 @@ Json writeInfoFields(const ConditionPanel& panel) {
   }
   if (info.contains(utf8(kGender.key)) && info[utf8(kGender.key)] != utf8(u8"男") &&
       info[utf8(kGender.key)] != utf8(u8"女")) {
-    fail(fieldName(kGender) + utf8(u8" holds neither \"男\" nor \"女\""));
+    fail(fieldName(kGender) + utf8(u8" holds neither \"男\" nor \"女\""),
+         ConditionMistake::NotAGender, utf8(kGender.key),
+         info[utf8(kGender.key)].get<std::string>());
   }
   for (const InfoEntry& entry : {kOccupations, kEvents}) {
     Json texts = setTexts(panel, entry);

@@ -90,8 +90,12 @@ void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,
   const ChoiceList& list = listOf(info, k, field);
   const int index = findItem(list, gbkText);
   if (index < 0) {
-    fail(rowName(info, k) + " " + fieldName(field) + ": \"" + shown::text(gbk::toUtf8(gbkText)) +
-         "\" is not an item of " + std::string(list.name) + "; the items are " + quotedItems(list));
+    ChoiceError error(rowName(info, k) + " " + fieldName(field) + ": \"" +
+                      shown::text(gbk::toUtf8(gbkText)) + "\" is not among the choices " +
+                      quotedItems(list));
+    error.list = &list;
+    error.text = gbkText;
+    throw error;
   }
   switch (field) {
     case RowField::Subject:

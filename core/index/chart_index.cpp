@@ -87,11 +87,13 @@ void ChartIndex::build(const RecordTable& records) {
   genders_.clear();
   indexedCount_ = 0;
   tableResets_ = records.resetCount();
+  tableEdits_ = records.editCount();
   update(records);
 }
 
 void ChartIndex::update(const RecordTable& records) {
-  if (records.resetCount() != tableResets_ || records.recordCount() < charts_.size()) {
+  if (records.resetCount() != tableResets_ || records.editCount() != tableEdits_ ||
+      records.recordCount() < charts_.size()) {
     build(records);
     return;
   }
@@ -100,11 +102,52 @@ void ChartIndex::update(const RecordTable& records) {
 }
 
 const IndexedChart* ChartIndex::entryOf(const RecordTable& records, size_t i) const {
-  if (records.resetCount() != tableResets_ || i == 0 || i > charts_.size()) return nullptr;
+  if (records.resetCount() != tableResets_ || records.editCount() != tableEdits_ || i == 0 ||
+      i > charts_.size()) {
+    return nullptr;
+  }
   return &charts_[i - 1];
 }
 
+bool ChartIndex::followsOneEdit(const RecordTable& records) const {
+  return records.resetCount() == tableResets_ && records.editCount() == tableEdits_ + 1;
+}
+
+// A record past the charts indexed so far is left to the next update, which
+// appends it with the rest.
+void ChartIndex::recordReplaced(const RecordTable& records, size_t i) {
+  if (!followsOneEdit(records)) return build(records);
+  tableEdits_ = records.editCount();
+  if (i > charts_.size()) return;
+  indexedCount_ -= charts_[i - 1].indexed;
+  charts_[i - 1] = entryFor(records.recordAt(i));
+  indexedCount_ += charts_[i - 1].indexed;
+}
+
+void ChartIndex::recordInserted(const RecordTable& records, size_t i) {
+  if (!followsOneEdit(records)) return build(records);
+  tableEdits_ = records.editCount();
+  if (i > charts_.size() + 1) return;
+  const IndexedChart chart = entryFor(records.recordAt(i));
+  charts_.insert(charts_.begin() + static_cast<std::ptrdiff_t>(i - 1), chart);
+  indexedCount_ += chart.indexed;
+}
+
+void ChartIndex::recordRemoved(const RecordTable& records, size_t i) {
+  if (!followsOneEdit(records)) return build(records);
+  tableEdits_ = records.editCount();
+  if (i > charts_.size()) return;
+  indexedCount_ -= charts_[i - 1].indexed;
+  charts_.erase(charts_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+}
+
 void ChartIndex::append(RecordView record) {
+  const IndexedChart chart = entryFor(record);
+  indexedCount_ += chart.indexed;
+  charts_.push_back(chart);
+}
+
+IndexedChart ChartIndex::entryFor(RecordView record) {
   IndexedChart chart{};
   chart.indexed = readPillars(record.field(kChartField), chart.pillars) ? 1 : 0;
   const std::string_view gender = record.field(kGenderField);
@@ -119,8 +162,7 @@ void ChartIndex::append(RecordView record) {
     chart.gender = static_cast<uint8_t>(genders_.size());
     genders_.emplace_back(gender);
   }
-  indexedCount_ += chart.indexed;
-  charts_.push_back(chart);
+  return chart;
 }
 
 }  // namespace bazi

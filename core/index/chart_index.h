@@ -1,8 +1,9 @@
 #pragma once
 // The chart index: for every record whose chart is four stem-branch pairs
 // and nothing else, the four pairs as small numbers and the record's 性别 as
-// an entry of a short table, built once per load. A query reads these instead
-// of decomposing the chart; every other chart keeps the decomposition.
+// an entry of a short table, built once per load and kept in step with the
+// window's edits. A query reads these instead of decomposing the chart;
+// every other chart keeps the decomposition.
 //
 // An index requires external synchronization while it is built or updated; an index no one changes
 // is safe for concurrent access.
@@ -33,9 +34,15 @@ class ChartIndex {
  public:
   // Indexes every record of `records` (again, if it was built before).
   void build(const RecordTable& records);
-  // Indexes the records appended since the last build; a table emptied since
-  // is indexed anew.
+  // Indexes the records appended since the last build; a table emptied or
+  // edited since, other than as the three calls below were told, is indexed anew.
   void update(const RecordTable& records);
+  // Follow one edit of a single record of the table (ChartTable's
+  // replaceRecord, insertRecord, removeRecord), made just before, so that the
+  // window need not index a million charts again for it.
+  void recordReplaced(const RecordTable& records, size_t i);
+  void recordInserted(const RecordTable& records, size_t i);
+  void recordRemoved(const RecordTable& records, size_t i);
 
   size_t chartCount() const { return charts_.size(); }
   // How many charts read as four pairs.
@@ -63,11 +70,15 @@ class ChartIndex {
 
  private:
   void append(RecordView record);
+  IndexedChart entryFor(RecordView record);
+  // True when the index held the table as it was before its latest edit.
+  bool followsOneEdit(const RecordTable& records) const;
 
   std::vector<IndexedChart> charts_;
   std::vector<std::string> genders_;
   size_t indexedCount_ = 0;
   size_t tableResets_ = 0;  // the table's resetCount when it was indexed
+  size_t tableEdits_ = 0;   // and its editCount
 };
 
 }  // namespace bazi

@@ -45,10 +45,13 @@ constexpr std::array<Items, 30> kCounts8 = {"0",   "1",   "2",   "3",   "4",   "
                                             "非7", "非8", ">=2", ">=3", ">=4", ">=5", ">=6", "<=7",
                                             "<=6", "<=5", "<=4", "<=3", "<=2", "<=1"};
 constexpr std::array<Items, 3> kGenders = {"-", "男", "女"};
-constexpr std::array<Items, 10> kEducations = {"-",    "文盲", "小学", "初中", "中专",
-                                               "大专", "高中", "本科", "博士", "博士后"};
+constexpr std::array<Items, 11> kEducations = {"-",    "文盲", "小学", "初中", "中专",  "大专",
+                                               "高中", "本科", "硕士", "博士", "博士后"};
 constexpr std::array<Items, 8> kOccupations = {"-",    "银行", "警察", "职员",
                                                "医生", "服装", "建筑", "律师"};
+// Events of a life that collections record, as suggestions; any text may be typed.
+constexpr std::array<Items, 12> kEvents = {"-",    "结婚", "离婚", "生子", "升职", "出国",
+                                           "搬迁", "手术", "车祸", "破财", "丧亲", "退休"};
 constexpr std::array<Items, 5> kRevealCaptions = {"无限制", "透干", "虚浮", "通根", "不透"};
 
 constexpr std::array<Items, 15> kRelations = {
@@ -113,6 +116,7 @@ constinit const ChoiceList CountList8{"CountList8", kCounts8};
 constinit const ChoiceList GenderList{"GenderList", kGenders};
 constinit const ChoiceList EducationList{"EducationList", kEducations};
 constinit const ChoiceList OccupationList{"OccupationList", kOccupations};
+constinit const ChoiceList EventList{"EventList", kEvents};
 constinit const ChoiceList RevealList{"RevealList", kRevealCaptions};
 constinit const ChoiceList RelationList{"RelationList", kRelations};
 constinit const ChoiceList RelationPositionList{"RelationPositionList", kRelationPositions};

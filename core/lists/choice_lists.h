@@ -34,7 +34,8 @@ struct ChoiceList {
 
 extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaList,
     ChartPositionList, TenGodPositionList, PillarPositionList, StemPositionList, BranchPositionList,
-    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList;
+    CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList,
+    EventList;
 // The lists of the page "条件6—关系": the kinds of relation, their positions
 // (pairs, triples, "含…" a pillar) and elements; the growth stages and the
 // stems they are taken of; the 纳音.

@@ -264,6 +264,28 @@ std::optional<LiveCount> liveCountOf(const Workspace& workspace, const Condition
   return countConditions(workspace, panel, calculator, stop, *total, threads, cache);
 }
 
+bool followCharts(LiveCount& count, const LiveCount& leaving, const LiveCount& arriving) {
+  const size_t conditions = count.conditions.size();
+  // A count over no charts lists no conditions: it counts none of them.
+  const auto fits = [conditions](const LiveCount& part) {
+    return part.conditions.size() == conditions || (part.conditions.empty() && part.matches == 0);
+  };
+  if (!fits(leaving) || !fits(arriving) || leaving.matches > count.matches) return false;
+  const size_t matches = count.matches - leaving.matches + arriving.matches;
+  if (matches == 0 && count.matches != 0 && conditions >= 2) return false;
+  const auto part = [](const LiveCount& of, size_t i) {
+    return i < of.conditions.size() ? of.conditions[i] : CountedCondition{};
+  };
+  for (size_t i = 0; i < conditions; ++i) {
+    CountedCondition& c = count.conditions[i];
+    c.alone = c.alone - part(leaving, i).alone + part(arriving, i).alone;
+    c.without = matches == 0 ? c.without - part(leaving, i).without + part(arriving, i).without : 0;
+  }
+  count.matches = matches;
+  count.bestRemoval = bestRemovalOf(count);
+  return true;
+}
+
 const size_t* RowCountCache::find(const std::string& key) const {
   const auto found = counts_.find(key);
   return found == counts_.end() ? nullptr : &found->second;

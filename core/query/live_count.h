@@ -83,6 +83,13 @@ std::optional<LiveCount> countConditions(const Workspace& workspace, const Condi
                                          size_t matches, unsigned threads = 0,
                                          RowCountCache* cache = nullptr);
 
+// The count of a collection that lost the charts counted in `leaving` and
+// gained those counted in `arriving` (the same panel's counts over just those
+// charts), without walking the collection again: true when `count` could
+// follow, which it cannot when the matches drop to none (what each removal
+// would give is then not known).
+bool followCharts(LiveCount& count, const LiveCount& leaving, const LiveCount& arriving);
+
 // Both steps in turn.
 std::optional<LiveCount> liveCountOf(const Workspace& workspace, const ConditionPanel& panel,
                                      PillarCalculator& calculator, const std::stop_token& stop,

@@ -8,15 +8,16 @@
 
 namespace bazi {
 
-enum class MessageIcon { None, Error };
+// What a message tells, which decides its icon and title: a notice (an
+// outcome, or what to do first), a warning (something was left out), an
+// error (a command failed).
+enum class MessageKind { Notice, Warning, Error };
 
 class MessagePort {
  public:
   virtual ~MessagePort() = default;
-  // `text` and `caption` are GBK. An empty caption means the message box's
-  // default caption "信息：". The refusal box has no owner window.
-  virtual void showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                           bool ownedByMainWindow) = 0;
+  // `text` is GBK. The refusal box has no owner window.
+  virtual void showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) = 0;
 };
 
 class TabSwitcher {

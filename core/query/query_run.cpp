@@ -13,7 +13,6 @@
 namespace bazi {
 
 const std::string_view kNotLoadedMessage = "请先载入列表！";
-const std::string_view kNotLoadedCaption = "错误！";
 const std::string_view kNoConditionMessage = "未设置条件！";
 const std::string_view kNoMatchMessage = "没有找到符合条件的命例或条件冲突！";
 
@@ -77,11 +76,11 @@ void findMatches(Workspace& workspace, const ConditionPanel& panel, PillarCalcul
 
 void announceOutcome(int conditionCount, size_t matches, QueryPorts& ports) {
   if (conditionCount == 0) {
-    ports.messages.showMessage(kNoConditionMessage, {}, MessageIcon::Error, true);
+    ports.messages.showMessage(kNoConditionMessage, MessageKind::Notice, true);
   } else if (matches != 0) {
     ports.tabs.switchToTab(kResultsTab);
   } else {
-    ports.messages.showMessage(kNoMatchMessage, {}, MessageIcon::Error, true);
+    ports.messages.showMessage(kNoMatchMessage, MessageKind::Notice, true);
   }
 }
 
@@ -95,7 +94,7 @@ void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculato
 void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
               QueryPorts& ports, const QueryThreading& threading) {
   if (!queryAllowed(workspace.statusLabel)) {
-    ports.messages.showMessage(kNotLoadedMessage, kNotLoadedCaption, MessageIcon::None, false);
+    ports.messages.showMessage(kNotLoadedMessage, MessageKind::Notice, false);
     return;
   }
   workspace.statusLabel = labels::kQuerying;

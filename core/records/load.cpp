@@ -6,6 +6,8 @@
 #include "text/gbk_codec.h"
 
 namespace bazi {
+const std::string_view kReadInPartMark = "（未读完）";
+
 namespace {
 
 constexpr char kSeparator = std::filesystem::path::preferred_separator;
@@ -39,23 +41,38 @@ class ProgressReport {
   LoadCount count_;
 };
 
-void readDatabase(const std::string& path, RecordTable& records, LoadPorts& ports,
-                  ProgressReport& report, size_t& total, std::vector<std::string>& notRead) {
+// False when the file gave nothing.
+bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& ports,
+                  ProgressReport& report, size_t& total, std::vector<UnreadFile>& notRead) {
   const bool opened = ports.reader.open(path, kAccessPassword);
+  if (!opened) {
+    notRead.push_back({path, ports.reader.lastReason(), ports.reader.lastDetail()});
+    return false;
+  }
   const size_t count = ports.reader.recordCount();
+  const uint32_t file = target.collection.addFile({path, ports.reader.openedVersion(), true});
+  bool everyRowKnown = true;
   total += count;
   report.fileOpened(count);
   std::array<std::string_view, kFieldCount> fields;
   for (size_t j = 1; j <= count; ++j) {
     ports.reader.goToRecord(j);
     for (int k = 1; k <= kFieldCount; ++k) {
-      if (j == 1) records.writeTitle(k - 1);
+      if (j == 1) target.records.writeTitle(k - 1);
       fields[k - 1] = ports.reader.readField(k);
     }
-    records.appendRecord(fields);
+    target.records.appendRecord(fields);
+    const int64_t row = ports.reader.currentRow();
+    everyRowKnown = everyRowKnown && row != 0;
+    target.collection.append({file, row});
     report.recordRead();
   }
-  if (!opened || ports.reader.readFailed()) notRead.push_back(path);
+  const bool failed = ports.reader.readFailed();
+  if (failed || !everyRowKnown) target.collection.markNotReadWhole(file);
+  if (failed) {
+    notRead.push_back({path, UnreadReason::StoppedEarly, "stopped early: the file is damaged"});
+  }
+  return true;
 }
 
 }  // namespace
@@ -74,18 +91,21 @@ std::string treeTextOf(const std::string& path) {
 void loadRecords(const LoadTarget& target, LoadPorts& ports) {
   target.statusLabel = labels::kLoading;
   target.records.resetTable();
+  target.collection.clear();
   ports.fileList.removeAllItems();
   const std::vector<std::string> paths =
       ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
   if (!paths.empty()) {
     size_t total = 0;
-    std::vector<std::string> notRead;
+    std::vector<UnreadFile> notRead;
     ProgressReport report(ports.progress, paths.size());
     report.start();
     for (const std::string& path : paths) {
-      const std::string treeText = treeTextOf(path);
-      readDatabase(path, target.records, ports, report, total, notRead);
-      ports.fileList.addTopLevelItem(treeText);
+      if (readDatabase(path, target, ports, report, total, notRead)) {
+        const bool whole = notRead.empty() || notRead.back().path != path;
+        ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
+                                             : treeTextOf(path) + std::string(kReadInPartMark));
+      }
       ports.reader.close(path);
       report.fileDone();
     }

@@ -17,6 +17,8 @@ inline constexpr std::string_view kAccessPassword = "QarelPindoVext";
 inline constexpr std::string_view kDatabaseFilter = "(*.edb)|*.edb";
 // The load tells its progress port after every this many records of a file.
 inline constexpr size_t kLoadProgressStep = 4096;
+// After the tree text of a file read in part (GBK).
+extern const std::string_view kReadInPartMark;
 
 // The program folder, then 记录, then a separator (native encoding).
 std::string recordsFolder(const std::string& programFolder);
@@ -28,12 +30,15 @@ std::string treeTextOf(const std::string& path);
 // What a load writes: the records table and the two labels.
 struct LoadTarget {
   RecordTable& records;
+  Collection& collection;  // the files of `records` and each record's stored row
   std::string& statusLabel;
   std::string& countLabel;
 };
 
 // Empties the table, asks for files and appends every record of every chosen
-// file in file and record order; the labels tell the state and the count.
+// file in file and record order; the labels tell the state and the count. A
+// file that gives nothing is not listed in the tree view; the warnings port
+// names every file that gave nothing or not all, with its reason.
 void loadRecords(const LoadTarget& target, LoadPorts& ports);
 
 }  // namespace bazi

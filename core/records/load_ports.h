@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/collection.h"
+
 namespace bazi {
 
 // Paths are native file-system strings (UTF-8 here); texts are GBK.
@@ -33,6 +35,27 @@ class FileChooser {
                                                const std::string& initialFolder) = 0;
 };
 
+// Why a chosen file gave no charts, or not all of its charts.
+enum class UnreadReason {
+  Unreadable,         // the system refused to read it
+  Missing,            // there is no such file
+  NotAFile,           // a folder or a device
+  Empty,              // a file of no bytes
+  NotADatabase,       // not a database file at all
+  Damaged,            // a database file, damaged or cut off
+  InUse,              // another program is writing it
+  NotAChartDatabase,  // a database of another kind
+  UnknownVersion,     // a chart database of a later format
+  WrongPassword,
+  StoppedEarly,  // opened, but it turned out damaged while its charts were read
+};
+
+struct UnreadFile {
+  std::string path;
+  UnreadReason reason = UnreadReason::Unreadable;
+  std::string detail;  // the engine's own words, one line of UTF-8 (English)
+};
+
 // The record database engine, one current database at a time.
 class ChartDatabaseReader {
  public:
@@ -40,6 +63,9 @@ class ChartDatabaseReader {
   // Opens `path` as the current database. False when it cannot be read; the
   // record count is then 0.
   virtual bool open(const std::string& path, std::string_view password) = 0;
+  // Why the latest open failed.
+  virtual UnreadReason lastReason() const { return UnreadReason::Unreadable; }
+  virtual std::string lastDetail() const { return {}; }
   virtual size_t recordCount() = 0;
   // 1-based.
   virtual void goToRecord(size_t n) = 0;
@@ -50,11 +76,18 @@ class ChartDatabaseReader {
   // True when reading the current database stopped early because the file
   // turned out damaged; the records from there on read as empty.
   virtual bool readFailed() const { return false; }
+  // The stored row of the current record, as the file numbers it; 0 when the
+  // engine does not say (its records can then not be written back).
+  virtual int64_t currentRow() { return 0; }
+  // The state the current database was read in; unknown when the engine does
+  // not say.
+  virtual FileVersion openedVersion() { return {}; }
   virtual void close(const std::string& path) = 0;
   virtual void closeAll() = 0;
 };
 
-// The tree view 树型框1 listing the files of the last load.
+// The tree view 树型框1 listing the files of the last load: the files that
+// were read, and those read in part (marked), never those that gave nothing.
 class FileListView {
  public:
   virtual ~FileListView() = default;
@@ -63,11 +96,12 @@ class FileListView {
 };
 
 // Told once, after a load, which chosen files could not be read (or not to the
-// end), so the user does not take them for empty or complete collections.
+// end) and why, so the user does not take them for empty or complete
+// collections.
 class LoadWarnings {
  public:
   virtual ~LoadWarnings() = default;
-  virtual void filesNotRead(const std::vector<std::string>& paths) = 0;
+  virtual void filesNotRead(const std::vector<UnreadFile>& files) = 0;
 };
 
 // How far a load has come.

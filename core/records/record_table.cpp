@@ -89,7 +89,7 @@ char* ChartTable::allocateBlock(size_t bytes) {
   return block;
 }
 
-void ChartTable::appendRecord(const std::array<std::string_view, kFieldCount>& fields) {
+const char* ChartTable::storeRecord(const std::array<std::string_view, kFieldCount>& fields) {
   size_t textBytes = 0;
   for (const auto& f : fields) textBytes += f.size();
   char* block = allocateBlock(kHeaderBytes + textBytes);
@@ -104,7 +104,27 @@ void ChartTable::appendRecord(const std::array<std::string_view, kFieldCount>& f
     ends[k] = end;
   }
   std::memcpy(block, ends, sizeof ends);
-  blocks_.push_back(block);
+  return block;
+}
+
+void ChartTable::appendRecord(const std::array<std::string_view, kFieldCount>& fields) {
+  blocks_.push_back(storeRecord(fields));
+}
+
+void ChartTable::replaceRecord(size_t i, const std::array<std::string_view, kFieldCount>& fields) {
+  blocks_[i - 1] = storeRecord(fields);
+  ++edits_;
+}
+
+void ChartTable::insertRecord(size_t i, const std::array<std::string_view, kFieldCount>& fields) {
+  const char* block = storeRecord(fields);
+  blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(i - 1), block);
+  ++edits_;
+}
+
+void ChartTable::removeRecord(size_t i) {
+  blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  ++edits_;
 }
 
 void ChartTable::appendRecord(const ChartRecord& record) {

@@ -46,6 +46,13 @@ class ChartTable {
   // Appends records of `source` (1-based numbers, as recordAt takes them)
   // without copying their bytes.
   void appendShared(const ChartTable& source, std::span<const size_t> numbers);
+  // The edits of single records the window makes to its collection. A new
+  // record is stored apart and the one it replaces or removes stays in
+  // storage, so a table listing that one keeps showing it.
+  void replaceRecord(size_t i, const std::array<std::string_view, kFieldCount>& fields);
+  // The record becomes record i (1 to recordCount() + 1); those from i on move down.
+  void insertRecord(size_t i, const std::array<std::string_view, kFieldCount>& fields);
+  void removeRecord(size_t i);
   // Row count minus 2.
   size_t recordCount() const { return blocks_.size(); }
   // Record i, 1-based as in the grid.
@@ -60,9 +67,13 @@ class ChartTable {
   bool hasTitles() const;
   int columnWidth(int column) const { return columnWidths_[column]; }
 
-  // How often the table was emptied: with recordCount, tells whoever keeps
-  // something per record whether the records are still the ones it saw.
+  // How often the table was emptied: with recordCount and editCount, tells
+  // whoever keeps something per record whether the records are still the
+  // ones it saw.
   size_t resetCount() const { return resets_; }
+  // How many single records were replaced, inserted or removed (appends at
+  // the end are not counted).
+  size_t editCount() const { return edits_; }
 
   // Bytes of the records stored in this table's own chunks, for the benchmarks.
   size_t storedBytes() const { return storedBytes_; }
@@ -79,6 +90,7 @@ class ChartTable {
   };
   static Chunk allocateChunk(size_t bytes);
   char* allocateBlock(size_t bytes);
+  const char* storeRecord(const std::array<std::string_view, kFieldCount>& fields);
   void holdStorageOf(const ChartTable& source);
   void hold(const std::shared_ptr<const Storage>& storage);
 
@@ -90,6 +102,7 @@ class ChartTable {
   size_t chunkSize_ = 0;
   size_t storedBytes_ = 0;
   size_t resets_ = 0;
+  size_t edits_ = 0;
   std::array<bool, kFieldCount> titleWritten_{};
   std::array<int, kFieldCount> columnWidths_{};
 };

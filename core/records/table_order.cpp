@@ -65,12 +65,38 @@ std::vector<uint32_t> orderBy(const std::vector<Key>& keys, bool descending) {
   return order;
 }
 
+// Empty cells, then the cells the order knows in its order, then the others
+// by their bytes.
+struct OrderedCell {
+  int rank = 0;  // 0 empty, 1 known, 2 not known
+  uint64_t place = 0;
+  std::string_view text;
+
+  bool operator<(const OrderedCell& other) const {
+    if (rank != other.rank) return rank < other.rank;
+    return rank == 1 ? place < other.place : text < other.text;
+  }
+};
+
+std::vector<OrderedCell> orderedCells(const std::vector<std::string_view>& cells,
+                                      const CellOrder& order) {
+  std::vector<OrderedCell> keys(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (trimmed(cells[i]).empty()) continue;
+    const std::optional<uint64_t> place = order(cells[i]);
+    keys[i] = place ? OrderedCell{1, *place, {}} : OrderedCell{2, 0, cells[i]};
+  }
+  return keys;
+}
+
 }  // namespace
 
-std::vector<uint32_t> sortedRecordNumbers(const ChartTable& table, int column, bool descending) {
+std::vector<uint32_t> sortedRecordNumbers(const ChartTable& table, int column, bool descending,
+                                          const CellOrder& order) {
   std::vector<std::string_view> cells(table.recordCount());
   for (size_t i = 0; i < cells.size(); ++i) cells[i] = table.recordAt(i + 1).field(column);
   if (const auto numbers = numericKeys(cells)) return orderBy(*numbers, descending);
+  if (order) return orderBy(orderedCells(cells, order), descending);
   // string_view compares its bytes as unsigned, which is GB18030 order.
   return orderBy(cells, descending);
 }

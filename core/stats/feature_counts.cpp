@@ -183,4 +183,26 @@ std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
   return MatchCounts{std::move(*apart), std::move(*whole)};
 }
 
+void addCounts(FeatureCounts& counts, const FeatureCounts& more) {
+  counts.charts += more.charts;
+  for (size_t id = 0; id < kMaxChartFeatures; ++id) counts.chart[id] += more.chart[id];
+  for (size_t f = 0; f < kRecordFamilyCount; ++f) {
+    for (const auto& [text, count] : more.record[f]) counts.record[f][text] += count;
+  }
+}
+
+// A record feature no chart has any more is gone from the collection.
+void subtractCounts(FeatureCounts& counts, const FeatureCounts& less) {
+  counts.charts -= less.charts;
+  for (size_t id = 0; id < kMaxChartFeatures; ++id) counts.chart[id] -= less.chart[id];
+  for (size_t f = 0; f < kRecordFamilyCount; ++f) {
+    for (const auto& [text, count] : less.record[f]) {
+      const auto it = counts.record[f].find(text);
+      if (it == counts.record[f].end()) continue;
+      it->second -= count;
+      if (it->second == 0) counts.record[f].erase(it);
+    }
+  }
+}
+
 }  // namespace bazi

@@ -24,6 +24,12 @@ struct FeatureCounts {
   std::array<std::map<std::string, size_t, std::less<>>, kRecordFamilyCount> record;
 };
 
+// The counts of a collection that gained the charts counted in `more`, or
+// lost those counted in `less` (which must be among them): the window's
+// edits keep a collection's counts without counting it again.
+void addCounts(FeatureCounts& counts, const FeatureCounts& more);
+void subtractCounts(FeatureCounts& counts, const FeatureCounts& less);
+
 struct CountingOptions {
   unsigned threads = 1;              // the caller's included; 0: one per core
   size_t minChartsPerThread = 4096;  // fewer charts than this do not pay for a thread

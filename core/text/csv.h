@@ -41,6 +41,8 @@ class Reader {
   bool next(std::vector<std::string>& fields);
   // The line (1-based) on which the record last returned starts.
   size_t recordLine() const { return recordLine_; }
+  // How many bytes of the text are read.
+  size_t position() const { return pos_; }
 
  private:
   void readQuoted(std::string& field);

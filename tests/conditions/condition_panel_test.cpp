@@ -48,8 +48,9 @@ TEST(ChoiceLists, HoldEveryItemInOrder) {
        "0|1|2|3|4|5|6|7|8|非0|非1|非2|非3|非4|非5|非6|非7|非8|>=2|>=3|>=4|>=5|>=6|<=7|<=6|<=5|"
        "<=4|<=3|<=2|<=1|"},
       {GenderList, "-|男|女|"},
-      {EducationList, "-|文盲|小学|初中|中专|大专|高中|本科|博士|博士后|"},
+      {EducationList, "-|文盲|小学|初中|中专|大专|高中|本科|硕士|博士|博士后|"},
       {OccupationList, "-|银行|警察|职员|医生|服装|建筑|律师|"},
+      {EventList, "-|结婚|离婚|生子|升职|出国|搬迁|手术|车祸|破财|丧亲|退休|"},
       {RevealList, "无限制|透干|虚浮|通根|不透|"},
       {RelationList,
        "-|天干五合|天干相冲|地支六合|地支六冲|三合|半合|拱合|三会|相刑|三刑|自刑|六害|六破|暗合|"},
@@ -214,9 +215,11 @@ TEST(ConditionCount, ReachesAllSixtyThreeRows) {
 TEST(InfoFields, OfferTheirLists) {
   EXPECT_EQ(&infoFieldList(InfoField::Gender), &GenderList);
   EXPECT_EQ(&infoFieldList(InfoField::Education), &EducationList);
-  for (InfoField f :
-       {InfoField::Occupation1, InfoField::Occupation3, InfoField::Event1, InfoField::Event5}) {
+  for (InfoField f : {InfoField::Occupation1, InfoField::Occupation3}) {
     EXPECT_EQ(&infoFieldList(f), &OccupationList);
+  }
+  for (InfoField f : {InfoField::Event1, InfoField::Event5}) {
+    EXPECT_EQ(&infoFieldList(f), &EventList);
   }
 }
 

@@ -74,6 +74,8 @@ class FakeReader : public ChartDatabaseReader {
   }
   void closeAll() override { log.push_back("closeAll"); }
   bool readFailed() const override { return currentDamaged_; }
+  UnreadReason lastReason() const override { return UnreadReason::Missing; }
+  std::string lastDetail() const override { return "no such file"; }
 
  private:
   const std::vector<ChartRecord>* current_ = nullptr;
@@ -89,10 +91,19 @@ class FakeFileList : public FileListView {
   void addTopLevelItem(std::string_view text) override { items.emplace_back(text); }
 };
 
+// The paths of each report, and their reasons.
 class FakeWarnings : public LoadWarnings {
  public:
   std::vector<std::vector<std::string>> calls;
-  void filesNotRead(const std::vector<std::string>& paths) override { calls.push_back(paths); }
+  std::vector<std::vector<UnreadReason>> reasons;
+  void filesNotRead(const std::vector<UnreadFile>& files) override {
+    calls.emplace_back();
+    reasons.emplace_back();
+    for (const UnreadFile& file : files) {
+      calls.back().push_back(file.path);
+      reasons.back().push_back(file.reason);
+    }
+  }
 };
 
 // Every report, and how many records the table held when it came.

@@ -171,24 +171,28 @@ TEST_F(LoadTest, LeavesTheResultTableAlone) {
   EXPECT_EQ(workspace.results.recordAt(1).toRecord(), taggedRecord("R", 1));
 }
 
-TEST_F(LoadTest, UnreadableFilesAreListedAndReportedOnce) {
+TEST_F(LoadTest, UnreadableFilesAreReportedOnceAndNotListed) {
   fakes.reader.files["/d/good.edb"] = taggedRecords("G", 2);
   load({"/d/bad1.edb", "/d/good.edb", "/d/bad2.edb"});
-  EXPECT_THAT(fakes.fileList.items, ElementsAre("bad1", "good", "bad2"));
+  EXPECT_THAT(fakes.fileList.items, ElementsAre("good"));
   EXPECT_EQ(workspace.records.recordCount(), 2u);
   EXPECT_EQ(gbk::toUtf8(workspace.countLabel), utf8(u8"共有记录2条"));
   EXPECT_EQ(workspace.statusLabel, labels::kLoadDone);
   ASSERT_EQ(fakes.warnings.calls.size(), 1u);
   EXPECT_THAT(fakes.warnings.calls[0], ElementsAre("/d/bad1.edb", "/d/bad2.edb"));
+  EXPECT_THAT(fakes.warnings.reasons[0], ElementsAre(UnreadReason::Missing, UnreadReason::Missing));
 }
 
-TEST_F(LoadTest, FileDamagedPartWayIsReportedWithTheUnreadable) {
+TEST_F(LoadTest, FileDamagedPartWayIsReportedWithTheUnreadableAndListedMarked) {
   fakes.reader.files["/d/torn.edb"] = taggedRecords("T", 2);
   fakes.reader.damaged.insert("/d/torn.edb");
   load({"/d/missing.edb", "/d/torn.edb"});
   EXPECT_EQ(workspace.records.recordCount(), 2u);
+  EXPECT_THAT(fakes.fileList.items, ElementsAre("torn" + std::string(kReadInPartMark)));
   ASSERT_EQ(fakes.warnings.calls.size(), 1u);
   EXPECT_THAT(fakes.warnings.calls[0], ElementsAre("/d/missing.edb", "/d/torn.edb"));
+  EXPECT_THAT(fakes.warnings.reasons[0],
+              ElementsAre(UnreadReason::Missing, UnreadReason::StoppedEarly));
 }
 
 TEST_F(LoadTest, EachLoadReportsOnlyItsOwnUnreadableFiles) {

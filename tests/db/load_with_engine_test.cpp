@@ -18,14 +18,14 @@ using testing::TempFolder;
 struct GivenFiles : FileChooser, ProgramFolder, FileListView, LoadWarnings {
   std::vector<std::string> paths;
   std::vector<std::string> items;
-  std::vector<std::vector<std::string>> notRead;
+  std::vector<std::vector<UnreadFile>> notRead;
   std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
     return paths;
   }
   std::string programFolder() override { return "/opt/bazi"; }
   void removeAllItems() override { items.clear(); }
   void addTopLevelItem(std::string_view text) override { items.emplace_back(text); }
-  void filesNotRead(const std::vector<std::string>& p) override { notRead.push_back(p); }
+  void filesNotRead(const std::vector<UnreadFile>& f) override { notRead.push_back(f); }
 };
 
 TEST(LoadWithEngine, ReadsEveryFileInOrderAndReportsTheUnreadable) {
@@ -56,10 +56,26 @@ TEST(LoadWithEngine, ReadsEveryFileInOrderAndReportsTheUnreadable) {
   }
   EXPECT_EQ(workspace.statusLabel, labels::kLoadDone);
   EXPECT_EQ(workspace.countLabel, labels::loadCountText(5));
-  EXPECT_THAT(files.items, ElementsAre("甲库", "locked", "second", "notes"));
+  EXPECT_THAT(files.items, ElementsAre("甲库", "second"));
   ASSERT_EQ(files.notRead.size(), 1u);
-  EXPECT_THAT(files.notRead[0], ElementsAre(wrongPassword, notADatabase));
+  ASSERT_EQ(files.notRead[0].size(), 2u);
+  EXPECT_EQ(files.notRead[0][0].path, wrongPassword);
+  EXPECT_EQ(files.notRead[0][0].reason, UnreadReason::WrongPassword);
+  EXPECT_EQ(files.notRead[0][0].detail, "wrong password");
+  EXPECT_EQ(files.notRead[0][1].path, notADatabase);
+  EXPECT_EQ(files.notRead[0][1].reason, UnreadReason::NotADatabase);
   EXPECT_EQ(testing::snapshot(folder.path()), before);
+
+  // Every record knows its file and stored row, and each file read the state
+  // it was read in.
+  const Collection& collection = workspace.collection;
+  ASSERT_EQ(collection.files().size(), 2u);
+  EXPECT_EQ(collection.originOf(2), (RecordOrigin{0, 2}));
+  EXPECT_EQ(collection.originOf(5), (RecordOrigin{1, 2}));
+  EXPECT_EQ(collection.standing(0), FileStanding::Writable);
+  EXPECT_EQ(collection.standing(1), FileStanding::Writable);
+  EXPECT_TRUE(collection.file(1).version.known);
+  EXPECT_NE(collection.file(0).version.inode, collection.file(1).version.inode);
 }
 
 TEST(LoadWithEngine, ChineseTextArrivesAsGbk) {

@@ -20,7 +20,7 @@ using testing::resultNames;
 
 class Window : public MessagePort, public TabSwitcher {
  public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
+  void showMessage(std::string_view text, MessageKind, bool) override {
     messages.emplace_back(text);
   }
   void switchToTab(int) override {}

@@ -19,7 +19,7 @@ namespace {
 
 class SilentWindow : public MessagePort, public TabSwitcher {
  public:
-  void showMessage(std::string_view, std::string_view, MessageIcon, bool) override {}
+  void showMessage(std::string_view, MessageKind, bool) override {}
   void switchToTab(int) override {}
 };
 
@@ -154,6 +154,58 @@ TEST(LiveCount, CountsSeventyThreeConditions) {
   EXPECT_GT(education.without, 0u);
   ASSERT_TRUE(count.bestRemoval);
   EXPECT_EQ(*count.bestRemoval, static_cast<size_t>(kRowCount + 1));
+}
+
+// A count follows a chart removed, replaced or added by counting just those
+// charts, and then equals the count of the edited collection, every
+// condition's own count and each removal included; or says it cannot.
+TEST(LiveCount, FollowsEditedChartsAsACountAfreshGivesIt) {
+  TarnelCalculator library;
+  std::mt19937 random(77);
+  std::vector<ChartRecord> records = randomRecords(400, random);
+  const std::vector<ChartRecord> newcomers = randomRecords(100, random);
+  const auto countOf = [&](const std::vector<ChartRecord>& charts, const ConditionPanel& panel) {
+    Loaded few(charts);
+    return counted(few.workspace, panel, library, 1);
+  };
+  size_t followed = 0;
+  for (int trial = 0; trial < 100; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const ConditionPanel panel = randomPanel(random);
+    LiveCount count = countOf(records, panel);
+    std::vector<ChartRecord> leaving;
+    std::vector<ChartRecord> arriving;
+    const size_t at = random() % records.size();
+    switch (trial % 3) {
+      case 0:  // removed
+        leaving = {records[at]};
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+      case 1:  // replaced
+        leaving = {records[at]};
+        records[at] = newcomers[static_cast<size_t>(trial)];
+        arriving = {records[at]};
+        break;
+      default:  // added
+        records.push_back(newcomers[static_cast<size_t>(trial)]);
+        arriving = {records.back()};
+        break;
+    }
+    const LiveCount fresh = countOf(records, panel);
+    if (!followCharts(count, countOf(leaving, panel), countOf(arriving, panel))) {
+      EXPECT_EQ(fresh.matches, 0u) << "it follows unless the matches drop to none";
+      continue;
+    }
+    ++followed;
+    ASSERT_EQ(count.matches, fresh.matches);
+    ASSERT_EQ(count.bestRemoval, fresh.bestRemoval);
+    ASSERT_EQ(count.conditions.size(), fresh.conditions.size());
+    for (size_t i = 0; i < fresh.conditions.size(); ++i) {
+      EXPECT_EQ(count.conditions[i].alone, fresh.conditions[i].alone) << i;
+      EXPECT_EQ(count.conditions[i].without, fresh.conditions[i].without) << i;
+    }
+  }
+  EXPECT_GT(followed, 80u);
 }
 
 // Own counts kept from an earlier count are read back, not walked again.

@@ -17,16 +17,14 @@ using testing::resultNames;
 
 struct Message {
   std::string text;
-  std::string caption;
-  MessageIcon icon;
+  MessageKind kind;
   bool owned;
 };
 
 class FakeWindow : public MessagePort, public TabSwitcher {
  public:
-  void showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                   bool owned) override {
-    messages.push_back({std::string(text), std::string(caption), icon, owned});
+  void showMessage(std::string_view text, MessageKind kind, bool owned) override {
+    messages.push_back({std::string(text), kind, owned});
   }
   void switchToTab(int index) override { tabs.push_back(index); }
 
@@ -77,8 +75,7 @@ TEST_F(QueryRunTest, RefusedUnlessLoadedChangesNothingElse) {
     run();
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text, kNotLoadedMessage);
-    EXPECT_EQ(window.messages[0].caption, kNotLoadedCaption);
-    EXPECT_EQ(window.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(window.messages[0].kind, MessageKind::Notice);
     EXPECT_FALSE(window.messages[0].owned);
     EXPECT_EQ(workspace.statusLabel, status);
     EXPECT_EQ(workspace.countLabel, "before");
@@ -98,8 +95,7 @@ TEST_F(QueryRunTest, NoConditionShowsTitlesOnlyAndDecomposesNothing) {
   EXPECT_EQ(workspace.statusLabel, labels::kQueryDone);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, kNoConditionMessage);
-  EXPECT_EQ(window.messages[0].caption, "");
-  EXPECT_EQ(window.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(window.messages[0].kind, MessageKind::Notice);
   EXPECT_TRUE(window.messages[0].owned);
   EXPECT_TRUE(window.tabs.empty());
   EXPECT_EQ(counting.totalCalls(), 0);

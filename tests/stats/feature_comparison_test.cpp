@@ -73,6 +73,30 @@ TEST(FeatureCounts, DoNotDependOnTheThreads) {
   EXPECT_EQ(one.record, three.record);
 }
 
+// A collection edited one chart at a time keeps the counts of counting it again.
+TEST(FeatureCounts, FollowChartsAddedAndRemoved) {
+  ChartTable table;
+  fillCollection(table);
+  FeatureCounts kept = counted(table);
+  ChartTable removed;
+  removed.appendRecord(table.recordAt(13).toRecord());  // the only 医生
+  ChartTable added;
+  added.appendRecord(chart("甲子乙丑丙寅丁卯", "女", "教师"));
+  subtractCounts(kept, counted(removed));
+  addCounts(kept, counted(added));
+
+  ChartTable edited;
+  for (size_t i = 1; i <= table.recordCount(); ++i) {
+    if (i != 13) edited.appendRecord(table.recordAt(i).toRecord());
+  }
+  edited.appendRecord(added.recordAt(1).toRecord());
+  const FeatureCounts fresh = counted(edited);
+  EXPECT_EQ(kept.charts, fresh.charts);
+  EXPECT_EQ(kept.chart, fresh.chart);
+  EXPECT_EQ(kept.record, fresh.record);
+  EXPECT_EQ(kept.record[kOccupationFamily].count("医生"), 0u) << "a feature no chart has is gone";
+}
+
 TEST(FeatureCounts, AStopRequestedGivesNoCounts) {
   ChartTable table;
   fillCollection(table);

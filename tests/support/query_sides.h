@@ -18,7 +18,7 @@ namespace bazi::testing {
 // Notes the messages and tab switches that end a run, in order.
 class QuietWindow : public MessagePort, public TabSwitcher {
  public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
+  void showMessage(std::string_view text, MessageKind, bool) override {
     endings.emplace_back(text);
   }
   void switchToTab(int index) override { endings.push_back("tab " + std::to_string(index)); }

@@ -106,8 +106,38 @@ TEST(Cast, ClockOptionsShiftTheBirth) {
   for (const OptionCase& c : kCases) {
     const auto run = bazidb(c.args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(parse(run.out).at(1).at(1), utf8(c.chart)) << c.args.back();
+    const Rows rows = parse(run.out);
+    const auto chart = std::find(rows.at(0).begin(), rows.at(0).end(), utf8(u8"八字"));
+    ASSERT_NE(chart, rows[0].end());
+    EXPECT_EQ(rows.at(1).at(chart - rows[0].begin()), utf8(c.chart)) << c.args.back();
   }
+}
+
+// The forms people type, each read as the same birth.
+TEST(Cast, ReadsTheDateFormsPeopleType) {
+  const auto run = bazidb({"cast", "2001.6.29 14:30", "2001/6/29 14:30",
+                           utf8(u8"2001年6月29日14时30分"), "2001-06-29T14:30"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 5u);
+  for (size_t r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r], (std::vector<std::string>{"2001-06-29 14:30", utf8(u8"辛巳 甲午 癸亥 己未"),
+                                                 utf8(u8"二〇〇一年五月初九"), ""}));
+  }
+}
+
+// With a clock correction the clock time the chart is cast for stands beside it.
+TEST(Cast, CorrectedClockTimeBesideTheChart) {
+  const auto run = bazidb({"cast", "--longitude", "116.4", "1990-02-11 13:05"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"solar", "cast for", utf8(u8"八字"),
+                                               utf8(u8"阴历生日"), utf8(u8"闰月")}));
+  EXPECT_EQ(rows[1].at(0), "1990-02-11 13:05");
+  // 14.4 minutes west of 120°E, and the equation of time of -14 minutes.
+  EXPECT_EQ(rows[1].at(1).substr(0, 16), "1990-02-11 12:36");
+  EXPECT_EQ(rows[1].at(2), utf8(u8"庚午 戊寅 丁未 丙午"));
 }
 
 TEST(Cast, RefusesAWrongCommandLine) {
@@ -175,7 +205,26 @@ TEST(Check, ListsTheOneWrongChart) {
                                                utf8(u8"癸亥 乙丑 戊辰 癸亥"), ""}));
   EXPECT_EQ(rows[2].at(0),
             "4 records checked; 1 disagree with the cast chart; 1 without a usable " +
-                utf8(u8"阳历生日"));
+                utf8(u8"阳历生日; 0 whose 八字 is not four sexagenary pillars"));
+}
+
+// A query cannot read such a chart, whether or not its birth reads.
+TEST(Check, NamesAChartThatIsNotFourPillars) {
+  TempFolder folder;
+  const std::string db = folder.file("odd.edb");
+  testing::writeChartFile(
+      db, {record("甲", "2001-06-29 02:30", "胡说八道"), record("乙", "", "甲丑 乙丑 丙寅 丁卯"),
+           record("丙", "2001-06-29 02:30", "辛巳 甲午 癸亥 癸丑")});
+  const auto run = bazidb({"check", db});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{utf8(u8"甲"), "2001-06-29 02:30", utf8(u8"胡说八道"),
+                                               utf8(u8"辛巳 甲午 癸亥 癸丑"),
+                                               "not four sexagenary pillars"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{utf8(u8"乙"), "", utf8(u8"甲丑 乙丑 丙寅 丁卯"), "",
+                                               "not four sexagenary pillars"}));
+  EXPECT_THAT(rows[3].at(0), HasSubstr("2 whose"));
 }
 
 TEST(Check, MarksBirthsNearATerm) {

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "bazi_db_program.h"
 #include "edb_engine.h"
 #include "program_output.h"
@@ -15,6 +17,7 @@ namespace {
 
 using testing::bazidb;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::parse;
 using testing::Rows;
 using ::testing::StartsWith;
@@ -228,19 +231,6 @@ std::vector<std::string> importOf(const TempFolder& folder, const std::string& c
 }
 
 const Mistake kMistakes[] = {
-    {"row with too few fields",
-     [](const TempFolder& f) {
-       return importOf(f, csvWith({fields(26), fields(25), fields(26)}));
-     },
-     1, "line 3: 25 fields, 26 expected"},
-    {"row with too many fields",
-     [](const TempFolder& f) { return importOf(f, csvWith({fields(27)})); }, 1,
-     "line 2: 27 fields, 26 expected"},
-    {"line numbers count line breaks inside quotes",
-     [](const TempFolder& f) {
-       return importOf(f, csvWith({"\"a\nb\"," + fields(25), fields(3)}));
-     },
-     1, "line 4: 3 fields"},
     {"wrong title",
      [](const TempFolder& f) {
        std::vector<std::string> titles = utf8Titles();
@@ -373,12 +363,116 @@ INSTANTIATE_TEST_SUITE_P(BaziDb, MistakeTest, ::testing::ValuesIn(kMistakes), []
   return name;
 });
 
+// A row of 26 fields with a real chart in its 八字.
+std::string goodRow(const std::string& name = "v") {
+  std::vector<std::string> row(26, name);
+  row[kChartField] = utf8(u8"甲子 乙丑 丙寅 丁卯");
+  return joined(row, "");
+}
+
+// Every bad row is named with its line and reason, then how many there are,
+// and nothing is written.
+struct BadRows {
+  const char* name;
+  std::vector<std::string> rows;
+  std::vector<std::string> told;  // standard error, line by line
+};
+
+const BadRows kBadRows[] = {
+    {"too few fields",
+     {goodRow(), fields(25), goodRow()},
+     {"line 3: 25 fields, 26 expected",
+      "1 bad row; nothing imported (--skip-bad imports the other rows, --lenient pads or cuts "
+      "rows that do not have 26 fields)"}},
+    {"every bad row not the first alone",
+     {fields(27), goodRow(), fields(3), goodRow()},
+     {"line 2: 27 fields, 26 expected", "line 4: 3 fields, 26 expected", "2 bad rows; nothing"}},
+    {"line numbers count line breaks inside quotes",
+     {"\"a\nb\"," + fields(25), fields(3)},
+     {"line 4: 3 fields, 26 expected", "1 bad row;"}},
+};
+
+class BadRowTest : public ::testing::TestWithParam<BadRows> {};
+
+TEST_P(BadRowTest, EveryBadRowNamedAndNothingWritten) {
+  TempFolder folder;
+  const std::vector<std::string> args = importOf(folder, csvWith(GetParam().rows));
+  const testing::FolderState before = testing::snapshot(folder.path());
+  const auto run = bazidb(args);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  std::istringstream lines(run.err);
+  std::string line;
+  for (const std::string& told : GetParam().told) {
+    ASSERT_TRUE(std::getline(lines, line)) << run.err;
+    EXPECT_THAT(line, StartsWith("bazi-db: " + told));
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << line;
+  EXPECT_EQ(testing::snapshot(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, BadRowTest, ::testing::ValuesIn(kBadRows), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+});
+
+TEST(Import, TheFirstHundredBadRowsAreListedThenCounted) {
+  TempFolder folder;
+  std::vector<std::string> rows(150, fields(2));
+  rows.push_back(goodRow());
+  const auto run = bazidb(importOf(folder, csvWith(rows)));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 102) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("bazi-db: line 101: 2 fields"));
+  EXPECT_THAT(run.err, Not(HasSubstr("line 102:")));
+  EXPECT_THAT(run.err, HasSubstr("bazi-db: 50 more bad rows\nbazi-db: 150 bad rows; nothing"));
+}
+
+TEST(Import, SkipBadImportsTheOtherRows) {
+  TempFolder folder;
+  const std::vector<std::string> args =
+      importOf(folder, csvWith({goodRow("a"), fields(25), goodRow("b"), fields(30), goodRow("c")}));
+  std::vector<std::string> skipping = args;
+  skipping.insert(skipping.begin() + 1, "--skip-bad");
+  const auto run = bazidb(skipping);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "bazi-db: line 3: 25 fields, 26 expected: skipped\n"
+            "bazi-db: line 5: 30 fields, 26 expected: skipped\n");
+  EXPECT_THAT(run.out, HasSubstr("3 records imported from UTF-8 CSV, 2 bad rows skipped"));
+  const Rows rows = parse(bazidb({"export", args[2]}).out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3][0], "c");
+}
+
+// Imported as it stands, but named: a query cannot read it.
+TEST(Import, AChartThatIsNotFourPillarsIsNamed) {
+  TempFolder folder;
+  std::vector<std::string> odd(26, "x");
+  odd[kChartField] = utf8(u8"胡说八道");
+  std::vector<std::string> unpaired(26, "y");
+  unpaired[kChartField] = utf8(u8"甲丑 乙丑 丙寅 丁卯");  // 甲 is yang, 丑 yin: no such pillar
+  std::vector<std::string> empty(26, "z");
+  empty[kChartField] = "";
+  const auto run = bazidb(importOf(
+      folder, csvWith({goodRow(), joined(odd, ""), joined(unpaired, ""), joined(empty, "")})));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err,
+            utf8(u8"bazi-db: line 3: the 八字 \"胡说八道\" is not four sexagenary pillars\n"
+                 u8"bazi-db: line 4: the 八字 \"甲丑 乙丑 丙寅 丁卯\" is not four "
+                 u8"sexagenary pillars\n"));
+  EXPECT_THAT(run.out, HasSubstr("4 records imported"));
+}
+
 TEST(Help, GoesToStandardOutput) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--help"}, {"-h"}, {"help"}, {"info", "--help"}, {"import", "a.csv", "--help"}}) {
     const auto run = bazidb(args);
     EXPECT_EQ(run.exitCode, 0) << args.back();
-    EXPECT_THAT(run.out, HasSubstr("bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb"));
+    EXPECT_THAT(
+        run.out,
+        HasSubstr("bazi-db import [--lenient] [--skip-bad] [--force] [--cast] IN.csv OUT.edb"));
   }
 }
 
@@ -387,7 +481,7 @@ TEST(FullDevice, OutputThatCannotBeWrittenFails) {
   TempFolder folder;
   const std::string db = folder.file("db.edb");
   testing::writeChartFile(db, testing::numberedRecords("r", 2));
-  testing::writeBytes(folder.file("in.csv"), csvWith({fields(26)}));
+  testing::writeBytes(folder.file("in.csv"), csvWith({goodRow()}));
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"info", db},
            {"export", db},

@@ -16,6 +16,7 @@
 
 #include "element_colours.h"
 #include "fixture_databases.h"
+#include "qt_text.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -103,7 +104,7 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     doubleClickRow(records(), 1);
     QCOMPARE(openViews().size(), 1);
     ChartView& view = *openViews().constFirst();
-    QCOMPARE(view.windowTitle(), s("命盘"));
+    QCOMPARE(view.windowTitle(), s("命盘 — 张二"));  // the person it is of
     QVERIFY(!view.isModal());
     for (const Shown& shown : kZhangEr) {
       QCOMPARE(labelText(view, s(shown.label)) + s(" @") + s(shown.label),
@@ -231,6 +232,49 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(text.contains(s("备注：张二-25\n")));
   }
 
+  // As bazi-db check would: the chart cast from the 阳历生日 is named.
+  void aChartThatDisagreesWithItsBirthSaysSo() {
+    const QString path =
+        fixtures_->database(s("生日.edb"), {{"王六", "甲子 乙丑 丙寅 丁卯", "2001-06-29 02:30"},
+                                            {"王七", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30"}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 2);
+    ChartView* wrong = viewOf(s("王六"));
+    ChartView* right = viewOf(s("王七"));
+    QVERIFY(wrong != nullptr && right != nullptr);
+    QCOMPARE(labelText(*wrong, s("八字不符")),
+             s("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 辛巳 甲午 癸亥 癸丑。"));
+    QVERIFY(wrong->text().startsWith(s("注意：八字与阳历生日不符")));
+    QCOMPARE(labelText(*right, s("八字不符")), s("<none>"));
+  }
+
+  void aBirthNearATermSaysSoToo() {
+    calendar::ChartCaster caster;
+    ChartRecord record;
+    record[2] = "1984-02-04 23:17";  // two minutes before 立春
+    record[kChartField] = toGbk(s("甲子 丙寅 己巳 甲子"));
+    QVERIFY(birthNoteOf(record, caster).contains(s("距节不到 5 分钟")));
+    record[2] = toGbk(s("张二-2"));  // no date: nothing to say
+    QCOMPARE(birthNoteOf(record, caster), QString());
+  }
+
+  void escAndCtrlWCloseAView_data() {
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::newRow("Esc") << QKeyCombination(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << (Qt::CTRL | Qt::Key_W);
+  }
+  void escAndCtrlWCloseAView() {
+    QFETCH(QKeyCombination, keys);
+    doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 1);
+    ChartView& view = *openViews().constFirst();
+    QApplication::setActiveWindow(&view);
+    QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
+    QTRY_COMPARE(openViews().size(), 0);
+  }
+
   void aChartTextThatIsNoChartShowsTheFieldsAndANote() {
     const QString path = fixtures_->database(
         s("坏.edb"), {{"王六", "这不是八字"}, {"王七", "甲子 乙丑 丙寅"}, {"王八", ""}});
@@ -250,6 +294,12 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
   }
 
  private:
+  static ChartView* viewOf(const QString& name) {
+    for (ChartView* view : openViews()) {
+      if (view->windowTitle().endsWith(name)) return view;
+    }
+    return nullptr;
+  }
   QTableView& records() { return harness_->find<QTableView>(s("高级表格_记录")); }
   QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
 };

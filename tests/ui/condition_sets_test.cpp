@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -49,7 +50,7 @@ bool fillEveryGroup(WindowHarness& w) {
          press(w, "单选框57") && choose(w, "组合框_神05", "正官") && press(w, "选择框_干透05") &&
          choose(w, "组合框_神煞12", "空亡") && press(w, "选择框1") &&
          choose(w, "组合框_性别", "女") && choose(w, "组合框_学历", "本科") &&
-         choose(w, "组合框_职业1", "医生") && choose(w, "组合框_事件1", "律师");
+         choose(w, "组合框_职业1", "医生") && choose(w, "组合框_事件1", "出国");
 }
 
 }  // namespace
@@ -123,23 +124,41 @@ class ConditionSetsTest : public QObject {
     QCOMPARE(panelSnapshot(w.window()), before);
   }
 
+  // The mistake in the window's words: the row as its page names it, the
+  // field as the panel calls it, no name from the code.
   void aBadFileChangesNothing_data() {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("message");
     const QString mistaken = s("条件文件有误，条件未改动：");
-    QTest::newRow("no JSON") << QByteArray("{\"rows\": [") << mistaken;
-    QTest::newRow("a list") << QByteArray("[]") << mistaken;
+    QTest::newRow("no JSON") << QByteArray("{\"rows\": [") << mistaken + s("文件不是有效的 JSON。");
+    QTest::newRow("a list") << QByteArray("[]") << mistaken + s("文件的结构不对。");
     QTest::newRow("unknown group")
-        << QByteArray(R"({"rows": [{"group": "Z", "row": 1, "subject": "金"}]})") << mistaken;
+        << QByteArray(R"({"rows": [{"group": "Z", "row": 1, "subject": "金"}]})")
+        << mistaken + s("没有分组“Z”（分组为 A 到 H）。");
     QTest::newRow("row out of its group")
-        << QByteArray(R"({"rows": [{"group": "A", "row": 6, "subject": "金"}]})") << mistaken;
+        << QByteArray(R"({"rows": [{"group": "A", "row": 6, "subject": "金"}]})")
+        << mistaken + s("条件1—五行 八字没有第 6 行。");
     QTest::newRow("subject outside the list")
-        << s(R"({"rows": [{"group": "A", "row": 1, "subject": "铁"}]})").toUtf8() << mistaken;
-    QTest::newRow("a later row wrong") << s(R"({"rows": [{"group": "A", "row": 1, "subject": "金"},
-                          {"group": "C", "row": 1, "subject": "金"}]})")
-                                              .toUtf8()
-                                       << mistaken;
-    QTest::newRow("sex neither") << s(R"({"info": {"性别": "男女"}})").toUtf8() << mistaken;
+        << s(R"({"rows": [{"group": "A", "row": 1, "subject": "铁"}]})").toUtf8()
+        << mistaken + s("条件1—五行 八字 条件一「条件」不能是“铁”，可选的有：“-”、“不指定”、"
+                        "“金”、“水”、“木”、“火”、“土”。");
+    QTest::newRow("a later row wrong")
+        << s(R"({"rows": [{"group": "A", "row": 1, "subject": "金"},
+                          {"group": "C", "row": 1, "subject": "甲木"}]})")
+               .toUtf8()
+        << mistaken +
+               s("条件2—干支 天干 条件一「条件」不能是“甲木”，可选的有：“-”、“不指定”、“甲”");
+    QTest::newRow("a count of another list")
+        << s(R"({"rows": [{"group": "H", "row": 2, "subject": "天医", "count": "7"}]})").toUtf8()
+        << mistaken + s("条件4—神煞 神煞 条件二「数量」不能是“7”");
+    QTest::newRow("a field the group lacks")
+        << s(R"({"rows": [{"group": "D", "row": 1, "subject": "子", "reveal": "透干"}]})").toUtf8()
+        << mistaken + s("条件2—干支 地支 条件一有不认识的项「reveal」。");
+    QTest::newRow("sex neither") << s(R"({"info": {"性别": "男女"}})").toUtf8()
+                                 << mistaken + s("「性别」只能是“男”或“女”，不能是“男女”。");
+    QTest::newRow("four occupations")
+        << s(R"({"info": {"职业": ["医生", "教师", "司机", "律师"]}})").toUtf8()
+        << mistaken + s("「职业」最多 3 个关键字，文件里有 4 个。");
   }
   void aBadFileChangesNothing() {
     QFETCH(QByteArray, contents);
@@ -154,10 +173,18 @@ class ConditionSetsTest : public QObject {
     w.pressKeys(Qt::CTRL | Qt::Key_O);
     QCOMPARE(w.messages.shown.size(), size_t(1));
     QVERIFY2(w.messages.shown[0].text.startsWith(message), qPrintable(w.messages.shown[0].text));
-    QVERIFY(w.messages.shown[0].text.size() > message.size());  // names the mistake
-    QCOMPARE(w.messages.shown[0].caption, s("错误！"));
-    QCOMPARE(w.messages.shown[0].icon, MessageIcon::Error);
+    QVERIFY(!w.messages.shown[0].text.contains(s("List")));
+    QCOMPARE(w.messages.shown[0].kind, MessageKind::Error);
     QCOMPARE(panelSnapshot(w.window()), before);
+  }
+
+  void savingSaysWhereTheSetWent() {
+    WindowHarness w;
+    QVERIFY(choose(w, "组合框_干1", "甲"));
+    w.dialogs.nextPath = dir_->filePath(s("一组"));
+    w.pressKeys(Qt::CTRL | Qt::Key_S);
+    QCOMPARE(w.window().statusBar()->currentMessage(),
+             s("条件已保存到 ") + QDir::toNativeSeparators(dir_->filePath(s("一组.json"))));
   }
 
   void aMissingFileOrFolderIsOneMessage() {

@@ -23,6 +23,7 @@ QString FixtureFolder::database(const QString& fileName,
     texts[0] = chart.name;
     texts[1] = "男";
     texts[kChartField] = chart.chart;
+    if (chart.birth != nullptr) texts[2] = chart.birth;
     std::array<std::string_view, kFieldCount> fields;
     for (int k = 0; k < kFieldCount; ++k) fields[k] = texts[k];
     writer.append(fields);

@@ -12,8 +12,9 @@
 namespace bazi::ui::test {
 
 struct FixtureChart {
-  const char* name;   // UTF-8
-  const char* chart;  // the "八字" field, UTF-8
+  const char* name;             // UTF-8
+  const char* chart;            // the "八字" field, UTF-8
+  const char* birth = nullptr;  // the "阳历生日" field, UTF-8; else filled from the name
 };
 
 class FixtureFolder {

@@ -36,7 +36,26 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
          {"组合框_学历", "组合框_职业1", "组合框_职业3", "组合框_事件1", "组合框_事件5"}) {
       QVERIFY2(combo(name).isEditable(), name);
     }
-    QCOMPARE(combo("组合框_学历").count(), 10);  // the list stays as suggestions
+    QCOMPARE(combo("组合框_学历").itemText(8), s("硕士"));  // the list stays as suggestions
+  }
+
+  // After their lists, the combos offer what the loaded records hold there;
+  // a new load offers its own, and what a combo shows stays.
+  void suggestionsAddTheValuesOfTheRecords() {
+    QStringList education;
+    for (int i = 11; i < combo("组合框_学历").count(); ++i)
+      education << combo("组合框_学历").itemText(i);
+    QCOMPARE(education,
+             (QStringList{s("张一-7"), s("张二-7"), s("张三-7"), s("李四-7"), s("李五-7")}));
+    QCOMPARE(combo("组合框_职业3").itemText(8), s("张一-15"));
+    QCOMPARE(combo("组合框_职业3").itemText(10), s("张一-17"));
+    QCOMPARE(combo("组合框_职业3").count(), 8 + 15);
+    QCOMPARE(combo("组合框_事件2").itemText(12), s("张一-18"));  // not an occupation
+    QCOMPARE(combo("组合框_事件2").count(), 12 + 25);
+    typeText(combo("组合框_职业1"), s("教"));
+    harness_->load({files_.second});
+    QCOMPARE(combo("组合框_职业3").count(), 8 + 6);
+    QCOMPARE(combo("组合框_职业1").currentText(), s("教"));
   }
 
   void typedKeywordFiltersWithoutEnter() {
@@ -84,7 +103,7 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
 
  private:
   QComboBox& combo(const char* name) { return harness_->find<QComboBox>(s(name)); }
-  QString countLabel() { return harness_->find<QLabel>(s("标签19")).text(); }
+  QString countLabel() { return wholeText(harness_->find<QLabel>(s("标签19"))); }
   QStringList names() {
     const auto& grid = harness_->find<QTableView>(s("高级表格_结果"));
     QStringList found;

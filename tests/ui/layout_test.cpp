@@ -85,7 +85,7 @@ class LayoutTest : public QObject {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     auto& button = harness_->find<QPushButton>(name);
-    QCOMPARE(button.parentWidget(), &harness_->window());
+    QCOMPARE(button.parentWidget(), harness_->window().centralWidget());
     QCOMPARE(button.geometry(), geometry);
     QCOMPARE(button.text(), text);
   }
@@ -240,8 +240,9 @@ class LayoutTest : public QObject {
              s("0 1 2 3 4 5 6 非0 非1 非2 非3 非4 非5 非6 >=0 >=1 >=2 >=3 >=4 >=5 "
                "<=6 <=5 <=4 <=3 <=2 <=1"));
     QCOMPARE(items("组合框_性别"), s("- 男 女"));
-    QCOMPARE(items("组合框_学历"), s("- 文盲 小学 初中 中专 大专 高中 本科 博士 博士后"));
-    QCOMPARE(items("组合框_事件5"), s("- 银行 警察 职员 医生 服装 建筑 律师"));
+    QCOMPARE(items("组合框_学历"), s("- 文盲 小学 初中 中专 大专 高中 本科 硕士 博士 博士后"));
+    QCOMPARE(items("组合框_职业3"), s("- 银行 警察 职员 医生 服装 建筑 律师"));
+    QCOMPARE(items("组合框_事件5"), s("- 结婚 离婚 生子 升职 出国 搬迁 手术 车祸 破财 丧亲 退休"));
   }
 
   void revealRadiosOfGroupsAAndF_data() {

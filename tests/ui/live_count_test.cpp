@@ -130,6 +130,26 @@ class LiveCountTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(shownOnEveryPage(), s("符合：0（去掉 条件2—干支 天干 条件二 可得 3）"));
   }
 
+  // "天干 甲" with count "0" finds the charts without 甲: the count combo
+  // and the live count say so, before a load and after it.
+  void aSubjectCountedZeroTimesSaysItFindsTheChartsWithout() {
+    QVERIFY(chooseItem(subject(s("组合框_干1")), s("甲")));
+    QComboBox& count = harness_->find<QComboBox>(s("组合框_干数量1"));
+    const QString tip = s("数量为 0：只列出不含“甲”的命例");
+    QCOMPARE(count.toolTip(), tip);
+    QVERIFY(count.palette().color(QPalette::ButtonText) !=
+            subject(s("组合框_干1")).palette().color(QPalette::ButtonText));
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("条件2—干支 天干 条件一 ") + tip);
+    harness_->load({files_.first, files_.second});
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("符合：2  条件2—干支 天干 条件一 ") + tip);  // 张三, 李四
+    QVERIFY(chooseItem(count, s(">=1")));
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("符合：3"));
+    QCOMPARE(count.toolTip(), QString());
+  }
+
  private:
   LiveCountLabels& liveCount() {
     auto* count = harness_->window().findChild<LiveCountLabels*>();
@@ -148,9 +168,9 @@ class LiveCountTest : public QObject, private WindowAndTwoDatabases {
     const QList<QLabel*> labels = harness_->window().findChildren<QLabel*>(s("标签_实时符合数"));
     if (labels.isEmpty()) return s("(no label)");
     for (const QLabel* label : labels) {
-      if (label->text() != labels.front()->text()) return s("(labels differ)");
+      if (wholeText(*label) != wholeText(*labels.front())) return s("(labels differ)");
     }
-    return labels.front()->text();
+    return wholeText(*labels.front());
   }
 };
 

@@ -2,6 +2,7 @@
 // the file list, the labels, the messages and the tab switch.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -92,19 +93,26 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->messages.shown[0].text, s("请先载入列表！"));
   }
 
-  void unreadableFilesAreNamedInOneWarning() {
+  // Refused files are not listed as if loaded; the warning names each with its reason.
+  void unreadableFilesAreNamedWithTheirReasons() {
     const QString bad = fixtures_->notADatabase(s("坏文件.edb"));
-    const QString missing = QDir(QFileInfo(bad).path()).filePath(s("不存在.edb"));
-    harness_->load({bad, files_.second, missing});
+    const QString folder = QFileInfo(bad).path();
+    const QString missing = QDir(folder).filePath(s("不存在.edb"));
+    const QString empty = QDir(folder).filePath(s("空文件.edb"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    harness_->load({bad, files_.second, missing, empty});
 
     QCOMPARE(records().model()->rowCount(), 3);
     QCOMPARE(count(), s("共有记录2条"));
-    QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 3);
+    auto& tree = harness_->find<QTreeWidget>(s("树型框1"));
+    QCOMPARE(tree.topLevelItemCount(), 1);
+    QCOMPARE(tree.topLevelItem(0)->text(0), s("记录二"));
     QCOMPARE(harness_->messages.shown.size(), size_t{1});
     const ShownMessage& warning = harness_->messages.shown[0];
-    QVERIFY(warning.text.contains(bad));
-    QVERIFY(warning.text.contains(missing));
-    QVERIFY(!warning.text.contains(files_.second));
+    QCOMPARE(warning.text.split(QLatin1Char('\n')),
+             QStringList({s("以下文件没有载入或没有全部载入："), bad + s("：不是八字库文件"),
+                          missing + s("：文件不存在"), empty + s("：是空文件")}));
+    QCOMPARE(warning.kind, MessageKind::Warning);
     QVERIFY(warning.ownedByMainWindow);
   }
 
@@ -113,8 +121,7 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->messages.shown.size(), size_t{1});
     const ShownMessage& refusal = harness_->messages.shown[0];
     QCOMPARE(refusal.text, s("请先载入列表！"));
-    QCOMPARE(refusal.caption, s("错误！"));
-    QCOMPARE(refusal.icon, MessageIcon::None);
+    QCOMPARE(refusal.kind, MessageKind::Notice);
     QVERIFY(!refusal.ownedByMainWindow);
     QVERIFY(status().isEmpty());
     QVERIFY(count().isEmpty());
@@ -126,8 +133,7 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->messages.shown.size(), size_t{1});
     const ShownMessage& message = harness_->messages.shown[0];
     QCOMPARE(message.text, s("未设置条件！"));
-    QVERIFY(message.caption.isEmpty());  // the box's own "信息："
-    QCOMPARE(message.icon, MessageIcon::Error);
+    QCOMPARE(message.kind, MessageKind::Notice);
     QVERIFY(message.ownedByMainWindow);
     QCOMPARE(status(), s("查询列表完毕！"));
     QCOMPARE(count(), s("条件数：0  符合数：0"));
@@ -157,6 +163,27 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(grid.columnWidth(14), 30);
   }
 
+  // Results of earlier conditions say so; changed back, or queried again, they do not.
+  void resultsOfEarlierConditionsSaySo() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    QCOMPARE(tabs().tabText(6), s("查询结果"));
+    auto& stem = harness_->find<QComboBox>(s("组合框_干2"));
+    QVERIFY(chooseItem(stem, s("丙")));
+    QTRY_COMPARE(count(), s("条件数：1  符合数：3  （条件已改）"));
+    QCOMPARE(tabs().tabText(6), s("查询结果（条件已改）"));
+    QVERIFY(chooseItem(stem, s("-")));
+    QTRY_COMPARE(count(), s("条件数：1  符合数：3"));
+    QCOMPARE(tabs().tabText(6), s("查询结果"));
+    QVERIFY(chooseItem(stem, s("丙")));
+    QTRY_COMPARE(tabs().tabText(6), s("查询结果（条件已改）"));
+    harness_->query();
+    QCOMPARE(count(), s("条件数：2  符合数：0"));  // 丙 counted 0 times: none without it
+    QCOMPARE(tabs().tabText(6), s("查询结果"));
+  }
+
   void queryWithoutMatchKeepsThePageAndSaysWhy() {
     harness_->load({files_.first, files_.second});
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
@@ -171,8 +198,7 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->messages.shown.size(), size_t{1});
     const ShownMessage& message = harness_->messages.shown[0];
     QCOMPARE(message.text, s("没有找到符合条件的命例或条件冲突！"));
-    QVERIFY(message.caption.isEmpty());
-    QCOMPARE(message.icon, MessageIcon::Error);
+    QCOMPARE(message.kind, MessageKind::Notice);
     QVERIFY(message.ownedByMainWindow);
     QCOMPARE(tabs().currentIndex(), 3);
     QCOMPARE(count(), s("条件数：2  符合数：0"));
@@ -211,7 +237,7 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
   QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
   QTabWidget& tabs() { return harness_->find<QTabWidget>(s("高级选择夹1")); }
   QString status() { return harness_->find<QLabel>(s("标签18")).text(); }
-  QString count() { return harness_->find<QLabel>(s("标签19")).text(); }
+  QString count() { return wholeText(harness_->find<QLabel>(s("标签19"))); }
 };
 
 QTEST_MAIN(LoadQueryTest)

@@ -7,16 +7,23 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
+#include "cut_text_tips.h"
 #include "fixture_databases.h"
 #include "qt_text.h"
 #include "window_harness.h"
+#include "window_settings.h"
 
 using namespace bazi;
 using namespace bazi::ui::test;
@@ -80,13 +87,67 @@ class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
     clickTitle(grid, 0);
     QCOMPARE(column(grid, 0),
              (QStringList{s("张一"), s("张三"), s("张二"), s("李五"), s("李四"), QString()}));
-    // Another column starts ascending again: 丙寅, 甲辰, 甲午, 甲子, 乙丑 in
-    // pinyin order (bing, jia chen, jia wu, jia zi, yi).
+    // Another column starts ascending again: the 八字 in sexagenary order of
+    // the year pillar, 甲子 (0), 乙丑 (1), 丙寅 (2), 甲午 (30), 甲辰 (40);
+    // their bytes would put 丙寅 first.
     clickTitle(grid, 5);
     QCOMPARE(column(grid, 0),
-             (QStringList{s("李四"), s("李五"), s("张二"), s("张一"), s("张三"), QString()}));
+             (QStringList{s("张一"), s("张三"), s("李四"), s("张二"), s("李五"), QString()}));
     QCOMPARE(ui::toQString(harness_->workspace().records.recordAt(1).field(0)), s("张一"));
     QCOMPARE(ui::toQString(harness_->workspace().records.recordAt(5).field(0)), s("李五"));
+  }
+
+  // Year pillar first, then month, day and hour; a text that is no chart
+  // after the charts, an empty one before them.
+  void chartsSortInSexagenaryOrder() {
+    harness_->load({fixtures_->database(s("八字.edb"), {{"甲", "甲子 丙寅 丙寅 丁卯"},
+                                                        {"乙", "胡说八道"},
+                                                        {"丙", "甲子 乙丑 癸亥 丁卯"},
+                                                        {"丁", ""},
+                                                        {"戊", "癸亥 乙丑 丙寅 丁卯"},
+                                                        {"己", "甲子乙丑丙寅丙寅"}})});
+    clickTitle(records(), 5);
+    QCOMPARE(column(records(), 0),
+             (QStringList{s("丁"), s("己"), s("丙"), s("甲"), s("戊"), s("乙"), QString()}));
+    clickTitle(records(), 5);
+    QCOMPARE(column(records(), 0),
+             (QStringList{s("乙"), s("戊"), s("甲"), s("丙"), s("己"), s("丁"), QString()}));
+  }
+
+  void datesSortAsDates() {
+    harness_->load(
+        {fixtures_->database(s("生日.edb"), {{"甲", "甲子 乙丑 丙寅 丁卯", "2001/6/29 2:30"},
+                                             {"乙", "甲子 乙丑 丙寅 丁卯", "2001-06-29 02:31"},
+                                             {"丙", "甲子 乙丑 丙寅 丁卯", "2001年1月2日"},
+                                             {"丁", "甲子 乙丑 丙寅 丁卯", "1999-12-31 23:00"},
+                                             {"戊", "甲子 乙丑 丙寅 丁卯", "不详"}})});
+    clickTitle(records(), 2);
+    QCOMPARE(column(records(), 0),
+             (QStringList{s("丁"), s("丙"), s("甲"), s("乙"), s("戊"), QString()}));
+  }
+
+  // "兄弟姐妹数量" in its 30-pixel column, and the cells under it.
+  void cutTitlesAndCellsShowTheirWholeText() {
+    QTableView& grid = records();
+    QHeaderView& titles = *grid.horizontalHeader();
+    const auto titleAt = [&](int c) {
+      return ui::CutTextTips::cutTitleText(titles,
+                                           QPoint(titles.sectionViewportPosition(c) + 2, 5));
+    };
+    const auto cellAt = [&](int row, int c) {
+      return ui::CutTextTips::cutCellText(grid,
+                                          grid.visualRect(grid.model()->index(row, c)).center());
+    };
+    QCOMPARE(titleAt(10), s("兄弟姐妹数量"));
+    QCOMPARE(titleAt(12), s("对象属相"));
+    QCOMPARE(titleAt(0), QString());  // "姓名" fits
+    QCOMPARE(cellAt(0, 10), s("张一-10"));
+    QCOMPARE(cellAt(0, 0), QString());
+    QHelpEvent help(
+        QEvent::ToolTip, grid.visualRect(grid.model()->index(0, 10)).center(),
+        grid.viewport()->mapToGlobal(grid.visualRect(grid.model()->index(0, 10)).center()));
+    QApplication::sendEvent(grid.viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), s("张一-10"));
   }
 
   void aQueryAfterSortingListsInTableOrder() {
@@ -128,6 +189,28 @@ class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
     const QByteArray expected = cli.readAllStandardOutput();
     QVERIFY(expected.startsWith(s("姓名,性别,").toUtf8()));
     QCOMPARE(contentsOf(exported + s(".csv")), expected);
+  }
+
+  // Not "Documents" as a file name in the home folder: a name of the time,
+  // in the documents folder, then in the folder used last; the status bar
+  // says where the file went.
+  void exportStartsWithANameAndSaysWhereItWent() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    harness_->query();
+    harness_->dialogs.nextPath = dir_->filePath(s("结果.csv"));
+    harness_->pressKeys(Qt::CTRL | Qt::Key_E);
+    const QFileInfo proposed(harness_->dialogs.folder);
+    QCOMPARE(proposed.path(), ui::documentsFolder());
+    QVERIFY2(QRegularExpression(s("^查询结果-\\d{8}-\\d{4}\\.csv$"))
+                 .match(proposed.fileName())
+                 .hasMatch(),
+             qPrintable(proposed.fileName()));
+    QCOMPARE(harness_->window().statusBar()->currentMessage(),
+             s("已导出 3 条命例到 ") + QDir::toNativeSeparators(dir_->filePath(s("结果.csv"))));
+    harness_->dialogs.nextPath.clear();
+    harness_->pressKeys(Qt::CTRL | Qt::Key_E);
+    QCOMPARE(QFileInfo(harness_->dialogs.folder).path(), dir_->path());
   }
 
   void aFailedExportLeavesNoFileAndSaysSo() {

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +20,8 @@
 #include <string>
 
 #include "about_window.h"
+#include "calendar/civil_time.h"
+#include "calendar/solar_terms.h"
 #include "chart_view.h"
 #include "edb_writer.h"
 #include "fixture_databases.h"
@@ -133,9 +138,30 @@ class Screenshots : public QObject {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* view = qobject_cast<ChartView*>(widget); view && view->isVisible()) {
         QVERIFY(save(*view, QStringLiteral("chart-view.png")));
+        // The same chart as it prints, one A4 page.
+        harness.dialogs.nextPath =
+            QDir(QStringLiteral(BAZI_SCREENSHOT_DIR)).filePath(QStringLiteral("chart-page.pdf"));
+        QVERIFY(click(*view->findChild<QPushButton*>(s("按钮_导出PDF"))));
         view->close();
       }
     }
+  }
+
+  void recordDialog() {
+    FixtureFolder fixtures;
+    const TwoDatabases files = writeTwoDatabases(fixtures);
+    WindowHarness harness;
+    harness.load({files.first, files.second});
+    harness.pressKeys(Qt::CTRL | Qt::Key_N);
+    auto& dialog = harness.find<QDialog>(s("命例对话框"));
+    dialog.findChild<QLineEdit*>(s("编辑_姓名"))->setText(s("王小明"));
+    // A few minutes before 芒种 of 2001, so the note shows.
+    const calendar::CivilDateTime at =
+        calendar::civilFromSeconds(calendar::computeYearTerms(2001)[10] - 12 * 60);
+    dialog.findChild<QDateTimeEdit*>(s("编辑_阳历生日"))
+        ->setDateTime(QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute)));
+    QVERIFY(save(dialog, QStringLiteral("record-dialog.png")));
+    dialog.reject();
   }
 
   // The statistics page over a few thousand random charts, after a query for

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,13 +45,26 @@ class SettingsTest : public QObject {
   void placeAndSizeComeBack() {
     {
       WindowHarness first;
-      first.window().move(120, 90);
+      first.window().move(60, 40);
+      first.window().resizeOuter({700, 500});
+      first.window().close();
+    }
+    WindowHarness second(KeptSettings::FromEarlierWindow);
+    QCOMPARE(second.window().pos(), QPoint(60, 40));
+    QCOMPARE(second.window().outerSize(), QSize(700, 500));
+  }
+
+  // The offscreen screen is 800 x 600.
+  void aPlaceOffTheScreenComesBackOnIt() {
+    {
+      WindowHarness first;
+      first.window().move(500, -300);
       first.window().resizeOuter({1051, 634});
       first.window().close();
     }
     WindowHarness second(KeptSettings::FromEarlierWindow);
-    QCOMPARE(second.window().pos(), QPoint(120, 90));
-    QCOMPARE(second.window().outerSize(), QSize(1051, 634));
+    const QRect screen = second.window().screen()->availableGeometry();
+    QVERIFY(screen.contains(second.window().frameGeometry()));
   }
 
   void aFreshStartUsesTheLayoutsPlace() {

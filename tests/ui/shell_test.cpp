@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -80,6 +82,34 @@ class ShellTest : public QObject {
     QCOMPARE(harness_->find<QLabel>(s("标签18")).y(), statusTop);
     QCOMPARE(harness_->find<QLabel>(s("标签19")).y(), countTop);
     QCOMPARE(harness_->find<QTableView>(s("高级表格_记录")).pos(), QPoint(6, 27));
+  }
+
+  // A window smaller than the drawing scrolls its condition pages, so 查询
+  // and the file buttons can still be reached; at the first size nothing scrolls.
+  void conditionPagesScrollInASmallWindow() {
+    auto& query = harness_->find<QPushButton>(s("按钮_查询"));
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = query.parentWidget(); up != nullptr && scroll == nullptr;
+         up = up->parentWidget()) {
+      scroll = qobject_cast<QScrollArea*>(up);
+    }
+    QVERIFY(scroll != nullptr);
+    harness_->showPage(3);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    harness_->window().resizeOuter({640, 360});
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(query.visibleRegion().isEmpty());
+    scroll->ensureWidgetVisible(&query);
+    QVERIFY(!query.visibleRegion().isEmpty());
+    QVERIFY(click(query));
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});  // 请先载入列表！: it was pressed
+    harness_->window().resizeOuter({951, 534});
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(
+        QRect(query.mapTo(&harness_->find<QTabWidget>(s("高级选择夹1")), QPoint()), query.size()),
+        QRect(546, 368, 176, 80));
   }
 
   void exitPageOnSecondsDivisibleByThree_data() {
@@ -172,32 +202,39 @@ class ShellTest : public QObject {
     QVERIFY(openAboutWindow() == nullptr);
   }
 
+  // One icon and title a kind, and a box wide enough that no window
+  // manager cuts its title.
   void messageBoxesOfTheProgram_data() {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("owned");
-    QTest::addColumn<QString>("shownCaption");
-    QTest::addColumn<int>("shownIcon");
-    QTest::newRow("refusal") << s("错误！") << int(MessageIcon::None) << false << s("错误！")
-                             << int(QMessageBox::NoIcon);
-    QTest::newRow("outcome") << QString() << int(MessageIcon::Error) << true << s("信息：")
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("refusal") << int(MessageKind::Notice) << false << s("请先载入列表！")
+                             << s("信息：") << int(QMessageBox::Information);
+    QTest::newRow("outcome") << int(MessageKind::Notice) << true << s("未设置条件！") << s("信息：")
+                             << int(QMessageBox::Information);
+    QTest::newRow("unread files") << int(MessageKind::Warning) << true << s("以下文件没有载入")
+                                  << s("警告：") << int(QMessageBox::Warning);
+    QTest::newRow("failure") << int(MessageKind::Error) << true << s("无法写入文件") << s("错误：")
                              << int(QMessageBox::Critical);
   }
   void messageBoxesOfTheProgram() {
-    QFETCH(QString, caption);
-    QFETCH(int, icon);
+    QFETCH(int, kind);
     QFETCH(bool, owned);
-    QFETCH(QString, shownCaption);
-    QFETCH(int, shownIcon);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
     MessageBoxes boxes;
     boxes.setMainWindow(&harness_->window());
-    const auto box = boxes.makeBox(toGbk(s("未设置条件！")), toGbk(caption),
-                                   static_cast<MessageIcon>(icon), owned);
-    QCOMPARE(box->text(), s("未设置条件！"));
-    QCOMPARE(box->windowTitle(), shownCaption);
-    QCOMPARE(int(box->icon()), shownIcon);
+    const auto box = boxes.makeBox(toGbk(text), static_cast<MessageKind>(kind), owned);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->windowTitle(), title);
+    QCOMPARE(int(box->icon()), icon);
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box->parentWidget(), owned ? &harness_->window() : nullptr);
+    box->show();
+    QVERIFY(box->width() >= kMessageTextMinWidth);
   }
 
   void missingCalculatorIsToldBeforeTheStop() {
@@ -205,7 +242,7 @@ class ShellTest : public QObject {
     stopWithMessage(messages)("找不到计算库 libtarnel.so");
     QCOMPARE(messages.shown.size(), size_t{1});
     QCOMPARE(messages.shown[0].text, s("找不到计算库 libtarnel.so"));
-    QCOMPARE(messages.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(messages.shown[0].kind, MessageKind::Error);
   }
 
   void dialogFilterInQtForm() { QCOMPARE(qtFileFilter("(*.edb)|*.edb"), s("(*.edb)")); }

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -15,12 +16,12 @@
 #include <stdexcept>
 
 #include "qt_text.h"
+#include "whole_text_label.h"
 
 namespace bazi::ui::test {
 
-void FakeMessages::showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                               bool ownedByMainWindow) {
-  shown.push_back({toQString(text), toQString(caption), icon, ownedByMainWindow});
+void FakeMessages::showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) {
+  shown.push_back({toQString(text), kind, ownedByMainWindow});
 }
 
 std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,
@@ -36,14 +37,32 @@ std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,
 QString FakeFileDialogs::openFileName(const QString&, const QString& startFolder, const QString&) {
   ++calls;
   folder = startFolder;
-  return nextPath;
+  return queuedPaths.isEmpty() ? nextPath : queuedPaths.takeFirst();
 }
 
 QString FakeFileDialogs::saveFileName(const QString&, const QString& startFolder, const QString&,
                                       const QString&) {
   ++calls;
   folder = startFolder;
-  return nextPath;
+  return queuedPaths.isEmpty() ? nextPath : queuedPaths.takeFirst();
+}
+
+bool FakeQuestions::confirm(const QString&, const QString& text) {
+  asked.append(text);
+  return nextAnswer;
+}
+
+int FakeQuestions::choose(const QString&, const QString& label, const QStringList& items) {
+  asked.append(label);
+  choiceItems = items;
+  return nextChoice;
+}
+
+bool FakeQuestions::setUpPrinter(QPrinter& printer) {
+  if (printerFile.isEmpty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printerFile);
+  return true;
 }
 
 SettingsSandbox::SettingsSandbox(KeptSettings kept) {
@@ -57,8 +76,11 @@ SettingsSandbox::SettingsSandbox(KeptSettings kept) {
 WindowHarness::WindowHarness(KeptSettings kept)
     : settings(kept),
       window_(std::make_unique<MainWindow>(
-          analysis, calculator, ShellPorts{folder, chooser, reader, messages, clock, browser})) {
+          analysis, calculator,
+          ShellPorts{folder, chooser, reader, editor, messages, clock, browser})) {
+  reader.setRollBackUnfinished(true);
   window_->setFileDialogs(dialogs);
+  window_->setQuestions(questions);
   window_->show();
 }
 
@@ -106,6 +128,11 @@ bool click(QAbstractButton& button) {
   if (!button.isEnabled()) return false;
   QTest::mouseClick(&button, Qt::LeftButton);
   return true;
+}
+
+QString wholeText(const QLabel& label) {
+  const auto* whole = qobject_cast<const WholeTextLabel*>(&label);
+  return whole != nullptr ? whole->wholeText() : label.text();
 }
 
 void typeText(QComboBox& combo, const QString& text) {

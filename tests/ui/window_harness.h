@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "file_dialogs.h"
 #include "main_window.h"
@@ -18,21 +19,20 @@
 #include "tarnel_calculator.h"
 
 class QAbstractButton;
+class QLabel;
 class QTableView;
 
 namespace bazi::ui::test {
 
 struct ShownMessage {
   QString text;
-  QString caption;  // empty: the box's default caption
-  MessageIcon icon;
+  MessageKind kind;
   bool ownedByMainWindow;
 };
 
 class FakeMessages : public MessagePort {
  public:
-  void showMessage(std::string_view text, std::string_view caption, MessageIcon icon,
-                   bool ownedByMainWindow) override;
+  void showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) override;
   std::vector<ShownMessage> shown;
 };
 
@@ -68,8 +68,24 @@ class FakeFileDialogs : public FileDialogs {
   QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                        const QString& suffix) override;
   QString nextPath;
-  QString folder;  // where the last dialog started
+  QStringList queuedPaths;  // answered first, one a dialog, before nextPath
+  QString folder;           // where the last dialog started
   int calls = 0;
+};
+
+// Answers the collection commands' questions as a test set them: yes or no,
+// the item to choose (-1 cancels), and a PDF file as the printer (empty
+// cancels the print dialog).
+class FakeQuestions : public UserQuestions {
+ public:
+  bool confirm(const QString& caption, const QString& text) override;
+  int choose(const QString& caption, const QString& label, const QStringList& items) override;
+  bool setUpPrinter(QPrinter& printer) override;
+  bool nextAnswer = true;
+  int nextChoice = 0;
+  QString printerFile;
+  QStringList asked;        // every question's text, in order
+  QStringList choiceItems;  // the items of the last choice
 };
 
 // Settings the window keeps between runs go to a folder of this test program
@@ -114,7 +130,9 @@ class WindowHarness {
   ApplicationFolder folder;
   FakeChooser chooser;
   EdbReader reader;
+  EdbEditor editor;
   FakeMessages messages;
+  FakeQuestions questions;
   FakeClock clock;
   FakeBrowser browser;
   FakeFileDialogs dialogs;
@@ -134,6 +152,9 @@ bool click(QAbstractButton& button);
 // Replaces the text of an editable combo as an input method commits it, the
 // way Chinese is typed; no Enter follows.
 void typeText(QComboBox& combo, const QString& text);
+// What a label says: its whole text, where it shows a text that did not fit
+// broken into lines or elided.
+QString wholeText(const QLabel& label);
 // Double-clicks row `row` (0-based, as the grid shows it) of a grid.
 void doubleClickRow(QTableView& grid, int row);
 

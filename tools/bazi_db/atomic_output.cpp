@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "file_placement.h"
+
 namespace bazi::tools {
 namespace {
 
@@ -69,19 +71,11 @@ void AtomicOutput::commit() {
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
       throw systemError("cannot put " + target_ + " in place");
     }
-  } else if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, target_.c_str(),
-                         RENAME_NOREPLACE) != 0) {
+  } else if (const int error = db::placeNewFile(tempPath_, target_); error != 0) {
     // The target may have appeared while we worked; never replace it then.
-    if (errno == EEXIST) throw std::runtime_error(alreadyExists(target_));
-    if (errno != EINVAL && errno != ENOSYS)
-      throw systemError("cannot put " + target_ + " in place");
-    // A file system without the no-replace rename: a hard link also fails on
-    // an existing name.
-    if (::link(tempPath_.c_str(), target_.c_str()) != 0) {
-      if (errno == EEXIST) throw std::runtime_error(alreadyExists(target_));
-      throw systemError("cannot put " + target_ + " in place");
-    }
-    ::unlink(tempPath_.c_str());
+    if (error == EEXIST) throw std::runtime_error(alreadyExists(target_));
+    errno = error;
+    throw systemError("cannot put " + target_ + " in place");
   }
   committed_ = true;
   removalOnSignal_.reset();

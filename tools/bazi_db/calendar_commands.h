@@ -1,7 +1,7 @@
 #pragma once
 // The commands of bazi-db that use the calendar: casting charts from birth
-// date-times, their luck pillars, auditing a collection's charts, and filling
-// charts on import.
+// date-times, their luck pillars and auditing a collection's charts (an
+// import fills charts through chart_filler.h).
 
 #include <cstddef>
 #include <functional>
@@ -63,20 +63,5 @@ int entriesStatus(bool allGood, std::ostream& out, std::ostream& err);
 std::optional<calendar::CastOptions> takeCastOptions(const std::vector<std::string>& args,
                                                      std::vector<std::string>& rest,
                                                      std::ostream& err);
-
-// Fills the chart fields of a CSV row (UTF-8, 26 fields) from its 阳历生日
-// when its 八字 is empty: the 八字, and the 阴历生日 with its 闰月 when the
-// 阴历生日 is empty.
-class ChartFiller {
- public:
-  explicit ChartFiller(calendar::CastOptions options = {}) : caster_(options) {}
-
-  enum class Outcome { Untouched, Cast, Failed };
-  // On Failed, `why` tells the reason.
-  Outcome fill(std::vector<std::string>& fields, std::string& why);
-
- private:
-  calendar::ChartCaster caster_;
-};
 
 }  // namespace bazi::tools

@@ -14,11 +14,17 @@ namespace bazi::tools {
 namespace {
 
 constexpr std::string_view kTitleRow = "solar,八字,阴历生日,闰月\n";
+// With a clock correction, the clock time the chart is cast for stands beside it.
+constexpr std::string_view kCorrectedTitleRow = "solar,cast for,八字,阴历生日,闰月\n";
+
+bool correctsTheClock(const calendar::CastOptions& options) {
+  return options.clock.summerTime || options.clock.longitude.has_value();
+}
 
 // Prints the chart of one entry, or names the entry on `err`. Returns false
 // for a bad entry.
-bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostream& out,
-             std::ostream& err) {
+bool castOne(const std::string& entry, calendar::ChartCaster& caster, bool corrected,
+             std::ostream& out, std::ostream& err) {
   const std::string text = gbk::isValidUtf8(entry) ? gbk::fromUtf8(entry) : entry;
   const calendar::DateTimeReading reading = calendar::readDateTime(text);
   if (!reading.ok) {
@@ -26,10 +32,12 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, std::ostre
     return false;
   }
   const calendar::CastChart chart = caster.cast(reading.value);
-  out << csv::formatRow({calendar::dateTimeText(reading.value),
-                         gbk::toUtf8(calendar::chartText(chart.pillars)),
-                         gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
-                         gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))});
+  std::vector<std::string> row{calendar::dateTimeText(reading.value),
+                               gbk::toUtf8(calendar::chartText(chart.pillars)),
+                               gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
+                               gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))};
+  if (corrected) row.insert(row.begin() + 1, calendar::dateTimeText(chart.moment));
+  out << csv::formatRow(row);
   return true;
 }
 
@@ -48,9 +56,11 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
   }
 
   calendar::ChartCaster caster(*options);
-  out << kTitleRow;
+  const bool corrected = correctsTheClock(*options);
+  out << (corrected ? kCorrectedTitleRow : kTitleRow);
   bool allGood = true;
-  const auto cast = [&](const std::string& entry) { return castOne(entry, caster, out, err); };
+  const auto cast = [&](const std::string& entry) { return castOne(entry, caster, corrected, out, err);
+  };
   if (fromInput) {
     allGood = forEachLine(in, cast);
   } else {

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/date_time_text.h"
+#include "calendar/birth_check.h"
 #include "calendar_commands.h"
+#include "chart_import.h"
 #include "edb_engine.h"
 #include "output_check.h"
 #include "records/load.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr int kNameField = 1;
 constexpr int kSolarBirthField = 3;
 constexpr int kChartField = 6;
-// Within this of a 节 another good calendar may put the birth in the other
-// month.
-constexpr int64_t kNearTermSeconds = int64_t{5} * 60;
 
 constexpr std::string_view kTitleRow = "name,阳历生日,八字,cast 八字,note\n";
 
@@ -30,23 +28,10 @@ struct CheckCounts {
   size_t records = 0;
   size_t disagreeing = 0;
   size_t withoutBirth = 0;
+  size_t notPillars = 0;  // a 八字 that is not four sexagenary pillars
 };
 
-// The 八字 with the blanks between pillars made single, for comparing.
-std::string normalizedChart(std::string_view chart) {
-  std::string out;
-  bool blank = false;
-  for (char c : chart) {
-    if (c == ' ' || c == '\t') {
-      blank = true;
-      continue;
-    }
-    if (blank && !out.empty()) out += ' ';
-    blank = false;
-    out += c;
-  }
-  return out;
-}
+bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // Checks one file; throws std::runtime_error when it cannot be read.
 void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCounts& counts,
@@ -67,17 +52,19 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCoun
                                std::to_string(count) + " cannot be read");
     }
     ++counts.records;
-    const calendar::DateTimeReading reading = calendar::readDateTime(birth);
-    if (!reading.ok) {
-      ++counts.withoutBirth;
-      continue;
-    }
-    const std::string cast = calendar::chartText(caster.cast(reading.value).pillars);
-    if (normalizedChart(stored) == cast) continue;
-    ++counts.disagreeing;
-    const bool nearTerm = caster.secondsToNearestMonthTerm(reading.value) <= kNearTermSeconds;
+    const calendar::BirthCheck check = calendar::checkAgainstBirth(caster, birth, stored);
+    // A query cannot read such a chart, whatever its birth says.
+    const bool notPillars = !blank(stored) && !isFourSexagenaryPillars(stored);
+    if (notPillars) ++counts.notPillars;
+    if (check.outcome == calendar::BirthCheck::Outcome::NoBirth) ++counts.withoutBirth;
+    const bool disagrees = check.outcome == calendar::BirthCheck::Outcome::Disagrees;
+    if (disagrees) ++counts.disagreeing;
+    if (!disagrees && !notPillars) continue;
+    const char* note = notPillars       ? "not four sexagenary pillars"
+                       : check.nearTerm ? "near a 节"
+                                        : "";
     out << csv::formatRow({gbk::toUtf8(name), gbk::toUtf8(birth), gbk::toUtf8(stored),
-                           gbk::toUtf8(cast), nearTerm ? "near a 节" : ""});
+                           gbk::toUtf8(check.castChart), note});
   }
 }
 
@@ -85,7 +72,8 @@ std::string summaryLine(const CheckCounts& counts) {
   // Semicolons, not commas: the line stays one field for a CSV reader.
   return std::to_string(counts.records) + " records checked; " +
          std::to_string(counts.disagreeing) + " disagree with the cast chart; " +
-         std::to_string(counts.withoutBirth) + " without a usable 阳历生日\n";
+         std::to_string(counts.withoutBirth) + " without a usable 阳历生日; " +
+         std::to_string(counts.notPillars) + " whose 八字 is not four sexagenary pillars\n";
 }
 
 }  // namespace
@@ -119,7 +107,7 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
     return kCommandUsageError;
   }
   if (failed) return kCommandUsageError;
-  return counts.disagreeing > 0 ? kCommandFailed : 0;
+  return counts.disagreeing > 0 || counts.notPillars > 0 ? kCommandFailed : 0;
 }
 
 }  // namespace bazi::tools

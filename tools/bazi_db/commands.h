@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "chart_import.h"
+
 namespace bazi::tools {
 
-struct ImportSummary {
-  size_t records = 0;
-  std::string encoding;
-  size_t adjustedRows = 0;              // rows padded or cut under --lenient
-  size_t firstAdjustedLine = 0;         // line of the first of them
-  size_t castCharts = 0;                // 八字 filled under --cast
-  std::vector<std::string> uncastRows;  // "line N: why" for rows --cast could not cast
+struct ImportRequest {
+  bool lenient = false;  // pad or cut rows without 26 fields
+  bool force = false;    // replace an existing database
+  bool skipBad = false;  // import the other rows when some are bad
+  bool cast = false;     // rows without a 八字 get the chart cast from their 阳历生日
 };
 
-// CSV with the title row → a new chart database. With `castCharts`, rows
-// without a 八字 get the chart cast from their 阳历生日.
-ImportSummary importCsv(const std::string& csvPath, const std::string& databasePath, bool lenient,
-                        bool force, bool castCharts = false);
+// CSV with the title row → a new chart database. When a row is bad and bad
+// rows are not skipped, no database is written: the report then says the
+// import is not complete.
+ChartImport importCsv(const std::string& csvPath, const std::string& databasePath,
+                      const ImportRequest& request);
 
 // A chart database → UTF-8 CSV with the title row, to `csvPath` or, when it is
 // empty, to `out`. Returns the number of records.

@@ -8,25 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "text/gbk_codec.h"
-
 namespace bazi::tools {
-
-CsvText decodeCsv(std::string bytes) {
-  const std::string_view view(bytes);
-  if (view.starts_with("\xEF\xBB\xBF")) {
-    bytes.erase(0, 3);
-    if (!gbk::isValidUtf8(bytes)) {
-      throw std::runtime_error("the file starts with a UTF-8 mark but is not valid UTF-8");
-    }
-    return {std::move(bytes), "UTF-8 with BOM"};
-  }
-  if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
-    throw std::runtime_error("the file is UTF-16; save it as CSV in UTF-8 or GB18030");
-  }
-  if (gbk::isValidUtf8(bytes)) return {std::move(bytes), "UTF-8"};
-  return {gbk::toUtf8(bytes), "GB18030"};
-}
 
 std::string readWholeFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

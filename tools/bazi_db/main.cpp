@@ -11,13 +11,15 @@
 
 #include "calendar_commands.h"
 #include "commands.h"
+#include "install_layout.h"
 #include "output_check.h"
 #include "text/shown_text.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: bazi-db import [--lenient] [--force] [--cast] IN.csv OUT.edb\n"
+    "usage: bazi-db --version\n"
+    "       bazi-db import [--lenient] [--skip-bad] [--force] [--cast] IN.csv OUT.edb\n"
     "       bazi-db export [--force] [--bom] IN.edb [OUT.csv]\n"
     "       bazi-db info IN.edb\n"
     "       bazi-db cast [--midnight] [--summer-time] [--longitude DEG] DATETIME...|-\n"
@@ -26,7 +28,10 @@ constexpr char kUsage[] =
     "\n"
     "import   reads a CSV (RFC 4180, UTF-8 with or without BOM, or GB18030) whose\n"
     "         first row holds the 26 column titles, and writes a chart database.\n"
-    "         --lenient pads or cuts rows that do not have 26 fields.\n"
+    "         Every bad row is named (the first 100, then how many); nothing is\n"
+    "         imported unless --skip-bad imports the other rows. --lenient pads\n"
+    "         or cuts rows that do not have 26 fields. A 八字 that is not four\n"
+    "         sexagenary pillars is named as a warning.\n"
     "         --cast fills an empty 八字 from the 阳历生日, and an empty 阴历生日\n"
     "         and 闰月 with it.\n"
     "export   writes the records as UTF-8 CSV with the title row, to OUT.csv or\n"
@@ -34,8 +39,10 @@ constexpr char kUsage[] =
     "         some spreadsheet programs need to read UTF-8.\n"
     "info     prints the number of records.\n"
     "cast     prints solar,八字,阴历生日,闰月 as CSV for each birth date-time\n"
-    "         (Beijing time, \"2001-06-29 02:30\", \"2001/6/29 2:30\" or\n"
-    "         \"2001年6月29日2时30分\"), given as arguments or one a line with -.\n"
+    "         (Beijing time, \"2001-06-29 02:30\", \"2001/6/29 2:30\",\n"
+    "         \"2001.6.29 2:30\", \"2001-06-29T02:30\" or \"2001年6月29日2时30分\"),\n"
+    "         given as arguments or one a line with -. With --longitude or\n"
+    "         --summer-time the clock time cast for follows solar (\"cast for\").\n"
     "check    lists as CSV the records whose 八字 disagrees with the chart cast\n"
     "         from their 阳历生日; exit 1 when some do.\n"
     "         --midnight: the day changes at midnight, not at 23:00.\n"
@@ -63,6 +70,7 @@ struct Options {
   bool force = false;
   bool byteOrderMark = false;
   bool cast = false;
+  bool skipBad = false;
   std::vector<std::string> paths;
 };
 
@@ -98,6 +106,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.byteOrderMark = true;
     } else if (arg == "--cast" && options.command == "import") {
       options.cast = true;
+    } else if (arg == "--skip-bad" && options.command == "import") {
+      options.skipBad = true;
     } else {
       throw UsageError("unknown option " + shown::text(arg));
     }
@@ -121,30 +131,51 @@ std::string recordsText(size_t count) {
   return std::to_string(count) + (count == 1 ? " record" : " records");
 }
 
-void runImport(const Options& options) {
-  const auto summary = bazi::tools::importCsv(options.paths[0], options.paths[1], options.lenient,
-                                              options.force, options.cast);
-  for (const std::string& row : summary.uncastRows) {
-    std::cerr << "bazi-db: " << row << ": not cast, imported as it is\n";
+// Each listed issue on a line of its own, `after` each, then how many more.
+void tellIssues(const bazi::RowIssues& issues, const std::string& after, const char* more) {
+  for (const bazi::RowIssue& issue : issues.listed()) {
+    std::cerr << "bazi-db: " << bazi::rowIssueText(issue) << after << "\n";
   }
-  if (summary.adjustedRows > 0) {
-    std::cerr << "bazi-db: " << summary.adjustedRows
-              << " rows did not have 26 fields and were padded or cut (the first on line "
-              << summary.firstAdjustedLine << ")\n";
+  if (issues.count() > issues.listed().size()) {
+    std::cerr << "bazi-db: " << issues.count() - issues.listed().size() << " more " << more << "\n";
   }
-  std::cout << options.paths[1] << ": " << recordsText(summary.records) << " imported from "
-            << summary.encoding << " CSV";
-  if (options.cast) {
-    std::cout << ", " << summary.castCharts << " charts cast, " << summary.uncastRows.size()
-              << " rows could not be cast";
-  }
-  std::cout << "\n";
 }
 
-void runCommand(const Options& options) {
-  if (options.command == "import") {
-    runImport(options);
-  } else if (options.command == "export") {
+// Exit status 1 when bad rows stopped the import.
+int runImport(const Options& options) {
+  const bazi::ChartImport report =
+      bazi::tools::importCsv(options.paths[0], options.paths[1],
+                             {options.lenient, options.force, options.skipBad, options.cast});
+  // The warnings are of rows imported: none when bad rows stopped the import.
+  if (report.complete()) tellIssues(report.warnings, "", "warnings");
+  tellIssues(report.bad, report.complete() ? ": skipped" : "", "bad rows");
+  if (!report.complete()) {
+    std::cerr << "bazi-db: " << report.bad.count()
+              << (report.bad.count() == 1 ? " bad row" : " bad rows")
+              << "; nothing imported (--skip-bad imports the other rows, --lenient pads or cuts "
+                 "rows that do not have 26 fields)\n";
+    return kFailed;
+  }
+  if (report.adjustedRows > 0) {
+    std::cerr << "bazi-db: " << report.adjustedRows
+              << " rows did not have 26 fields and were padded or cut (the first on line "
+              << report.firstAdjustedLine << ")\n";
+  }
+  std::cout << options.paths[1] << ": " << recordsText(report.records) << " imported from "
+            << report.encoding << " CSV";
+  if (options.cast) {
+    std::cout << ", " << report.filledCharts << " charts cast, " << report.unfilledCharts
+              << " rows could not be cast";
+  }
+  if (report.skipped) std::cout << ", " << report.bad.count() << " bad rows skipped";
+  std::cout << "\n";
+  bazi::tools::finishOutput(std::cout);
+  return 0;
+}
+
+int runCommand(const Options& options) {
+  if (options.command == "import") return runImport(options);
+  if (options.command == "export") {
     const std::string out = options.paths.size() > 1 ? options.paths[1] : std::string();
     bazi::tools::exportCsv(options.paths[0], out == "-" ? std::string() : out, options.force,
                            options.byteOrderMark, std::cout);
@@ -153,6 +184,11 @@ void runCommand(const Options& options) {
     std::cout << options.paths[0] << ": " << recordsText(count) << "\n";
   }
   bazi::tools::finishOutput(std::cout);
+  return 0;
+}
+
+bool asksForVersion(const std::vector<std::string>& args) {
+  return !args.empty() && args[0] == "--version";
 }
 
 bool asksForHelp(const std::vector<std::string>& args) {
@@ -168,8 +204,12 @@ bool asksForHelp(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (asksForHelp(args)) {
-      std::cout << kUsage;
+    if (asksForHelp(args) || asksForVersion(args)) {
+      if (asksForVersion(args)) {
+        std::cout << "bazi-db " << bazi::install::kVersion << "\n";
+      } else {
+        std::cout << kUsage;
+      }
       bazi::tools::finishOutput(std::cout);
       return 0;
     }
@@ -186,8 +226,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "check") {
       return bazi::tools::runCheckCommand(rest, std::cout, std::cerr);
     }
-    runCommand(parseOptions(args));
-    return 0;
+    return runCommand(parseOptions(args));
   } catch (const UsageError& e) {
     std::cerr << "bazi-db: " << shown::oneLine(e.what()) << " (bazi-db --help shows the usage)\n";
     return kUsageError;

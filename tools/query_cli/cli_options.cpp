@@ -7,10 +7,12 @@
 namespace bazi::cli {
 
 const char* const kUsage =
-    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] [--stats] FILE.edb...";
+    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table|--stats|--count]\n"
+    "                      [--timing] FILE.edb...";
 
 const char* const kHelp =
-    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table] [--stats] FILE.edb...\n"
+    "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table|--stats|--count]\n"
+    "                      [--timing] FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
     "charts and writes the matches, title row first, to standard output; the\n"
@@ -21,13 +23,18 @@ const char* const kHelp =
     "--stats            instead of the matches, what they have in common beside the\n"
     "                   whole collection, as CSV (feature,n,k,share,N,K,base_share,\n"
     "                   lift,p,q)\n"
+    "--count            only the count line (条件数：C  符合数：M), on standard output\n"
+    "--timing           the load, index and query times on standard error, as\n"
+    "                   sqlite3's .timer prints them (real, user and system seconds)\n"
     "--help             this text\n"
+    "--version          the version\n"
     "\n"
     "The conditions file names each set row by group letter and row number, and\n"
     "each choice by the text the panel shows; a field left out keeps the panel's\n"
     "initial value:\n"
     "  {\"yinYangSwap\": false,\n"
-    "   \"info\": {\"性别\": \"女\", \"学历\": \"本科\", \"职业\": [\"医生\"], \"事件\": [\"出国\"]},\n"
+    "   \"info\": {\"性别\": \"女\", \"学历\": \"本科\", \"职业\": [\"医生\"], \"事件\": "
+    "[\"出国\"]},\n"
     "   \"rows\": [{\"group\": \"A\", \"row\": 1, \"subject\": \"金\", \"position\": \"天干\",\n"
     "             \"count\": \"3\", \"reveal\": \"透干\"}]}\n"
     "Groups: A chart elements, B hidden-stem elements, C stems, D branches,\n"
@@ -83,8 +90,15 @@ Options parseOptions(const std::vector<std::string>& args) {
       return options;
     } else if (isOption(arg, "--conditions")) {
       options.conditionsPath = valueOf(args, i, "--conditions");
+    } else if (arg == "--version") {
+      options.version = true;
+      return options;
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (arg == "--count") {
+      options.count = true;
+    } else if (arg == "--timing") {
+      options.timing = true;
     } else if (isOption(arg, "--format")) {
       options.format = formatNamed(valueOf(args, i, "--format"));
     } else {
@@ -92,6 +106,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.databases.empty()) throw std::invalid_argument("no chart database given");
+  if (options.count && options.stats) {
+    throw std::invalid_argument("--count and --stats cannot be given together");
+  }
   return options;
 }
 

@@ -28,19 +28,17 @@ class GivenFiles : public FileChooser, public ProgramFolder, public FileListView
 
 class UnreadFiles : public LoadWarnings {
  public:
-  void filesNotRead(const std::vector<std::string>& paths) override { paths_ = paths; }
-  const std::vector<std::string>& paths() const { return paths_; }
+  void filesNotRead(const std::vector<UnreadFile>& files) override { files_ = files; }
+  const std::vector<UnreadFile>& files() const { return files_; }
 
  private:
-  std::vector<std::string> paths_;
+  std::vector<UnreadFile> files_;
 };
 
 // Keeps the last message; the tab switch means nothing without a window.
 class RecordedOutcome : public MessagePort, public TabSwitcher {
  public:
-  void showMessage(std::string_view text, std::string_view, MessageIcon, bool) override {
-    message_ = text;
-  }
+  void showMessage(std::string_view text, MessageKind, bool) override { message_ = text; }
   void switchToTab(int) override {}
   const std::string& message() const { return message_; }
 

@@ -19,9 +19,11 @@
 #include "cli_ports.h"
 #include "conditions/condition_file.h"
 #include "edb_engine.h"
+#include "install_layout.h"
 #include "output_check.h"
 #include "query/query_run.h"
 #include "result_output.h"
+#include "run_times.h"
 #include "stats_output.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
@@ -40,13 +42,16 @@ std::string programFolder() {
   return error ? std::string(".") : exe.parent_path().string();
 }
 
-// Why a file gave no charts, for the one line that names it.
-std::string whyUnread(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return path + " does not exist";
-  bazi::EdbReader reader;
-  if (reader.open(path, bazi::kAccessPassword)) return "cannot read " + path;
-  return "cannot read " + path + " as a chart database: " + reader.lastError();
+// Why a file gave no charts, or not all, for the one line that names it.
+std::string whyUnread(const bazi::UnreadFile& file) {
+  switch (file.reason) {
+    case bazi::UnreadReason::Missing:
+      return file.path + " does not exist";
+    case bazi::UnreadReason::StoppedEarly:
+      return "cannot read " + file.path + " to the end: it is damaged";
+    default:
+      return "cannot read " + file.path + " as a chart database: " + file.detail;
+  }
 }
 
 std::string readAll(const std::string& path) {
@@ -70,31 +75,43 @@ int runCommand(const bazi::cli::Options& options) {
   bazi::ConditionPanel panel;
   if (options.conditionsPath) panel = bazi::readConditions(readAll(*options.conditionsPath));
 
+  bazi::cli::RunTimes times;
   bazi::Workspace workspace;
   bazi::cli::GivenFiles files(options.databases, programFolder());
   bazi::cli::UnreadFiles unread;
   bazi::EdbReader reader;
-  bazi::LoadPorts loadPorts{files, files, reader, files, unread};
+  bazi::cli::LoadStageEnd loadEnd(times);
+  bazi::LoadPorts loadPorts{files, files, reader, files, unread, &loadEnd};
   bazi::loadChartDatabases(workspace, loadPorts);
-  for (const std::string& path : unread.paths()) {
-    std::cerr << "bazi-query-cli: " << shown::oneLine(whyUnread(path)) << '\n';
+  times.endStage("index");
+  for (const bazi::UnreadFile& file : unread.files()) {
+    std::cerr << "bazi-query-cli: " << shown::oneLine(whyUnread(file)) << '\n';
   }
+  // Nothing to query: no title row, no count.
+  if (unread.files().size() == options.databases.size()) return kError;
 
   bazi::TarnelCalculator calculator;
   bazi::cli::RecordedOutcome outcome;
   bazi::QueryPorts queryPorts{outcome, outcome};
   bazi::runQuery(workspace, panel, calculator, queryPorts);
+  times.endStage("query");
 
-  if (options.stats) {
+  const bool noCondition = outcome.message() == bazi::kNoConditionMessage;
+  if (options.count) {
+    if (!noCondition) std::cout << gbk::toUtf8(workspace.countLabel) << '\n';
+  } else if (options.stats) {
     bazi::cli::writeStats(workspace, panel.yinYangSwap, calculator, std::cout);
   } else {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);
   }
   bazi::tools::finishOutput(std::cout);
-  std::cerr << gbk::toUtf8(workspace.countLabel) << '\n';
-  if (!outcome.message().empty()) std::cerr << gbk::toUtf8(outcome.message()) << '\n';
+  if (!options.count) std::cerr << gbk::toUtf8(workspace.countLabel) << '\n';
+  if (!outcome.message().empty() && (!options.count || noCondition)) {
+    std::cerr << gbk::toUtf8(outcome.message()) << '\n';
+  }
+  if (options.timing) times.print(std::cerr);
 
-  if (!unread.paths().empty() || outcome.message() == bazi::kNoConditionMessage) return kError;
+  if (!unread.files().empty() || noCondition) return kError;
   return workspace.results.recordCount() != 0 ? kMatched : kNoMatch;
 }
 
@@ -103,8 +120,9 @@ int runCommand(const bazi::cli::Options& options) {
 int main(int argc, char** argv) {
   try {
     const auto options = bazi::cli::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
-      std::cout << bazi::cli::kHelp;
+    if (options.help || options.version) {
+      if (options.help) std::cout << bazi::cli::kHelp;
+      if (options.version) std::cout << "bazi-query-cli " << bazi::install::kVersion << '\n';
       bazi::tools::finishOutput(std::cout);
       return kMatched;
     }

@@ -210,6 +210,70 @@ TEST_F(QueryCliTest, UnreadableDatabaseIsNamedAndFails) {
   EXPECT_NE(outcome.out.find(utf8(u8"三,")), std::string::npos);  // the others were still read
 }
 
+// Nothing was read, so there is nothing to list: no title row, no count.
+TEST_F(QueryCliTest, OnlyUnreadableDatabasesGiveTheirErrorsAlone) {
+  std::ofstream(folder_.file("junk.edb")) << "not a database";
+  const Outcome outcome =
+      run(shellQuoted(folder_.file("junk.edb")) + " " + shellQuoted(folder_.file("gone.edb")),
+          utf8(kYearStemJia));
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+  EXPECT_EQ(outcome.err, "bazi-query-cli: cannot read " + folder_.file("junk.edb") +
+                             " as a chart database: is not an SQLite database\n"
+                             "bazi-query-cli: " +
+                             folder_.file("gone.edb") + " does not exist\n");
+}
+
+TEST_F(QueryCliTest, CountPrintsTheCountLineAlone) {
+  struct Case {
+    const char8_t* conditions;
+    int exitCode;
+    const char8_t* out;
+    const char8_t* err;
+  };
+  const Case cases[] = {
+      {kYearStemJia, 0, u8"条件数：1  符合数：2\n", u8""},
+      {u8R"({"rows": [{"group": "D", "row": 1, "subject": "亥", "count": "非0"}]})", 1,
+       u8"条件数：1  符合数：0\n", u8""},
+      {u8R"({"rows": []})", 2, u8"", u8"未设置条件！\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run("--count " + databases(), utf8(c.conditions));
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << utf8(c.conditions);
+    EXPECT_EQ(outcome.out, utf8(c.out));
+    EXPECT_EQ(outcome.err, utf8(c.err));
+  }
+  EXPECT_EQ(run("--count --stats " + databases(), utf8(kYearStemJia)).exitCode, 2);
+}
+
+TEST_F(QueryCliTest, TimingGoesToStandardErrorAfterTheCount) {
+  const Outcome outcome = run("--timing " + databases(), utf8(kYearStemJia));
+  EXPECT_EQ(outcome.exitCode, 0);
+  std::istringstream lines(outcome.err);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, utf8(u8"条件数：1  符合数：2"));
+  for (const char* stage : {"load", "index", "query"}) {
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind(std::string("Run Time (") + stage + "): real ", 0), 0u) << line;
+    EXPECT_NE(line.find(" user "), std::string::npos) << line;
+    EXPECT_NE(line.find(" sys "), std::string::npos) << line;
+  }
+  EXPECT_EQ(outcome.out, run(databases(), utf8(kYearStemJia)).out);
+}
+
+TEST_F(QueryCliTest, EveryProgramTellsItsVersion) {
+  const auto bin = std::filesystem::path(program_).parent_path();
+  for (const char* name : {"bazi-query-cli", "bazi-db", "bazi-query"}) {
+    if (!std::filesystem::exists(bin / name)) continue;  // a build without the window
+    const std::string command = shellQuoted((bin / name).string()) + " --version > " +
+                                shellQuoted(folder_.file("out")) + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+    EXPECT_EQ(readFile(folder_.file("out")), std::string(name) + " " BAZI_TEST_VERSION "\n");
+  }
+}
+
 TEST_F(QueryCliTest, BadCommandLinesShowUsage) {
   for (const std::string& args : std::vector<std::string>{
            "", "--format xml " + databases(), "--bogus " + databases(), "--conditions"}) {

@@ -1,8 +1,11 @@
+#include "chart_filler.h"
+
 #include "calendar/date_time_text.h"
-#include "calendar_commands.h"
+#include "calendar/four_pillars.h"
+#include "calendar/lunar_date.h"
 #include "text/gbk_codec.h"
 
-namespace bazi::tools {
+namespace bazi {
 namespace {
 
 constexpr size_t kSolarBirthColumn = 2;
@@ -32,7 +35,7 @@ ChartFiller::Outcome ChartFiller::fill(std::vector<std::string>& fields, std::st
       fields[kLeapMonthColumn] = gbk::toUtf8(calendar::leapMarkText(chart.lunarDate));
     }
   }
-  return Outcome::Cast;
+  return Outcome::Filled;
 }
 
-}  // namespace bazi::tools
+}  // namespace bazi

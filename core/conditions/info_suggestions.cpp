@@ -1,0 +1,66 @@
+#include "conditions/info_suggestions.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "conditions/info_fields.h"
+
+namespace bazi {
+namespace {
+
+struct Columns {
+  int first;
+  int count;
+};
+
+// 学历 is column 7, 职业1–3 columns 15–17, 流年事件1–5 columns 18–22.
+Columns columnsOf(InfoField field) {
+  switch (field) {
+    case InfoField::Gender:
+      return {1, 1};
+    case InfoField::Education:
+      return {7, 1};
+    case InfoField::Occupation1:
+    case InfoField::Occupation2:
+    case InfoField::Occupation3:
+      return {15, 3};
+    default:
+      return {18, 5};
+  }
+}
+
+struct Seen {
+  size_t count = 0;
+  size_t first = 0;  // the order in which it was first met
+};
+
+}  // namespace
+
+std::vector<std::string> valuesFound(const RecordTable& records, InfoField field, size_t most) {
+  const Columns columns = columnsOf(field);
+  const ChoiceList& list = infoFieldList(field);
+  std::unordered_map<std::string_view, Seen> seen;
+  for (size_t r = 1; r <= records.recordCount(); ++r) {
+    const RecordView record = records.recordAt(r);
+    for (int c = columns.first; c < columns.first + columns.count; ++c) {
+      const std::string_view text = trimBlanks(record.field(c));
+      if (text.empty()) continue;
+      Seen& entry = seen[text];
+      if (entry.count++ == 0) entry.first = seen.size();
+    }
+  }
+  std::vector<std::pair<std::string_view, Seen>> found;
+  for (const auto& [text, entry] : seen) {
+    if (findItem(list, text) < 0) found.emplace_back(text, entry);
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.second.count != b.second.count ? a.second.count > b.second.count
+                                            : a.second.first < b.second.first;
+  });
+  std::vector<std::string> values;
+  for (size_t i = 0; i < found.size() && i < most; ++i) values.emplace_back(found[i].first);
+  return values;
+}
+
+}  // namespace bazi

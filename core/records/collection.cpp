@@ -1,0 +1,55 @@
+#include "records/collection.h"
+
+#include <algorithm>
+
+namespace bazi {
+
+void Collection::clear() {
+  files_.clear();
+  origins_.clear();
+  origins_.shrink_to_fit();
+}
+
+uint32_t Collection::addFile(CollectionFile file) {
+  files_.push_back(std::move(file));
+  return static_cast<uint32_t>(files_.size() - 1);
+}
+
+void Collection::setVersion(uint32_t number, const FileVersion& version) {
+  files_[number].version = version;
+}
+
+FileStanding Collection::standing(uint32_t number) const {
+  const CollectionFile& file = files_[number];
+  if (!file.readWhole) return FileStanding::NotReadWhole;
+  for (uint32_t other = 0; other < files_.size(); ++other) {
+    if (other == number) continue;
+    if (files_[other].path == file.path || files_[other].version.sameFile(file.version)) {
+      return FileStanding::LoadedTwice;
+    }
+  }
+  return FileStanding::Writable;
+}
+
+void Collection::insert(size_t recordNumber, RecordOrigin origin) {
+  origins_.insert(origins_.begin() + static_cast<std::ptrdiff_t>(recordNumber - 1), origin);
+}
+
+void Collection::remove(size_t recordNumber) {
+  origins_.erase(origins_.begin() + static_cast<std::ptrdiff_t>(recordNumber - 1));
+}
+
+std::optional<size_t> Collection::recordWith(const RecordOrigin& origin) const {
+  if (origin.row == 0) return std::nullopt;
+  const auto found = std::find(origins_.begin(), origins_.end(), origin);
+  if (found == origins_.end()) return std::nullopt;
+  return static_cast<size_t>(found - origins_.begin()) + 1;
+}
+
+size_t Collection::recordsOf(uint32_t number) const {
+  return static_cast<size_t>(
+      std::count_if(origins_.begin(), origins_.end(),
+                    [number](const RecordOrigin& o) { return o.file == number; }));
+}
+
+}  // namespace bazi

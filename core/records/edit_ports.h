@@ -1,0 +1,81 @@
+#pragma once
+// What the window's changes to its collection need of the database engine:
+// one change of one chart database file as one transaction that lands whole
+// or not at all. The window implements it with the real engine (db/); tests
+// pass fakes. Texts are GBK, paths native.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "records/chart_record.h"
+#include "records/collection.h"
+
+namespace bazi {
+
+using RecordFields = std::array<std::string_view, kFieldCount>;
+
+// Why a change did not land. Every one leaves the file as it was.
+enum class EditProblem {
+  NotReadWhole,      // the window did not read every record of the file
+  LoadedTwice,       // the file is loaded more than once
+  Missing,           // the file is gone
+  AlreadyExists,     // a new collection's name is taken
+  ReadOnlyFile,      // no permission to write the file
+  ReadOnlyFolder,    // no permission to create the journal beside it
+  ReadOnlyMedia,     // on a file system mounted read-only
+  NotChartDatabase,  // not one of our chart files (or a wrong password, an unknown version)
+  InUse,             // another program has it open for writing (locked, or its log present)
+  ChangedOnDisk,     // changed by another program since the window read it
+  RecordChanged,     // the stored row is gone or no longer holds what the window shows
+  DiskFull,          // no room for the change
+  Failed,            // any other failure of the engine or the system
+};
+
+class EditError : public std::runtime_error {
+ public:
+  EditError(EditProblem problem, const std::string& detail)
+      : std::runtime_error(detail), problem_(problem) {}
+  EditProblem problem() const { return problem_; }
+
+ private:
+  EditProblem problem_;
+};
+
+// One open transaction on one file. Nothing it does is seen by anyone until
+// commit; destroyed without commit, it rolls back.
+class FileChange {
+ public:
+  virtual ~FileChange() = default;
+  // Stores a new record; `row` asks for that row number (to put back a
+  // removed record where it was), 0 lets the file choose. Returns the row.
+  virtual int64_t insert(const RecordFields& fields, int64_t row) = 0;
+  // The same for a record already in the file's own encoding (UTF-8), as an
+  // imported spreadsheet gives it; the file chooses the row.
+  virtual int64_t insertStored(const RecordFields& utf8Fields) = 0;
+  // Replaces the record of `row`, which must still hold `expected`.
+  virtual void update(int64_t row, const RecordFields& expected, const RecordFields& fields) = 0;
+  // Removes the record of `row`, which must still hold `expected`.
+  virtual void remove(int64_t row, const RecordFields& expected) = 0;
+  // Makes the change permanent and returns the file's new state.
+  virtual FileVersion commit() = 0;
+};
+
+class ChartFileEditor {
+ public:
+  virtual ~ChartFileEditor() = default;
+  // Opens `path` for one change, after checking everything that could make
+  // it fail before anything is written: that the file can be written, is a
+  // chart database of ours, is not in use, and is still in state `loaded`.
+  // Throws EditError.
+  virtual std::unique_ptr<FileChange> begin(const std::string& path, const FileVersion& loaded) = 0;
+  // Starts a new chart database for `path`, which must not exist yet; it
+  // appears there, with the records inserted, only when committed. Throws
+  // EditError.
+  virtual std::unique_ptr<FileChange> create(const std::string& path) = 0;
+};
+
+}  // namespace bazi

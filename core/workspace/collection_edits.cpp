@@ -1,0 +1,162 @@
+#include "workspace/collection_edits.h"
+
+#include <numeric>
+
+#include "records/labels.h"
+
+namespace bazi {
+namespace {
+
+RecordFields fieldsOf(const ChartRecord& record) {
+  RecordFields fields;
+  for (int k = 0; k < kFieldCount; ++k) fields[k] = record[k];
+  return fields;
+}
+
+RecordFields fieldsOf(RecordView record) {
+  RecordFields fields;
+  for (int k = 0; k < kFieldCount; ++k) fields[k] = record.field(k);
+  return fields;
+}
+
+bool loaded(const Workspace& workspace) {
+  return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
+}
+
+// After a load the count label tells how many records there are, and goes on
+// telling it; after a query it keeps the query's counts.
+void followRecordCount(Workspace& workspace) {
+  if (!loaded(workspace)) workspace.statusLabel = labels::kLoadDone;
+  if (workspace.statusLabel == labels::kLoadDone) {
+    workspace.countLabel = labels::loadCountText(workspace.records.recordCount());
+  }
+}
+
+// Tells the watcher around a change of the table.
+class ChangeScope {
+ public:
+  ChangeScope(RecordsWatcher& watcher, RecordsChange change) : watcher_(watcher), change_(change) {
+    watcher_.beforeChange(change_);
+  }
+  ~ChangeScope() { watcher_.afterChange(change_); }
+  ChangeScope(const ChangeScope&) = delete;
+  ChangeScope& operator=(const ChangeScope&) = delete;
+
+ private:
+  RecordsWatcher& watcher_;
+  RecordsChange change_;
+};
+
+size_t recordAt(const Workspace& workspace, const RecordOrigin& origin) {
+  const std::optional<size_t> number = workspace.collection.recordWith(origin);
+  if (!number) {
+    throw EditError(EditProblem::RecordChanged, "the record is no longer in the records table");
+  }
+  return *number;
+}
+
+std::unique_ptr<FileChange> beginChange(Workspace& workspace, ChartFileEditor& editor,
+                                        uint32_t file) {
+  checkWritable(workspace, file);
+  const CollectionFile& entry = workspace.collection.file(file);
+  return editor.begin(entry.path, entry.version);
+}
+
+}  // namespace
+
+void checkWritable(const Workspace& workspace, uint32_t file) {
+  switch (workspace.collection.standing(file)) {
+    case FileStanding::Writable:
+      return;
+    case FileStanding::NotReadWhole:
+      throw EditError(EditProblem::NotReadWhole, workspace.collection.file(file).path);
+    case FileStanding::LoadedTwice:
+      throw EditError(EditProblem::LoadedTwice, workspace.collection.file(file).path);
+  }
+}
+
+RecordOrigin addRecord(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
+                       const ChartRecord& record, Placement placement, RecordsWatcher& watcher) {
+  const RecordFields fields = fieldsOf(record);
+  const std::unique_ptr<FileChange> change = beginChange(workspace, editor, file);
+  const RecordOrigin origin{file, change->insert(fields, placement.row)};
+  const FileVersion version = change->commit();
+
+  const size_t count = workspace.records.recordCount();
+  const size_t at = placement.at == 0 || placement.at > count + 1 ? count + 1 : placement.at;
+  {
+    const ChangeScope scope(watcher, {RecordsChange::Kind::Inserted, at});
+    workspace.collection.setVersion(file, version);
+    if (!workspace.records.hasTitles()) workspace.records.writeTitles();
+    if (at == count + 1) {
+      // An append: the index takes it with its next update, as after a load.
+      workspace.records.appendRecord(fields);
+      workspace.index.update(workspace.records);
+    } else {
+      workspace.records.insertRecord(at, fields);
+      workspace.index.recordInserted(workspace.records, at);
+    }
+    workspace.collection.insert(at, origin);
+    followRecordCount(workspace);
+  }
+  return origin;
+}
+
+void replaceRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
+                   const ChartRecord& record, RecordsWatcher& watcher) {
+  const size_t number = recordAt(workspace, origin);
+  const RecordFields fields = fieldsOf(record);
+  const std::unique_ptr<FileChange> change = beginChange(workspace, editor, origin.file);
+  change->update(origin.row, fieldsOf(workspace.records.recordAt(number)), fields);
+  const FileVersion version = change->commit();
+
+  const ChangeScope scope(watcher, {RecordsChange::Kind::Replaced, number});
+  workspace.collection.setVersion(origin.file, version);
+  workspace.records.replaceRecord(number, fields);
+  workspace.index.recordReplaced(workspace.records, number);
+}
+
+size_t removeRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
+                    RecordsWatcher& watcher) {
+  const size_t number = recordAt(workspace, origin);
+  const std::unique_ptr<FileChange> change = beginChange(workspace, editor, origin.file);
+  change->remove(origin.row, fieldsOf(workspace.records.recordAt(number)));
+  const FileVersion version = change->commit();
+
+  const ChangeScope scope(watcher, {RecordsChange::Kind::Removed, number});
+  workspace.collection.setVersion(origin.file, version);
+  workspace.records.removeRecord(number);
+  workspace.index.recordRemoved(workspace.records, number);
+  workspace.collection.remove(number);
+  followRecordCount(workspace);
+  return number;
+}
+
+uint32_t createCollection(Workspace& workspace, ChartFileEditor& editor, const std::string& path) {
+  const std::unique_ptr<FileChange> change = editor.create(path);
+  return attachCollection(workspace, path, change->commit());
+}
+
+uint32_t attachCollection(Workspace& workspace, const std::string& path,
+                          const FileVersion& version) {
+  const uint32_t file = workspace.collection.addFile({path, version, true});
+  followRecordCount(workspace);
+  return file;
+}
+
+void appendCommitted(Workspace& workspace, uint32_t file, const ChartTable& staged,
+                     const std::vector<int64_t>& rows, const FileVersion& version,
+                     RecordsWatcher& watcher) {
+  const size_t first = workspace.records.recordCount() + 1;
+  const ChangeScope scope(watcher, {RecordsChange::Kind::Appended, first, staged.recordCount()});
+  workspace.collection.setVersion(file, version);
+  if (staged.recordCount() > 0 && !workspace.records.hasTitles()) workspace.records.writeTitles();
+  std::vector<size_t> numbers(staged.recordCount());
+  std::iota(numbers.begin(), numbers.end(), size_t{1});
+  workspace.records.appendShared(staged, numbers);
+  for (const int64_t row : rows) workspace.collection.append({file, row});
+  workspace.index.update(workspace.records);
+  followRecordCount(workspace);
+}
+
+}  // namespace bazi

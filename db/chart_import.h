@@ -1,0 +1,102 @@
+#pragma once
+// Turning a spreadsheet of charts (CSV, title row first) into chart records:
+// the encoding detected, the title row checked, and then every row checked,
+// so that a report names each row that cannot be imported (its line and
+// reason; the first kListedRowIssues of them, then how many) and each row
+// imported with something to say, such as a 八字 that is not four
+// sexagenary pillars. Bad rows stop the import, unless they are to be
+// skipped: the caller keeps what it was handed only when the report says the
+// import is complete. bazi-db import and the window's import both run it.
+//
+// Used by one thread at a time.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/sexagenary_chart.h"
+#include "records/chart_record.h"
+
+namespace bazi {
+
+inline constexpr size_t kListedRowIssues = 100;
+
+enum class RowIssueKind {
+  FieldCount,      // not 26 fields: a bad row, unless rows are padded or cut
+  NotFourPillars,  // a 八字 that is not four sexagenary pillars: imported, named
+  NotFilled,       // the filler could not fill the row's chart: imported as it is, named
+};
+
+struct RowIssue {
+  size_t line = 0;  // where the row starts in the CSV, 1-based
+  RowIssueKind kind = RowIssueKind::FieldCount;
+  size_t fields = 0;  // FieldCount: the fields the row has
+  std::string text;   // NotFourPillars: the 八字; NotFilled: why (UTF-8)
+};
+
+// The issues of one kind of consequence: the first kListedRowIssues kept, all counted.
+class RowIssues {
+ public:
+  void add(RowIssue issue);
+  size_t count() const { return count_; }
+  const std::vector<RowIssue>& listed() const { return listed_; }
+
+ private:
+  std::vector<RowIssue> listed_;
+  size_t count_ = 0;
+};
+
+// "line 3: 25 fields, 26 expected", for the command line.
+std::string rowIssueText(const RowIssue& issue);
+
+// Fills a row's chart before it is checked and imported (bazi-db import --cast).
+class ChartRowFiller {
+ public:
+  virtual ~ChartRowFiller() = default;
+  enum class Outcome { Untouched, Filled, Failed };
+  // `fields` are the row's 26 UTF-8 texts. On Failed, `why` says why.
+  virtual Outcome fill(std::vector<std::string>& fields, std::string& why) = 0;
+};
+
+struct ChartImportOptions {
+  bool lenient = false;  // pad or cut rows without 26 fields instead of refusing them
+  bool skipBad = false;  // import the other rows when some are bad
+  ChartRowFiller* filler = nullptr;
+};
+
+struct ChartImport {
+  std::string encoding;          // "UTF-8", "UTF-8 with BOM" or "GB18030"
+  size_t records = 0;            // rows handed to the sink
+  size_t adjustedRows = 0;       // padded or cut (lenient)
+  size_t firstAdjustedLine = 0;  // line of the first of them
+  size_t filledCharts = 0;
+  size_t unfilledCharts = 0;  // the filler failed
+  RowIssues bad;              // rows not imported
+  RowIssues warnings;         // rows imported, named
+  // The sink's records are to be kept: no row was bad, or bad rows were skipped.
+  bool complete() const { return bad.count() == 0 || skipped; }
+  bool skipped = false;
+};
+
+// Receives each row to import, as 26 UTF-8 texts.
+using ChartRecordSink = std::function<void(const std::array<std::string_view, kFieldCount>&)>;
+
+// A text that is no chart spreadsheet: UTF-16, no title row, a wrong title,
+// an unclosed quote. One line, English, with the line number where one applies.
+class ChartImportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the CSV `bytes` (UTF-8 with or without BOM, or GB18030) and hands the
+// rows to import to `sink`. Once a row is bad and bad rows are not skipped,
+// no further row is handed over, but every row is still checked. Throws
+// ChartImportError.
+ChartImport importChartCsv(std::string bytes, const ChartImportOptions& options,
+                           const ChartRecordSink& sink);
+
+}  // namespace bazi

@@ -1,0 +1,214 @@
+// The window's changes to its collection: the workspace changes only once
+// the file has the change, and then the table, the stored rows, the chart
+// index and the count label all follow; a change that fails leaves it all as
+// it was.
+
+#include "workspace/collection_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "records/labels.h"
+
+namespace bazi {
+namespace {
+
+// Files in memory: rows by number; each commit moves the change counter.
+class FakeEditor : public ChartFileEditor {
+ public:
+  struct File {
+    std::map<int64_t, ChartRecord> rows;
+    FileVersion version;
+  };
+  std::map<std::string, File> files;
+  std::optional<EditProblem> failAtCommit;
+  int begun = 0;
+
+  class Change : public FileChange {
+   public:
+    Change(FakeEditor& editor, File& file) : editor_(editor), file_(file), draft_(file.rows) {}
+    int64_t insert(const RecordFields& fields, int64_t row) override {
+      if (row == 0) row = draft_.empty() ? 1 : draft_.rbegin()->first + 1;
+      ChartRecord& record = draft_[row];
+      for (int k = 0; k < kFieldCount; ++k) record[k] = fields[k];
+      return row;
+    }
+    int64_t insertStored(const RecordFields& fields) override { return insert(fields, 0); }
+    void update(int64_t row, const RecordFields&, const RecordFields& fields) override {
+      for (int k = 0; k < kFieldCount; ++k) draft_.at(row)[k] = fields[k];
+    }
+    void remove(int64_t row, const RecordFields&) override { draft_.erase(row); }
+    FileVersion commit() override {
+      if (editor_.failAtCommit) throw EditError(*editor_.failAtCommit, "refused");
+      file_.rows = draft_;
+      ++file_.version.changeCounter;
+      return file_.version;
+    }
+
+   private:
+    FakeEditor& editor_;
+    File& file_;
+    std::map<int64_t, ChartRecord> draft_;
+  };
+
+  std::unique_ptr<FileChange> begin(const std::string& path, const FileVersion& loaded) override {
+    ++begun;
+    File& file = files.at(path);
+    if (!(file.version == loaded)) throw EditError(EditProblem::ChangedOnDisk, path);
+    return std::make_unique<Change>(*this, file);
+  }
+  std::unique_ptr<FileChange> create(const std::string& path) override {
+    File& file = files[path];
+    file.version.known = true;
+    return std::make_unique<Change>(*this, file);
+  }
+};
+
+class Watcher : public RecordsWatcher {
+ public:
+  void beforeChange(const RecordsChange& change) override {
+    ++before;
+    EXPECT_EQ(after, before - 1) << "told twice before";
+    last = change;
+  }
+  void afterChange(const RecordsChange&) override { ++after; }
+  int before = 0;
+  int after = 0;
+  RecordsChange last{};
+};
+
+ChartRecord person(const std::string& name, const std::string& chart) {
+  ChartRecord record;
+  record[0] = name;
+  record[kGenderField] = "男";
+  record[kChartField] = chart;
+  return record;
+}
+
+// Two files loaded, as the load leaves them: "a" with rows 1 and 2, "b" with row 7.
+class Edits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    editor_.files["a"].version = {1, 1, 0, 0, 5, true};
+    editor_.files["b"].version = {1, 2, 0, 0, 9, true};
+    load("a", 1, person("甲", "甲子 乙丑 丙寅 丁卯"));
+    load("a", 2, person("乙", "无法识别"));
+    load("b", 7, person("丙", "庚午 辛未 壬申 癸酉"));
+    workspace_.index.build(workspace_.records);
+    workspace_.statusLabel = labels::kLoadDone;
+  }
+
+  void load(const std::string& path, int64_t row, const ChartRecord& record) {
+    uint32_t file = 0;
+    while (file < workspace_.collection.files().size() &&
+           workspace_.collection.file(file).path != path) {
+      ++file;
+    }
+    if (file == workspace_.collection.files().size()) {
+      file = workspace_.collection.addFile({path, editor_.files[path].version, true});
+    }
+    editor_.files[path].rows[row] = record;
+    workspace_.records.appendRecord(record);
+    workspace_.collection.append({file, row});
+  }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (size_t i = 1; i <= workspace_.records.recordCount(); ++i) {
+      out.emplace_back(workspace_.records.recordAt(i).field(0));
+    }
+    return out;
+  }
+
+  // The index as a fresh build gives it.
+  void expectIndexCurrent() const {
+    ChartIndex fresh;
+    fresh.build(workspace_.records);
+    ASSERT_EQ(workspace_.index.chartCount(), fresh.chartCount());
+    EXPECT_EQ(workspace_.index.indexedCount(), fresh.indexedCount());
+    for (size_t i = 1; i <= fresh.chartCount(); ++i) {
+      const IndexedChart* kept = workspace_.index.entryOf(workspace_.records, i);
+      ASSERT_NE(kept, nullptr) << i;
+      EXPECT_EQ(kept->pillars, fresh.chartAt(i).pillars) << i;
+      EXPECT_EQ(kept->indexed, fresh.chartAt(i).indexed) << i;
+      std::string a, b;
+      EXPECT_EQ(workspace_.index.genderOf(*kept, workspace_.records.recordAt(i), a),
+                fresh.genderOf(fresh.chartAt(i), workspace_.records.recordAt(i), b));
+    }
+  }
+
+  Workspace workspace_;
+  FakeEditor editor_;
+  Watcher watcher_;
+};
+
+TEST_F(Edits, AddReplaceAndRemoveFollowTheirFile) {
+  const RecordOrigin added =
+      addRecord(workspace_, editor_, 0, person("丁", "壬子 癸丑 甲寅 乙卯"), {}, watcher_);
+  EXPECT_EQ(added, (RecordOrigin{0, 3}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"甲", "乙", "丙", "丁"}));
+  EXPECT_EQ(workspace_.countLabel, labels::loadCountText(4));
+
+  replaceRecord(workspace_, editor_, {0, 2}, person("乙二", "甲子 甲子 甲子 甲子"), watcher_);
+  EXPECT_EQ(editor_.files["a"].rows.at(2)[0], "乙二");
+  expectIndexCurrent();
+
+  EXPECT_EQ(removeRecord(workspace_, editor_, {0, 1}, watcher_), 1u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"乙二", "丙", "丁"}));
+  EXPECT_EQ(workspace_.collection.originOf(1), (RecordOrigin{0, 2}));
+  EXPECT_EQ(editor_.files["a"].rows.count(1), 0u);
+  EXPECT_EQ(workspace_.countLabel, labels::loadCountText(3));
+  expectIndexCurrent();
+  EXPECT_EQ(watcher_.before, 3);
+  EXPECT_EQ(watcher_.after, 3);
+
+  // Putting it back where it was, as an undo does.
+  addRecord(workspace_, editor_, 0, person("甲", "甲子 乙丑 丙寅 丁卯"), {1, 1}, watcher_);
+  EXPECT_EQ(names(), (std::vector<std::string>{"甲", "乙二", "丙", "丁"}));
+  EXPECT_EQ(workspace_.collection.originOf(1), (RecordOrigin{0, 1}));
+  expectIndexCurrent();
+}
+
+TEST_F(Edits, AFailedChangeLeavesTheWorkspaceAsItWas) {
+  const std::vector<std::string> before = names();
+  const std::string countLabel = workspace_.countLabel;
+  editor_.failAtCommit = EditProblem::DiskFull;
+  EXPECT_THROW(addRecord(workspace_, editor_, 1, person("丁", ""), {}, watcher_), EditError);
+  EXPECT_THROW(replaceRecord(workspace_, editor_, {1, 7}, person("x", ""), watcher_), EditError);
+  EXPECT_THROW(removeRecord(workspace_, editor_, {0, 1}, watcher_), EditError);
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(workspace_.countLabel, countLabel);
+  EXPECT_EQ(workspace_.collection.recordCount(), 3u);
+  EXPECT_EQ(watcher_.before, 0) << "nothing was told of a change that did not land";
+  expectIndexCurrent();
+}
+
+TEST_F(Edits, FilesNotReadWholeOrLoadedTwiceAreNeverOpened) {
+  workspace_.collection.markNotReadWhole(1);
+  workspace_.collection.addFile({"a", editor_.files["a"].version, true});
+  for (const uint32_t file : {0u, 1u}) {
+    try {
+      addRecord(workspace_, editor_, file, person("x", ""), {}, watcher_);
+      FAIL() << "file " << file << " was written";
+    } catch (const EditError& e) {
+      EXPECT_EQ(e.problem(), file == 0 ? EditProblem::LoadedTwice : EditProblem::NotReadWhole);
+    }
+  }
+  EXPECT_EQ(editor_.begun, 0);
+}
+
+TEST_F(Edits, ANewCollectionIsListedAndMakesAnEmptyWindowLoaded) {
+  Workspace empty;
+  const uint32_t file = createCollection(empty, editor_, "new");
+  EXPECT_EQ(empty.collection.file(file).path, "new");
+  EXPECT_EQ(empty.statusLabel, labels::kLoadDone);
+  EXPECT_EQ(empty.countLabel, labels::loadCountText(0));
+  addRecord(empty, editor_, file, person("戊", ""), {}, watcher_);
+  EXPECT_TRUE(empty.records.hasTitles());
+  EXPECT_EQ(empty.records.recordCount(), 1u);
+}
+
+}  // namespace
+}  // namespace bazi

@@ -1,0 +1,16 @@
+#pragma once
+// What the window says after 导入表格…: how many rows went into which
+// collection, how many were given a chart, and every row it refused, could
+// not cast, or took with a 八字 that is no chart, with its line number (the
+// first hundred of each, then how many more), so the user can mend the
+// spreadsheet and import those rows again.
+
+#include <QString>
+
+#include "chart_import.h"
+
+namespace bazi::ui {
+
+QString importReportText(const ChartImport& report, const QString& collection);
+
+}  // namespace bazi::ui

@@ -1,0 +1,43 @@
+#pragma once
+// How the page "统计" shows one feature: its columns with the titles and
+// tooltips a practitioner reads, and the numbers as such a reader writes
+// them: shares as percentages, the lift with two decimals, p and q with three
+// significant figures and "<0.0001" below that.
+//
+// Pure; may be used from several threads.
+
+#include <QString>
+#include <QVariant>
+#include <array>
+
+#include "stats/feature_comparison.h"
+
+namespace bazi::ui {
+
+enum StatsColumn {
+  kFeatureColumn,
+  kMatchesWithColumn,     // k
+  kCollectionWithColumn,  // K
+  kShareColumn,           // k / n
+  kBaseShareColumn,       // K / N
+  kLiftColumn,
+  kPColumn,
+  kQColumn,
+  kStatsColumnCount
+};
+
+struct StatsColumnTitle {
+  const char* title;  // UTF-8
+  const char* tip;
+};
+extern const std::array<StatsColumnTitle, kStatsColumnCount> kStatsColumnTitles;
+
+QString probabilityText(double p);
+QString percentText(double share);
+QString liftText(double lift);
+
+// What the cell shows (the feature as GBK turned into text), and what it sorts by.
+QString statsCellText(const FeatureStat& stat, int column);
+QVariant statsSortValue(const FeatureStat& stat, int column);
+
+}  // namespace bazi::ui

@@ -32,6 +32,8 @@ bool rowDetailsEnabled(const ConditionPanel& panel, Group group, int k) {
   return panel.row(group, k).subject != 0;
 }
 
+bool offersAnySubject(Group group) { return rulesOf(group).form == RuleForm::Text; }
+
 bool positionFits(Group group, int subject, int position) {
   if (group != Group::Relations) return true;
   const Position at = positionAt(kRelationPlaces, position);

@@ -27,6 +27,10 @@ bool rowDetailsEnabled(const ConditionPanel& panel, Group group, int k);
 // Index of "非0" in the group's count list.
 int notZeroCountIndex(Group group);
 
+// Whether item 1 of the group's subject list is "不指定", any subject of the
+// list (groups A to G); elsewhere it names one.
+bool offersAnySubject(Group group);
+
 // Whether position item `position` fits subject item `subject` of `group`.
 // In group I a kind of two pillars takes the pairs' positions, a kind of
 // three the triples', and every kind "不固定" and the four "含…"; in the

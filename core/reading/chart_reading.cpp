@@ -161,7 +161,6 @@ std::string itemText(const ChoiceList& list, int item) {
 // tables of the sixty pillars, as the condition rows read them.
 void readRelations(const ChartRelations& chart, ChartReading& reading) {
   if (!chart.ofTheCycle()) return;
-  constexpr int kDayStemReference = 0;  // StageReferenceList "日主"
   for (int p = 0; p < 4; ++p) {
     ReadPillar& pillar = reading.pillars[static_cast<size_t>(p)];
     pillar.dayStemStage = itemText(StageList, chart.stageOn(kDayStemReference, p));

@@ -28,6 +28,9 @@ constexpr int kColumnSpacing = 6;
 // long text.
 constexpr int kLiveCountWidth = 200;
 constexpr int kLiveCountRoom = 60;
+// The window's note 标签157 stands over the lower edge of the pages; the
+// rows scroll above it, never under it.
+constexpr int kJoinedNoteRoom = 30;
 
 // One combo of a row, left to right, with the caption before it (none for
 // the subject, which follows the row's caption).
@@ -187,7 +190,7 @@ QWidget& addRelationsPage(QTabWidget& tabs, int index, PanelControls& controls) 
 
   scroll->setWidget(content);
   auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setContentsMargins(0, 0, 0, kJoinedNoteRoom);
   layout->addWidget(scroll);
   return *liveCountRoom;
 }

@@ -25,6 +25,9 @@ enum class TarnelCalculator::Export {
   NaYin,
   AllShenshaPillars,
   ShenshaPillarTable,
+  PairRelations,
+  TripleRelations,
+  GrowthStage,
 };
 
 namespace {
@@ -34,7 +37,8 @@ constexpr const char8_t* kExportNames[] = {
     u8"取干支五行",     u8"取干支序数",     u8"取十神关系",       u8"取地支藏干",
     u8"取天干五行数量", u8"取地支五行数量", u8"取藏干五行数量",   u8"取干支数量",
     u8"取天干十神数量", u8"取地支十神数量", u8"取藏干十神数量",   u8"取神煞柱位",
-    u8"取干支纳音",     u8"取全部神煞柱位", u8"取全部神煞柱位表",
+    u8"取干支纳音",     u8"取全部神煞柱位", u8"取全部神煞柱位表", u8"取两柱关系",
+    u8"取三柱关系",     u8"取十二长生",
 };
 
 // Texts of unusual length, out of the way of the usual ones.
@@ -61,6 +65,16 @@ std::string copyOf(const char* result) {
   std::string text;
   copyInto(result, text);
   return text;
+}
+
+// A table the library fills: `write(entries, room)` writes at most `room`
+// entries and returns how many it wrote. A library that knows fewer entries
+// than the table holds leaves the rest, which are 0.
+template <class Write>
+void fillTable(std::span<uint8_t> table, Write write) {
+  const int32_t room = static_cast<int32_t>(std::min<size_t>(table.size(), INT32_MAX));
+  const int32_t written = write(table.data(), room);
+  std::fill(table.begin() + std::clamp(written, 0, room), table.end(), uint8_t{0});
 }
 
 // Null pointers never reach the library from here: every argument is a string.
@@ -197,16 +211,36 @@ uint64_t TarnelCalculator::取全部神煞柱位(const std::array<const std::str
 void TarnelCalculator::取全部神煞柱位表(const std::array<const std::string*, 8>& characters,
                                         const std::string& gender, std::span<uint8_t> pillars) {
   const auto& c = characters;
-  // A library with fewer shensha than asked for leaves the rest unwritten.
-  const int32_t room = static_cast<int32_t>(std::min<size_t>(pillars.size(), INT32_MAX));
-  const int32_t written = function<decltype(::取全部神煞柱位表)>(Export::ShenshaPillarTable)(
-      arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
-      gender.c_str(), pillars.data(), room);
-  std::fill(pillars.begin() + std::clamp(written, 0, room), pillars.end(), uint8_t{0});
+  fillTable(pillars, [&](uint8_t* table, int32_t room) {
+    return function<decltype(::取全部神煞柱位表)>(Export::ShenshaPillarTable)(
+        arg(c[0]), arg(c[1]), arg(c[2]), arg(c[3]), arg(c[4]), arg(c[5]), arg(c[6]), arg(c[7]),
+        gender.c_str(), table, room);
+  });
 }
 
 std::string TarnelCalculator::取干支纳音(const std::string& pillar) {
   return copyOf(function<decltype(::取干支纳音)>(Export::NaYin)(pillar.c_str()));
+}
+
+void TarnelCalculator::取两柱关系(const std::string& pillarA, const std::string& pillarB,
+                                  std::span<uint8_t> kinds) {
+  fillTable(kinds, [&](uint8_t* table, int32_t room) {
+    return function<decltype(::取两柱关系)>(Export::PairRelations)(pillarA.c_str(),
+                                                                   pillarB.c_str(), table, room);
+  });
+}
+
+void TarnelCalculator::取三柱关系(const std::string& pillarA, const std::string& pillarB,
+                                  const std::string& pillarC, std::span<uint8_t> kinds) {
+  fillTable(kinds, [&](uint8_t* table, int32_t room) {
+    return function<decltype(::取三柱关系)>(Export::TripleRelations)(
+        pillarA.c_str(), pillarB.c_str(), pillarC.c_str(), table, room);
+  });
+}
+
+std::string TarnelCalculator::取十二长生(const std::string& stem, const std::string& branch) {
+  return copyOf(
+      function<decltype(::取十二长生)>(Export::GrowthStage)(stem.c_str(), branch.c_str()));
 }
 
 }  // namespace bazi

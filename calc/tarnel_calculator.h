@@ -62,6 +62,11 @@ class TarnelCalculator final : public PillarCalculator {
   uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& characters,
                           const std::string& gender);
   std::string 取干支纳音(const std::string& pillar) override;
+  void 取两柱关系(const std::string& pillarA, const std::string& pillarB,
+                  std::span<uint8_t> kinds) override;
+  void 取三柱关系(const std::string& pillarA, const std::string& pillarB, const std::string& pillarC,
+                  std::span<uint8_t> kinds) override;
+  std::string 取十二长生(const std::string& stem, const std::string& branch) override;
 
  private:
   enum class Export;
@@ -71,7 +76,7 @@ class TarnelCalculator final : public PillarCalculator {
 
   // Both are filled lazily, also by the const threadSafe().
   mutable CalculatorLibrary library_;
-  mutable std::array<std::atomic<void*>, 15> addresses_{};
+  mutable std::array<std::atomic<void*>, 18> addresses_{};
 };
 
 }  // namespace bazi

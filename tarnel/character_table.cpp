@@ -25,4 +25,22 @@ constexpr std::array<Code, 65536> buildCodeTable() {
 
 constexpr std::array<Code, 65536> kCodeByBytePair = buildCodeTable();
 
+bool readPillar(const char* text, PillarCodes& pillar) {
+  if (text == nullptr) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (text[i] == '\0') return false;
+  }
+  if (text[4] != '\0') return false;
+  const auto codeAt = [text](int at) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    return kCodeByBytePair[(first << 8) | second];
+  };
+  const Code stem = codeAt(0);
+  const Code branch = codeAt(2);
+  if (!isStem(stem) || !isBranch(branch)) return false;
+  pillar = {stem - 1, branch - kFirstBranch};
+  return pillar.stem % 2 == pillar.branch % 2;
+}
+
 }  // namespace tarnel

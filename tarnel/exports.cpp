@@ -4,6 +4,7 @@
 #include "character_table.h"
 #include "na_yin.h"
 #include "pillar_facts.h"
+#include "relations.h"
 #include "shensha.h"
 #include "tarnel_exports.h"
 #include "text_counting.h"
@@ -97,5 +98,33 @@ int32_t 取全部神煞柱位表(const char* yearStem, const char* yearBranch, c
 }
 
 const char* 取干支纳音(const char* pillar) { return tarnel::naYinName(pillar); }
+
+int32_t 取两柱关系(const char* pillarA, const char* pillarB, uint8_t* kinds, int32_t capacity) {
+  tarnel::PillarCodes a{};
+  tarnel::PillarCodes b{};
+  if (!tarnel::readPillar(pillarA, a) || !tarnel::readPillar(pillarB, b)) {
+    return tarnel::noRelations(kinds, capacity);
+  }
+  return tarnel::pairRelations(a, b, kinds, capacity);
+}
+
+int32_t 取三柱关系(const char* pillarA, const char* pillarB, const char* pillarC, uint8_t* kinds,
+                   int32_t capacity) {
+  tarnel::PillarCodes a{};
+  tarnel::PillarCodes b{};
+  tarnel::PillarCodes c{};
+  if (!tarnel::readPillar(pillarA, a) || !tarnel::readPillar(pillarB, b) ||
+      !tarnel::readPillar(pillarC, c)) {
+    return tarnel::noRelations(kinds, capacity);
+  }
+  return tarnel::tripleRelations(a, b, c, kinds, capacity);
+}
+
+const char* 取十二长生(const char* stem, const char* branch) {
+  const tarnel::Code s = codeOf(stem);
+  const tarnel::Code b = codeOf(branch);
+  if (!tarnel::isStem(s) || !tarnel::isBranch(b)) return "";
+  return tarnel::growthStage(s - 1, b - tarnel::kFirstBranch);
+}
 
 }  // extern "C"

@@ -18,12 +18,6 @@ constexpr NaYin kNaYin[] = {
 };
 static_assert(std::size(kNaYin) == 30);
 
-Code codeAt(const char* text) {
-  const auto first = static_cast<unsigned char>(text[0]);
-  const auto second = static_cast<unsigned char>(text[1]);
-  return kCodeByBytePair[(first << 8) | second];
-}
-
 }  // namespace
 
 const NaYin* naYinOf(int stem, int branch) {
@@ -34,16 +28,9 @@ const NaYin* naYinOf(int stem, int branch) {
 const NaYin& naYinAt(int place) { return kNaYin[place / 2]; }
 
 const char* naYinName(const char* pillar) {
-  if (pillar == nullptr) return "";
-  for (int i = 0; i < 4; ++i) {
-    if (pillar[i] == '\0') return "";
-  }
-  if (pillar[4] != '\0') return "";
-  const Code stem = codeAt(pillar);
-  const Code branch = codeAt(pillar + 2);
-  if (!isStem(stem) || !isBranch(branch)) return "";
-  const NaYin* naYin = naYinOf(stem - 1, branch - kFirstBranch);
-  return naYin == nullptr ? "" : naYin->name;
+  PillarCodes codes{};
+  if (!readPillar(pillar, codes)) return "";
+  return naYinOf(codes.stem, codes.branch)->name;
 }
 
 }  // namespace tarnel

@@ -17,11 +17,6 @@ inline constexpr int32_t kAllPillars = 0b1111;
 constexpr int32_t only(Pillar p) { return 1 << p; }
 constexpr int32_t otherThan(Pillar p) { return kAllPillars & ~only(p); }
 
-// Branches 子 0 … 亥 11 and stems 甲 0 … 癸 9, by name where a table reads
-// better with names. The stems are scoped: 戊 and 午 are both "wu".
-enum Branch { kZi, kChou, kYin, kMao, kChen, kSi, kWu, kWei, kShen, kYou, kXu, kHai };
-enum class Stem { Jia, Yi, Bing, Ding, Wu, Ji, Geng, Xin, Ren, Gui };
-constexpr int indexOf(Stem stem) { return static_cast<int>(stem); }
 // No stem and no branch: its nibble (see Marks) is always empty.
 inline constexpr int kNone = 15;
 

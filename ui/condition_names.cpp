@@ -53,6 +53,8 @@ QString panelFieldName(const std::string& fileField) {
       {"reveal", "透干选项"},
       {"notRevealed", "不透"},
       {"noHiddenStem", "藏干无"},
+      {"element", "五行"},
+      {"reference", "参照"},
       {"row", "行号"},
       {"group", "分组"},
       {"rows", "条件行"},

@@ -22,13 +22,14 @@ struct LabelPlace {
   QRect place;
   int room;
 };
-constexpr std::array<LabelPlace, 5> kLabelPlaces = {{
+constexpr std::array<LabelPlace, 6> kLabelPlaces = {{
     // Their right edges at 760, as 标签158's, inside the page at the first size.
     {{472, 184, 288, 18}, 18},  // 条件1—五行: between group A and the reading note
     {{490, 40, 270, 20}, 80},   // 条件2—干支: right of group C
     {{614, 248, 146, 40}, 40},  // 条件3—十神: right of 选择框1, above the file buttons
     {{424, 40, 336, 20}, 80},   // 条件4—神煞: right of the shensha group
     {{430, 52, 330, 20}, 80},   // 条件5—信息: right of the fields
+    {{0, 0, 200, 20}, 60},      // 条件6—关系: the room its layout keeps for it
 }};
 
 bool loaded(const Workspace& workspace) {
@@ -59,7 +60,7 @@ QString groupedNumber(size_t n) {
 
 LiveCountLabels::LiveCountLabels(const Workspace& workspace, const ConditionPanel& panel,
                                  PillarCalculator& calculator, const PanelControls& controls,
-                                 QTabWidget& tabs, const std::array<QWidget*, 5>& pages,
+                                 QTabWidget& tabs, const std::array<QWidget*, 6>& pages,
                                  QObject* parent)
     : QObject(parent),
       workspace_(workspace),
@@ -89,6 +90,10 @@ void LiveCountLabels::watchControls() {
         connect(combo, &QComboBox::activated, this, changed);
       }
       if (c.check != nullptr) connect(c.check, &QCheckBox::toggled, this, changed);
+      if (c.extra != nullptr) {
+        connect(c.extra, &QComboBox::currentIndexChanged, this, changed);
+        connect(c.extra, &QComboBox::activated, this, changed);
+      }
       for (QRadioButton* radio : c.reveal) {
         if (radio != nullptr) connect(radio, &QRadioButton::toggled, this, changed);
       }

@@ -27,6 +27,7 @@
 #include "note_texts.h"
 #include "panel_binding.h"
 #include "panel_layout.h"
+#include "relations_page.h"
 #include "qt_text.h"
 #include "query/query_run.h"
 #include "records/labels.h"
@@ -187,6 +188,8 @@ void MainWindow::buildTabs() {
   resultsWidths_ = new DraggedColumnWidths(*resultsGrid_, QStringLiteral("results"));
 
   PanelControls controls = buildConditionPanel({*elements, *stems, *tenGods, *shensha, *info});
+  QWidget& relationsLiveCount =
+      addRelationsPage(*tabs_, tabs_->indexOf(results->parentWidget()), controls);
   placeNote(*elements, "标签158", notes::howToRead(), {472, 203, 288, 136});
   placeNote(*elements, "标签159", notes::settingExamples(), {10, 344, 734, 89})
       ->setFont(alignedFont(font()));
@@ -200,7 +203,8 @@ void MainWindow::buildTabs() {
   infoFields_ = controls.info;
   panelControls_ = controls;
   liveCount_ = new LiveCountLabels(workspace_, panel_, calculator_, controls, *tabs_,
-                                   {elements, stems, tenGods, shensha, info}, this);
+                                   {elements, stems, tenGods, shensha, info, &relationsLiveCount},
+                                   this);
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
   connect(liveCount_, &LiveCountLabels::conditionsChanged, this, &MainWindow::showLabels);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 #include "conditions/panel_rules.h"
 #include "qt_text.h"
@@ -39,6 +40,20 @@ bool& flagOf(ConditionRow& row, Group group) {
   return group == Group::Stems ? row.noHiddenStem : row.notRevealed;
 }
 
+int& extraOf(ConditionRow& row, Group group) {
+  return groupInfo(group).extra == RowExtra::Element ? row.element : row.reference;
+}
+
+// Items of the position combo that do not fit the row's subject are shown
+// disabled, so that they cannot be picked.
+void enableFittingPositions(QComboBox& combo, Group group, int subject) {
+  auto* items = qobject_cast<QStandardItemModel*>(combo.model());
+  if (items == nullptr) return;
+  for (int i = 0; i < items->rowCount(); ++i) {
+    items->item(i)->setEnabled(subject == 0 || positionFits(group, subject, i));
+  }
+}
+
 }  // namespace
 
 PanelBinding::PanelBinding(ConditionPanel& panel, PanelControls controls, QObject* parent)
@@ -61,6 +76,10 @@ void PanelBinding::bindRow(Group group, int k) {
   if (c.check != nullptr) {
     bool& flag = flagOf(row, group);
     connect(c.check, &QCheckBox::toggled, this, [&flag](bool checked) { flag = checked; });
+  }
+  if (c.extra != nullptr) {
+    int& extra = extraOf(row, group);
+    connect(c.extra, &QComboBox::currentIndexChanged, this, [&extra](int i) { extra = i; });
   }
   for (size_t option = 0; option < c.reveal.size(); ++option) {
     if (c.reveal[option] == nullptr) continue;
@@ -112,6 +131,12 @@ void PanelBinding::showRow(Group group, int k) {
     showReveal(c.reveal, row.reveal);
     for (QRadioButton* radio : c.reveal) radio->setEnabled(enabled);
   }
+  if (c.extra != nullptr) {
+    showSelection(*c.extra, group == Group::Relations ? row.element : row.reference);
+    c.extra->setEnabled(enabled &&
+                        (group != Group::Relations || elementEnabled(panel_, group, k)));
+  }
+  enableFittingPositions(*c.position, group, row.subject);
 }
 
 void PanelBinding::offerValues(InfoField field, const std::vector<std::string>& found) {
@@ -149,7 +174,7 @@ QString zeroCountTip(const ConditionPanel& panel, Group group, int k) {
   }
   const DecodedCount count = decodeCountChoice(info.counts, row.count);
   if (count.form != CountForm::Exactly || count.n != 0) return {};
-  if (row.subject == 1 && group != Group::Shensha) {
+  if (row.subject == 1 && offersAnySubject(group)) {
     return QStringLiteral("数量为 0：列出缺少其中某一项的命例");
   }
   return QStringLiteral("数量为 0：只列出不含“%1”的命例")

@@ -17,6 +17,7 @@ struct RowControls {
   QComboBox* position = nullptr;
   QComboBox* count = nullptr;
   QCheckBox* check = nullptr;             // groups B, C, E, G
+  QComboBox* extra = nullptr;             // the element of group I, the reference of group J
   std::array<QRadioButton*, 5> reveal{};  // groups A, F, in RevealOption order
 };
 

@@ -1,10 +1,15 @@
 #include "analysis/pillar_calculator.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "analysis/pillar_relations.h"
 #include "lists/choice_lists.h"
 
 namespace bazi {
+
+PillarCalculator::PillarCalculator() = default;
+PillarCalculator::~PillarCalculator() = default;
 
 // A calculator without a call of its own for all of them answers one shensha
 // at a time.
@@ -20,5 +25,18 @@ void PillarCalculator::取全部神煞柱位表(const std::array<const std::stri
     pillars[k] = static_cast<uint8_t>(static_cast<unsigned>(answer) & 0xFu);
   }
 }
+
+// A calculator without the relations' calls knows none of them.
+void PillarCalculator::取两柱关系(const std::string&, const std::string&,
+                                  std::span<uint8_t> kinds) {
+  std::fill(kinds.begin(), kinds.end(), uint8_t{0});
+}
+
+void PillarCalculator::取三柱关系(const std::string&, const std::string&, const std::string&,
+                                  std::span<uint8_t> kinds) {
+  std::fill(kinds.begin(), kinds.end(), uint8_t{0});
+}
+
+std::string PillarCalculator::取十二长生(const std::string&, const std::string&) { return {}; }
 
 }  // namespace bazi

@@ -12,18 +12,26 @@
 // makes the plain call, so a calculator needs to override it only to be fast.
 //
 // A calculator requires external synchronization unless threadSafe() says it may be called from
-// several threads at once.
+// several threads at once. It keeps the tables of pillar relations made from
+// its answers (analysis/pillar_relations.h), which any thread may ask for.
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
 namespace bazi {
 
+class PillarRelations;
+
 class PillarCalculator {
  public:
-  virtual ~PillarCalculator() = default;
+  PillarCalculator();
+  virtual ~PillarCalculator();
+  PillarCalculator(const PillarCalculator&) = delete;
+  PillarCalculator& operator=(const PillarCalculator&) = delete;
 
   // Whether one instance may be called from several threads at once. Only
   // then does a query spread the charts over threads.
@@ -98,6 +106,28 @@ class PillarCalculator {
   // 纳音 of a pillar given as its stem and branch ("甲子" gives "海中金");
   // empty when the text is not one of the sixty pillars.
   virtual std::string 取干支纳音(const std::string& pillar) = 0;
+
+  // The relations two pillars form, each given as its stem and branch
+  // ("甲子"): for RelationList item k + 1 (天干五合 0 … 暗合 13) in kinds[k], 0
+  // when they do not form it, otherwise 1 + the RelationElementList item of
+  // the element they form (1: a kind that forms none); for every k below
+  // kinds.size(), 0 for a kind the calculator does not know. All 0 unless both
+  // are of the sixty pillars. By default the calculator knows no relation.
+  virtual void 取两柱关系(const std::string& pillarA, const std::string& pillarB,
+                          std::span<uint8_t> kinds);
+  // The same for what three pillars form together (三合, 三会, 三刑).
+  virtual void 取三柱关系(const std::string& pillarA, const std::string& pillarB,
+                          const std::string& pillarC, std::span<uint8_t> kinds);
+  // The growth stage of `stem` on `branch`, a StageList item ("长生" … "养");
+  // empty when either is not a stem or a branch, and by default.
+  virtual std::string 取十二长生(const std::string& stem, const std::string& branch);
+
+ private:
+  // What this calculator says of the sixty pillars' relations, asked once
+  // (analysis/pillar_relations.h).
+  friend const PillarRelations& pillarRelationsOf(PillarCalculator& calculator);
+  std::once_flag relationsAsked_;
+  std::unique_ptr<const PillarRelations> relations_;
 };
 
 }  // namespace bazi

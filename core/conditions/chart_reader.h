@@ -1,8 +1,10 @@
 #pragma once
 // The one seam through which a condition row reads a chart. A rule asks only
 // what this header names: the text of one of the chart's places, how often a
-// text occurs over a kind of places, and which pillars answer a question about
-// pillars. Two readers stand behind it, and every rule runs over both: the
+// text occurs over a kind of places, which pillars answer a question about
+// pillars, on which pillars' branches a stem stands in a growth stage, and
+// which pairs and triples of pillars form a relation. Two readers stand
+// behind it, and every rule runs over both: the
 // decomposed chart (conditions/decomposed_chart_reader.h: one chart's
 // calculator answers, any chart text) and the indexed chart
 // (index/indexed_chart_reader.h: the tables of the 120 pillar shapes, a chart
@@ -14,6 +16,7 @@
 
 #include <concepts>
 
+#include "analysis/chart_relations.h"
 #include "analysis/shensha_pillars.h"
 
 namespace bazi {
@@ -62,12 +65,21 @@ constexpr Field fieldOf(Tally tally) {
 // Questions a reader answers with a set of pillars.
 enum class PillarQuestion {
   Shensha,  // which pillars carry the shensha of ShenshaList item `item`
+  NaYin,    // which pillars have the 纳音 of NaYinList item `item` (a name, or
+            // 纳音金 … any 纳音 of that element)
 };
 
 // A reader's Subject is a text as the reader holds it (the decomposed chart:
 // the text; the indexed chart: its number in the tables), compared with ==.
 // Places are numbered as in ChartAnalysis: pillar slots 0 (year stem) to 7
 // (hour branch), hidden-stem slots 3b to 3b + 2 of branch b.
+//
+// stagePillars(reference, stage): the pillars on whose branch the stem of
+// StageReferenceList item `reference` stands in StageList item `stage` (本柱:
+// each pillar's own stem). relationPlaces(kind, element): the pairs and
+// triples (analysis/chart_relations.h) that form RelationList item `kind`
+// with RelationElementList item `element` (0: any). A chart that is not four
+// pillars of the cycle answers both, and PillarQuestion::NaYin, with none.
 template <class Reader>
 concept ChartReader = requires(const Reader& chart, typename Reader::Subject subject, Field field,
                                int slot, Tally tally, PillarQuestion question, int item) {
@@ -75,6 +87,8 @@ concept ChartReader = requires(const Reader& chart, typename Reader::Subject sub
   { chart.hiddenText(field, slot) } -> std::same_as<typename Reader::Subject>;
   { chart.count(tally, subject) } -> std::same_as<int>;
   { chart.pillarsWith(question, item) } -> std::same_as<PillarSet>;
+  { chart.stagePillars(item, item) } -> std::same_as<PillarSet>;
+  { chart.relationPlaces(item, item) } -> std::same_as<RelationPlaces>;
   { subject == subject } -> std::convertible_to<bool>;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The condition panel as plain data: 48 rows in groups A to H, the check box
+// The condition panel as plain data: 63 rows in groups A to K, the check box
 // 亥子巳午阴阳置换 and the ten information fields. The window binds its
 // controls to this model; the headless query fills it from a file.
 //
@@ -22,7 +22,7 @@ struct ChartAnalysis;
 class PillarCalculator;
 
 // The groups of rows, in panel order; the conditions file, the window and the
-// command line name them by their letters A to H.
+// command line name them by their letters A to K.
 enum class Group {
   ChartElements,   // A: elements over the eight characters ("八字")
   HiddenElements,  // B: elements among the hidden stems ("藏干")
@@ -32,14 +32,16 @@ enum class Group {
   ChartTenGods,    // F: ten gods over the chart ("八字")
   HiddenTenGods,   // G: ten gods among the hidden stems ("藏干")
   Shensha,         // H: shensha ("神煞")
+  Relations,       // I: relations between pillars ("关系")
+  Stages,          // J: the twelve growth stages ("十二长生")
+  NaYin,           // K: 纳音 ("纳音")
 };
-inline constexpr std::array<Group, 8> kAllGroups = {
+inline constexpr std::array<Group, 11> kAllGroups = {
     Group::ChartElements, Group::HiddenElements, Group::Stems,         Group::Branches,
-    Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha};
+    Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha,
+    Group::Relations,     Group::Stages,         Group::NaYin};
 // The groups the query evaluates, in evaluation order.
-inline constexpr std::array<Group, 8> kEvaluatedGroups = {
-    Group::ChartElements, Group::HiddenElements, Group::Stems,         Group::Branches,
-    Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha};
+inline constexpr std::array<Group, 11> kEvaluatedGroups = kAllGroups;
 
 // The reveal options of groups A and F, in caption order
 // "无限制", "透干", "虚浮", "通根", "不透"; None when no button is selected.
@@ -52,6 +54,8 @@ struct ConditionRow {
   RevealOption reveal = RevealOption::Unrestricted;  // groups A, F
   bool notRevealed = false;                          // "不透", groups B, E, G
   bool noHiddenStem = false;                         // "藏干无", group C
+  int element = 0;    // group I: index into RelationElementList; 0 = "-", any
+  int reference = 0;  // group J: index into StageReferenceList; 0 = "日主"
 
   bool operator==(const ConditionRow&) const = default;
 };
@@ -59,21 +63,23 @@ struct ConditionRow {
 // ---- Groups -------------------------------------------------------------
 
 // The extra control of a row: reveal radios (A, F), a "不透" check box (B, E, G),
-// a "藏干无" check box (C), or none (D, H).
-enum class RowExtra { Reveal, NotRevealed, NoHiddenStem, None };
+// a "藏干无" check box (C), an element combo (I), a reference combo (J), or
+// none (D, H, K).
+enum class RowExtra { Reveal, NotRevealed, NoHiddenStem, Element, Reference, None };
 
 struct GroupInfo {
   Group group;
-  char letter;  // 'A' … 'H'
+  char letter;  // 'A' … 'K'
   int rowCount;
   const ChoiceList& subjects;
   const ChoiceList& positions;
   const ChoiceList& counts;
   RowExtra extra;
+  const ChoiceList* extraChoices = nullptr;  // the list of an element or reference combo
 };
 const GroupInfo& groupInfo(Group group);
 
-inline constexpr int kRowCount = 48;
+inline constexpr int kRowCount = 63;
 
 // ---- Panel --------------------------------------------------------------
 
@@ -107,7 +113,7 @@ class ConditionPanel {  // initial state as the panel at window creation
   std::array<std::string, kInfoFieldCount> infoTexts = {"-", "-", "-", "-", "-",
                                                         "-", "-", "-", "-", "-"};
 
-  // ConditionCount: the rows of groups A to H whose subject is set, and the
+  // ConditionCount: the rows of groups A to K whose subject is set, and the
   // set information fields.
   int conditionCount() const;
 
@@ -123,7 +129,7 @@ class ConditionPanel {  // initial state as the panel at window creation
 // group has no such field, or the text is not in the row's list; what() is a
 // UTF-8 message naming group letter, row number and field and listing the
 // valid items.
-enum class RowField { Subject, Position, Count, Reveal };
+enum class RowField { Subject, Position, Count, Reveal, Element, Reference };
 class ChoiceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

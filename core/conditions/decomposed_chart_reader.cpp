@@ -90,8 +90,21 @@ PillarSet DecomposedChartReader::pillarsWith(PillarQuestion question, int item) 
     case PillarQuestion::Shensha:
       if (!ShenshaList.contains(item) || item == 0) return {};
       return shenshaPillars(calculator_, analysis_, gender_, subjectItemText(ShenshaList, item));
+    case PillarQuestion::NaYin:
+      return relations().naYinPillars(item);
   }
   return {};
+}
+
+const ChartRelations& DecomposedChartReader::relations() const {
+  if (!relations_) {
+    std::array<const std::string*, 8> characters{};
+    for (size_t i = 0; i < characters.size(); ++i) {
+      characters[i] = &analysis_.pillars[i].character;
+    }
+    relations_.emplace(pillarRelationsOf(calculator_), sixtyPillarsOf(characters));
+  }
+  return *relations_;
 }
 
 DecomposedChartReader::Subject DecomposedChartReader::listItem(const ChoiceList& list, int index) {

@@ -3,12 +3,16 @@
 // chart's ChartAnalysis, every count asked of the calculator as the counting
 // function of its Tally takes it, with the places' texts as the analysis holds
 // them. It reads any chart text, short and malformed ones included, exactly as
-// the calculator answers for what the decomposition made of it.
+// the calculator answers for what the decomposition made of it. Relations,
+// growth stages and 纳音 come from the calculator's tables of the sixty
+// pillars (analysis/pillar_relations.h), for the pillars the decomposition
+// read.
 //
 // A reader requires external synchronization: it is made for one chart on one
 // thread, and keeps the joined texts it made for that chart.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "analysis/chart_analysis.h"
@@ -63,6 +67,12 @@ class DecomposedChartReader {
   }
   int count(Tally tally, Subject subject) const;
   PillarSet pillarsWith(PillarQuestion question, int item) const;
+  PillarSet stagePillars(int reference, int stage) const {
+    return relations().stagePillars(reference, stage);
+  }
+  RelationPlaces relationPlaces(int kind, int element) const {
+    return relations().placesOf(kind, element);
+  }
 
   // Item `index` of the subject list `list`, as a subject.
   static Subject listItem(const ChoiceList& list, int index);
@@ -71,12 +81,15 @@ class DecomposedChartReader {
   // The joined texts of the Tallies that count over them, joined once a chart.
   enum Joined { kStems, kBranches, kHidden, kStemTenGods, kJoinedCount };
   const char* joined(Joined which) const;
+  // The chart's relations from the calculator's tables, read on first use.
+  const ChartRelations& relations() const;
 
   const ChartAnalysis& analysis_;
   PillarCalculator& calculator_;
   const std::string& gender_;
   mutable std::array<JoinedText, kJoinedCount> joined_;
   mutable unsigned joinedReady_ = 0;
+  mutable std::optional<ChartRelations> relations_;
 };
 
 static_assert(ChartReader<DecomposedChartReader>);

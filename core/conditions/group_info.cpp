@@ -7,7 +7,7 @@ namespace bazi {
 namespace {
 
 // One entry per group, in Group order.
-constinit const std::array<GroupInfo, 8> kGroups = {{
+constinit const std::array<GroupInfo, kAllGroups.size()> kGroups = {{
     {Group::ChartElements, 'A', 5, ElementList, ChartPositionList, CountList8, RowExtra::Reveal},
     {Group::HiddenElements, 'B', 5, ElementList, PillarPositionList, CountList4,
      RowExtra::NotRevealed},
@@ -18,6 +18,11 @@ constinit const std::array<GroupInfo, 8> kGroups = {{
     {Group::HiddenTenGods, 'G', 7, TenGodList, PillarPositionList, CountList4,
      RowExtra::NotRevealed},
     {Group::Shensha, 'H', 12, ShenshaList, PillarPositionList, CountList6, RowExtra::None},
+    {Group::Relations, 'I', 7, RelationList, RelationPositionList, CountList6, RowExtra::Element,
+     &RelationElementList},
+    {Group::Stages, 'J', 4, StageList, BranchPositionList, CountList6, RowExtra::Reference,
+     &StageReferenceList},
+    {Group::NaYin, 'K', 4, NaYinList, PillarPositionList, CountList6, RowExtra::None},
 }};
 
 }  // namespace

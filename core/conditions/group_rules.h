@@ -10,9 +10,9 @@
 // - text groups (A to G): the subject is a text (an element, a stem, a
 //   branch, a ten god) compared with the texts of the chart's places and
 //   counted over some of them;
-// - pillar groups (H): the subject marks pillars, as the reader answers a
-//   question about pillars; the position wants one of them, the count counts
-//   them.
+// - pillar groups (H to K): the subject marks pillars (H, J, K) or pairs and
+//   triples of pillars (I), as the reader answers a question about them; the
+//   position wants one of them, the count counts them.
 //
 // Constant tables, safe for concurrent access.
 
@@ -33,7 +33,8 @@ enum class Place {
   Stems,     // "天干": the four stems as a whole
   Branches,  // "地支": the four branches as a whole
   Pillar,    // "年柱" … "时柱": pillar `index` (0 year … 3 hour)
-  Invalid,   // no item selected
+  Instances,  // the pairs and triples of pillars whose RelationPlaces bits are `index`
+  Invalid,    // no item selected
 };
 struct Position {
   Place place;
@@ -79,6 +80,42 @@ inline constexpr std::array<Position, 5> kBranchPlaces = {{{Place::Anywhere},
                                                            {Place::Slot, kDayBranch},
                                                            {Place::Slot, kHourBranch}}};
 
+// "年支" … "时支" of a growth stage: the branch of pillar `index`.
+inline constexpr std::span<const Position> kStageBranchPlaces = kPillarPlaces;
+
+// RelationPositionList: one pair or triple, or "含…" every pair and triple
+// holding the pillar (chart_relations.h numbers them).
+constexpr Position instancesHolding(int pillar) {
+  int places = 0;
+  for (int place = 0; place < kRelationPlaceCount; ++place) {
+    if ((pillarsOfPlace(place) >> pillar) & 1u) places |= 1 << place;
+  }
+  return {Place::Instances, places};
+}
+inline constexpr std::array<Position, 15> kRelationPlaces = {{{Place::Anywhere},
+                                                              {Place::Instances, 1 << 0},
+                                                              {Place::Instances, 1 << 1},
+                                                              {Place::Instances, 1 << 2},
+                                                              {Place::Instances, 1 << 3},
+                                                              {Place::Instances, 1 << 4},
+                                                              {Place::Instances, 1 << 5},
+                                                              {Place::Instances, 1 << 6},
+                                                              {Place::Instances, 1 << 7},
+                                                              {Place::Instances, 1 << 8},
+                                                              {Place::Instances, 1 << 9},
+                                                              instancesHolding(0),
+                                                              instancesHolding(1),
+                                                              instancesHolding(2),
+                                                              instancesHolding(3)}};
+// The instance places of a RelationList item: the six pairs, or for a kind of
+// three pillars the four triples; none for "-" or an index outside the list.
+inline unsigned instancePlacesOf(int relationItem) {
+  constexpr unsigned kPairs = (1u << kPairPlaceCount) - 1;
+  constexpr unsigned kTriples = ((1u << kRelationPlaceCount) - 1) & ~kPairs;
+  if (relationItem < 1 || !RelationList.contains(relationItem)) return 0;
+  return relationOfThree(relationItem) ? kTriples : kPairs;
+}
+
 // The position item `index` of `places`; Invalid outside the list.
 Position positionAt(std::span<const Position> places, int index);
 
@@ -112,9 +149,19 @@ struct TextRules {
   RevealRule reveal = {};
 };
 
+// What the subject of a pillar group marks, as the reader answers it.
+enum class Marked {
+  Pillars,    // the pillars answering `question` about the subject
+  Stages,     // the pillars on whose branch the row's reference stem stands in
+              // the subject's stage (stagePillars)
+  Relations,  // the pairs and triples forming the subject's kind with the
+              // row's element (relationPlaces)
+};
+
 struct PillarRules {
-  PillarQuestion question = PillarQuestion::Shensha;
-  std::span<const Position> places = kPillarPlaces;  // the group's position list
+  Marked marked = Marked::Pillars;
+  PillarQuestion question = PillarQuestion::Shensha;  // of Marked::Pillars
+  std::span<const Position> places = kPillarPlaces;   // the group's position list
 };
 
 enum class RuleForm { Text, Pillars };
@@ -196,10 +243,29 @@ inline constexpr TextRules kHiddenTenGodRules{
 // Group H: a shensha on the chart's pillars. Its position wants the row's
 // pillar among those that carry it; its count counts them (0 to 4, a pillar
 // once however many references mark it), always over the whole chart.
-inline constexpr PillarRules kShenshaRules{PillarQuestion::Shensha, kPillarPlaces};
+inline constexpr PillarRules kShenshaRules{Marked::Pillars, PillarQuestion::Shensha,
+                                           kPillarPlaces};
+
+// Group I: a relation between pillars. An instance is a pair (or, for 三合,
+// 三会, 三刑, a triple) of pillars that forms the kind, with the row's element
+// when it names one. Its position wants an instance at that pair or triple
+// ("含…": one holding the pillar); its count counts the instances over the
+// whole chart (0 to 6).
+inline constexpr PillarRules kRelationRules{Marked::Relations, PillarQuestion::Shensha,
+                                            kRelationPlaces};
+
+// Group J: a growth stage of the row's reference stem. Its position wants the
+// stage on that branch; its count counts the branches (0 to 4) where it holds
+// ("本柱": the pillars whose own stem is in the stage on their own branch).
+inline constexpr PillarRules kStageRules{Marked::Stages, PillarQuestion::Shensha,
+                                         kStageBranchPlaces};
+
+// Group K: a 纳音, or any 纳音 of an element. Its position wants it on that
+// pillar; its count counts the pillars (0 to 4) that have it.
+inline constexpr PillarRules kNaYinRules{Marked::Pillars, PillarQuestion::NaYin, kPillarPlaces};
 
 // The table: one entry per group, in Group order.
-inline constexpr std::array<GroupRules, 8> kGroupRules = {{
+inline constexpr std::array<GroupRules, kAllGroups.size()> kGroupRules = {{
     {RuleForm::Text, kChartElementRules},
     {RuleForm::Text, kHiddenElementRules},
     {RuleForm::Text, kStemRules},
@@ -208,6 +274,9 @@ inline constexpr std::array<GroupRules, 8> kGroupRules = {{
     {RuleForm::Text, kChartTenGodRules},
     {RuleForm::Text, kHiddenTenGodRules},
     {RuleForm::Pillars, {}, kShenshaRules},
+    {RuleForm::Pillars, {}, kRelationRules},
+    {RuleForm::Pillars, {}, kStageRules},
+    {RuleForm::Pillars, {}, kNaYinRules},
 }};
 
 // The entry of `group`; throws std::out_of_range for no group.

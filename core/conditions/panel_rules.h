@@ -10,8 +10,11 @@
 
 namespace bazi {
 
-// Subject now "-": the row's position, count, reveal option and check boxes go
-// back to their initial values. Any other subject leaves them as they are.
+// Subject now "-": the row's position, count, reveal option, check boxes,
+// element and reference go back to their initial values. Any other subject
+// leaves them as they are, except what no longer fits it: in group I, a
+// position of the other number of pillars goes back to "不固定", and the
+// element to "-" for a kind that forms none.
 void applySubjectChoice(ConditionPanel& panel, Group group, int k);
 
 // A fixed position presets the count to "非0"; "不固定" leaves the count alone.
@@ -23,5 +26,23 @@ bool rowDetailsEnabled(const ConditionPanel& panel, Group group, int k);
 
 // Index of "非0" in the group's count list.
 int notZeroCountIndex(Group group);
+
+// Whether item 1 of the group's subject list is "不指定", any subject of the
+// list (groups A to G); elsewhere it names one.
+bool offersAnySubject(Group group);
+
+// Whether position item `position` fits subject item `subject` of `group`.
+// In group I a kind of two pillars takes the pairs' positions, a kind of
+// three the triples', and every kind "不固定" and the four "含…"; in the
+// other groups every position fits.
+bool positionFits(Group group, int subject, int position);
+// Whether row k's element takes input: in group I, while its kind forms one.
+bool elementEnabled(const ConditionPanel& panel, Group group, int k);
+
+// Whether the row's position, element and reference fit its subject and lie
+// in their lists, as the panel keeps them: a position that fits (see
+// positionFits), an element only on a kind that forms one, a reference of
+// its list. Only groups I and J have choices that can fail this.
+bool rowChoicesFit(Group group, const ConditionRow& row);
 
 }  // namespace bazi

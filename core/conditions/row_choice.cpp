@@ -20,6 +20,10 @@ const char* fieldName(RowField field) {
       return "count";
     case RowField::Reveal:
       return "reveal";
+    case RowField::Element:
+      return "element";
+    case RowField::Reference:
+      return "reference";
   }
   return "?";
 }
@@ -61,6 +65,18 @@ const ChoiceList& listOf(const GroupInfo& info, int k, RowField field) {
              " has no reveal options (only groups A and F have)");
       }
       return RevealList;
+    case RowField::Element:
+      if (info.extra != RowExtra::Element) {
+        fail(rowName(info, k) + ": group " + std::string(1, info.letter) +
+             " has no element (only group I has)");
+      }
+      return *info.extraChoices;
+    case RowField::Reference:
+      if (info.extra != RowExtra::Reference) {
+        fail(rowName(info, k) + ": group " + std::string(1, info.letter) +
+             " has no reference (only group J has)");
+      }
+      return *info.extraChoices;
   }
   fail(rowName(info, k) + ": unknown field");
 }
@@ -93,6 +109,12 @@ void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,
       break;
     case RowField::Reveal:
       row.reveal = static_cast<RevealOption>(index);
+      break;
+    case RowField::Element:
+      row.element = index;
+      break;
+    case RowField::Reference:
+      row.reference = index;
       break;
   }
 }

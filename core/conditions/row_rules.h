@@ -8,8 +8,9 @@
 // every chart, positionMatches, countMatches and revealMatches run in this
 // order, each only after the one before held. countMatches hands the settled
 // subject, the first candidate whose count holds, and its count to
-// revealMatches. A pillar group's row asks the reader once for the pillars of
-// its subject and tests its position and count on them.
+// revealMatches. A pillar group's row asks the reader once for the pillars
+// (or pairs and triples of pillars) its subject marks and tests its position
+// and count on them.
 //
 // The tests take the group's entry of the table as an argument; a planned
 // row's own test is the compiler's copy of them for its group, with the
@@ -19,6 +20,7 @@
 // access, each thread with readers of its own.
 
 #include <array>
+#include <bit>
 #include <optional>
 #include <span>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "conditions/chart_reader.h"
 #include "conditions/condition_panel.h"
 #include "conditions/group_rules.h"
+#include "conditions/panel_rules.h"
 
 namespace bazi {
 
@@ -113,6 +116,7 @@ template <ChartReader Reader>
         if (chart.hiddenText(text.field, 3 * index + k) == planned.subject) return true;
       }
       return false;
+    case Place::Instances:  // relation positions: never of a text rule
     case Place::Invalid:
       break;
   }
@@ -182,6 +186,7 @@ template <ChartReader Reader>
           planned, chart, text,
           std::array{chart.hiddenText(field, 3 * p), chart.hiddenText(field, 3 * p + 1),
                      chart.hiddenText(field, 3 * p + 2)});
+    case Place::Instances:  // relation positions: never of a text rule
     case Place::Invalid:
       break;
   }
@@ -213,19 +218,47 @@ template <ChartReader Reader>
   return false;
 }
 
-// A pillar row: the pillars the reader names for the subject, the position
-// among them, and their number against the count choice.
+// How many of the low sixteen bits are set. Spelt out, because std::popcount
+// is a library call on processors it may not assume the instruction of.
+[[gnu::always_inline]] inline int bitsSet(unsigned bits) {
+  bits &= 0xFFFFu;
+  bits -= (bits >> 1) & 0x5555u;
+  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0F0Fu;
+  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+}
+
+// What a pillar row's subject marks on the chart, as bits: pillars, or the
+// instance places of a relation.
+template <ChartReader Reader>
+[[gnu::always_inline]] inline unsigned markedBy(const PlannedRow<Reader>& planned,
+                                                const Reader& chart, const PillarRules& rules) {
+  const ConditionRow& row = planned.row;
+  switch (rules.marked) {
+    case Marked::Pillars:
+      return static_cast<unsigned>(chart.pillarsWith(rules.question, row.subject).to_ulong());
+    case Marked::Stages:
+      return static_cast<unsigned>(chart.stagePillars(row.reference, row.subject).to_ulong());
+    case Marked::Relations:
+      return static_cast<unsigned>(chart.relationPlaces(row.subject, row.element).to_ulong());
+  }
+  return 0;
+}
+
+// A pillar row: what the reader marks for the subject, the position among
+// it, and how many it marks against the count choice.
 template <ChartReader Reader>
 [[gnu::always_inline]] inline bool pillarRowHolds(const PlannedRow<Reader>& planned,
                                                   const Reader& chart, const PillarRules& rules) {
   if (planned.kind != SubjectKind::Named || !planned.wanted) return false;
-  if (planned.position.place == Place::Invalid) return false;
-  const PillarSet carriers = chart.pillarsWith(rules.question, planned.row.subject);
-  if (planned.position.place == Place::Pillar &&
-      !carriers.test(static_cast<size_t>(planned.position.index))) {
+  const Position position = planned.position;
+  if (position.place == Place::Invalid) return false;
+  const unsigned marked = markedBy(planned, chart, rules);
+  if (position.place == Place::Pillar && ((marked >> position.index) & 1u) == 0) return false;
+  if (position.place == Place::Instances && (marked & static_cast<unsigned>(position.index)) == 0) {
     return false;
   }
-  return countHolds(planned.wanted->form, planned.wanted->n, static_cast<int>(carriers.count()));
+  return countHolds(planned.wanted->form, planned.wanted->n, bitsSet(marked));
 }
 
 // ---- Planning and running rows ---------------------------------------------
@@ -275,7 +308,9 @@ PlannedRow<Reader> planRow(Group group, int number, const ConditionRow& row,
   // Only the text groups' lists have "不指定"; a pillar group's items from 1
   // on each name one subject.
   const int firstNamed = text != nullptr ? kAnySubject + 1 : 1;
-  if (row.subject >= 1 && info.subjects.contains(row.subject)) {
+  // A row whose choices do not fit each other (a position or an element its
+  // kind does not take) holds for no chart.
+  if (row.subject >= 1 && info.subjects.contains(row.subject) && rowChoicesFit(group, row)) {
     planned.kind = row.subject < firstNamed ? SubjectKind::Any : SubjectKind::Named;
   }
   if (info.counts.contains(row.count)) planned.wanted = decodeCountChoice(info.counts, row.count);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ class ChartIndex {
   static const std::string& branchOf(int shape);
   // The four pillars of a chart text, or false when it is not four pairs alone.
   static bool readPillars(std::string_view chartText, std::array<uint8_t, 4>& pillars);
+  // Four pillar shapes as numbers of the sixty (甲子 0 … 癸亥 59,
+  // analysis/pillar_relations.h); nothing unless every shape is a pillar of
+  // the cycle (stem and branch of one polarity).
+  static std::optional<std::array<uint8_t, 4>> sixtyPillarsOf(const std::array<uint8_t, 4>& shapes);
 
  private:
   void append(RecordView record);

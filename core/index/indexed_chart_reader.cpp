@@ -40,8 +40,17 @@ PillarSet IndexedChartReader::pillarsWith(PillarQuestion question, int item) con
       }
       if (!shensha_) shensha_ = allShenshaPillars(calculator_, characters(), gender_);
       return shensha_->of(item);
+    case PillarQuestion::NaYin:
+      return relations().naYinPillars(item);
   }
   return {};
+}
+
+const ChartRelations& IndexedChartReader::relations() const {
+  if (!relations_) {
+    relations_.emplace(pillarRelationsOf(calculator_), ChartIndex::sixtyPillarsOf(shapes_));
+  }
+  return *relations_;
 }
 
 }  // namespace bazi

@@ -8,7 +8,9 @@
 //
 // The shensha are asked of the calculator with the chart's characters and the
 // record's 性别: one shensha at a time, or all of them in one call on the
-// first question when several rows will ask.
+// first question when several rows will ask. Relations, growth stages and
+// 纳音 come from the calculator's tables of the sixty pillars
+// (analysis/pillar_relations.h).
 //
 // A reader requires external synchronization: it is made for one chart on one
 // thread and keeps its sums.
@@ -74,6 +76,12 @@ class IndexedChartReader {
     return total(tally).at(subject);
   }
   PillarSet pillarsWith(PillarQuestion question, int item) const;
+  PillarSet stagePillars(int reference, int stage) const {
+    return relations().stagePillars(reference, stage);
+  }
+  RelationPlaces relationPlaces(int kind, int element) const {
+    return relations().placesOf(kind, element);
+  }
 
   // The texts `listed`, to be tried in order against `wanted`, as bytes;
   // unusable unless their numbers rise and the wanted number fits a byte.
@@ -169,6 +177,8 @@ class IndexedChartReader {
     summed_ |= 1u << static_cast<unsigned>(tally);
   }
   std::array<const std::string*, 8> characters() const;
+  // The chart's relations, read on first use.
+  const ChartRelations& relations() const;
 
   std::array<uint8_t, 4> shapes_;
   // By Field: the texts and counts of every shape, ten gods against the day stem.
@@ -180,6 +190,7 @@ class IndexedChartReader {
   mutable unsigned summed_ = 0;
   mutable std::array<PackedCounts, kTallyCount> sums_;  // those in `summed_`
   mutable std::optional<ChartShensha> shensha_;
+  mutable std::optional<ChartRelations> relations_;
 };
 
 static_assert(ChartReader<IndexedChartReader>);

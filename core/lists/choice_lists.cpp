@@ -54,6 +54,49 @@ constexpr std::array<Items, 12> kEvents = {"-",    "结婚", "离婚", "生子",
                                            "搬迁", "手术", "车祸", "破财", "丧亲", "退休"};
 constexpr std::array<Items, 5> kRevealCaptions = {"无限制", "透干", "虚浮", "通根", "不透"};
 
+constexpr std::array<Items, 15> kRelations = {
+    "-",    "天干五合", "天干相冲", "地支六合", "地支六冲", "三合", "半合", "拱合",
+    "三会", "相刑",     "三刑",     "自刑",     "六害",     "六破", "暗合"};
+static_assert(kRelations.size() == kRelationItems + 1, "one item per kind after \"-\"");
+constexpr std::array<Items, 15> kRelationPositions = {
+    "不固定", "年月",   "年日",   "年时",   "月日",   "月时",   "日时",  "年月日",
+    "年月时", "年日时", "月日时", "含年柱", "含月柱", "含日柱", "含时柱"};
+constexpr std::array<Items, 6> kRelationElements = {"-", "金", "木", "水", "火", "土"};
+constexpr std::array<Items, 13> kStages = {"-",  "长生", "沐浴", "冠带", "临官", "帝旺", "衰",
+                                           "病", "死",   "墓",   "绝",   "胎",   "养"};
+static_assert(kStages.size() == kStageItems + 1, "one item per stage after \"-\"");
+constexpr std::array<Items, 5> kStageReferences = {"日主", "年干", "月干", "时干", "本柱"};
+// The thirty in the order of the cycle, 甲子乙丑 海中金 first.
+constexpr std::array<Items, 36> kNaYin = {
+    "-",      "海中金", "炉中火", "大林木", "路旁土", "剑锋金", "山头火", "涧下水", "城头土",
+    "白蜡金", "杨柳木", "泉中水", "屋上土", "霹雳火", "松柏木", "长流水", "沙中金", "山下火",
+    "平地木", "壁上土", "金箔金", "覆灯火", "天河水", "大驿土", "钗钏金", "桑柘木", "大溪水",
+    "沙中土", "天上火", "石榴木", "大海水", "纳音金", "纳音木", "纳音水", "纳音火", "纳音土"};
+static_assert(kNaYin.size() == 1 + kNaYinNames + kNaYinElements);
+
+// By RelationList item: of three pillars, forms an element.
+struct RelationShape {
+  bool ofThree;
+  bool formsElement;
+};
+constexpr std::array<RelationShape, 15> kRelationShapes = {{
+    {false, false},  // -
+    {false, true},   // 天干五合
+    {false, false},  // 天干相冲
+    {false, true},   // 地支六合
+    {false, false},  // 地支六冲
+    {true, true},    // 三合
+    {false, true},   // 半合
+    {false, true},   // 拱合
+    {true, true},    // 三会
+    {false, false},  // 相刑
+    {true, false},   // 三刑
+    {false, false},  // 自刑
+    {false, false},  // 六害
+    {false, false},  // 六破
+    {false, false},  // 暗合
+}};
+
 }  // namespace
 
 constinit const ChoiceList ElementList{"ElementList", kElements};
@@ -75,10 +118,26 @@ constinit const ChoiceList EducationList{"EducationList", kEducations};
 constinit const ChoiceList OccupationList{"OccupationList", kOccupations};
 constinit const ChoiceList EventList{"EventList", kEvents};
 constinit const ChoiceList RevealList{"RevealList", kRevealCaptions};
+constinit const ChoiceList RelationList{"RelationList", kRelations};
+constinit const ChoiceList RelationPositionList{"RelationPositionList", kRelationPositions};
+constinit const ChoiceList RelationElementList{"RelationElementList", kRelationElements};
+constinit const ChoiceList StageList{"StageList", kStages};
+constinit const ChoiceList StageReferenceList{"StageReferenceList", kStageReferences};
+constinit const ChoiceList NaYinList{"NaYinList", kNaYin};
 
 int findItem(const ChoiceList& list, std::string_view gbkText) {
   const auto it = std::find(list.items.begin(), list.items.end(), gbkText);
   return it == list.items.end() ? -1 : static_cast<int>(it - list.items.begin());
+}
+
+bool relationOfThree(int relationItem) {
+  return RelationList.contains(relationItem) &&
+         kRelationShapes[static_cast<size_t>(relationItem)].ofThree;
+}
+
+bool relationFormsElement(int relationItem) {
+  return RelationList.contains(relationItem) &&
+         kRelationShapes[static_cast<size_t>(relationItem)].formsElement;
 }
 
 }  // namespace bazi

@@ -15,6 +15,13 @@ namespace bazi {
 
 // ShenshaList names one shensha with each item after "-".
 inline constexpr int kShenshaItems = 33;
+// RelationList names one kind of relation with each item after "-", StageList
+// one growth stage; NaYinList names the thirty 纳音 after "-", then the five
+// elements of 纳音 ("纳音金" …).
+inline constexpr int kRelationItems = 14;
+inline constexpr int kStageItems = 12;
+inline constexpr int kNaYinNames = 30;
+inline constexpr int kNaYinElements = 5;
 
 // A fixed list of GBK items; a selection is a 0-based index into `items`.
 struct ChoiceList {
@@ -29,6 +36,17 @@ extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaLi
     ChartPositionList, TenGodPositionList, PillarPositionList, StemPositionList, BranchPositionList,
     CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList,
     EventList;
+// The lists of the page "条件6—关系": the kinds of relation, their positions
+// (pairs, triples, "含…" a pillar) and elements; the growth stages and the
+// stems they are taken of; the 纳音.
+extern const ChoiceList RelationList, RelationPositionList, RelationElementList, StageList,
+    StageReferenceList, NaYinList;
+
+// Of a RelationList item: whether its instances are three pillars (三合, 三会,
+// 三刑) rather than two, and whether it forms an element (天干五合, 地支六合,
+// 三合, 半合, 拱合, 三会). False for "-" and any index outside the list.
+bool relationOfThree(int relationItem);
+bool relationFormsElement(int relationItem);
 // The captions of the reveal radio buttons, in `RevealOption` order (None excluded).
 extern const ChoiceList RevealList;
 

@@ -48,6 +48,19 @@ std::unique_ptr<const ShapeTables> tablesIfIndexServes(const ChartIndex* index, 
   return tables;
 }
 
+bool asksShensha(Group group) {
+  const GroupRules& rules = rulesOf(group);
+  return rules.form == RuleForm::Pillars && rules.pillars.marked == Marked::Pillars &&
+         rules.pillars.question == PillarQuestion::Shensha;
+}
+
+// The rows that read relations, stages or 纳音 find the calculator's tables
+// made: made here, before the walk, rather than by the first chart's thread.
+bool asksRelations(Group group) {
+  const GroupRules& rules = rulesOf(group);
+  return rules.form == RuleForm::Pillars && !asksShensha(group);
+}
+
 template <class Reader, class SubjectOf>
 std::vector<PlannedRow<Reader>> planRows(const ChartRows& rows, const ConditionPanel& panel,
                                          SubjectOf&& subjectOf) {
@@ -89,6 +102,12 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
       numbers_.push_back(k);
     }
   }
+  for (Group group : groups_) {
+    if (asksRelations(group)) {
+      pillarRelationsOf(calculator);
+      break;
+    }
+  }
   auto decomposed = std::make_unique<Decomposed>();
   decomposed->rows =
       planRows<DecomposedChartReader>(*this, panel, [](Field, const ChoiceList& list, int item) {
@@ -102,12 +121,11 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
       *this, panel, [&tables](Field field, const ChoiceList& list, int item) {
         return tables->idOf(field, list.items[static_cast<size_t>(item)]);
       });
-  int pillarRows = 0;
+  int shenshaRows = 0;
   for (const PlannedRow<IndexedChartReader>& row : indexed->rows) {
-    if (rulesOf(row.group).form == RuleForm::Pillars && row.kind == SubjectKind::Named)
-      ++pillarRows;
+    if (asksShensha(row.group) && row.kind == SubjectKind::Named) ++shenshaRows;
   }
-  indexed->allShenshaAtOnce = pillarRows > 1;
+  indexed->allShenshaAtOnce = shenshaRows > 1;
   indexed->tables = std::move(tables);
   indexed_ = std::move(indexed);
 }

@@ -56,6 +56,7 @@ class ChartRows {
   bool allHold(size_t r, RecordView record, ChartWork& work) const;
   // Bit i: row i holds for record `r`.
   uint64_t holding(size_t r, RecordView record, ChartWork& work) const;
+  static_assert(kRowCount <= 64, "a chart's holding rows are one word");
 
  private:
   struct Decomposed;

@@ -79,16 +79,17 @@ class Counter {
     }
     tally.alone.assign(n, 0);
     tally.without.assign(n, 0);
-    const uint64_t all = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    const size_t rows = plan_.rows->size();
+    const Holding all{bitsBelow(rows), bitsBelow(plan_.filters.size())};
     for (size_t r = first; r < end; ++r) {
-      const uint64_t holding = holdingConditions(r);
-      if (holding == all) ++tally.matches;
-      for (uint64_t bits = holding; bits != 0; bits &= bits - 1) {
-        ++tally.alone[static_cast<size_t>(std::countr_zero(bits))];
-      }
-      const uint64_t failing = all & ~holding;
-      if (std::has_single_bit(failing)) {
-        ++tally.without[static_cast<size_t>(std::countr_zero(failing))];
+      const Holding holding = holdingConditions(r);
+      if (holding.rows == all.rows && holding.fields == all.fields) ++tally.matches;
+      countEach(holding.rows, 0, tally.alone);
+      countEach(holding.fields, rows, tally.alone);
+      const Holding failing{all.rows & ~holding.rows, all.fields & ~holding.fields};
+      if (std::popcount(failing.rows) + std::popcount(failing.fields) == 1) {
+        countEach(failing.rows, 0, tally.without);
+        countEach(failing.fields, rows, tally.without);
       }
     }
     return tally;
@@ -105,13 +106,25 @@ class Counter {
     return plan_.rows->allHold(r, record, work_);
   }
 
-  // Bit i: the i-th set row holds; bit rows + j: the j-th set field holds.
-  uint64_t holdingConditions(size_t r) {
+  // The conditions of one chart, as bits: the set rows (at most 63) and the
+  // set fields, each in a word of its own.
+  struct Holding {
+    uint64_t rows;
+    uint64_t fields;
+  };
+  static uint64_t bitsBelow(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+  // Adds 1 to counts[first + i] for every bit i of `bits`.
+  static void countEach(uint64_t bits, size_t first, std::vector<size_t>& counts) {
+    for (; bits != 0; bits &= bits - 1) ++counts[first + static_cast<size_t>(std::countr_zero(bits))];
+  }
+
+  // Bit i of `rows`: the i-th set row holds; bit j of `fields`: the j-th set
+  // field holds.
+  Holding holdingConditions(size_t r) {
     const RecordView record = records_.recordAt(r);
-    uint64_t holding = plan_.rows->holding(r, record, work_);
-    const size_t rows = plan_.rows->size();
+    Holding holding{plan_.rows->holding(r, record, work_), 0};
     for (size_t j = 0; j < plan_.filters.size(); ++j) {
-      if (plan_.filters[j].matches(record)) holding |= uint64_t{1} << (rows + j);
+      if (plan_.filters[j].matches(record)) holding.fields |= uint64_t{1} << j;
     }
     return holding;
   }
@@ -173,7 +186,7 @@ std::string conditionKey(const ConditionPanel& panel, const CountedCondition& c)
   std::string key = "row ";
   for (int part : {static_cast<int>(c.group), row.subject, row.position, row.count,
                    static_cast<int>(row.reveal), int{row.notRevealed}, int{row.noHiddenStem},
-                   int{panel.yinYangSwap}}) {
+                   row.element, row.reference, int{panel.yinYangSwap}}) {
     key += std::to_string(part);
     key += ',';
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The functions of the pillar calculator library (libtarnel.so), with C
 // linkage under their own names: the eleven the panel has always called, the
-// shensha lookups (one shensha, or many at once) and the 纳音 of a pillar.
+// shensha lookups (one shensha, or many at once), the 纳音 of a pillar, the
+// relations of two and of three pillars and the growth stage of a stem on a
+// branch.
 // Texts are NUL-terminated GBK strings; a null argument reads as the empty
 // text. Text results point to constant texts owned by the library: callers
 // copy them and never free them. Every function may be called from any number
@@ -86,4 +88,31 @@ TARNEL_EXPORT int32_t 取全部神煞柱位表(const char* yearStem, const char*
 // 纳音 ("海中金" …) of a pillar written as its stem and branch ("甲子"); "" for
 // any text that is not one of the sixty pillars.
 TARNEL_EXPORT const char* 取干支纳音(const char* pillar);
+
+// The relations two pillars form, each pillar written as its stem and branch
+// ("甲子"), one byte per kind of this list in kinds[k]: "天干五合" 0,
+// "天干相冲" 1, "地支六合" 2, "地支六冲" 3, "三合" 4, "半合" 5, "拱合" 6,
+// "三会" 7, "相刑" 8, "三刑" 9, "自刑" 10, "六害" 11, "六破" 12, "暗合" 13. A
+// byte is 0 when the pillars do not form the kind; otherwise 1 + the place of
+// the element they form in the list "-", "金", "木", "水", "火", "土" (so 1 for
+// a kind that forms no element: 天干相冲, 地支六冲, the punishments, 六害,
+// 六破, 暗合). Two pillars never form 三合, 三会 or 三刑; a pair may form
+// several kinds (巳申: 地支六合 水, 相刑, 六破). Writes the first `capacity`
+// entries, or all fourteen when `capacity` is larger, and returns how many it
+// wrote; nothing is written and 0 returned for a null `kinds` or a `capacity`
+// below 1. The entries written are all 0 unless both texts are of the sixty
+// pillars.
+TARNEL_EXPORT int32_t 取两柱关系(const char* pillarA, const char* pillarB, uint8_t* kinds,
+                                 int32_t capacity);
+// The relations three pillars form together, written as 取两柱关系 writes
+// them: only "三合", "三会" and "三刑" (when the three branches are exactly
+// the three of the group, in any order); every other entry is 0. All 0
+// unless the three texts are of the sixty pillars.
+TARNEL_EXPORT int32_t 取三柱关系(const char* pillarA, const char* pillarB, const char* pillarC,
+                                 uint8_t* kinds, int32_t capacity);
+// The growth stage of `stem` on `branch`: "长生", "沐浴", "冠带", "临官", "帝旺",
+// "衰", "病", "死", "墓", "绝", "胎" or "养" (yang stems forward, yin stems
+// backward from their 长生; 戊 as 丙, 己 as 丁). "" unless `stem` is one stem
+// and `branch` one branch.
+TARNEL_EXPORT const char* 取十二长生(const char* stem, const char* branch);
 }

@@ -118,6 +118,17 @@ const LaterExportCase kLaterExports[] = {
        c.取全部神煞柱位表(kNoCharacters, "男", pillars);
      }},
     {u8"取干支纳音", [](TarnelCalculator& c) { c.取干支纳音("甲子"); }},
+    {u8"取两柱关系",
+     [](TarnelCalculator& c) {
+       std::array<uint8_t, 14> kinds{};
+       c.取两柱关系("甲子", "乙丑", kinds);
+     }},
+    {u8"取三柱关系",
+     [](TarnelCalculator& c) {
+       std::array<uint8_t, 14> kinds{};
+       c.取三柱关系("甲子", "乙丑", "丙寅", kinds);
+     }},
+    {u8"取十二长生", [](TarnelCalculator& c) { c.取十二长生("甲", "子"); }},
 };
 
 TEST(CalculatorBinding, ALibraryWithoutALaterExportStopsWhenAskedForIt) {

@@ -1,6 +1,6 @@
 // A stand-in calculator with every function but 取藏干十神数量, the shensha
-// lookups 取神煞柱位, 取全部神煞柱位 and 取全部神煞柱位表 and the 纳音 lookup
-// 取干支纳音 (as a library built before them). Two of its text functions answer null, which
+// lookups 取神煞柱位, 取全部神煞柱位 and 取全部神煞柱位表, the 纳音 lookup
+// 取干支纳音 and the relations and stages (as a library built before them). Two of its text functions answer null, which
 // the binding must turn into the empty text; 取十神关系 echoes its second
 // argument, so texts of any length can be sent through the binding's copying.
 

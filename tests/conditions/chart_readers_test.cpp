@@ -1,8 +1,9 @@
 // The two readers behind the rules' seam answer alike: for charts of four
 // stem-branch pairs, the indexed chart gives every place's text, every count
-// of every subject and place text, and every shensha's pillars as the
-// decomposed chart gets them from the real calculator library, for every
-// shape in every place and either state of the swap box.
+// of every subject and place text, every shensha's pillars, every relation,
+// growth stage and 纳音 as the decomposed chart gets them from the real
+// calculator library, for every shape in every place and either state of
+// the swap box.
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,30 @@ class ChartReaders : public ::testing::Test {
                   literal.pillarsWith(PillarQuestion::Shensha, item))
             << "shensha item " << item;
       }
+      expectRelationsAlike(indexed, literal);
+    }
+  }
+
+  // Relations, stages and 纳音: every kind with every element, every stage of
+  // every reference, every 纳音 item, and items outside their lists.
+  static void expectRelationsAlike(const IndexedChartReader& indexed,
+                                   const DecomposedChartReader& literal) {
+    for (int kind = 0; kind <= RelationList.size(); ++kind) {
+      for (int element = 0; element <= RelationElementList.size(); ++element) {
+        ASSERT_EQ(indexed.relationPlaces(kind, element), literal.relationPlaces(kind, element))
+            << "relation " << kind << " element " << element;
+      }
+    }
+    for (int reference = -1; reference <= StageReferenceList.size(); ++reference) {
+      for (int stage = 0; stage <= StageList.size(); ++stage) {
+        ASSERT_EQ(indexed.stagePillars(reference, stage), literal.stagePillars(reference, stage))
+            << "reference " << reference << " stage " << stage;
+      }
+    }
+    for (int item = 0; item <= NaYinList.size(); ++item) {
+      ASSERT_EQ(indexed.pillarsWith(PillarQuestion::NaYin, item),
+                literal.pillarsWith(PillarQuestion::NaYin, item))
+          << "na yin item " << item;
     }
   }
 };

@@ -52,6 +52,18 @@ TEST(ChoiceLists, HoldEveryItemInOrder) {
       {OccupationList, "-|银行|警察|职员|医生|服装|建筑|律师|"},
       {EventList, "-|结婚|离婚|生子|升职|出国|搬迁|手术|车祸|破财|丧亲|退休|"},
       {RevealList, "无限制|透干|虚浮|通根|不透|"},
+      {RelationList,
+       "-|天干五合|天干相冲|地支六合|地支六冲|三合|半合|拱合|三会|相刑|三刑|自刑|六害|六破|暗合|"},
+      {RelationPositionList,
+       "不固定|年月|年日|年时|月日|月时|日时|年月日|年月时|年日时|月日时|含年柱|含月柱|含日柱|"
+       "含时柱|"},
+      {RelationElementList, "-|金|木|水|火|土|"},
+      {StageList, "-|长生|沐浴|冠带|临官|帝旺|衰|病|死|墓|绝|胎|养|"},
+      {StageReferenceList, "日主|年干|月干|时干|本柱|"},
+      {NaYinList,
+       "-|海中金|炉中火|大林木|路旁土|剑锋金|山头火|涧下水|城头土|白蜡金|杨柳木|泉中水|屋上土|"
+       "霹雳火|松柏木|长流水|沙中金|山下火|平地木|壁上土|金箔金|覆灯火|天河水|大驿土|钗钏金|"
+       "桑柘木|大溪水|沙中土|天上火|石榴木|大海水|纳音金|纳音木|纳音水|纳音火|纳音土|"},
   };
   for (const Case& c : cases) EXPECT_EQ(joined(c.list), c.items) << c.list.name;
 }
@@ -90,6 +102,9 @@ TEST(Groups, DescribeTheirRowsAndLists) {
       {Group::HiddenTenGods, 'G', 7, TenGodList, PillarPositionList, CountList4,
        RowExtra::NotRevealed},
       {Group::Shensha, 'H', 12, ShenshaList, PillarPositionList, CountList6, RowExtra::None},
+      {Group::Relations, 'I', 7, RelationList, RelationPositionList, CountList6, RowExtra::Element},
+      {Group::Stages, 'J', 4, StageList, BranchPositionList, CountList6, RowExtra::Reference},
+      {Group::NaYin, 'K', 4, NaYinList, PillarPositionList, CountList6, RowExtra::None},
   };
   int rows = 0;
   for (const Case& c : cases) {
@@ -117,6 +132,8 @@ TEST(ConditionPanel, StartsWithEveryRowClear) {
       EXPECT_EQ(row.reveal, RevealOption::Unrestricted);
       EXPECT_FALSE(row.notRevealed);
       EXPECT_FALSE(row.noHiddenStem);
+      EXPECT_EQ(row.element, 0);
+      EXPECT_EQ(row.reference, 0);
     }
   }
   EXPECT_FALSE(panel.yinYangSwap);
@@ -165,6 +182,12 @@ TEST(ConditionCount, CountsRowsWithASubjectOnly) {
   EXPECT_EQ(panel.conditionCount(), 3);
   setRowChoice(panel, Group::Shensha, 12, RowField::Subject, "-");
   EXPECT_EQ(panel.conditionCount(), 2);
+  setRowChoice(panel, Group::Relations, 7, RowField::Subject, "暗合");
+  setRowChoice(panel, Group::Stages, 4, RowField::Subject, "养");
+  setRowChoice(panel, Group::NaYin, 4, RowField::Subject, "纳音土");
+  EXPECT_EQ(panel.conditionCount(), 5);
+  setRowChoice(panel, Group::Relations, 1, RowField::Element, "金");  // no subject: not counted
+  EXPECT_EQ(panel.conditionCount(), 5);
 }
 
 // Information fields are conditions too (each set one counts), so that the
@@ -181,7 +204,7 @@ TEST(ConditionCount, CountsEachSetInformationField) {
   EXPECT_EQ(panel.conditionCount(), 3);
 }
 
-TEST(ConditionCount, ReachesAllFortyEightRows) {
+TEST(ConditionCount, ReachesAllSixtyThreeRows) {
   ConditionPanel panel;
   for (Group group : kAllGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) panel.row(group, k).subject = 1;
@@ -211,6 +234,10 @@ TEST(SetRowChoice, SetsTheIndexOfTheText) {
   EXPECT_EQ(row.position, 5);
   EXPECT_EQ(row.count, 16);
   EXPECT_EQ(row.reveal, RevealOption::Rooted);
+  setRowChoice(panel, Group::Relations, 2, RowField::Element, "水");
+  setRowChoice(panel, Group::Stages, 3, RowField::Reference, "本柱");
+  EXPECT_EQ(panel.row(Group::Relations, 2).element, 3);
+  EXPECT_EQ(panel.row(Group::Stages, 3).reference, 4);
   setRowFlag(panel, Group::Stems, 2, "noHiddenStem", true);
   setRowFlag(panel, Group::HiddenTenGods, 1, "notRevealed", true);
   EXPECT_TRUE(panel.row(Group::Stems, 2).noHiddenStem);
@@ -243,6 +270,13 @@ TEST(SetRowChoice, NamesRowFieldAndTheValidItems) {
   EXPECT_NE(noReveal.find("row B1"), std::string::npos) << noReveal;
   EXPECT_NE(noReveal.find("no reveal"), std::string::npos) << noReveal;
 
+  const std::string noElement = choiceError(Group::Stages, 1, RowField::Element, "金");
+  EXPECT_NE(noElement.find("row J1: group J has no element"), std::string::npos) << noElement;
+  const std::string noReference = choiceError(Group::Relations, 1, RowField::Reference, "日主");
+  EXPECT_NE(noReference.find("row I1: group I has no reference"), std::string::npos)
+      << noReference;
+  EXPECT_NE(choiceError(Group::Relations, 1, RowField::Element, "-金").find("row I1 element"),
+            std::string::npos);
   EXPECT_NE(choiceError(Group::ChartElements, 1, RowField::Count, ">=1").find("row A1 count"),
             std::string::npos);
   EXPECT_NE(choiceError(Group::Shensha, 1, RowField::Subject, "\xFF").find("row H1 subject"),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "conditions/condition_panel.h"
+#include "text/gbk_codec.h"
 
 namespace bazi {
 namespace {
@@ -34,7 +35,9 @@ TEST(NotZeroCount, SitsWhereEachCountListKeepsIt) {
   const Case cases[] = {{Group::ChartElements, 9}, {Group::HiddenElements, 5},
                         {Group::Stems, 5},         {Group::Branches, 5},
                         {Group::HiddenStems, 5},   {Group::ChartTenGods, 8},
-                        {Group::HiddenTenGods, 5}, {Group::Shensha, 7}};
+                        {Group::HiddenTenGods, 5}, {Group::Shensha, 7},
+                        {Group::Relations, 7},     {Group::Stages, 7},
+                        {Group::NaYin, 7}};
   for (const Case& c : cases) {
     EXPECT_EQ(notZeroCountIndex(c.group), c.index) << groupInfo(c.group).letter;
     EXPECT_EQ(itemText(groupInfo(c.group).counts, c.index), "非0");
@@ -148,6 +151,83 @@ TEST(Rules, DetailsFollowTheSubjectInEveryEvaluatedGroup) {
     applySubjectChoice(panel, group, last);
     EXPECT_TRUE(rowDetailsEnabled(panel, group, last)) << groupInfo(group).letter;
   }
+}
+
+// The relation rows: the element only where the kind forms one, the
+// positions of the kind's number of pillars, and everything reset when the
+// row is cleared.
+TEST(RelationRules, ThePositionsOfTheKindsNumberOfPillars) {
+  struct Case {
+    std::string_view kind;
+    std::string_view position;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"地支六冲", "不固定", true}, {"地支六冲", "年月", true},    {"地支六冲", "日时", true},
+      {"地支六冲", "年月日", false}, {"地支六冲", "月日时", false}, {"地支六冲", "含年柱", true},
+      {"天干五合", "含时柱", true},  {"三合", "年月", false},       {"三合", "日时", false},
+      {"三合", "年月日", true},      {"三会", "月日时", true},      {"三刑", "含日柱", true},
+      {"三刑", "不固定", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positionFits(Group::Relations, findItem(RelationList, c.kind),
+                           findItem(RelationPositionList, c.position)),
+              c.fits)
+        << gbk::toUtf8(c.kind) << " " << gbk::toUtf8(c.position);
+  }
+  EXPECT_TRUE(positionFits(Group::Stages, 3, 4));
+}
+
+TEST(RelationRules, TheElementOnlyForAKindThatFormsOne) {
+  ConditionPanel panel;
+  EXPECT_FALSE(elementEnabled(panel, Group::Relations, 1));
+  for (std::string_view kind : {"天干五合", "地支六合", "三合", "半合", "拱合", "三会"}) {
+    pickSubject(panel, Group::Relations, 1, kind);
+    EXPECT_TRUE(elementEnabled(panel, Group::Relations, 1)) << gbk::toUtf8(kind);
+  }
+  for (std::string_view kind :
+       {"天干相冲", "地支六冲", "相刑", "三刑", "自刑", "六害", "六破", "暗合"}) {
+    pickSubject(panel, Group::Relations, 1, kind);
+    EXPECT_FALSE(elementEnabled(panel, Group::Relations, 1)) << gbk::toUtf8(kind);
+  }
+  EXPECT_FALSE(elementEnabled(panel, Group::Stages, 1));
+}
+
+TEST(RelationRules, AnotherKindDropsWhatNoLongerFits) {
+  ConditionPanel panel;
+  pickSubject(panel, Group::Relations, 2, "三合");
+  choose(panel, Group::Relations, 2, RowField::Element, "水");
+  pickPosition(panel, Group::Relations, 2, "年月日");
+  EXPECT_EQ(itemText(CountList6, panel.row(Group::Relations, 2).count), "非0");
+  pickSubject(panel, Group::Relations, 2, "三会");  // of three, forms an element: all kept
+  const ConditionRow& row = panel.row(Group::Relations, 2);
+  EXPECT_EQ(itemText(RelationPositionList, row.position), "年月日");
+  EXPECT_EQ(itemText(RelationElementList, row.element), "水");
+  pickSubject(panel, Group::Relations, 2, "地支六合");  // of two
+  EXPECT_EQ(itemText(RelationPositionList, row.position), "不固定");
+  EXPECT_EQ(itemText(RelationElementList, row.element), "水");
+  EXPECT_EQ(itemText(CountList6, row.count), "非0");
+  pickPosition(panel, Group::Relations, 2, "含月柱");
+  pickSubject(panel, Group::Relations, 2, "地支六冲");  // forms no element
+  EXPECT_EQ(itemText(RelationPositionList, row.position), "含月柱");
+  EXPECT_EQ(itemText(RelationElementList, row.element), "-");
+  EXPECT_TRUE(rowChoicesFit(Group::Relations, row));
+}
+
+TEST(RelationRules, ClearingResetsElementAndReference) {
+  ConditionPanel panel;
+  pickSubject(panel, Group::Relations, 7, "半合");
+  choose(panel, Group::Relations, 7, RowField::Element, "火");
+  pickSubject(panel, Group::Relations, 7, "-");
+  EXPECT_EQ(panel.row(Group::Relations, 7).element, 0);
+  pickSubject(panel, Group::Stages, 4, "帝旺");
+  choose(panel, Group::Stages, 4, RowField::Reference, "时干");
+  pickPosition(panel, Group::Stages, 4, "月支");
+  pickSubject(panel, Group::Stages, 4, "-");
+  const ConditionRow& stage = panel.row(Group::Stages, 4);
+  EXPECT_EQ(itemText(StageReferenceList, stage.reference), "日主");
+  EXPECT_EQ(stage.position, 0);
+  EXPECT_EQ(stage.count, 0);
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ struct RowCase {
   std::string_view position;
   std::string_view count;
   // Reveal caption for groups A and F ("none": no button selected); the
-  // caption of the row's check box ("不透", "藏干无") to tick it.
+  // caption of the row's check box ("不透", "藏干无") to tick it; the element
+  // of group I, the reference of group J (empty: the initial item).
   std::string_view extra;
   bool satisfied;
   std::optional<std::string_view> settled = std::nullopt;  // the count test's settled subject
@@ -126,8 +127,15 @@ inline ConditionRow rowOf(Group group, const RowCase& c) {
   setRowChoice(panel, group, 1, RowField::Subject, c.subject);
   setRowChoice(panel, group, 1, RowField::Position, c.position);
   setRowChoice(panel, group, 1, RowField::Count, c.count);
+  const RowExtra extra = groupInfo(group).extra;
+  if (!c.extra.empty() && (extra == RowExtra::Element || extra == RowExtra::Reference)) {
+    setRowChoice(panel, group, 1,
+                 extra == RowExtra::Element ? RowField::Element : RowField::Reference, c.extra);
+  }
   ConditionRow row = panel.row(group, 1);
-  if (c.extra == "none") {
+  if (extra == RowExtra::Element || extra == RowExtra::Reference) {
+    return row;
+  } else if (c.extra == "none") {
     row.reveal = RevealOption::None;
   } else if (c.extra == "不透" && groupInfo(group).extra == RowExtra::NotRevealed) {
     row.notRevealed = true;

@@ -110,6 +110,52 @@ TEST(LiveCount, EqualsTheQueryOnRandomPanels) {
   }
 }
 
+// Every row of every group and every information field set at once: more
+// conditions than one word has bits. Every row holds for every chart; the
+// 学历 no record has makes every chart fail that field alone.
+TEST(LiveCount, CountsSeventyThreeConditions) {
+  TarnelCalculator library;
+  std::mt19937 random(73);
+  Loaded loaded(randomRecords(1500, random));
+  ConditionPanel panel;
+  for (Group group : kAllGroups) {
+    const GroupInfo& info = groupInfo(group);
+    for (int k = 1; k <= info.rowCount; ++k) {
+      ConditionRow& row = panel.row(group, k);
+      row.subject = 1;
+      const int atLeastNone = findItem(info.counts, ">=0");
+      row.count = atLeastNone >= 0 ? atLeastNone : findItem(info.counts, "<=7");
+    }
+  }
+  const auto field = [&panel](InfoField f) -> std::string& {
+    return panel.infoTexts[static_cast<size_t>(f)];
+  };
+  field(InfoField::Gender) = "女";
+  field(InfoField::Education) = "无此学历";
+  for (InfoField f : {InfoField::Occupation1, InfoField::Occupation2, InfoField::Occupation3}) {
+    field(f) = "医";
+  }
+  for (InfoField f : {InfoField::Event1, InfoField::Event2, InfoField::Event3, InfoField::Event4,
+                      InfoField::Event5}) {
+    field(f) = "出国";
+  }
+  ASSERT_EQ(panel.conditionCount(), kRowCount + kInfoFieldCount);
+  const LiveCount count = counted(loaded.workspace, panel, library, 2);
+  ASSERT_EQ(count.matches, 0u);
+  ASSERT_EQ(static_cast<int>(count.conditions.size()), kRowCount + kInfoFieldCount);
+  for (const CountedCondition& c : count.conditions) {
+    SCOPED_TRACE(c.isRow ? std::string(1, groupInfo(c.group).letter) + std::to_string(c.k)
+                         : "field " + std::to_string(static_cast<int>(c.field)));
+    ASSERT_EQ(c.alone, loaded.queryMatches(onlyCondition(panel, c), library));
+    ASSERT_EQ(c.without, loaded.queryMatches(withoutCondition(panel, c), library));
+  }
+  const CountedCondition& education = count.conditions[kRowCount + 1];
+  EXPECT_EQ(education.field, InfoField::Education);
+  EXPECT_GT(education.without, 0u);
+  ASSERT_TRUE(count.bestRemoval);
+  EXPECT_EQ(*count.bestRemoval, static_cast<size_t>(kRowCount + 1));
+}
+
 // A count follows a chart removed, replaced or added by counting just those
 // charts, and then equals the count of the edited collection, every
 // condition's own count and each removal included; or says it cannot.
@@ -181,6 +227,31 @@ TEST(LiveCount, ReadsKeptRowCountsBack) {
   const std::optional<LiveCount> fresh =
       liveCountOf(other.workspace, panel, library, kGoOn, 1, &cache);
   EXPECT_EQ(fresh->conditions.front().alone, fresh->matches);
+}
+
+// A kept count belongs to the whole row: its element and reference too.
+TEST(LiveCount, KeepsACountPerElementAndReference) {
+  TarnelCalculator library;
+  std::vector<ChartRecord> charts(2);
+  charts[0][kChartField] = "甲子 丙寅 戊午 庚申";  // 日主 戊: no 沐浴; 本柱 甲子 沐浴
+  charts[1][kChartField] = "甲申 甲子 甲辰 丁卯";  // 三合 水; 日主 甲 and 本柱 甲子 沐浴
+  Loaded loaded(charts);
+  RowCountCache cache;
+  const auto alone = [&](const ConditionPanel& panel) {
+    return liveCountOf(loaded.workspace, panel, library, kGoOn, 1, &cache)->conditions[0].alone;
+  };
+  ConditionPanel harmony;
+  setRowChoice(harmony, Group::Relations, 1, RowField::Subject, "三合");
+  setRowChoice(harmony, Group::Relations, 1, RowField::Count, "非0");
+  EXPECT_EQ(alone(harmony), 1u);
+  setRowChoice(harmony, Group::Relations, 1, RowField::Element, "金");
+  EXPECT_EQ(alone(harmony), 0u);
+  ConditionPanel bath;
+  setRowChoice(bath, Group::Stages, 1, RowField::Subject, "沐浴");
+  setRowChoice(bath, Group::Stages, 1, RowField::Count, "非0");
+  EXPECT_EQ(alone(bath), 1u);
+  setRowChoice(bath, Group::Stages, 1, RowField::Reference, "本柱");
+  EXPECT_EQ(alone(bath), 2u);
 }
 
 std::vector<ChartRecord> fourCharts() {

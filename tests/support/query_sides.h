@@ -71,6 +71,12 @@ inline void addRandomRows(ConditionPanel& panel, std::span<const Group> groups,
     row.reveal = static_cast<RevealOption>(random() % 6);
     row.notRevealed = random() % 3 == 0;
     row.noHiddenStem = random() % 3 == 0;
+    // Choices a panel keeps apart are drawn together too: such rows hold for
+    // no chart.
+    if (info.extraChoices != nullptr) {
+      const int extra = random() % 2 == 0 ? 0 : randomChoice(*info.extraChoices, random);
+      (info.extra == RowExtra::Element ? row.element : row.reference) = extra;
+    }
   }
 }
 

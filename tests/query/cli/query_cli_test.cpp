@@ -309,6 +309,13 @@ TEST_F(QueryCliTest, HelpPrintsTheUsageAndTheConditionsFormat) {
     const std::string shensha = gbk::toUtf8(ShenshaList.items[k]);
     EXPECT_NE(outcome.out.find(" " + shensha), std::string::npos) << shensha;
   }
+  for (int k = 1; k < RelationList.size(); ++k) {
+    const std::string kind = gbk::toUtf8(RelationList.items[k]);
+    EXPECT_NE(outcome.out.find(" " + kind), std::string::npos) << kind;
+  }
+  for (const char* example : {"\"group\": \"I\"", "\"group\": \"J\"", "\"group\": \"K\""}) {
+    EXPECT_NE(outcome.out.find(example), std::string::npos) << example;
+  }
 }
 
 // A result that cannot be written is an error, not a match.

@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "reading/chart_reading.h"
+#include "reading/luck_reading.h"
 #include "calendar/chart_caster.h"
 #include "records/chart_record.h"
 #include "records/collection.h"
 
 class QGridLayout;
+class QVBoxLayout;
 
 namespace bazi::ui {
 
@@ -54,6 +56,8 @@ class ChartView : public QWidget {
   QString text() const;
   const ChartRecord& record() const { return record_; }
   const ChartReading& reading() const { return reading_; }
+  // Adds the sections 大运 and 流年事件 above the record's fields.
+  void showLuck(LuckReading luck);
 
  private:
   QWidget* buildPillars();
@@ -67,6 +71,9 @@ class ChartView : public QWidget {
   const ChartRecord record_;
   const ChartReading reading_;
   const QString birthNote_;
+  std::optional<LuckReading> luck_;
+  QVBoxLayout* column_ = nullptr;
+  QWidget* fields_ = nullptr;
 };
 
 // What a chart view says when the record's 八字 disagrees with the chart cast

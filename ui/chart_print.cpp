@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include "chart_relations_section.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"
@@ -111,6 +112,7 @@ QString chartPageHtml(const ChartRecord& record, const ChartReading& reading) {
                 "width=\"24\"></td><td>%2</td></tr></table>")
                 .arg(countsTable(QStringLiteral("五行"), reading.elements),
                      countsTable(QStringLiteral("十神"), reading.tenGods));
+    html += chartRelationsHtml(reading);
   } else {
     html += QStringLiteral("<p>%1</p>").arg(escaped(unreadableChartNote()));
   }

@@ -16,6 +16,7 @@
 
 #include "calendar/birth_check.h"
 #include "chart_view_luck.h"
+#include "chart_relations_section.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"
@@ -152,6 +153,7 @@ ChartView::ChartView(ChartRecord record, ChartReading reading, QString birthNote
   if (reading_.readable) {
     column->addWidget(buildPillars());
     column->addWidget(buildCounts());
+    column->addWidget(chartRelationsSection(reading_));
   } else {
     auto* note = namedLabel(QStringLiteral("无法排盘"), unreadableChartNote());
     note->setWordWrap(true);

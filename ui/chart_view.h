@@ -3,7 +3,8 @@
 // pillars with stems, branches and hidden stems, each character in its
 // element's colour with the element written beside it and its ten god, and
 // each pillar's 纳音 and shensha; the elements and ten gods counted as small
-// bars; all 26 fields of the record; a button 复制 that copies the whole
+// bars; the growth stages and the relations between the pillars
+// (chart_relations_section.h); all 26 fields of the record; a button 复制 that copies the whole
 // view as text; and 编辑…, 打印… and 导出PDF…, which the window carries out.
 // A chart text that cannot be read shows the fields with a plain note
 // instead of pillars; a chart that disagrees with the one cast from the

@@ -1,5 +1,6 @@
 #include "chart_view_text.h"
 
+#include "chart_relations_section.h"
 #include "qt_text.h"
 
 namespace bazi::ui {
@@ -84,6 +85,8 @@ QString chartViewText(const ChartRecord& record, const ChartReading& reading) {
     appendCounts(lines, QStringLiteral("五行"), reading.elements);
     lines.append(QString());
     appendCounts(lines, QStringLiteral("十神"), reading.tenGods);
+    lines.append(QString());
+    lines.append(chartRelationsLines(reading));
   } else {
     lines.append(unreadableChartNote());
   }

@@ -63,7 +63,9 @@ QString conditionFileMistake(const ConditionFileError& e, const ConditionNames& 
     case ConditionMistake::UnknownField:
       return where + QStringLiteral("有不认识的项「%1」。").arg(QString::fromUtf8(e.field));
     case ConditionMistake::NoSuchGroup:
-      return QStringLiteral("没有分组“%1”（分组为 A 到 H）。").arg(value);
+      return QStringLiteral("没有分组“%1”（分组为 %2 到 %3）。")
+          .arg(value, QChar::fromLatin1(groupInfo(kAllGroups.front()).letter),
+               QChar::fromLatin1(groupInfo(kAllGroups.back()).letter));
     case ConditionMistake::NoSuchRow:
       return where + QStringLiteral("没有第 %1 行。").arg(value);
     case ConditionMistake::MissingSubject:
@@ -81,6 +83,10 @@ QString conditionFileMistake(const ConditionFileError& e, const ConditionNames& 
       return field + QStringLiteral("最多 %1 个关键字，文件里有 %2 个。").arg(e.most).arg(value);
     case ConditionMistake::NotAGender:
       return QStringLiteral("「性别」只能是“男”或“女”，不能是“%1”。").arg(value);
+    case ConditionMistake::PositionDoesNotFit:
+      return where + field + QStringLiteral("“%1”与所选的关系不相配。").arg(value);
+    case ConditionMistake::ElementWithoutOne:
+      return where + QStringLiteral("所选的关系不成五行，「五行」不能是“%1”。").arg(value);
     case ConditionMistake::NotWritable:
       break;
   }

@@ -2,8 +2,8 @@
 // Keeps the ConditionPanel model and its controls in step. Every control
 // writes its selection or checked state into the model as it changes, so the
 // query reads the model alone. The rules applySubjectChoice and
-// applyPositionChoice run when the user picks an item in one of the 96
-// subject and position combos of groups A to H (QComboBox::activated, which
+// applyPositionChoice run when the user picks an item in a row's subject or
+// position combo, in every group (QComboBox::activated, which
 // a change made by the program never emits); the row is then shown again
 // from the model. A set row counting its subject 0 times finds the charts
 // without it, which its count combo shows in red with a tooltip saying so.

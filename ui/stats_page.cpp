@@ -21,6 +21,7 @@
 #include <exception>
 #include <memory>
 
+#include "event_stats_panel.h"
 #include "qt_text.h"
 #include "shell/processor_state.h"
 #include "stats/forced_features.h"
@@ -123,6 +124,9 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   layout->addLayout(top);
   layout->addWidget(forcedNote_);
   layout->addWidget(splitter, 1);
+  events_ = new EventStatsPanel(this);
+  events_->setFixedHeight(190);
+  layout->addWidget(events_);
 
   chooseExportPath_ = [] { return QString(); };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
@@ -140,10 +144,12 @@ void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel
   forced_ = forcedFeatures(panel);
   const bool yinYangSwap = panel.yinYangSwap;
   fillTable();
+  events_->clear();
   if (workspace.results.recordCount() == 0) {
     note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
     return;
   }
+  events_->showAfterQuery(workspace, calculator, yinYangSwap);
   note_->setText(QStringLiteral("统计中。。。"));
   const FeatureCounts* kept =
       collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
@@ -206,6 +212,7 @@ void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriv
 
 void StatsPage::reset() {
   stop();
+  events_->clear();
   collection_.reset();
   rows_.clear();
   forced_ = {};

@@ -39,6 +39,7 @@ constexpr unsigned pillarsOfPlace(int place) {
 
 // The stem a growth stage is taken of: StageReferenceList items 日主, 年干,
 // 月干, 时干, and 本柱, each pillar's own stem on its own branch.
+inline constexpr int kDayStemReference = 0;
 inline constexpr int kOwnStemReference = 4;
 
 class ChartRelations {

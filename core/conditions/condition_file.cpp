@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "conditions/info_fields.h"
 #include "conditions/info_file.h"
+#include "conditions/panel_rules.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
 
@@ -35,11 +37,21 @@ using Json = nlohmann::json;
 
 std::string rowName(char letter, int k) { return std::string(1, letter) + std::to_string(k); }
 
+// "A, B, … K": the letters of every group, in panel order.
+std::string groupLetters() {
+  std::string letters;
+  for (Group g : kAllGroups) {
+    if (!letters.empty()) letters += ", ";
+    letters += groupInfo(g).letter;
+  }
+  return letters;
+}
+
 Group groupFromLetter(const Json& entry, size_t index) {
   const auto it = entry.find("group");
   if (it == entry.end() || !it->is_string() || it->get<std::string>().size() != 1) {
     ConditionFileError error(
-        "rows[" + std::to_string(index) + "]: \"group\" must be one of A, B, C, D, E, F, G, H",
+        "rows[" + std::to_string(index) + "]: \"group\" must be one of " + groupLetters(),
         ConditionMistake::NoSuchGroup);
     if (it != entry.end()) error.value = it->is_string() ? it->get<std::string>() : it->dump();
     throw error;
@@ -49,8 +61,8 @@ Group groupFromLetter(const Json& entry, size_t index) {
     if (groupInfo(g).letter == letter) return g;
   }
   ConditionFileError error("rows[" + std::to_string(index) + "]: unknown group \"" +
-                               shown::text(it->get<std::string>()) +
-                               "\"; the groups are A, B, C, D, E, F, G, H",
+                               shown::text(it->get<std::string>()) + "\"; the groups are " +
+                               groupLetters(),
                            ConditionMistake::NoSuchGroup);
   error.value = it->get<std::string>();
   throw error;
@@ -76,10 +88,15 @@ int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
 
 bool groupHasField(const GroupInfo& info, const std::string& field) {
   if (field == "group" || field == "row" || field == "subject") return true;
-  if (field == "position" || field == "count") return true;
+  if (field == "count") return true;
+  // Group L has no position; its item picks the subject list.
+  if (field == "position") return info.extra != RowExtra::Item;
+  if (field == "item" || field == "event") return info.extra == RowExtra::Item;
   if (field == "reveal") return info.extra == RowExtra::Reveal;
   if (field == "notRevealed") return info.extra == RowExtra::NotRevealed;
   if (field == "noHiddenStem") return info.extra == RowExtra::NoHiddenStem;
+  if (field == "element") return info.extra == RowExtra::Element;
+  if (field == "reference") return info.extra == RowExtra::Reference;
   return false;
 }
 
@@ -89,6 +106,43 @@ std::string textField(const Json& value, const std::string& where, Group group, 
     failInRow(where + " must be a text", ConditionMistake::WrongShape, group, k, field);
   }
   return gbk::fromUtf8(value.get<std::string>());
+}
+
+std::string quotedItem(const ChoiceList& list, int item) {
+  return "\"" + gbk::toUtf8(list.items[static_cast<size_t>(item)]) + "\"";
+}
+
+// The positions that fit `subject`, quoted and joined.
+std::string fittingPositions(const GroupInfo& info, int subject) {
+  std::string text;
+  for (int p = 0; p < info.positions.size(); ++p) {
+    if (!positionFits(info.group, subject, p)) continue;
+    if (!text.empty()) text += ", ";
+    text += quotedItem(info.positions, p);
+  }
+  return text;
+}
+
+// A relation row whose position is of the other number of pillars, or with an
+// element on a kind that forms none: the panel would never hold it.
+void refuseChoicesThatDoNotFit(const ConditionPanel& panel, const GroupInfo& info, int k,
+                               const std::string& name) {
+  const ConditionRow& row = panel.row(info.group, k);
+  if (row.subject == 0) return;
+  const std::string subject = quotedItem(subjectsOf(info.group, row), row.subject);
+  if (!positionFits(info.group, row.subject, row.position)) {
+    failInRow(name + " position: " + quotedItem(info.positions, row.position) +
+                  " does not fit the subject " + subject + "; it takes " +
+                  fittingPositions(info, row.subject),
+              ConditionMistake::PositionDoesNotFit, info.group, k, "position",
+              gbk::toUtf8(info.positions.items[static_cast<size_t>(row.position)]));
+  }
+  if (info.extra == RowExtra::Element && row.element != 0 &&
+      !elementEnabled(panel, info.group, k)) {
+    failInRow(name + " element: " + subject + " forms no element; give \"-\" or leave it out",
+              ConditionMistake::ElementWithoutOne, info.group, k, "element",
+              gbk::toUtf8(info.extraChoices->items[static_cast<size_t>(row.element)]));
+  }
 }
 
 void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
@@ -110,10 +164,12 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
     failInRow(name + ": \"subject\" is missing", ConditionMistake::MissingSubject, group, k,
               "subject");
   }
-  static constexpr std::pair<const char*, RowField> kChoices[] = {{"subject", RowField::Subject},
-                                                                  {"position", RowField::Position},
-                                                                  {"count", RowField::Count},
-                                                                  {"reveal", RowField::Reveal}};
+  // The item first: it picks the list the subject is taken from.
+  static constexpr std::pair<const char*, RowField> kChoices[] = {
+      {"item", RowField::Item},       {"subject", RowField::Subject},
+      {"position", RowField::Position},
+      {"count", RowField::Count},     {"reveal", RowField::Reveal},
+      {"element", RowField::Element}, {"reference", RowField::Reference}};
   for (const auto& [field, rowField] : kChoices) {
     if (!entry.contains(field)) continue;
     const std::string text = textField(entry[field], name + " " + field, group, k, field);
@@ -138,10 +194,14 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
     }
     setRowFlag(panel, group, k, flag, entry[flag].get<bool>());
   }
+  if (entry.contains("event")) {
+    setRowEvent(panel, group, k, textField(entry["event"], name + " event", group, k, "event"));
+  }
   if (panel.row(group, k).subject == 0 && entry.size() > 3) {
     failInRow(name + ": a row whose subject is \"-\" takes no other choice",
               ConditionMistake::ChoicesWithoutSubject, group, k);
   }
+  refuseChoicesThatDoNotFit(panel, info, k, name);
 }
 
 }  // namespace
@@ -191,21 +251,32 @@ std::string writeConditions(const ConditionPanel& panel) {
     for (int k = 1; k <= info.rowCount; ++k) {
       const ConditionRow& row = panel.row(group, k);
       if (row.subject == 0) continue;
-      if (!info.subjects.contains(row.subject) || !info.positions.contains(row.position) ||
-          !info.counts.contains(row.count)) {
+      const ChoiceList& subjects = subjectsOf(group, row);
+      if (!subjects.contains(row.subject) || !info.positions.contains(row.position) ||
+          !info.counts.contains(row.count) || !rowChoicesFit(group, row)) {
         failInRow("row " + rowName(info.letter, k) + " holds a choice outside its lists",
                   ConditionMistake::NotWritable, group, k);
       }
       Json entry = {{"group", std::string(1, info.letter)},
                     {"row", k},
-                    {"subject", gbk::toUtf8(info.subjects.items[row.subject])}};
-      entry["position"] = gbk::toUtf8(info.positions.items[row.position]);
+                    {"subject", gbk::toUtf8(subjects.items[row.subject])}};
+      if (info.extra == RowExtra::Item) {
+        entry["item"] = gbk::toUtf8(info.extraChoices->items[static_cast<size_t>(row.item)]);
+        if (infoFieldSet(row.event)) entry["event"] = gbk::toUtf8(trimBlanks(row.event));
+      } else {
+        entry["position"] = gbk::toUtf8(info.positions.items[row.position]);
+      }
       entry["count"] = gbk::toUtf8(info.counts.items[row.count]);
       if (info.extra == RowExtra::Reveal && row.reveal != RevealOption::None) {
         entry["reveal"] = gbk::toUtf8(RevealList.items[static_cast<int>(row.reveal)]);
       }
       if (info.extra == RowExtra::NotRevealed) entry["notRevealed"] = row.notRevealed;
       if (info.extra == RowExtra::NoHiddenStem) entry["noHiddenStem"] = row.noHiddenStem;
+      if (info.extra == RowExtra::Element || info.extra == RowExtra::Reference) {
+        const int extra = info.extra == RowExtra::Element ? row.element : row.reference;
+        entry[info.extra == RowExtra::Element ? "element" : "reference"] =
+            gbk::toUtf8(info.extraChoices->items[static_cast<size_t>(extra)]);
+      }
       rows.push_back(std::move(entry));
     }
   }

@@ -8,9 +8,21 @@
 //    "rows": [{"group": "A", "row": 1, "subject": "金", "position": "天干",
 //              "count": "3", "reveal": "透干"},
 //             {"group": "B", "row": 2, "subject": "水", "position": "时柱",
-//              "count": "2", "notRevealed": true}]}
+//              "count": "2", "notRevealed": true},
+//             {"group": "I", "row": 1, "subject": "地支六冲", "position": "日时",
+//              "element": "-", "count": "非0"},
+//             {"group": "J", "row": 1, "subject": "帝旺", "reference": "日主",
+//              "position": "月支", "count": "非0"},
+//             {"group": "K", "row": 1, "subject": "纳音金", "position": "年柱",
+//              "count": "非0"},
+//             {"group": "L", "row": 1, "event": "结婚", "item": "流年与日支",
+//              "subject": "地支六合", "count": "非0"}]}
 //
-// A field left out keeps the panel's initial value.
+// A field left out keeps the panel's initial value. A relation row (group I)
+// takes only the positions of its kind's number of pillars, and an element
+// only on a kind that forms one, as the panel allows. A row of group L has
+// no position; its subject must be one of its item's, and without "event"
+// it counts every dated event.
 //
 // Functions of their arguments alone: safe for concurrent access.
 
@@ -33,9 +45,11 @@ enum class ConditionMistake {
   NotAnItem,  // `value` is not among the choices `list` of `field`
   ChoicesWithoutSubject,
   GivenTwice,
-  TooManyKeywords,  // `value` keywords for `field`, which takes `most`
-  NotAGender,       // `value` for 性别
-  NotWritable,      // the panel holds what no file can say
+  TooManyKeywords,     // `value` keywords for `field`, which takes `most`
+  NotAGender,          // `value` for 性别
+  NotWritable,         // the panel holds what no file can say
+  PositionDoesNotFit,  // `value`, the position, is not one of the subject's kind (group I)
+  ElementWithoutOne,   // an element `value` on a kind that forms none (group I)
 };
 
 // what() is a UTF-8 message in English naming the row and field at fault;

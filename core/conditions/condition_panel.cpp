@@ -8,7 +8,7 @@
 namespace bazi {
 namespace {
 
-// Index of row 1 of `group` among the 48 rows, groups in order A to H.
+// Index of row 1 of `group` among all rows, groups in panel order.
 int firstRowOf(Group group) {
   int first = 0;
   for (Group g : kAllGroups) {

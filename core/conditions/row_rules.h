@@ -120,6 +120,7 @@ template <ChartReader Reader>
         if (chart.hiddenText(text.field, 3 * index + k) == planned.subject) return true;
       }
       return false;
+    case Place::Instances:  // relation positions: never of a text rule
     case Place::Invalid:
       break;
   }
@@ -189,6 +190,7 @@ template <ChartReader Reader>
           planned, chart, text,
           std::array{chart.hiddenText(field, 3 * p), chart.hiddenText(field, 3 * p + 1),
                      chart.hiddenText(field, 3 * p + 2)});
+    case Place::Instances:  // relation positions: never of a text rule
     case Place::Invalid:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "analysis/pillar_relations.h"
 #include "conditions/condition_panel.h"
 
 namespace bazi {
@@ -97,6 +98,18 @@ timing::TimingInput ChartIndex::timingInputOf(RecordView record) {
     input.events[static_cast<size_t>(k)] = record.field(kFirstEventField + k);
   }
   return input;
+}
+
+std::optional<std::array<uint8_t, 4>> ChartIndex::sixtyPillarsOf(
+    const std::array<uint8_t, 4>& shapes) {
+  std::array<uint8_t, 4> pillars{};
+  for (size_t p = 0; p < pillars.size(); ++p) {
+    const int pillar =
+        PillarRelations::pillarOf(shapes[p] / kIndexBranches, shapes[p] % kIndexBranches);
+    if (pillar < 0) return std::nullopt;
+    pillars[p] = static_cast<uint8_t>(pillar);
+  }
+  return pillars;
 }
 
 void ChartIndex::build(const RecordTable& records) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,10 @@ class ChartIndex {
   // What the timing facts of `record` are worked out from: its chart as
   // readPillars reads it, its 阳历生日, 性别 and events. Views the record.
   static timing::TimingInput timingInputOf(RecordView record);
+  // Four pillar shapes as numbers of the sixty (甲子 0 … 癸亥 59,
+  // analysis/pillar_relations.h); nothing unless every shape is a pillar of
+  // the cycle (stem and branch of one polarity).
+  static std::optional<std::array<uint8_t, 4>> sixtyPillarsOf(const std::array<uint8_t, 4>& shapes);
 
  private:
   void append(RecordView record);

@@ -48,16 +48,8 @@ PillarSet IndexedChartReader::pillarsWith(PillarQuestion question, int item) con
 
 const ChartRelations& IndexedChartReader::relations() const {
   if (!relations_) {
-    const PillarRelations& tables = pillarRelationsOf(calculator_);
-    std::array<uint8_t, 4> pillars{};
-    bool ofTheCycle = true;
-    for (size_t p = 0; p < pillars.size(); ++p) {
-      const int pillar =
-          PillarRelations::pillarOf(shapes_[p] / kIndexBranches, shapes_[p] % kIndexBranches);
-      ofTheCycle = ofTheCycle && pillar >= 0;
-      pillars[p] = static_cast<uint8_t>(pillar);
-    }
-    relations_ = ofTheCycle ? ChartRelations(tables, pillars) : ChartRelations();
+    relations_ =
+        ChartRelations(pillarRelationsOf(calculator_), ChartIndex::sixtyPillarsOf(shapes_));
   }
   return *relations_;
 }

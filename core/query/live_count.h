@@ -23,7 +23,7 @@
 
 namespace bazi {
 
-// One condition of the panel: a set row of groups A to H, or a set
+// One condition of the panel: a set row of any group, or a set
 // information field.
 struct CountedCondition {
   bool isRow;

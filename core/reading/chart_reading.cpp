@@ -1,5 +1,6 @@
 #include "reading/chart_reading.h"
 
+#include "analysis/chart_relations.h"
 #include "analysis/shensha_pillars.h"
 #include "lists/choice_lists.h"
 
@@ -151,6 +152,41 @@ std::vector<ReadCount> countSubjects(const ChoiceList& list,
   return counts;
 }
 
+std::string itemText(const ChoiceList& list, int item) {
+  return list.contains(item) && item > 0 ? std::string(list.items[static_cast<size_t>(item)])
+                                         : std::string();
+}
+
+// The stages and relations of a chart of the cycle, from the calculator's
+// tables of the sixty pillars, as the condition rows read them.
+void readRelations(const ChartRelations& chart, ChartReading& reading) {
+  if (!chart.ofTheCycle()) return;
+  for (int p = 0; p < 4; ++p) {
+    ReadPillar& pillar = reading.pillars[static_cast<size_t>(p)];
+    pillar.dayStemStage = itemText(StageList, chart.stageOn(kDayStemReference, p));
+    pillar.ownStage = itemText(StageList, chart.stageOn(kOwnStemReference, p));
+  }
+  for (int kind = 1; kind < RelationList.size(); ++kind) {
+    for (int place = 0; place < kRelationPlaceCount; ++place) {
+      const RelationAnswer& answer = chart.answerAt(place);
+      if (!answer.forms(kind)) continue;
+      ReadRelation relation{
+          itemText(RelationList, kind), {}, itemText(RelationElementList, answer.elementOf(kind))};
+      const unsigned pillars = pillarsOfPlace(place);
+      for (int p = 0; p < 4; ++p) {
+        if ((pillars & (1u << p)) != 0) relation.pillars.push_back(p);
+      }
+      reading.relations.push_back(std::move(relation));
+    }
+  }
+}
+
+std::array<const std::string*, 8> chartCharacters(const ChartAnalysis& analysis) {
+  std::array<const std::string*, 8> characters{};
+  for (size_t i = 0; i < characters.size(); ++i) characters[i] = &analysis.pillars[i].character;
+  return characters;
+}
+
 }  // namespace
 
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
@@ -172,6 +208,9 @@ ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
   readShensha(analysis, calculator, gender, reading.pillars);
   reading.elements = countElements(analysis, calculator);
   reading.tenGods = countTenGods(analysis, calculator);
+  readRelations(
+      ChartRelations(pillarRelationsOf(calculator), sixtyPillarsOf(chartCharacters(analysis))),
+      reading);
   return reading;
 }
 
@@ -200,6 +239,8 @@ ChartReading readIndexedChart(const PillarShapes& shapes, PillarCalculator& calc
   readShensha(std::string_view(characters), calculator, gender, reading.pillars);
   reading.elements = countSubjects(ElementList, chart.elements, true);
   reading.tenGods = countSubjects(TenGodList, chart.tenGods, false);
+  readRelations(ChartRelations(pillarRelationsOf(calculator), ChartIndex::sixtyPillarsOf(pillars)),
+                reading);
   return reading;
 }
 

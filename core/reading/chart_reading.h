@@ -1,10 +1,10 @@
 #pragma once
 // One chart as a person reads it: the four pillars with the calculator's
-// elements, ten gods and 纳音, and how often each element and ten god
-// occurs. A chart of four stem-branch pairs is read from what the calculator
-// said of each pillar shape, the facts the indexed query tests; any other
-// text from the same decomposition the query runs on it. Either way what a
-// chart's view shows and what a condition tests can never differ.
+// elements, ten gods, 纳音 and growth stages, how often each element and ten
+// god occurs, and the relations between the pillars. A chart of four stem-branch pairs is read from
+// what the calculator said of each pillar shape, the facts the indexed query tests; any other text
+// from the same decomposition the query runs on it. Either way what a chart's view shows and what a
+// condition tests can never differ.
 //
 // A reading is a plain value; reading a chart uses the caller's analysis and calculator, which
 // require external synchronization.
@@ -37,8 +37,25 @@ struct ReadPillar {  // year, month, day or hour
   // The calculator's 纳音 of stem and branch; empty when they are no pillar
   // of the cycle.
   std::string naYin;
+  // The growth stage of the day stem on this pillar's branch, and of the
+  // pillar's own stem on it (自坐); empty unless all four pillars are of the
+  // cycle.
+  std::string dayStemStage;
+  std::string ownStage;
 
   friend bool operator==(const ReadPillar&, const ReadPillar&) = default;
+};
+
+// One instance of a relation between the chart's pillars: its kind (a
+// RelationList item, "地支六冲"), the two or three pillars that form it (0
+// year … 3 hour, rising) and the element it forms ("" for a kind that forms
+// none).
+struct ReadRelation {
+  std::string kind;
+  std::vector<int> pillars;
+  std::string element;
+
+  friend bool operator==(const ReadRelation&, const ReadRelation&) = default;
 };
 
 // How many times one element or ten god occurs on the chart and among the
@@ -63,6 +80,10 @@ struct ChartReading {
   // day stem is the reference, not counted) and over the hidden stems, as the
   // query's ten-god rows count them.
   std::vector<ReadCount> tenGods;
+  // Every relation the pillars form, kind by kind in RelationList order, each
+  // kind's pairs, then triples, in the order 年月 年日 年时 月日 月时 日时 年月日
+  // 年月时 年日时 月日时; none unless all four pillars are of the cycle.
+  std::vector<ReadRelation> relations;
 
   friend bool operator==(const ChartReading&, const ChartReading&) = default;
 };

@@ -24,7 +24,9 @@ enum Family {
   kRevealedTenGods,
   kHiddenTenGods,
   kMissingElements,
-  kShensha
+  kShensha,
+  kRelations,
+  kMonthStages
 };
 
 struct ChartFamily {
@@ -34,8 +36,9 @@ struct ChartFamily {
 };
 
 const ChartFamily kFamilies[] = {
-    {"日主:", StemList, 2}, {"月令:", BranchList, 2}, {"透:", TenGodList, 2},
-    {"藏:", TenGodList, 2}, {"缺:", ElementList, 2},  {"神煞:", ShenshaList, 1},
+    {"日主:", StemList, 2},     {"月令:", BranchList, 2}, {"透:", TenGodList, 2},
+    {"藏:", TenGodList, 2},     {"缺:", ElementList, 2},  {"神煞:", ShenshaList, 1},
+    {"关系:", RelationList, 1}, {"月令:", StageList, 1},
 };
 constexpr size_t kFamilyCount = std::size(kFamilies);
 
@@ -127,6 +130,8 @@ class DecomposedReader : public ChartFeatureReader {
     addMissingElements(features);
     sex_.assign(sex);
     addShensha(features);
+    features |= relationFeatures(
+        ChartRelations(pillarRelationsOf(calculator_), sixtyPillarsOf(characters())));
     return features;
   }
 
@@ -172,6 +177,12 @@ class DecomposedReader : public ChartFeatureReader {
     }
   }
 
+  std::array<const std::string*, 8> characters() const {
+    std::array<const std::string*, 8> texts{};
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = &analysis_.pillars[i].character;
+    return texts;
+  }
+
   PillarCalculator& calculator_;
   bool yinYangSwap_;
   const Catalog& catalog_;
@@ -180,6 +191,22 @@ class DecomposedReader : public ChartFeatureReader {
 };
 
 }  // namespace
+
+ChartFeatureSet relationFeatures(const ChartRelations& chart) {
+  ChartFeatureSet features;
+  if (!chart.ofTheCycle()) return features;
+  const Catalog& all = catalog();
+  for (int place = 0; place < kRelationPlaceCount; ++place) {
+    const RelationAnswer& answer = chart.answerAt(place);
+    for (int kind = 1; kind <= kRelationItems; ++kind) {
+      if (answer.forms(kind)) features.set(all.offsets[kRelations] + static_cast<size_t>(kind - 1));
+    }
+  }
+  constexpr int kMonthPillar = 1;
+  const int stage = chart.stageOn(kDayStemReference, kMonthPillar);
+  if (stage >= 1) features.set(all.offsets[kMonthStages] + static_cast<size_t>(stage - 1));
+  return features;
+}
 
 size_t chartFeatureCount() { return catalog().names.size(); }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The yes/no features of a chart's own eight characters, as the statistics
 // compare them: the day stem, the month branch, the ten gods on the stems and
-// among the hidden stems, the elements the chart lacks, and the shensha on at
-// least one pillar.
+// among the hidden stems, the elements the chart lacks, the shensha on at
+// least one pillar, each kind of relation anywhere between the pillars
+// ("关系:六合"), and the growth stage of the day stem on the month branch
+// ("月令:帝旺").
 //
 // Features are numbered by one catalog of families (chart_features.cpp); a
 // chart's features are a set of those numbers. Where the features come from
@@ -19,6 +21,7 @@
 #include <string_view>
 
 #include "analysis/chart_analysis.h"
+#include "analysis/chart_relations.h"
 #include "analysis/pillar_calculator.h"
 
 namespace bazi {
@@ -32,6 +35,10 @@ size_t chartFeatureCount();
 const std::string& chartFeatureName(size_t id);
 // The id of a named feature, or -1.
 int chartFeatureId(std::string_view gbkName);
+
+// The "关系:" and stage "月令:" features of a chart; none for a chart that is
+// not four pillars of the cycle.
+ChartFeatureSet relationFeatures(const ChartRelations& chart);
 
 // Reads the features of one chart text after another. A reader is used by one
 // thread at a time.

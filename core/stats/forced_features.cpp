@@ -1,6 +1,8 @@
 #include "stats/forced_features.h"
 
+#include "analysis/chart_relations.h"
 #include "conditions/info_fields.h"
+#include "conditions/panel_rules.h"
 #include "stats/record_features.h"
 
 namespace bazi {
@@ -11,7 +13,8 @@ constexpr int kDayStem = 3;                    // StemPositionList "日干"
 constexpr int kMonthBranch = 2;                // BranchPositionList "月支"
 constexpr int kTenGodOnStem[] = {1, 3, 6, 8};  // TenGodPositionList "年干", "月干", "时干", "天干"
 constexpr int kFirstNamedSubject = 2;          // after "-" and "不指定"
-constexpr int kFirstShensha = 1;               // ShenshaList has no "不指定"
+constexpr int kFirstOfNamingList = 1;  // ShenshaList, RelationList, StageList: no "不指定"
+constexpr int kMonthBranchStage = 2;   // BranchPositionList "月支", of group J
 
 // True when the row's count leaves no chart with zero of its subject.
 bool countAtLeastOne(const ChoiceList& counts, int index) {
@@ -47,7 +50,7 @@ class Forced {
 
 void addRowFeatures(Group group, const ConditionRow& row, Forced& forced) {
   const GroupInfo& info = groupInfo(group);
-  const int firstNamed = group == Group::Shensha ? kFirstShensha : kFirstNamedSubject;
+  const int firstNamed = offersAnySubject(group) ? kFirstNamedSubject : kFirstOfNamingList;
   if (row.subject < firstNamed || !info.subjects.contains(row.subject) ||
       !info.positions.contains(row.position) || !info.counts.contains(row.count)) {
     return;
@@ -81,8 +84,20 @@ void addRowFeatures(Group group, const ConditionRow& row, Forced& forced) {
         forced.add("神煞:", info, row);
       }
       break;
+    case Group::Relations:
+      // A kind with an element is still the kind.
+      if (row.position != 0 || countAtLeastOne(info.counts, row.count)) {
+        forced.add("关系:", info, row);
+      }
+      break;
+    case Group::Stages:
+      if (row.reference == kDayStemReference && row.position == kMonthBranchStage) {
+        forced.add("月令:", info, row);
+      }
+      break;
     case Group::HiddenElements:
     case Group::HiddenStems:
+    case Group::NaYin:
       break;  // no feature of the statistics is about them
   }
 }
@@ -96,14 +111,15 @@ void addInfoFeature(const ConditionPanel& panel, InfoField field, RecordFamily f
 
 // A chart has one feature of such a family: one forced present forces the
 // others absent.
-void addOthersOfOne(std::string_view prefix, const ChoiceList& list, ForcedFeatures& forced) {
+void addOthersOfOne(std::string_view prefix, const ChoiceList& list, int firstNamed,
+                    ForcedFeatures& forced) {
   bool onePresent = false;
-  for (int i = kFirstNamedSubject; i < list.size(); ++i) {
+  for (int i = firstNamed; i < list.size(); ++i) {
     onePresent =
         onePresent || forced.present.contains(std::string(prefix) + std::string(list.items[i]));
   }
   if (!onePresent) return;
-  for (int i = kFirstNamedSubject; i < list.size(); ++i) {
+  for (int i = firstNamed; i < list.size(); ++i) {
     std::string name = std::string(prefix) + std::string(list.items[i]);
     if (!forced.present.contains(name)) forced.absent.insert(std::move(name));
   }
@@ -121,8 +137,9 @@ ForcedFeatures forcedFeatures(const ConditionPanel& panel) {
   }
   addInfoFeature(panel, InfoField::Gender, kSexFamily, forced.present);
   addInfoFeature(panel, InfoField::Education, kEducationFamily, forced.present);
-  addOthersOfOne("日主:", StemList, forced);
-  addOthersOfOne("月令:", BranchList, forced);
+  addOthersOfOne("日主:", StemList, kFirstNamedSubject, forced);
+  addOthersOfOne("月令:", BranchList, kFirstNamedSubject, forced);
+  addOthersOfOne("月令:", StageList, kFirstOfNamingList, forced);
   return forced;
 }
 

@@ -5,9 +5,11 @@
 // branch on the month branch its 月令, a ten god asked on a year, month or
 // hour stem (or "透干") its 透, a ten god asked among the hidden stems (or
 // "通根") its 藏, an element asked zero times on the chart its 缺, a shensha
-// asked on a pillar or at least once its 神煞, and the 性别 and 学历 fields
-// theirs. A chart has one day stem and one month branch, so a forced 日主 or
-// 月令 forces the other eleven or nine of its family absent. Only what a
+// asked on a pillar or at least once its 神煞, a relation asked at a position
+// or at least once its 关系, a growth stage of the day stem asked on the month
+// branch its 月令, and the 性别 and 学历 fields theirs. A chart has one day
+// stem, one month branch and one stage of the day stem on it, so a forced 日主
+// or 月令 forces the others of its family absent. Only what a
 // row's tests make certain is listed; "不指定" forces nothing.
 //
 // Pure; may be used from several threads.

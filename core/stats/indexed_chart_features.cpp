@@ -85,7 +85,10 @@ class IndexedReader : public ChartFeatureReader {
  public:
   IndexedReader(PillarCalculator& calculator, const ShapeFeatures& shapes,
                 std::unique_ptr<ChartFeatureReader> decomposed)
-      : calculator_(calculator), shapes_(shapes), decomposed_(std::move(decomposed)) {}
+      : calculator_(calculator),
+        shapes_(shapes),
+        relations_(pillarRelationsOf(calculator)),
+        decomposed_(std::move(decomposed)) {}
 
   ChartFeatureSet read(std::string_view chartText, std::string_view sex) override {
     std::array<uint8_t, 4> pillars{};
@@ -104,6 +107,7 @@ class IndexedReader : public ChartFeatureReader {
     }
     features |= shapes_.everyElement & ~present;
     addShensha(features, pillars, sex);
+    features |= relationFeatures(ChartRelations(relations_, ChartIndex::sixtyPillarsOf(pillars)));
     return features;
   }
 
@@ -124,6 +128,7 @@ class IndexedReader : public ChartFeatureReader {
 
   PillarCalculator& calculator_;
   const ShapeFeatures& shapes_;
+  const PillarRelations& relations_;
   std::unique_ptr<ChartFeatureReader> decomposed_;  // for texts that are not four pairs alone
   std::string sex_;
 };

@@ -102,6 +102,30 @@ TEST_F(ChartReadingTest, EachPillarHasTheNaYinOfItsStemAndBranch) {
   EXPECT_EQ(mixed.pillars[1].naYin, "海中金");
 }
 
+// 李四: 丙寅 戊戌 庚午 壬午, day stem 庚. 寅午戌 twice (with 年 and 日 or 时),
+// each half of it, the 寅戌 without its 午, 午午, and 丙壬 on the stems.
+TEST_F(ChartReadingTest, RelationsAndStagesAreThoseOfTheRuleSheet) {
+  const ChartReading r = read("丙寅 戊戌 庚午 壬午");
+  ASSERT_TRUE(r.readable);
+  const std::vector<ReadRelation> expected = {
+      {"天干相冲", {0, 3}, ""}, {"三合", {0, 1, 2}, "火"}, {"三合", {0, 1, 3}, "火"},
+      {"半合", {0, 2}, "火"},   {"半合", {0, 3}, "火"},    {"半合", {1, 2}, "火"},
+      {"半合", {1, 3}, "火"},   {"拱合", {0, 1}, "火"},    {"自刑", {2, 3}, ""}};
+  EXPECT_EQ(r.relations, expected);
+  const char* const dayStemStages[] = {"绝", "衰", "沐浴", "沐浴"};
+  const char* const ownStages[] = {"长生", "墓", "沐浴", "胎"};  // 戊 on 戌 as 丙
+  for (size_t p = 0; p < 4; ++p) {
+    EXPECT_EQ(r.pillars[p].dayStemStage, dayStemStages[p]) << p;
+    EXPECT_EQ(r.pillars[p].ownStage, ownStages[p]) << p;
+  }
+  // Stem and branch of mixed polarity: read, but no pillar of the cycle.
+  const ChartReading mixed = read("甲丑 乙丑 丙寅 丁卯");
+  ASSERT_TRUE(mixed.readable);
+  EXPECT_TRUE(mixed.relations.empty());
+  EXPECT_EQ(mixed.pillars[2].dayStemStage, "");
+  EXPECT_EQ(mixed.pillars[2].ownStage, "");
+}
+
 TEST_F(ChartReadingTest, ShenshaStandOnThePillarsThatCarryThem) {
   // Year branch 子 (申子辰) has its 驿马 on 寅, the day branch here.
   const ChartReading r = read("甲子乙丑丙寅丁卯");

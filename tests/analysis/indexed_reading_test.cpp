@@ -89,6 +89,7 @@ TEST_F(IndexedReading, EverySexagenaryChartOfOneCycleStepReadsAsDecomposed) {
 TEST_F(IndexedReading, AsksTheCalculatorOnlyForTheShensha) {
   testing::CountingCalculator counting(calculator);
   const PillarShapes shapes(counting, false);
+  pillarRelationsOf(counting);  // the tables of the sixty pillars, asked once for every chart
   counting.reset();
   const ChartReading reading = readChartText(shapes, analysis, counting, "甲子乙丑丙寅丁卯", "男");
   ASSERT_TRUE(reading.readable);

@@ -68,6 +68,74 @@ TEST(ConditionFile, WriteThenReadKeepsEveryChoice) {
   EXPECT_EQ(back.conditionCount(), 3);
 }
 
+TEST(ConditionFile, ReadsAndWritesRelationStageAndNaYinRows) {
+  const std::string written = utf8(
+      u8R"({"rows": [
+    {"group": "I", "row": 1, "subject": "地支六冲", "position": "日时", "element": "-", "count": "非0"},
+    {"group": "I", "row": 7, "subject": "三合", "position": "含日柱", "element": "水", "count": ">=2"},
+    {"group": "J", "row": 1, "subject": "帝旺", "reference": "日主", "position": "月支", "count": "非0"},
+    {"group": "J", "row": 4, "subject": "长生", "reference": "本柱"},
+    {"group": "K", "row": 1, "subject": "纳音金", "position": "年柱", "count": "非0"}]})");
+  const ConditionPanel panel = readConditions(written);
+  const ConditionRow& i1 = panel.row(Group::Relations, 1);
+  EXPECT_EQ(i1.subject, 4);
+  EXPECT_EQ(i1.position, 6);
+  EXPECT_EQ(i1.element, 0);
+  EXPECT_EQ(i1.count, 7);
+  const ConditionRow& i7 = panel.row(Group::Relations, 7);
+  EXPECT_EQ(i7.position, 13);
+  EXPECT_EQ(i7.element, 3);
+  const ConditionRow& j1 = panel.row(Group::Stages, 1);
+  EXPECT_EQ(j1.subject, 5);
+  EXPECT_EQ(j1.reference, 0);
+  EXPECT_EQ(j1.position, 2);
+  EXPECT_EQ(panel.row(Group::Stages, 4).reference, 4);
+  EXPECT_EQ(panel.row(Group::NaYin, 1).subject, 31);
+  EXPECT_EQ(panel.conditionCount(), 5);
+
+  const std::string again = writeConditions(panel);
+  EXPECT_NE(again.find(utf8(u8"\"element\": \"水\"")), std::string::npos) << again;
+  EXPECT_NE(again.find(utf8(u8"\"reference\": \"本柱\"")), std::string::npos) << again;
+  EXPECT_EQ(readConditions(again), panel);
+}
+
+TEST(ConditionFile, ReadsAndWritesEventTimingRows) {
+  const std::string written = utf8(
+      u8R"({"rows": [
+    {"group": "L", "row": 1, "event": "结婚", "item": "流年与日支", "subject": "地支六合", "count": "非0"},
+    {"group": "L", "row": 6, "item": "日主于大运支", "subject": "帝旺", "count": ">=2"},
+    {"group": "L", "row": 3, "subject": "正官"}]})");
+  const ConditionPanel panel = readConditions(written);
+  const ConditionRow& l1 = panel.row(Group::Timing, 1);
+  EXPECT_EQ(l1.item, 4);
+  EXPECT_EQ(l1.subject, 1);
+  EXPECT_EQ(l1.event, "结婚");
+  EXPECT_EQ(l1.count, 7);
+  const ConditionRow& l6 = panel.row(Group::Timing, 6);
+  EXPECT_EQ(l6.item, 13);
+  EXPECT_EQ(l6.subject, 5);
+  EXPECT_EQ(l6.event, "-");  // every dated event
+  EXPECT_EQ(panel.row(Group::Timing, 3).item, 0);  // the first item, 流年天干十神
+  EXPECT_EQ(panel.row(Group::Timing, 3).subject, 8);
+  EXPECT_EQ(panel.conditionCount(), 3);
+
+  const std::string again = writeConditions(panel);
+  EXPECT_NE(again.find(utf8(u8"\"event\": \"结婚\"")), std::string::npos) << again;
+  EXPECT_NE(again.find(utf8(u8"\"item\": \"日主于大运支\"")), std::string::npos) << again;
+  EXPECT_EQ(again.find("\"position\""), std::string::npos) << again;
+  EXPECT_EQ(readConditions(again), panel);
+}
+
+TEST(ConditionFile, RefusesToWriteARelationRowThePanelWouldNotHold) {
+  ConditionPanel panel;
+  setRowChoice(panel, Group::Relations, 2, RowField::Subject, "六害");
+  setRowChoice(panel, Group::Relations, 2, RowField::Element, "金");
+  EXPECT_THROW(writeConditions(panel), ConditionFileError);
+  panel.row(Group::Relations, 2).element = 0;
+  setRowChoice(panel, Group::Relations, 2, RowField::Position, "年月日");
+  EXPECT_THROW(writeConditions(panel), ConditionFileError);
+}
+
 std::string info(const ConditionPanel& panel, InfoField field) {
   return panel.infoTexts[static_cast<size_t>(field)];
 }
@@ -197,6 +265,53 @@ INSTANTIATE_TEST_SUITE_P(
                 u8"info \"事件\" takes at most 5 keywords, not 6"},
         BadFile{"event not a text", u8R"({"info": {"事件": ["出国", 1]}})",
                 u8"info \"事件\" must be a list of texts"},
+        BadFile{
+            "pair kind at three pillars",
+            u8R"({"rows": [{"group": "I", "row": 1, "subject": "地支六冲", "position": "年月日"}]})",
+            u8"row I1 position: \"年月日\" does not fit the subject \"地支六冲\"; it takes "
+            u8"\"不固定\", \"年月\""},
+        BadFile{"three-pillar kind at a pair",
+                u8R"({"rows": [{"group": "I", "row": 3, "subject": "三会", "position": "日时"}]})",
+                u8"row I3 position: \"日时\" does not fit the subject \"三会\"; it takes "
+                u8"\"不固定\", \"年月日\""},
+        BadFile{"element on a kind without one",
+                u8R"({"rows": [{"group": "I", "row": 2, "subject": "六破", "element": "金"}]})",
+                u8"row I2 element: \"六破\" forms no element"},
+        BadFile{"unknown relation", u8R"({"rows": [{"group": "I", "row": 1, "subject": "六冲"}]})",
+                u8"row I1 subject: \"六冲\" is not among the choices \"-\", \"天干五合\""},
+        BadFile{"unknown element",
+                u8R"({"rows": [{"group": "I", "row": 1, "subject": "三合", "element": "铁"}]})",
+                u8"row I1 element: \"铁\" is not among the choices"},
+        BadFile{"subject of another item",
+                u8R"({"rows": [{"group": "L", "row": 2, "item": "流年与日干", "subject": "地支六合"}]})",
+                u8"row L2 subject: \"地支六合\" is not among the choices of the item "
+                u8"\"流年与日干\" \"-\", \"天干五合\", \"天干相冲\""},
+        BadFile{"unknown timing item",
+                u8R"({"rows": [{"group": "L", "row": 1, "item": "流月", "subject": "正官"}]})",
+                u8"row L1 item: \"流月\" is not among the choices \"流年天干十神\""},
+        BadFile{"timing row with a position",
+                u8R"({"rows": [{"group": "L", "row": 1, "subject": "正官", "position": "年柱"}]})",
+                u8"row L1: group L has no field \"position\""},
+        BadFile{"event keyword not a text",
+                u8R"({"rows": [{"group": "L", "row": 4, "subject": "正官", "event": 1993}]})",
+                u8"row L4 event must be a text"},
+        BadFile{"event on another group",
+                u8R"({"rows": [{"group": "K", "row": 1, "subject": "纳音金", "event": "结婚"}]})",
+                u8"row K1: group K has no field \"event\""},
+        BadFile{"unknown stage reference",
+                u8R"({"rows": [{"group": "J", "row": 1, "subject": "帝旺", "reference": "日干"}]})",
+                u8"row J1 reference: \"日干\" is not among the choices \"日主\""},
+        BadFile{"stage at a pillar",
+                u8R"({"rows": [{"group": "J", "row": 2, "subject": "帝旺", "position": "月柱"}]})",
+                u8"row J2 position: \"月柱\" is not among the choices"},
+        BadFile{"element on a stage row",
+                u8R"({"rows": [{"group": "J", "row": 1, "subject": "长生", "element": "木"}]})",
+                u8"row J1: group J has no field \"element\""},
+        BadFile{"reference on a relation row",
+                u8R"({"rows": [{"group": "I", "row": 1, "subject": "三合", "reference": "日主"}]})",
+                u8"row I1: group I has no field \"reference\""},
+        BadFile{"unknown na yin", u8R"({"rows": [{"group": "K", "row": 4, "subject": "海中水"}]})",
+                u8"row K4 subject: \"海中水\" is not among the choices"},
         BadFile{"row twice",
                 u8R"({"rows": [{"group": "E", "row": 2, "subject": "甲"},
                                {"group": "E", "row": 2, "subject": "乙"}]})",

@@ -51,16 +51,40 @@ TEST(ForcedFeatures, NamedForTheRowsThatMakeThemCertain) {
       {"branch on the month", Group::Branches, "寅", "月支", "非0", {}, {"月令:寅"}},
       {"ten god on the month stem", Group::ChartTenGods, "正官", "月干", "非0", {}, {"透:正官"}},
       {"ten god on the stems", Group::ChartTenGods, "正官", "天干", "非0", {}, {"透:正官"}},
-      {"ten god revealed", Group::ChartTenGods, "正官", "不固定", "非0", RevealOption::Revealed, {"透:正官"}},
-      {"ten god rooted", Group::ChartTenGods, "正官", "不固定", "非0", RevealOption::Rooted, {"藏:正官"}},
+      {"ten god revealed",
+       Group::ChartTenGods,
+       "正官",
+       "不固定",
+       "非0",
+       RevealOption::Revealed,
+       {"透:正官"}},
+      {"ten god rooted",
+       Group::ChartTenGods,
+       "正官",
+       "不固定",
+       "非0",
+       RevealOption::Rooted,
+       {"藏:正官"}},
       {"ten god on a branch", Group::ChartTenGods, "正官", "年支", "非0", {}, {}},
-      {"hidden ten god at least once", Group::HiddenTenGods, "偏财", "不固定", ">=1", {}, {"藏:偏财"}},
+      {"hidden ten god at least once",
+       Group::HiddenTenGods,
+       "偏财",
+       "不固定",
+       ">=1",
+       {},
+       {"藏:偏财"}},
       {"hidden ten god never", Group::HiddenTenGods, "偏财", "不固定", "0", {}, {}},
       {"hidden ten god on a pillar", Group::HiddenTenGods, "偏财", "时柱", "非0", {}, {"藏:偏财"}},
       {"element absent", Group::ChartElements, "金", "不固定", "0", {}, {"缺:金"}},
       {"element at most once", Group::ChartElements, "金", "不固定", "<=1", {}, {}},
       {"shensha on a pillar", Group::Shensha, "天医", "年柱", "非0", {}, {"神煞:天医"}},
       {"shensha absent", Group::Shensha, "天医", "不固定", "0", {}, {}},
+      {"relation at a pair", Group::Relations, "地支六冲", "日时", "非0", {}, {"关系:地支六冲"}},
+      {"relation at least once", Group::Relations, "三合", "不固定", ">=1", {}, {"关系:三合"}},
+      {"relation absent", Group::Relations, "六害", "不固定", "0", {}, {}},
+      {"day stem's stage on the month", Group::Stages, "帝旺", "月支", "非0", {}, {"月令:帝旺"}},
+      {"day stem's stage on the day", Group::Stages, "帝旺", "日支", "非0", {}, {}},
+      {"na yin", Group::NaYin, "纳音金", "年柱", "非0", {}, {}},
   };
   for (const Case& c : cases) {
     ConditionPanel panel;
@@ -84,6 +108,16 @@ TEST(ForcedFeatures, TheOthersOfAFamilyOfOneAreAbsent) {
   EXPECT_TRUE(forced.absent.contains("月令:子"));
   EXPECT_FALSE(forced.absent.contains("月令:寅"));
   EXPECT_TRUE(forcedFeatures(ConditionPanel{}).absent.empty());
+
+  ConditionPanel stage;
+  set(stage, Group::Stages, 2, "墓", "月支", "非0");
+  const ForcedFeatures onMonth = forcedFeatures(stage);
+  EXPECT_EQ(onMonth.absent.size(), 11u);
+  EXPECT_TRUE(onMonth.absent.contains("月令:长生"));
+  EXPECT_FALSE(onMonth.absent.contains("月令:子"));
+  // Of another stem, the stage on the month branch says nothing of the day stem's.
+  setRowChoice(stage, Group::Stages, 2, RowField::Reference, "年干");
+  EXPECT_TRUE(forcedFeatures(stage).present.empty());
 }
 
 // Every chart a query lets through has every feature its conditions force,
@@ -125,7 +159,10 @@ TEST(ForcedFeatures, EveryMatchHasThem) {
                       {Group::HiddenTenGods, "食神", "月柱", "非0", {}},
                       {Group::ChartElements, "水", "不固定", "0", {}},
                       {Group::Shensha, "驿马", "日柱", "非0", {}},
-                      {Group::Shensha, "华盖", "不固定", ">=1", {}}};
+                      {Group::Shensha, "华盖", "不固定", ">=1", {}},
+                      {Group::Relations, "地支六冲", "不固定", ">=1", {}},
+                      {Group::Relations, "三合", "年月日", "非0", {}},
+                      {Group::Stages, "帝旺", "月支", "非0", {}}};
   DecomposedChartFeatures source(calculator, false);
   const auto reader = source.newReader();
   for (const Row& row : rows) {

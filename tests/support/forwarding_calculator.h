@@ -77,6 +77,19 @@ class ForwardingCalculator : public PillarCalculator {
     noteCall("naYin");
     return inner_.取干支纳音(pillar);
   }
+  void 取两柱关系(const std::string& a, const std::string& b, std::span<uint8_t> kinds) override {
+    noteCall("pairRelations");
+    inner_.取两柱关系(a, b, kinds);
+  }
+  void 取三柱关系(const std::string& a, const std::string& b, const std::string& c,
+                  std::span<uint8_t> kinds) override {
+    noteCall("tripleRelations");
+    inner_.取三柱关系(a, b, c, kinds);
+  }
+  std::string 取十二长生(const std::string& stem, const std::string& branch) override {
+    noteCall("stage");
+    return inner_.取十二长生(stem, branch);
+  }
 
  protected:
   virtual void noteCall(std::string_view name) = 0;

@@ -1,6 +1,7 @@
 // The view 命盘 of one chart, opened from either grid: the pillars, ten gods
 // and 纳音 the calculator gives (with and without the swap box), the counts, the
-// record's fields, the copy button, and a chart text that is no chart.
+// relations and growth stages, the record's fields, the copy button, and a
+// chart text that is no chart.
 
 #include "chart_view.h"
 
@@ -199,6 +200,31 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     // on 乙丑.
     QCOMPARE(labelText(view, s("神煞_日柱")), s("驿马\n红艳煞\n孤辰"));
     QCOMPARE(labelText(view, s("神煞_月柱")), s("天乙贵人\n国印贵人\n天德合\n月德合"));
+  }
+
+  // 李四: 丙寅 戊戌 庚午 壬午, day stem 庚.
+  void relationsAndGrowthStagesHaveASectionOfTheirOwn() {
+    doubleClickRow(records(), 3);
+    ChartView& view = *openViews().constFirst();
+    QCOMPARE(labelText(view, s("字段_姓名")), s("李四"));
+    const Shown shown[] = {
+        {"日主长生_年柱", "绝"},   {"日主长生_月柱", "衰"}, {"日主长生_日柱", "沐浴"},
+        {"日主长生_时柱", "沐浴"}, {"自坐_年柱", "长生"},   {"自坐_月柱", "墓"},
+        {"自坐_日柱", "沐浴"},     {"自坐_时柱", "胎"},     {"关系_1", "天干相冲"},
+        {"关系柱位_1", "年时"},    {"关系五行_1", ""},      {"关系_2", "三合"},
+        {"关系柱位_2", "年月日"},  {"关系五行_2", "火"},    {"关系_8", "拱合"},
+        {"关系柱位_8", "年月"},    {"关系_9", "自刑"},      {"关系柱位_9", "日时"},
+        {"关系_10", "<none>"},
+    };
+    for (const Shown& label : shown) {
+      QCOMPARE(labelText(view, s(label.label)) + s(" @") + s(label.label),
+               s(label.text) + s(" @") + s(label.label));
+    }
+    const QString text = view.text();
+    QVERIFY(
+        text.contains(s("\n十二长生\t年柱\t月柱\t日柱\t时柱\n日主\t绝\t衰\t沐浴\t沐浴\n"
+                        "自坐\t长生\t墓\t沐浴\t胎\n")));
+    QVERIFY(text.contains(s("\n关系\t柱位\t五行\n天干相冲\t年时\t\n三合\t年月日\t火\n")));
   }
 
   void theEmptyTrailingRowOpensNothing() {

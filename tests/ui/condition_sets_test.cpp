@@ -1,7 +1,7 @@
 // Condition sets kept in files: 保存条件… and 打开条件… (and Ctrl+S, Ctrl+O)
 // reproduce the whole panel, a bad file changes nothing, a set saved before
 // the later shensha opens as it did, and a set saved in the window gives
-// bazi-query-cli the matches 查询 lists.
+// bazi-query-cli the matches 查询 lists, relation, stage and 纳音 rows too.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +33,17 @@ bool choose(WindowHarness& w, const char* combo, const char* item) {
 bool press(WindowHarness& w, const char* button) {
   return click(w.find<QAbstractButton>(s(button)));
 }
+// Types into an editable combo, as a user can only while it is enabled.
+bool typed(WindowHarness& w, const char* combo, const char* text) {
+  QComboBox& box = w.find<QComboBox>(s(combo));
+  if (!box.isEnabled()) return false;
+  typeText(box, s(text));
+  return true;
+}
+QStringList twoDatabases(FixtureFolder& fixtures) {
+  const TwoDatabases files = writeTwoDatabases(fixtures);
+  return {files.first, files.second};
+}
 bool writeFile(const QString& path, const QByteArray& contents) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
@@ -50,7 +61,24 @@ bool fillEveryGroup(WindowHarness& w) {
          press(w, "单选框57") && choose(w, "组合框_神05", "正官") && press(w, "选择框_干透05") &&
          choose(w, "组合框_神煞12", "空亡") && press(w, "选择框1") &&
          choose(w, "组合框_性别", "女") && choose(w, "组合框_学历", "本科") &&
-         choose(w, "组合框_职业1", "医生") && choose(w, "组合框_事件1", "出国");
+         choose(w, "组合框_职业1", "医生") && choose(w, "组合框_事件1", "出国") &&
+         choose(w, "组合框_关系2", "三合") && choose(w, "组合框_位置关系2", "含日柱") &&
+         choose(w, "组合框_五行关系2", "水") && choose(w, "组合框_长生3", "长生") &&
+         choose(w, "组合框_参照长生3", "本柱") && choose(w, "组合框_纳音4", "大海水") &&
+         choose(w, "组合框_位置纳音4", "时柱") && choose(w, "组合框_项目运程5", "大运与日支") &&
+         choose(w, "组合框_运程5", "六害") && typed(w, "组合框_事件运程5", "升职");
+}
+
+// Charts with dated events: 王一 and 王三 (辛巳 甲午 癸亥 癸丑, born
+// 2001-06-29 02:30, backward luck 癸巳 from 2009, 壬辰 from 2019) married in
+// 2010 庚寅 and 2022 壬寅, whose 寅 combines with the day branch 亥; 王二's
+// day branch 寅 does not, and its birth does not cast its month (no luck).
+QStringList eventDatabases(FixtureFolder& fixtures) {
+  return {fixtures.database(
+      QStringLiteral("事件.edb"),
+      {{"王一", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"},
+       {"王二", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "2010年结婚"},
+       {"王三", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2022年结婚"}})};
 }
 
 }  // namespace
@@ -134,7 +162,7 @@ class ConditionSetsTest : public QObject {
     QTest::newRow("a list") << QByteArray("[]") << mistaken + s("文件的结构不对。");
     QTest::newRow("unknown group")
         << QByteArray(R"({"rows": [{"group": "Z", "row": 1, "subject": "金"}]})")
-        << mistaken + s("没有分组“Z”（分组为 A 到 H）。");
+        << mistaken + s("没有分组“Z”（分组为 A 到 L）。");
     QTest::newRow("row out of its group")
         << QByteArray(R"({"rows": [{"group": "A", "row": 6, "subject": "金"}]})")
         << mistaken + s("条件1—五行 八字没有第 6 行。");
@@ -154,6 +182,13 @@ class ConditionSetsTest : public QObject {
     QTest::newRow("a field the group lacks")
         << s(R"({"rows": [{"group": "D", "row": 1, "subject": "子", "reveal": "透干"}]})").toUtf8()
         << mistaken + s("条件2—干支 地支 条件一有不认识的项「reveal」。");
+    QTest::newRow("a position of another kind")
+        << s(R"({"rows": [{"group": "I", "row": 1, "subject": "地支六冲", "position": "年月日"}]})")
+               .toUtf8()
+        << mistaken + s("条件6—关系 关系 条件一「位置」“年月日”与所选的关系不相配。");
+    QTest::newRow("an element on a kind without one")
+        << s(R"({"rows": [{"group": "I", "row": 2, "subject": "六害", "element": "金"}]})").toUtf8()
+        << mistaken + s("条件6—关系 关系 条件二所选的关系不成五行，「五行」不能是“金”。");
     QTest::newRow("sex neither") << s(R"({"info": {"性别": "男女"}})").toUtf8()
                                  << mistaken + s("「性别」只能是“男”或“女”，不能是“男女”。");
     QTest::newRow("four occupations")
@@ -206,6 +241,34 @@ class ConditionSetsTest : public QObject {
                  choose(w, "组合框_神数量1", ">=1") && choose(w, "组合框_性别", "男");
         },
         0);
+  }
+
+  // 张二 (甲午 丙寅 戊辰 庚申) and 张三 (乙丑 丁亥 己巳 辛未) have a 地支六冲
+  // that takes in the hour pillar (寅申, 丑未), a day stem in 帝旺 (戊 on 午,
+  // 己 on 巳) and a year 纳音 of 金 (沙中金, 海中金); only 张三 has one pillar
+  // whose stem is in 帝旺 on its own branch (己巳).
+  void aSetOfRelationStageAndNaYinRowsFindsTheSameOnTheCommandLine() {
+    expectTheCommandLineToFindWhatTheWindowFinds(
+        [](WindowHarness& w) {
+          return choose(w, "组合框_关系1", "地支六冲") && choose(w, "组合框_位置关系1", "含时柱") &&
+                 choose(w, "组合框_长生1", "帝旺") && choose(w, "组合框_长生数量1", "非0") &&
+                 choose(w, "组合框_长生2", "帝旺") && choose(w, "组合框_参照长生2", "本柱") &&
+                 choose(w, "组合框_长生数量2", "1") && choose(w, "组合框_纳音1", "纳音金") &&
+                 choose(w, "组合框_位置纳音1", "年柱");
+        },
+        1);
+  }
+
+  // Both 王一 and 王三 married in a 寅 year; only 王一 in a 比肩 (癸) luck.
+  void aSetOfEventTimingRowsFindsTheSameOnTheCommandLine() {
+    expectTheCommandLineToFindWhatTheWindowFinds(
+        [](WindowHarness& w) {
+          return choose(w, "组合框_项目运程1", "流年与日支") &&
+                 choose(w, "组合框_运程1", "地支六合") && typed(w, "组合框_事件运程1", "结婚") &&
+                 choose(w, "组合框_项目运程2", "大运天干十神") &&
+                 choose(w, "组合框_运程2", "比肩");
+        },
+        1, eventDatabases);
   }
 
   // 羊刃 of 戊 on 张二's 午 year, of 己 on 张三's 巳 day, of 壬 on 李五's 子
@@ -286,11 +349,12 @@ class ConditionSetsTest : public QObject {
   // writes the same bytes. `matches`, when not 0, is how many charts the
   // query must list.
   void expectTheCommandLineToFindWhatTheWindowFinds(
-      const std::function<bool(WindowHarness&)>& setConditions, size_t matches) {
+      const std::function<bool(WindowHarness&)>& setConditions, size_t matches,
+      const std::function<QStringList(FixtureFolder&)>& databases = twoDatabases) {
     FixtureFolder fixtures;
-    const TwoDatabases files = writeTwoDatabases(fixtures);
+    const QStringList files = databases(fixtures);
     WindowHarness w;
-    w.load({files.first, files.second});
+    w.load(files);
     QVERIFY(setConditions(w));
     const QString conditions = dir_->filePath(s("查询.json"));
     w.dialogs.nextPath = conditions;
@@ -304,7 +368,7 @@ class ConditionSetsTest : public QObject {
 
     QProcess cli;
     cli.start(w.programFolder() + s("/bazi-query-cli"),
-              {s("--conditions"), conditions, s("--format"), s("csv"), files.first, files.second});
+              QStringList{s("--conditions"), conditions, s("--format"), s("csv")} + files);
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(cli.readAllStandardOutput(), contentsOf(exported));

@@ -1,5 +1,5 @@
 // The panel as the user edits it: the rules run on the user's choices in the
-// subject and position combos of groups A to H and nowhere else, and every
+// subject and position combos of every group and nowhere else, and every
 // control writes the model the query reads.
 
 #include <QCheckBox>

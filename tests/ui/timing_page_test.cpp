@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 
@@ -108,6 +110,18 @@ class TimingPageTest : public QObject {
     // 2010 庚寅: 寅 combines with 王一's day branch 亥, not with 王二's 寅.
     QCOMPARE(harness_->workspace().results.recordCount(), size_t{1});
     QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 8);
+
+    // The statistics compare the ten gods of the match's 2010 (庚, 正印 to 癸)
+    // with those of every event; typing a keyword no event holds empties them.
+    const QAbstractItemModel& events = *harness_->find<QTableView>(s("事件统计表")).model();
+    QVERIFY(events.rowCount() > 0);
+    QStringList features;
+    for (int r = 0; r < events.rowCount(); ++r) features << events.index(r, 0).data().toString();
+    QVERIFY(features.contains(s("流年:正印")));
+    auto& keyword = harness_->find<QLineEdit>(s("输入框_事件关键字"));
+    keyword.setText(s("出国"));
+    emit keyword.editingFinished();
+    QCOMPARE(events.rowCount(), 0);
   }
 
  private:

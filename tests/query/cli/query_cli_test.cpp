@@ -309,6 +309,18 @@ TEST_F(QueryCliTest, HelpPrintsTheUsageAndTheConditionsFormat) {
     const std::string shensha = gbk::toUtf8(ShenshaList.items[k]);
     EXPECT_NE(outcome.out.find(" " + shensha), std::string::npos) << shensha;
   }
+  for (int k = 1; k < RelationList.size(); ++k) {
+    const std::string kind = gbk::toUtf8(RelationList.items[k]);
+    EXPECT_NE(outcome.out.find(" " + kind), std::string::npos) << kind;
+  }
+  for (const char* example :
+       {"\"group\": \"I\"", "\"group\": \"J\"", "\"group\": \"K\"", "\"group\": \"L\""}) {
+    EXPECT_NE(outcome.out.find(example), std::string::npos) << example;
+  }
+  for (int k = 0; k < TimingItemList.size(); ++k) {
+    const std::string item = gbk::toUtf8(TimingItemList.items[k]);
+    EXPECT_NE(outcome.out.find(item), std::string::npos) << item;
+  }
 }
 
 // A result that cannot be written is an error, not a match.

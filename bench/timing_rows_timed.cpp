@@ -51,11 +51,11 @@ void setEventRow(ConditionPanel& panel, int k, const char* event, const char* it
   setRowEvent(panel, Group::Timing, k, event);
 }
 
-// Married in a 正官 year, in a 财 luck, and some event in a year clashing
-// the day branch.
+// Promoted in a 正官 year, some event in a 正财 luck, and some event in a
+// year clashing the day branch (the sample records' events: 升职, 参军, …).
 ConditionPanel threeEventRows() {
   ConditionPanel panel;
-  setEventRow(panel, 1, "结婚", "流年天干十神", "正官", "非0");
+  setEventRow(panel, 1, "升职", "流年天干十神", "正官", "非0");
   setEventRow(panel, 2, "-", "大运天干十神", "正财", "非0");
   setEventRow(panel, 3, "-", "流年与日支", "地支六冲", "非0");
   return panel;
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     const char* name;
     ConditionPanel panel;
     double goal;
-  } cases[] = {{"three rows of group L (流年, 大运, relation with the day branch)",
+  } cases[] = {{"three rows of group L (year pillar, luck pillar, clash with the day branch)",
                 threeEventRows(), 0.2},
                {"ten rows, groups A-G", tenRows(), 0.04}};
   for (const auto& c : cases) {

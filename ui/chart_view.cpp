@@ -15,8 +15,8 @@
 #include <algorithm>
 
 #include "calendar/birth_check.h"
-#include "chart_view_luck.h"
 #include "chart_relations_section.h"
+#include "chart_view_luck.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"

@@ -21,9 +21,9 @@
 #include <optional>
 #include <vector>
 
+#include "calendar/chart_caster.h"
 #include "reading/chart_reading.h"
 #include "reading/luck_reading.h"
-#include "calendar/chart_caster.h"
 #include "records/chart_record.h"
 #include "records/collection.h"
 

@@ -35,7 +35,8 @@ QString startYearText(const LuckPillarReading& pillar) {
 // The line above the grid: direction, 起运, 交运, or what is unknown.
 QString headline(const LuckReading& luck) {
   QStringList parts;
-  if (!luck.pillars.empty()) parts << (luck.forward ? QStringLiteral("顺行") : QStringLiteral("逆行"));
+  if (!luck.pillars.empty())
+    parts << (luck.forward ? QStringLiteral("顺行") : QStringLiteral("逆行"));
   if (!luck.span.empty()) parts << toQString(luck.span);
   if (!luck.handover.empty()) parts << QStringLiteral("交运 ") + toQString(luck.handover);
   return parts.join(QStringLiteral("  "));
@@ -86,9 +87,9 @@ QWidget* buildLuckSection(const LuckReading& luck) {
   for (const LuckPillarReading& pillar : luck.pillars) {
     const int c = pillar.step;
     grid->addWidget(new QLabel(startYearText(pillar)), 0, c, Qt::AlignCenter);
-    grid->addWidget(new QLabel(pillar.startAge > 0 ? QString::number(pillar.startAge)
-                                                   : QStringLiteral("?")),
-                    1, c, Qt::AlignCenter);
+    grid->addWidget(
+        new QLabel(pillar.startAge > 0 ? QString::number(pillar.startAge) : QStringLiteral("?")), 1,
+        c, Qt::AlignCenter);
     auto* shown = named(QStringLiteral("大运_") + QString::number(c), toQString(pillar.pillar));
     if (pillar.current) {
       shown->setStyleSheet(QStringLiteral("font-weight: bold; background: #fde9a8;"));

@@ -57,7 +57,8 @@ void EventStatsPanel::showAfterQuery(const Workspace& workspace, PillarCalculato
 void EventStatsPanel::clear() {
   workspace_ = nullptr;
   rows_.clear();
-  note_->setText(QStringLiteral("查询之后，这里比较符合条件者流年事件之年（及其大运）的天干十神与全部命例。"));
+  note_->setText(
+      QStringLiteral("查询之后，这里比较符合条件者流年事件之年（及其大运）的天干十神与全部命例。"));
   fill();
 }
 
@@ -69,16 +70,16 @@ void EventStatsPanel::count() {
   // are not kept, so the matches are counted over the results table.
   const EventTenGodCounts matches =
       countEventTenGods(w.results, {}, true, nullptr, *tables_, keyword);
-  const EventTenGodCounts all =
-      countEventTenGods(w.records, {}, true, &w.index, *tables_, keyword);
+  const EventTenGodCounts all = countEventTenGods(w.records, {}, true, &w.index, *tables_, keyword);
   rows_ = compareEventTenGods(matches, all);
-  note_->setText(rows_.empty()
-                     ? QStringLiteral("符合条件的命例没有含此关键字、写有年份的流年事件。")
-                     : QStringLiteral("符合条件者的事件：流年 %1 件，大运已知 %2 件；全部命例：%3 件、%4 件")
-                           .arg(matches.yearEvents)
-                           .arg(matches.luckEvents)
-                           .arg(all.yearEvents)
-                           .arg(all.luckEvents));
+  note_->setText(
+      rows_.empty()
+          ? QStringLiteral("符合条件的命例没有含此关键字、写有年份的流年事件。")
+          : QStringLiteral("符合条件者的事件：流年 %1 件，大运已知 %2 件；全部命例：%3 件、%4 件")
+                .arg(matches.yearEvents)
+                .arg(matches.luckEvents)
+                .arg(all.yearEvents)
+                .arg(all.luckEvents));
   fill();
 }
 

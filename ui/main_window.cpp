@@ -27,15 +27,15 @@
 #include "note_texts.h"
 #include "panel_binding.h"
 #include "panel_layout.h"
-#include "relations_page.h"
-#include "timing_page.h"
 #include "qt_text.h"
 #include "query/query_run.h"
 #include "records/labels.h"
+#include "relations_page.h"
 #include "result_export.h"
 #include "row_copy.h"
 #include "stats_page.h"
 #include "tab_canvas.h"
+#include "timing_page.h"
 #include "whole_text_label.h"
 #include "widget_factory.h"
 #include "window_settings.h"
@@ -206,10 +206,9 @@ void MainWindow::buildTabs() {
 
   infoFields_ = controls.info;
   panelControls_ = controls;
-  liveCount_ = new LiveCountLabels(workspace_, panel_, calculator_, controls, *tabs_,
-                                   {elements, stems, tenGods, shensha, info, &relationsLiveCount,
-                                    &timingLiveCount},
-                                   this);
+  liveCount_ = new LiveCountLabels(
+      workspace_, panel_, calculator_, controls, *tabs_,
+      {elements, stems, tenGods, shensha, info, &relationsLiveCount, &timingLiveCount}, this);
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
   connect(liveCount_, &LiveCountLabels::conditionsChanged, this, &MainWindow::showLabels);

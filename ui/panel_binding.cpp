@@ -93,8 +93,7 @@ void PanelBinding::bindRow(Group group, int k) {
 
   connect(c.subject, &QComboBox::currentIndexChanged, this, [&row](int i) { row.subject = i; });
   if (c.position != nullptr) {
-    connect(c.position, &QComboBox::currentIndexChanged, this,
-            [&row](int i) { row.position = i; });
+    connect(c.position, &QComboBox::currentIndexChanged, this, [&row](int i) { row.position = i; });
     connect(c.position, &QComboBox::activated, this, [this, group, k] {
       applyPositionChoice(panel_, group, k);
       showRow(group, k);
@@ -173,8 +172,9 @@ void PanelBinding::showRow(Group group, int k) {
     ConditionRow& held = panel_.row(group, k);
     showSelection(*c.extra, extraOf(held, group));
     // The item is chosen before the subject, whose list it picks.
-    c.extra->setEnabled(groupInfo(group).extra == RowExtra::Item ||
-                        (enabled && (group != Group::Relations || elementEnabled(panel_, group, k))));
+    c.extra->setEnabled(
+        groupInfo(group).extra == RowExtra::Item ||
+        (enabled && (group != Group::Relations || elementEnabled(panel_, group, k))));
   }
   if (c.position != nullptr) {
     showSelection(*c.position, row.position);
@@ -187,7 +187,8 @@ void PanelBinding::showSubjectList(Group group, int k) {
   if (groupInfo(group).extra != RowExtra::Item) return;
   QComboBox& combo = *controls_.row(group, k).subject;
   const ChoiceList& list = subjectsOf(group, panel_.row(group, k));
-  if (combo.property("list").toString() == QString::fromLatin1(list.name.data(), list.name.size())) {
+  if (combo.property("list").toString() ==
+      QString::fromLatin1(list.name.data(), list.name.size())) {
     return;
   }
   const QSignalBlocker quiet(combo);

@@ -67,8 +67,8 @@ QGroupBox* buildRows(PanelControls& controls) {
     grid->addWidget(rowLabel, line, at++);
     RowControls row;
     grid->addWidget(caption(QStringLiteral("事件：")), line, at++);
-    row.event = combo(*box, QStringLiteral("组合框_事件运程"), k, toQStringList(EventList),
-                      kEventWidth);
+    row.event =
+        combo(*box, QStringLiteral("组合框_事件运程"), k, toQStringList(EventList), kEventWidth);
     row.event->setEditable(true);
     row.event->setInsertPolicy(QComboBox::NoInsert);
     grid->addWidget(row.event, line, at++);
@@ -77,12 +77,12 @@ QGroupBox* buildRows(PanelControls& controls) {
                       kItemWidth);
     grid->addWidget(row.extra, line, at++);
     grid->addWidget(caption(QStringLiteral("内容：")), line, at++);
-    row.subject = combo(*box, QStringLiteral("组合框_运程"), k, toQStringList(info.subjects),
-                        kSubjectWidth);
+    row.subject =
+        combo(*box, QStringLiteral("组合框_运程"), k, toQStringList(info.subjects), kSubjectWidth);
     grid->addWidget(row.subject, line, at++);
     grid->addWidget(caption(QStringLiteral("数量：")), line, at++);
-    row.count = combo(*box, QStringLiteral("组合框_运程数量"), k, toQStringList(info.counts),
-                      kCountWidth);
+    row.count =
+        combo(*box, QStringLiteral("组合框_运程数量"), k, toQStringList(info.counts), kCountWidth);
     grid->addWidget(row.count, line, at++);
     rows.push_back(row);
   }

@@ -166,10 +166,10 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
   }
   // The item first: it picks the list the subject is taken from.
   static constexpr std::pair<const char*, RowField> kChoices[] = {
-      {"item", RowField::Item},       {"subject", RowField::Subject},
-      {"position", RowField::Position},
-      {"count", RowField::Count},     {"reveal", RowField::Reveal},
-      {"element", RowField::Element}, {"reference", RowField::Reference}};
+      {"item", RowField::Item},          {"subject", RowField::Subject},
+      {"position", RowField::Position},  {"count", RowField::Count},
+      {"reveal", RowField::Reveal},      {"element", RowField::Element},
+      {"reference", RowField::Reference}};
   for (const auto& [field, rowField] : kChoices) {
     if (!entry.contains(field)) continue;
     const std::string text = textField(entry[field], name + " " + field, group, k, field);

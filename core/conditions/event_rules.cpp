@@ -47,8 +47,7 @@ EventQuestion eventQuestionOf(const ConditionRow& row) {
       question.aspect == EventQuestion::Aspect::WithDayStem) {
     const ChoiceList& kinds = timingSubjectsOf(row.item);
     if (kinds.contains(row.subject)) {
-      question.relationKind =
-          findItem(RelationList, kinds.items[static_cast<size_t>(row.subject)]);
+      question.relationKind = findItem(RelationList, kinds.items[static_cast<size_t>(row.subject)]);
     }
   }
   return question;
@@ -89,10 +88,9 @@ bool pillarShows(const EventQuestion& question, calendar::Pillar pillar, int day
       return tables.branchTenGod(dayStem, pillar.branch) == question.subject;
     case Aspect::WithDayBranch:
     case Aspect::WithDayStem:
-      return question.relationKind > 0 &&
-             tables.relations()
-                 .pair(timing::cycleNumber(pillar), dayPillar)
-                 .forms(question.relationKind);
+      return question.relationKind > 0 && tables.relations()
+                                              .pair(timing::cycleNumber(pillar), dayPillar)
+                                              .forms(question.relationKind);
     case Aspect::DayStemStage:
       return tables.relations().stage(dayStem, pillar.branch) == question.subject;
     default:

@@ -69,13 +69,11 @@ struct EventQuestion {
     DayStemStage
   };
   Aspect aspect = Aspect::StemTenGod;
-  int subject = 0;  // the item's subject, an index of its list
+  int subject = 0;       // the item's subject, an index of its list
   int relationKind = 0;  // of WithDayBranch and WithDayStem: the RelationList item
 
   // Whether the aspect reads the chart's day pillar.
-  bool needsDayPillar() const {
-    return aspect != Aspect::Stem && aspect != Aspect::Branch;
-  }
+  bool needsDayPillar() const { return aspect != Aspect::Stem && aspect != Aspect::Branch; }
 };
 
 // The question of a row of group L: its item, subject and keyword; the

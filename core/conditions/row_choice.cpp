@@ -99,12 +99,12 @@ void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,
   const int index = findItem(list, gbkText);
   if (index < 0) {
     // In group L the subjects are those of the row's item.
-    const std::string ofItem =
-        field == RowField::Subject && info.extra == RowExtra::Item
-            ? " of the item \"" + gbk::toUtf8(TimingItemList.items[static_cast<size_t>(
-                                      TimingItemList.contains(row.item) ? row.item : 0)]) +
-                  "\""
-            : "";
+    const std::string ofItem = field == RowField::Subject && info.extra == RowExtra::Item
+                                   ? " of the item \"" +
+                                         gbk::toUtf8(TimingItemList.items[static_cast<size_t>(
+                                             TimingItemList.contains(row.item) ? row.item : 0)]) +
+                                         "\""
+                                   : "";
     ChoiceError error(rowName(info, k) + " " + fieldName(field) + ": \"" +
                       shown::text(gbk::toUtf8(gbkText)) + "\" is not among the choices" + ofItem +
                       " " + quotedItems(list));

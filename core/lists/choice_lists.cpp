@@ -78,9 +78,9 @@ static_assert(kNaYin.size() == 1 + kNaYinNames + kNaYinElements);
 // force that year, in the same order; 12 and 13 at the day stem's growth
 // stage on the one branch or the other.
 constexpr std::array<Items, kTimingItems> kTimingItemTexts = {
-    "流年天干十神", "流年地支十神", "流年天干", "流年地支", "流年与日支", "流年与日干",
-    "大运天干十神", "大运地支十神", "大运天干", "大运地支", "大运与日支", "大运与日干",
-    "日主于流年支", "日主于大运支"};
+    "流年天干十神", "流年地支十神", "流年天干",     "流年地支",    "流年与日支",
+    "流年与日干",   "大运天干十神", "大运地支十神", "大运天干",    "大运地支",
+    "大运与日支",   "大运与日干",   "日主于流年支", "日主于大运支"};
 // The ten gods in the order practitioners name them, 比肩 first; the texts
 // are the calculator's.
 constexpr std::array<Items, 11> kTimingTenGods = {"-",    "比肩", "劫财", "食神", "伤官", "偏财",
@@ -159,7 +159,7 @@ int findItem(const ChoiceList& list, std::string_view gbkText) {
 
 const ChoiceList& timingSubjectsOf(int item) {
   static constexpr std::array<const ChoiceList*, 6> kByItem = {
-      &TimingTenGodList, &TimingTenGodList,        &TimingStemList,
+      &TimingTenGodList, &TimingTenGodList,         &TimingStemList,
       &TimingBranchList, &TimingBranchRelationList, &TimingStemRelationList};
   if (item == 12 || item == 13) return StageList;
   if (!TimingItemList.contains(item)) return TimingTenGodList;

@@ -158,8 +158,8 @@ LuckReading readLuck(const ChartRecord& record, PillarCalculator& calculator, bo
     if (span.hours != 0) luck.span += std::to_string(span.hours) + "小时";
     luck.span += "起运";
     const calendar::CivilDateTime& at = timed->handover;
-    luck.handover = std::to_string(at.year) + "-" + twoDigits(at.month) + "-" +
-                    twoDigits(at.day) + " " + twoDigits(at.hour) + ":" + twoDigits(at.minute);
+    luck.handover = std::to_string(at.year) + "-" + twoDigits(at.month) + "-" + twoDigits(at.day) +
+                    " " + twoDigits(at.hour) + ":" + twoDigits(at.minute);
   }
   for (int k = 1; k <= timing::kEventFields; ++k) {
     const std::string_view text = input.events[static_cast<size_t>(k - 1)];

@@ -46,8 +46,8 @@ struct LuckReading {
   timing::LuckState state = timing::LuckState::NoChart;
   std::string note;  // what is unknown and why, plainly; empty when all is known
   bool forward = false;
-  std::string span;      // "7年8个月20天起运"; empty without a birth time
-  std::string handover;  // "2009-03-20 02:30"; empty without a birth time
+  std::string span;                        // "7年8个月20天起运"; empty without a birth time
+  std::string handover;                    // "2009-03-20 02:30"; empty without a birth time
   std::vector<LuckPillarReading> pillars;  // ten, when the sequence is known
   std::vector<EventReading> events;        // the events that are not blank
 };

@@ -24,7 +24,7 @@
 namespace bazi {
 
 struct EventTenGodCounts {
-  uint64_t yearEvents = 0;  // dated events with the keyword and a chart of the cycle
+  uint64_t yearEvents = 0;                 // dated events with the keyword and a chart of the cycle
   std::array<uint64_t, 10> yearTenGods{};  // by TimingTenGodList item − 1
   uint64_t luckEvents = 0;                 // of those, the ones with their 大运 known
   std::array<uint64_t, 10> luckTenGods{};

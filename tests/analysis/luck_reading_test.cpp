@@ -33,8 +33,7 @@ TarnelCalculator& calculator() {
 }
 
 TEST(LuckReading, AKnownBirth) {
-  const LuckReading luck =
-      readLuck(recordOf("2001-06-29 02:30", "男"), calculator(), false, 2020);
+  const LuckReading luck = readLuck(recordOf("2001-06-29 02:30", "男"), calculator(), false, 2020);
   EXPECT_EQ(luck.note, "");
   EXPECT_FALSE(luck.forward);
   EXPECT_EQ(luck.span, "7年8个月20天起运");

@@ -114,7 +114,7 @@ TEST(ConditionFile, ReadsAndWritesEventTimingRows) {
   const ConditionRow& l6 = panel.row(Group::Timing, 6);
   EXPECT_EQ(l6.item, 13);
   EXPECT_EQ(l6.subject, 5);
-  EXPECT_EQ(l6.event, "-");  // every dated event
+  EXPECT_EQ(l6.event, "-");                        // every dated event
   EXPECT_EQ(panel.row(Group::Timing, 3).item, 0);  // the first item, 流年天干十神
   EXPECT_EQ(panel.row(Group::Timing, 3).subject, 8);
   EXPECT_EQ(panel.conditionCount(), 3);
@@ -282,10 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown element",
                 u8R"({"rows": [{"group": "I", "row": 1, "subject": "三合", "element": "铁"}]})",
                 u8"row I1 element: \"铁\" is not among the choices"},
-        BadFile{"subject of another item",
-                u8R"({"rows": [{"group": "L", "row": 2, "item": "流年与日干", "subject": "地支六合"}]})",
-                u8"row L2 subject: \"地支六合\" is not among the choices of the item "
-                u8"\"流年与日干\" \"-\", \"天干五合\", \"天干相冲\""},
+        BadFile{
+            "subject of another item",
+            u8R"({"rows": [{"group": "L", "row": 2, "item": "流年与日干", "subject": "地支六合"}]})",
+            u8"row L2 subject: \"地支六合\" is not among the choices of the item "
+            u8"\"流年与日干\" \"-\", \"天干五合\", \"天干相冲\""},
         BadFile{"unknown timing item",
                 u8R"({"rows": [{"group": "L", "row": 1, "item": "流月", "subject": "正官"}]})",
                 u8"row L1 item: \"流月\" is not among the choices \"流年天干十神\""},

@@ -113,14 +113,14 @@ TEST(EventRows, ByItemSubjectAndKeyword) {
     const RecordEvents events = recordEventsOf(record, index.timingAt(1));
 
     const ChartAnalysis analysis = decomposed(c.record.chart);
-    auto decomposedRow =
-        planRow<DecomposedChartReader>(Group::Timing, 1, row, [](Field, const ChoiceList& l, int i) {
-          return DecomposedChartReader::listItem(l, i);
-        });
+    auto decomposedRow = planRow<DecomposedChartReader>(
+        Group::Timing, 1, row,
+        [](Field, const ChoiceList& l, int i) { return DecomposedChartReader::listItem(l, i); });
     decomposedRow.events.tables = &tables;
     const std::string gender(c.record.gender);
-    EXPECT_EQ(rowHolds(decomposedRow, DecomposedChartReader(analysis, calculator(), gender, events)),
-              c.satisfied);
+    EXPECT_EQ(
+        rowHolds(decomposedRow, DecomposedChartReader(analysis, calculator(), gender, events)),
+        c.satisfied);
 
     std::array<uint8_t, 4> pillars{};
     if (!ChartIndex::readPillars(c.record.chart, pillars)) continue;

@@ -273,11 +273,14 @@ TEST(TimingRules, EachItemOffersItsSubjects) {
     std::string_view item;
     const ChoiceList& subjects;
   };
-  const Case cases[] = {{"流年天干十神", TimingTenGodList}, {"大运地支十神", TimingTenGodList},
-                        {"流年天干", TimingStemList},       {"大运地支", TimingBranchList},
+  const Case cases[] = {{"流年天干十神", TimingTenGodList},
+                        {"大运地支十神", TimingTenGodList},
+                        {"流年天干", TimingStemList},
+                        {"大运地支", TimingBranchList},
                         {"流年与日支", TimingBranchRelationList},
                         {"大运与日干", TimingStemRelationList},
-                        {"日主于流年支", StageList},        {"日主于大运支", StageList}};
+                        {"日主于流年支", StageList},
+                        {"日主于大运支", StageList}};
   for (const Case& c : cases) {
     ConditionPanel panel;
     choose(panel, Group::Timing, 1, RowField::Item, c.item);

@@ -82,7 +82,8 @@ TEST(EventRowsQuery, ThroughTheIndexAsByDecomposing) {
 
 std::array<std::string_view, kFieldCount> fieldsOf(const ChartRecord& record) {
   std::array<std::string_view, kFieldCount> fields;
-  for (int k = 0; k < kFieldCount; ++k) fields[static_cast<size_t>(k)] = record[static_cast<size_t>(k)];
+  for (int k = 0; k < kFieldCount; ++k)
+    fields[static_cast<size_t>(k)] = record[static_cast<size_t>(k)];
   return fields;
 }
 

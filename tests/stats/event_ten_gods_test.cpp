@@ -41,7 +41,9 @@ RecordTable collection() {
   return table;
 }
 
-size_t at(const char* tenGod) { return static_cast<size_t>(findItem(TimingTenGodList, tenGod) - 1); }
+size_t at(const char* tenGod) {
+  return static_cast<size_t>(findItem(TimingTenGodList, tenGod) - 1);
+}
 
 TEST(EventTenGods, CountedByKeywordWithAndWithoutTheIndex) {
   const RecordTable records = collection();

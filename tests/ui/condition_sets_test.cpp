@@ -74,11 +74,10 @@ bool fillEveryGroup(WindowHarness& w) {
 // 2010 庚寅 and 2022 壬寅, whose 寅 combines with the day branch 亥; 王二's
 // day branch 寅 does not, and its birth does not cast its month (no luck).
 QStringList eventDatabases(FixtureFolder& fixtures) {
-  return {fixtures.database(
-      QStringLiteral("事件.edb"),
-      {{"王一", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"},
-       {"王二", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "2010年结婚"},
-       {"王三", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2022年结婚"}})};
+  return {fixtures.database(QStringLiteral("事件.edb"),
+                            {{"王一", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"},
+                             {"王二", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "2010年结婚"},
+                             {"王三", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2022年结婚"}})};
 }
 
 }  // namespace
@@ -265,8 +264,7 @@ class ConditionSetsTest : public QObject {
         [](WindowHarness& w) {
           return choose(w, "组合框_项目运程1", "流年与日支") &&
                  choose(w, "组合框_运程1", "地支六合") && typed(w, "组合框_事件运程1", "结婚") &&
-                 choose(w, "组合框_项目运程2", "大运天干十神") &&
-                 choose(w, "组合框_运程2", "比肩");
+                 choose(w, "组合框_项目运程2", "大运天干十神") && choose(w, "组合框_运程2", "比肩");
         },
         1, eventDatabases);
   }

@@ -108,9 +108,9 @@ class LayoutTest : public QObject {
 
   void pagesInOrder() {
     auto& tabs = harness_->find<QTabWidget>(s("高级选择夹1"));
-    const QStringList titles = {s("八字记录"),   s("条件1—五行"), s("条件2—干支"),
-                                s("条件3—十神"), s("条件4—神煞"), s("条件5—信息"),
-                                s("条件6—关系"), s("条件7—运程"), s("查询结果"),   s("统计")};
+    const QStringList titles = {s("八字记录"),   s("条件1—五行"), s("条件2—干支"), s("条件3—十神"),
+                                s("条件4—神煞"), s("条件5—信息"), s("条件6—关系"), s("条件7—运程"),
+                                s("查询结果"),   s("统计")};
     QCOMPARE(tabs.count(), titles.size());
     for (int i = 0; i < tabs.count(); ++i) QCOMPARE(tabs.tabText(i), titles[i]);
     QCOMPARE(tabs.currentIndex(), 0);

@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "conditions/panel_rules.h"
@@ -68,9 +68,9 @@ class TimingPageTest : public QObject {
     auto& event = harness_->find<QComboBox>(s("组合框_事件运程2"));
 
     QVERIFY(chooseItem(item, s("流年与日支")));
-    QCOMPARE(itemsOf(subject), (QStringList{s("-"), s("地支六合"), s("地支六冲"), s("半合"),
-                                            s("相刑"), s("自刑"), s("六害"), s("六破"),
-                                            s("暗合")}));
+    QCOMPARE(itemsOf(subject),
+             (QStringList{s("-"), s("地支六合"), s("地支六冲"), s("半合"), s("相刑"), s("自刑"),
+                          s("六害"), s("六破"), s("暗合")}));
     QVERIFY(chooseItem(subject, s("地支六冲")));
     QCOMPARE(count.currentText(), s("非0"));
     QVERIFY(count.isEnabled());
@@ -128,10 +128,9 @@ class TimingPageTest : public QObject {
   void loadEventCharts() {
     fixtures_ = std::make_unique<FixtureFolder>();
     const QString path = fixtures_->database(
-        s("事件.edb"),
-        {{"王一", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"},
-         {"王二", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "2010年结婚"},
-         {"王三", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "1999年参军"}});
+        s("事件.edb"), {{"王一", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"},
+                        {"王二", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "2010年结婚"},
+                        {"王三", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "1999年参军"}});
     harness_->load({path});
   }
 

@@ -43,6 +43,20 @@ ConditionPanel fourMixedShenshaRows() {
   return panel;
 }
 
+ConditionPanel sevenRelationRows() {
+  ConditionPanel panel;
+  setRow(panel, Group::Relations, 1, "天干五合", "不固定", "<=2");
+  setRow(panel, Group::Relations, 2, "地支六冲", "不固定", "<=2");
+  setRow(panel, Group::Relations, 3, "半合", "不固定", ">=0");
+  setRowChoice(panel, Group::Relations, 3, RowField::Element, "水");
+  setRow(panel, Group::Relations, 4, "相刑", "不固定", "<=3");
+  setRow(panel, Group::Stages, 1, "帝旺", "不固定", "<=2");
+  setRow(panel, Group::Stages, 2, "长生", "不固定", "<=3");
+  setRowChoice(panel, Group::Stages, 2, RowField::Reference, "本柱");
+  setRow(panel, Group::NaYin, 1, "纳音金", "不固定", "<=3");
+  return panel;
+}
+
 std::string sexagenaryPillar(size_t n) {
   static const std::string stems = "甲乙丙丁戊己庚辛壬癸";
   static const std::string branches = "子丑寅卯辰巳午未申酉戌亥";

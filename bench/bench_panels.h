@@ -25,6 +25,11 @@ ConditionPanel fourShenshaRows();
 // day stem, 魁罡 from the day pillar) beside them.
 ConditionPanel fourMixedShenshaRows();
 
+// Four relation rows, two growth-stage rows and one 纳音 row (groups I to
+// K), each with a count most charts meet, so that nearly every chart is
+// tested on all seven.
+ConditionPanel sevenRelationRows();
+
 // Pillar `n` (from 0) of the sexagenary cycle, counted on past 60.
 std::string sexagenaryPillar(size_t n);
 

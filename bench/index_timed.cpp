@@ -4,7 +4,8 @@
 // took to print the same table (bench/index_bench.sh measures it), and the
 // window's live count of the same conditions. The shensha rows come in
 // pairs, four of the first thirteen stars and four mixing old and new, so
-// that one run compares them.
+// that one run compares them; the rows of relations, growth stages and 纳音
+// follow the ten rows they are compared with.
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     ConditionPanel panel;
   } cases[] = {
       {"ten rows, groups A-G", tenRows()},
+      {"four relation rows, two stage rows and one na-yin row, groups I-K", sevenRelationRows()},
       {"ten narrower rows, groups A-G", tenNarrowRows()},
       {"four shensha rows and two information fields", withTwoInformationFields(fourShenshaRows())},
       {"four shensha rows of old and new stars and two information fields",

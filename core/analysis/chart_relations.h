@@ -58,21 +58,56 @@ class ChartRelations {
   const RelationAnswer& answerAt(int place) const;
   // The places whose pair or triple forms RelationList item `kind`, with
   // RelationElementList item `element` (0 "-": any element or none).
-  RelationPlaces placesOf(int kind, int element) const;
+  RelationPlaces placesOf(int kind, int element) const {
+    if (kind < 1 || kind > kRelationItems) return {};
+    unsigned places = 0;
+    for (size_t place = 0; place < kindsAt_.size(); ++place) {
+      places |= ((kindsAt_[place] >> (kind - 1)) & 1u) << place;
+    }
+    return element == 0 || places == 0 ? RelationPlaces(places) : placesWith(kind, element, places);
+  }
   // The pillars on whose branch the reference stem (StageReferenceList item
   // `reference`) stands in StageList item `stage`; with 本柱, the pillars
   // whose own stem stands in it on their own branch.
-  PillarSet stagePillars(int reference, int stage) const;
+  PillarSet stagePillars(int reference, int stage) const {
+    PillarSet pillars;
+    if (!ofTheCycle() || stage < 1 || reference < 0 || reference > kOwnStemReference) {
+      return pillars;
+    }
+    for (size_t p = 0; p < 4; ++p) {
+      if (stageAt(reference, p) == stage) pillars.set(p);
+    }
+    return pillars;
+  }
   // The StageList item of the reference stem on pillar `pillar`'s branch.
-  int stageOn(int reference, int pillar) const;
+  int stageOn(int reference, int pillar) const {
+    if (!ofTheCycle() || reference < 0 || reference > kOwnStemReference || pillar < 0 ||
+        pillar > 3) {
+      return 0;
+    }
+    return stageAt(reference, static_cast<size_t>(pillar));
+  }
   // The pillars whose 纳音 is NaYinList item `item`: one 纳音, or (纳音金 …)
   // any of an element.
   PillarSet naYinPillars(int item) const;
 
  private:
+  // The pillar of the stem a reference names, 本柱 aside: 日主 年干 月干 时干.
+  static constexpr std::array<uint8_t, 4> kReferencePillars = {2, 0, 1, 3};
+  int stageAt(int reference, size_t pillar) const {
+    const size_t stemPillar =
+        reference == kOwnStemReference ? pillar : kReferencePillars[static_cast<size_t>(reference)];
+    return tables_->stage(stems_[stemPillar], branches_[pillar]);
+  }
+  RelationPlaces placesWith(int kind, int element, unsigned places) const;
+  void read(const PillarRelations& tables, const std::array<uint8_t, 4>& pillars);
+
   const PillarRelations* tables_ = nullptr;
   std::array<uint8_t, 4> pillars_{};
-  std::array<const RelationAnswer*, kRelationPlaceCount> answers_{};
+  std::array<uint8_t, 4> stems_{}, branches_{};
+  std::array<uint16_t, kRelationPlaceCount> answerIds_{};
+  // By place: bit k - 1 for each RelationList item k formed there.
+  std::array<uint16_t, kRelationPlaceCount> kindsAt_{};
 };
 
 }  // namespace bazi

@@ -44,27 +44,22 @@ std::string PillarRelations::pillarText(int pillar) {
   return stemText(stemOf(pillar)) + branchText(branchOf(pillar));
 }
 
-size_t PillarRelations::tripleIndex(int a, int b, int c) {
-  if (a > b) std::swap(a, b);
-  if (b > c) std::swap(b, c);
-  if (a > b) std::swap(a, b);
-  const auto chooseThree = [](size_t n) { return n * (n - 1) * (n - 2) / 6; };
-  const auto chooseTwo = [](size_t n) { return n * (n - 1) / 2; };
-  return chooseThree(static_cast<size_t>(c) + 2) + chooseTwo(static_cast<size_t>(b) + 1) +
-         static_cast<size_t>(a);
-}
-
 uint16_t PillarRelations::idOf(const RelationAnswer& answer) {
   const auto known = std::find(answers_.begin(), answers_.end(), answer);
   if (known != answers_.end()) return static_cast<uint16_t>(known - answers_.begin());
   answers_.push_back(answer);
+  uint16_t kinds = 0;
+  for (int kind = 1; kind <= kRelationItems; ++kind) {
+    if (answer.forms(kind)) kinds |= static_cast<uint16_t>(1u << (kind - 1));
+  }
+  kindsFormed_.push_back(kinds);
   return static_cast<uint16_t>(answers_.size() - 1);
 }
 
 // Each unordered pair and each multiset of three is asked once; the tables
 // then hold the answer under every order.
 PillarRelations::PillarRelations(PillarCalculator& calculator)
-    : answers_(1), tripleIds_(kTripleCount) {
+    : answers_(1), kindsFormed_(1), tripleIds_(kTripleCount) {
   std::array<std::string, kSixtyPillars> texts;
   for (int p = 0; p < kSixtyPillars; ++p) texts[static_cast<size_t>(p)] = pillarText(p);
   RelationAnswer answer;
@@ -94,7 +89,8 @@ PillarRelations::PillarRelations(PillarCalculator& calculator)
     const int item = findItem(NaYinList, name);
     const bool named = item >= 1 && item <= kNaYinNames;
     naYin_[static_cast<size_t>(p)] = static_cast<uint8_t>(named ? item : 0);
-    naYinElement_[static_cast<size_t>(p)] = static_cast<uint8_t>(named ? naYinElementItem(name) : 0);
+    naYinElement_[static_cast<size_t>(p)] =
+        static_cast<uint8_t>(named ? naYinElementItem(name) : 0);
   }
 }
 

@@ -12,6 +12,7 @@
 // The tables of a calculator are made on first use (pillarRelationsOf), then
 // only read: safe for concurrent access.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -57,7 +58,7 @@ class PillarRelations {
 
   // The pillar of stem `stem` and branch `branch`, or -1 when the two differ
   // in polarity (no pillar of the cycle).
-  static int pillarOf(int stem, int branch) {
+  static constexpr int pillarOf(int stem, int branch) {
     if (stem < 0 || stem > 9 || branch < 0 || branch > 11 || stem % 2 != branch % 2) return -1;
     return (6 * stem - 5 * branch + 120) % kSixtyPillars;
   }
@@ -67,12 +68,17 @@ class PillarRelations {
   static std::string pillarText(int pillar);
 
   // What pillars `a` and `b` form; what `a`, `b` and `c` form together.
-  const RelationAnswer& pair(int a, int b) const {
-    return answers_[pairIds_[static_cast<size_t>(a * kSixtyPillars + b)]];
+  const RelationAnswer& pair(int a, int b) const { return answers_[pairId(a, b)]; }
+  const RelationAnswer& triple(int a, int b, int c) const { return answers_[tripleId(a, b, c)]; }
+  // The same by number: answer(pairId(a, b)) is pair(a, b). Equal numbers,
+  // equal answers.
+  uint16_t pairId(int a, int b) const {
+    return pairIds_[static_cast<size_t>(a * kSixtyPillars + b)];
   }
-  const RelationAnswer& triple(int a, int b, int c) const {
-    return answers_[tripleIds_[tripleIndex(a, b, c)]];
-  }
+  uint16_t tripleId(int a, int b, int c) const { return tripleIds_[tripleIndex(a, b, c)]; }
+  const RelationAnswer& answer(uint16_t id) const { return answers_[id]; }
+  // Bit k - 1 for each RelationList item k the answer numbered `id` forms.
+  uint16_t kindsFormed(uint16_t id) const { return kindsFormed_[id]; }
   // The StageList item (1 长生 … 12 养) of stem `stem` on branch `branch`; 0
   // when the calculator names no stage of the list.
   int stage(int stem, int branch) const {
@@ -88,10 +94,19 @@ class PillarRelations {
   // Triples by the multiset of their pillars: a <= b <= c at
   // C(c + 2, 3) + C(b + 1, 2) + a.
   static constexpr size_t kTripleCount = 62 * 61 * 60 / 6;
-  static size_t tripleIndex(int a, int b, int c);
+  // Sorted without branches: the pillars of a chart come in no order a
+  // processor could guess.
+  static size_t tripleIndex(int a, int b, int c) {
+    const int low = std::min(std::min(a, b), c);
+    const int high = std::max(std::max(a, b), c);
+    const int middle = a + b + c - low - high;
+    const auto n = static_cast<size_t>(high) + 2, m = static_cast<size_t>(middle) + 1;
+    return n * (n - 1) * (n - 2) / 6 + m * (m - 1) / 2 + static_cast<size_t>(low);
+  }
   uint16_t idOf(const RelationAnswer& answer);
 
   std::vector<RelationAnswer> answers_;  // distinct answers, the empty one first
+  std::vector<uint16_t> kindsFormed_;    // by answer
   std::array<uint16_t, kSixtyPillars * kSixtyPillars> pairIds_{};
   std::vector<uint16_t> tripleIds_;
   std::array<std::array<uint8_t, 12>, 10> stages_{};

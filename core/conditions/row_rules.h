@@ -222,6 +222,16 @@ template <ChartReader Reader>
   return false;
 }
 
+// How many of the low sixteen bits are set. Spelt out, because std::popcount
+// is a library call on processors it may not assume the instruction of.
+[[gnu::always_inline]] inline int bitsSet(unsigned bits) {
+  bits &= 0xFFFFu;
+  bits -= (bits >> 1) & 0x5555u;
+  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0F0Fu;
+  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+}
+
 // What a pillar row's subject marks on the chart, as bits: pillars, or the
 // instance places of a relation.
 template <ChartReader Reader>
@@ -252,7 +262,7 @@ template <ChartReader Reader>
   if (position.place == Place::Instances && (marked & static_cast<unsigned>(position.index)) == 0) {
     return false;
   }
-  return countHolds(planned.wanted->form, planned.wanted->n, std::popcount(marked));
+  return countHolds(planned.wanted->form, planned.wanted->n, bitsSet(marked));
 }
 
 // A row of group L: how many of the record's events show its subject,

@@ -102,10 +102,18 @@ timing::TimingInput ChartIndex::timingInputOf(RecordView record) {
 
 std::optional<std::array<uint8_t, 4>> ChartIndex::sixtyPillarsOf(
     const std::array<uint8_t, 4>& shapes) {
+  // By shape: its number in the sixty, or -1.
+  static constexpr auto kSixty = [] {
+    std::array<int8_t, kPillarShapes> sixty{};
+    for (int shape = 0; shape < kPillarShapes; ++shape) {
+      sixty[static_cast<size_t>(shape)] = static_cast<int8_t>(
+          PillarRelations::pillarOf(shape / kIndexBranches, shape % kIndexBranches));
+    }
+    return sixty;
+  }();
   std::array<uint8_t, 4> pillars{};
   for (size_t p = 0; p < pillars.size(); ++p) {
-    const int pillar =
-        PillarRelations::pillarOf(shapes[p] / kIndexBranches, shapes[p] % kIndexBranches);
+    const int pillar = shapes[p] < kPillarShapes ? kSixty[shapes[p]] : -1;
     if (pillar < 0) return std::nullopt;
     pillars[p] = static_cast<uint8_t>(pillar);
   }

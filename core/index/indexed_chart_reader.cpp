@@ -48,8 +48,7 @@ PillarSet IndexedChartReader::pillarsWith(PillarQuestion question, int item) con
 
 const ChartRelations& IndexedChartReader::relations() const {
   if (!relations_) {
-    relations_ =
-        ChartRelations(pillarRelationsOf(calculator_), ChartIndex::sixtyPillarsOf(shapes_));
+    relations_.emplace(pillarRelationsOf(calculator_), ChartIndex::sixtyPillarsOf(shapes_));
   }
   return *relations_;
 }

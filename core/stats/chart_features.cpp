@@ -196,10 +196,9 @@ ChartFeatureSet relationFeatures(const ChartRelations& chart) {
   ChartFeatureSet features;
   if (!chart.ofTheCycle()) return features;
   const Catalog& all = catalog();
-  for (int place = 0; place < kRelationPlaceCount; ++place) {
-    const RelationAnswer& answer = chart.answerAt(place);
-    for (int kind = 1; kind <= kRelationItems; ++kind) {
-      if (answer.forms(kind)) features.set(all.offsets[kRelations] + static_cast<size_t>(kind - 1));
+  for (int kind = 1; kind <= kRelationItems; ++kind) {
+    if (chart.placesOf(kind, 0).any()) {
+      features.set(all.offsets[kRelations] + static_cast<size_t>(kind - 1));
     }
   }
   constexpr int kMonthPillar = 1;

@@ -16,6 +16,7 @@
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "edb_engine.h"
+#include "given_file.h"
 #include "query/live_count.h"
 #include "query/query_run.h"
 #include "records/labels.h"
@@ -26,25 +27,6 @@ namespace {
 
 using namespace bazi;
 using namespace bazi::bench;
-
-class GivenFile : public FileChooser,
-                  public ProgramFolder,
-                  public FileListView,
-                  public LoadWarnings {
- public:
-  explicit GivenFile(std::string path) : path_(std::move(path)) {}
-  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
-    return {path_};
-  }
-  std::string programFolder() override { return "."; }
-  void removeAllItems() override {}
-  void addTopLevelItem(std::string_view) override {}
-  void filesNotRead(const std::vector<UnreadFile>&) override { failed = true; }
-  bool failed = false;
-
- private:
-  std::string path_;
-};
 
 // Ten rows that leave a few thousand charts: the time is the test of the
 // charts, not the listing of the matches in the results.

@@ -14,6 +14,7 @@
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "edb_engine.h"
+#include "given_file.h"
 #include "query/query_run.h"
 #include "records/labels.h"
 #include "tarnel_calculator.h"
@@ -23,25 +24,6 @@ namespace {
 
 using namespace bazi;
 using namespace bazi::bench;
-
-class GivenFile : public FileChooser,
-                  public ProgramFolder,
-                  public FileListView,
-                  public LoadWarnings {
- public:
-  explicit GivenFile(std::string path) : path_(std::move(path)) {}
-  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
-    return {path_};
-  }
-  std::string programFolder() override { return "."; }
-  void removeAllItems() override {}
-  void addTopLevelItem(std::string_view) override {}
-  void filesNotRead(const std::vector<UnreadFile>&) override { failed = true; }
-  bool failed = false;
-
- private:
-  std::string path_;
-};
 
 void setEventRow(ConditionPanel& panel, int k, const char* event, const char* item,
                  const char* subject, const char* count) {

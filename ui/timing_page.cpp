@@ -5,10 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
+#include "laid_out_page.h"
 #include "panel_layout.h"
 #include "qt_text.h"
 #include "widget_factory.h"
@@ -16,18 +14,11 @@
 namespace bazi::ui {
 namespace {
 
-// The sizes of the other condition pages' rows.
-constexpr int kControlHeight = 20;
-constexpr int kCaptionWidth = 48;
+// The widths of the combos.
 constexpr int kEventWidth = 90;
 constexpr int kItemWidth = 110;
 constexpr int kSubjectWidth = 80;
 constexpr int kCountWidth = 65;
-constexpr int kRowSpacing = 5;
-constexpr int kColumnSpacing = 6;
-// The live count's label beside the rows, and room below it for a long text.
-constexpr int kLiveCountWidth = 200;
-constexpr int kLiveCountRoom = 60;
 
 QString pageNote() {
   return QStringLiteral(
@@ -36,17 +27,8 @@ QString pageNote() {
       "地支十神同条件3，受“亥子巳午阴阳置换”影响。");
 }
 
-QLabel* caption(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setFixedHeight(kControlHeight);
-  return label;
-}
-
 QComboBox* combo(QWidget& box, const QString& name, int k, const QStringList& items, int width) {
-  QComboBox* combo =
-      placeComboBox(box, name + QString::number(k), items, {0, 0, width, kControlHeight});
-  combo->setFixedSize(width, kControlHeight);
-  return combo;
+  return rowCombo(box, name + QString::number(k), items, width);
 }
 
 QGroupBox* buildRows(PanelControls& controls) {
@@ -62,25 +44,25 @@ QGroupBox* buildRows(PanelControls& controls) {
   for (int k = 1; k <= info.rowCount; ++k) {
     const int line = k - 1;
     int at = 0;
-    QLabel* rowLabel = caption(rowCaption(k));
-    rowLabel->setMinimumWidth(kCaptionWidth);
+    QLabel* rowLabel = rowPartCaption(rowCaption(k));
+    rowLabel->setMinimumWidth(kRowCaptionWidth);
     grid->addWidget(rowLabel, line, at++);
     RowControls row;
-    grid->addWidget(caption(QStringLiteral("事件：")), line, at++);
+    grid->addWidget(rowPartCaption(QStringLiteral("事件：")), line, at++);
     row.event =
         combo(*box, QStringLiteral("组合框_事件运程"), k, toQStringList(EventList), kEventWidth);
     row.event->setEditable(true);
     row.event->setInsertPolicy(QComboBox::NoInsert);
     grid->addWidget(row.event, line, at++);
-    grid->addWidget(caption(QStringLiteral("项目：")), line, at++);
+    grid->addWidget(rowPartCaption(QStringLiteral("项目：")), line, at++);
     row.extra = combo(*box, QStringLiteral("组合框_项目运程"), k, toQStringList(*info.extraChoices),
                       kItemWidth);
     grid->addWidget(row.extra, line, at++);
-    grid->addWidget(caption(QStringLiteral("内容：")), line, at++);
+    grid->addWidget(rowPartCaption(QStringLiteral("内容：")), line, at++);
     row.subject =
         combo(*box, QStringLiteral("组合框_运程"), k, toQStringList(info.subjects), kSubjectWidth);
     grid->addWidget(row.subject, line, at++);
-    grid->addWidget(caption(QStringLiteral("数量：")), line, at++);
+    grid->addWidget(rowPartCaption(QStringLiteral("数量：")), line, at++);
     row.count =
         combo(*box, QStringLiteral("组合框_运程数量"), k, toQStringList(info.counts), kCountWidth);
     grid->addWidget(row.count, line, at++);
@@ -92,38 +74,9 @@ QGroupBox* buildRows(PanelControls& controls) {
 }  // namespace
 
 QWidget& addTimingPage(QTabWidget& tabs, int index, PanelControls& controls) {
-  auto* page = new QWidget;
-  tabs.insertTab(index, page, QString::fromUtf8(kTimingPageTitle));
-  auto* scroll = new QScrollArea(page);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(10, 6, 10, 6);
-
-  auto* top = new QHBoxLayout;
-  top->addWidget(buildRows(controls), 0, Qt::AlignTop);
-  auto* side = new QVBoxLayout;
-  auto* liveCountRoom = new QWidget;
-  liveCountRoom->setObjectName(QStringLiteral("区域_运程实时符合数"));
-  liveCountRoom->setFixedSize(kLiveCountWidth, kLiveCountRoom);
-  side->addWidget(liveCountRoom);
-  side->addStretch();
-  top->addSpacing(8);
-  top->addLayout(side);
-  top->addStretch();
-  column->addLayout(top);
-  auto* note = new QLabel(pageNote());
-  note->setObjectName(QStringLiteral("标签_运程说明"));
-  note->setWordWrap(true);
-  column->addWidget(note);
-  column->addStretch();
-
-  scroll->setWidget(content);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
-  return *liveCountRoom;
+  return addLaidOutPage(tabs, index, QString::fromUtf8(kTimingPageTitle), buildRows(controls), {},
+                        QStringLiteral("区域_运程实时符合数"), QStringLiteral("标签_运程说明"),
+                        pageNote());
 }
 
 }  // namespace bazi::ui

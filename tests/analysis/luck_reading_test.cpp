@@ -88,7 +88,9 @@ TEST(LuckReading, UnknownStartsSaidPlainly) {
     EXPECT_EQ(luck.note, c.note);
     EXPECT_EQ(luck.pillars.size(), c.pillars);
     EXPECT_EQ(luck.span, "");
-    if (c.pillars != 0) EXPECT_EQ(luck.pillars[0].startYear, 0);
+    if (c.pillars != 0) {
+      EXPECT_EQ(luck.pillars[0].startYear, 0);
+    }
     ASSERT_EQ(luck.events.size(), 3u);
     EXPECT_EQ(luck.events[2].yearPillar, "庚寅");
     EXPECT_EQ(luck.events[2].luckNote, "大运不明");

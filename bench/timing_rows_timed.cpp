@@ -15,6 +15,7 @@
 #include "bench_query.h"
 #include "edb_engine.h"
 #include "given_file.h"
+#include "timed_query.h"
 #include "query/query_run.h"
 #include "records/labels.h"
 #include "tarnel_calculator.h"
@@ -41,26 +42,6 @@ ConditionPanel threeEventRows() {
   setEventRow(panel, 2, "-", "大运天干十神", "正财", "非0");
   setEventRow(panel, 3, "-", "流年与日支", "地支六冲", "非0");
   return panel;
-}
-
-struct Timed {
-  double seconds;
-  size_t matches;
-};
-
-Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-                int rounds) {
-  Timed best{1e9, 0};
-  for (int round = 0; round < rounds; ++round) {
-    SilentWindow window;
-    QueryPorts ports{window, window};
-    workspace.statusLabel = labels::kLoadDone;
-    const double start = nowSeconds();
-    runQuery(workspace, panel, calculator, ports, QueryThreading{0, 4096, true});
-    const double seconds = nowSeconds() - start;
-    if (seconds < best.seconds) best = {seconds, workspace.results.recordCount()};
-  }
-  return best;
 }
 
 }  // namespace
@@ -104,8 +85,8 @@ int main(int argc, char** argv) {
                 threeEventRows(), 0.2},
                {"ten rows, groups A-G", tenRows(), 0.04}};
   for (const auto& c : cases) {
-    timeQuery(workspace, c.panel, calculator, 1);  // warm
-    const Timed timed = timeQuery(workspace, c.panel, calculator, 5);
+    timeQuery(workspace, c.panel, calculator, true, 1);  // warm
+    const Timed timed = timeQuery(workspace, c.panel, calculator, true, 5);
     std::printf("query, %s, per core, best of 5:\n", c.name);
     std::printf("  %.4f s = %.4f x sqlite3 (goal <= %.2f: %s), %zu matches\n", timed.seconds,
                 timed.seconds / sqlite, c.goal, timed.seconds <= c.goal * sqlite ? "met" : "MISSED",

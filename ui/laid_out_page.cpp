@@ -14,6 +14,9 @@ namespace {
 // The live count's label beside the first box, and room below it for a long text.
 constexpr int kLiveCountWidth = 200;
 constexpr int kLiveCountRoom = 60;
+// The window's note 标签157 stands over the lower edge of the pages; the rows
+// scroll above it, never under it.
+constexpr int kJoinedNoteRoom = 30;
 
 }  // namespace
 
@@ -51,7 +54,7 @@ QWidget& addLaidOutPage(QTabWidget& tabs, int index, const QString& title, QWidg
 
   scroll->setWidget(content);
   auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setContentsMargins(0, 0, 0, kJoinedNoteRoom);
   layout->addWidget(scroll);
   return *liveCountRoom;
 }

@@ -68,8 +68,8 @@ PillarRelations::PillarRelations(PillarCalculator& calculator)
       calculator.取两柱关系(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)],
                             answer.entries);
       const uint16_t id = idOf(answer);
-      pairIds_[static_cast<size_t>(a * kSixtyPillars + b)] = id;
-      pairIds_[static_cast<size_t>(b * kSixtyPillars + a)] = id;
+      pairIds_[static_cast<size_t>(a) * kSixtyPillars + static_cast<size_t>(b)] = id;
+      pairIds_[static_cast<size_t>(b) * kSixtyPillars + static_cast<size_t>(a)] = id;
       for (int c = b; c < kSixtyPillars; ++c) {
         calculator.取三柱关系(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)],
                               texts[static_cast<size_t>(c)], answer.entries);

@@ -73,7 +73,7 @@ class PillarRelations {
   // The same by number: answer(pairId(a, b)) is pair(a, b). Equal numbers,
   // equal answers.
   uint16_t pairId(int a, int b) const {
-    return pairIds_[static_cast<size_t>(a * kSixtyPillars + b)];
+    return pairIds_[static_cast<size_t>(a) * kSixtyPillars + static_cast<size_t>(b)];
   }
   uint16_t tripleId(int a, int b, int c) const { return tripleIds_[tripleIndex(a, b, c)]; }
   const RelationAnswer& answer(uint16_t id) const { return answers_[id]; }
@@ -107,7 +107,7 @@ class PillarRelations {
 
   std::vector<RelationAnswer> answers_;  // distinct answers, the empty one first
   std::vector<uint16_t> kindsFormed_;    // by answer
-  std::array<uint16_t, kSixtyPillars * kSixtyPillars> pairIds_{};
+  std::array<uint16_t, size_t{kSixtyPillars} * kSixtyPillars> pairIds_{};
   std::vector<uint16_t> tripleIds_;
   std::array<std::array<uint8_t, 12>, 10> stages_{};
   std::array<uint8_t, kSixtyPillars> naYin_{};

@@ -55,16 +55,16 @@ class DayPillar {
     const calendar::Pillar day = input.chart->day;
     if (!timing::isCyclePillar(day)) return;
     day_ = timing::cycleNumber(day);
-    dayStem_ = std::string(StemList.items[static_cast<size_t>(2 + day.stem)]);
+    dayStem_ = std::string(StemList.items[2 + static_cast<size_t>(day.stem)]);
     tables_ = &pillarRelationsOf(calculator);
   }
 
   bool known() const { return day_ >= 0; }
   std::string stemTenGod(calendar::Pillar p) const {
-    return tenGod(StemList.items[static_cast<size_t>(2 + p.stem)]);
+    return tenGod(StemList.items[2 + static_cast<size_t>(p.stem)]);
   }
   std::string branchTenGod(calendar::Pillar p) const {
-    return tenGod(BranchList.items[static_cast<size_t>(2 + p.branch)]);
+    return tenGod(BranchList.items[2 + static_cast<size_t>(p.branch)]);
   }
   std::vector<std::string> withDayBranch(calendar::Pillar p) const {
     std::vector<std::string> kinds;

@@ -105,6 +105,7 @@ std::vector<FeatureStat> compareEventTenGods(const EventTenGodCounts& matches,
   addRows("大运:", matches.luckEvents, matches.luckTenGods, collection.luckEvents,
           collection.luckTenGods);
   std::vector<double> p;
+  p.reserve(rows.size());
   for (const FeatureStat& row : rows) p.push_back(row.p);
   const std::vector<double> q = benjaminiHochberg(p);
   for (size_t i = 0; i < rows.size(); ++i) rows[i].q = q[i];

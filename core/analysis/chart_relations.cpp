@@ -19,8 +19,8 @@ ChartRelations::ChartRelations(const PillarRelations& tables,
   if (pillars) read(tables, *pillars);
 }
 
-// The answers of the ten places by their numbers in the tables, and the
-// kinds each forms, so that a row reads one word a place.
+// The answers of the six pairs by their numbers in the tables, and the kinds
+// each forms, so that a row reads one word a pair.
 void ChartRelations::read(const PillarRelations& tables, const std::array<uint8_t, 4>& pillars) {
   tables_ = &tables;
   pillars_ = pillars;
@@ -28,30 +28,51 @@ void ChartRelations::read(const PillarRelations& tables, const std::array<uint8_
     stems_[p] = static_cast<uint8_t>(PillarRelations::stemOf(pillars[p]));
     branches_[p] = static_cast<uint8_t>(PillarRelations::branchOf(pillars[p]));
   }
-  const auto pillar = [&pillars](int p) { return pillars[static_cast<size_t>(p)]; };
   for (size_t place = 0; place < kPairPillars.size(); ++place) {
     const auto& [a, b] = kPairPillars[place];
-    answerIds_[place] = tables.pairId(pillar(a), pillar(b));
+    pairIds_[place] =
+        tables.pairId(pillars_[static_cast<size_t>(a)], pillars_[static_cast<size_t>(b)]);
+    pairKinds_[place] = tables.kindsFormed(pairIds_[place]);
   }
-  for (size_t t = 0; t < kTriplePillars.size(); ++t) {
-    const auto& [a, b, c] = kTriplePillars[t];
-    answerIds_[kPairPlaceCount + t] = tables.tripleId(pillar(a), pillar(b), pillar(c));
+}
+
+uint16_t ChartRelations::answerIdAt(int place) const {
+  if (place < kPairPlaceCount) return pairIds_[static_cast<size_t>(place)];
+  const auto& [a, b, c] = kTriplePillars[static_cast<size_t>(place - kPairPlaceCount)];
+  return tables_->tripleId(pillars_[static_cast<size_t>(a)], pillars_[static_cast<size_t>(b)],
+                           pillars_[static_cast<size_t>(c)]);
+}
+
+unsigned ChartRelations::triplePlaces(unsigned kindShift) const {
+  unsigned places = 0;
+  for (int place = kPairPlaceCount; place < kRelationPlaceCount; ++place) {
+    places |= ((tables_->kindsFormed(answerIdAt(place)) >> kindShift) & 1u) << place;
   }
-  for (size_t place = 0; place < answerIds_.size(); ++place) {
-    kindsAt_[place] = tables.kindsFormed(answerIds_[place]);
+  return places;
+}
+
+unsigned ChartRelations::kindsFormed() const {
+  unsigned kinds = 0;
+  if (!ofTheCycle()) return kinds;
+  for (uint16_t pair : pairKinds_) kinds |= pair;
+  if (tables_->kindsOfTriples() != 0) {
+    for (int place = kPairPlaceCount; place < kRelationPlaceCount; ++place) {
+      kinds |= tables_->kindsFormed(answerIdAt(place));
+    }
   }
+  return kinds;
 }
 
 const RelationAnswer& ChartRelations::answerAt(int place) const {
   if (!ofTheCycle() || place < 0 || place >= kRelationPlaceCount) return kNothingFormed;
-  return tables_->answer(answerIds_[static_cast<size_t>(place)]);
+  return tables_->answer(answerIdAt(place));
 }
 
 RelationPlaces ChartRelations::placesWith(int kind, int element, unsigned places) const {
   RelationPlaces with;
   for (; places != 0; places &= places - 1) {
     const int place = std::countr_zero(places);
-    if (tables_->answer(answerIds_[static_cast<size_t>(place)]).elementOf(kind) == element) {
+    if (tables_->answer(answerIdAt(place)).elementOf(kind) == element) {
       with.set(static_cast<size_t>(place));
     }
   }

@@ -59,13 +59,19 @@ class ChartRelations {
   // The places whose pair or triple forms RelationList item `kind`, with
   // RelationElementList item `element` (0 "-": any element or none).
   RelationPlaces placesOf(int kind, int element) const {
-    if (kind < 1 || kind > kRelationItems) return {};
+    if (!ofTheCycle() || kind < 1 || kind > kRelationItems) return {};
+    const unsigned shift = static_cast<unsigned>(kind - 1);
     unsigned places = 0;
-    for (size_t place = 0; place < kindsAt_.size(); ++place) {
-      places |= ((kindsAt_[place] >> (kind - 1)) & 1u) << place;
+    if (((tables_->kindsOfPairs() >> shift) & 1u) != 0) {
+      for (size_t place = 0; place < pairKinds_.size(); ++place) {
+        places |= ((pairKinds_[place] >> shift) & 1u) << place;
+      }
     }
+    if (((tables_->kindsOfTriples() >> shift) & 1u) != 0) places |= triplePlaces(shift);
     return element == 0 || places == 0 ? RelationPlaces(places) : placesWith(kind, element, places);
   }
+  // Bit k - 1 for each RelationList item k formed somewhere on the chart.
+  unsigned kindsFormed() const;
   // The pillars on whose branch the reference stem (StageReferenceList item
   // `reference`) stands in StageList item `stage`; with 本柱, the pillars
   // whose own stem stands in it on their own branch.
@@ -100,14 +106,18 @@ class ChartRelations {
     return tables_->stage(stems_[stemPillar], branches_[pillar]);
   }
   RelationPlaces placesWith(int kind, int element, unsigned places) const;
+  // The triples are looked up only for the kinds some triple forms: most
+  // rows ask of pairs alone.
+  unsigned triplePlaces(unsigned kindShift) const;
+  uint16_t answerIdAt(int place) const;
   void read(const PillarRelations& tables, const std::array<uint8_t, 4>& pillars);
 
   const PillarRelations* tables_ = nullptr;
   std::array<uint8_t, 4> pillars_{};
   std::array<uint8_t, 4> stems_{}, branches_{};
-  std::array<uint16_t, kRelationPlaceCount> answerIds_{};
-  // By place: bit k - 1 for each RelationList item k formed there.
-  std::array<uint16_t, kRelationPlaceCount> kindsAt_{};
+  std::array<uint16_t, kPairPlaceCount> pairIds_{};
+  // By pair place: bit k - 1 for each RelationList item k formed there.
+  std::array<uint16_t, kPairPlaceCount> pairKinds_{};
 };
 
 }  // namespace bazi

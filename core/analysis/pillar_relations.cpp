@@ -68,12 +68,15 @@ PillarRelations::PillarRelations(PillarCalculator& calculator)
       calculator.取两柱关系(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)],
                             answer.entries);
       const uint16_t id = idOf(answer);
+      kindsOfPairs_ |= kindsFormed_[id];
       pairIds_[static_cast<size_t>(a) * kSixtyPillars + static_cast<size_t>(b)] = id;
       pairIds_[static_cast<size_t>(b) * kSixtyPillars + static_cast<size_t>(a)] = id;
       for (int c = b; c < kSixtyPillars; ++c) {
         calculator.取三柱关系(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)],
                               texts[static_cast<size_t>(c)], answer.entries);
-        tripleIds_[tripleIndex(a, b, c)] = idOf(answer);
+        const uint16_t triple = idOf(answer);
+        tripleIds_[tripleIndex(a, b, c)] = triple;
+        kindsOfTriples_ |= kindsFormed_[triple];
       }
     }
   }

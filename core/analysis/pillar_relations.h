@@ -79,6 +79,9 @@ class PillarRelations {
   const RelationAnswer& answer(uint16_t id) const { return answers_[id]; }
   // Bit k - 1 for each RelationList item k the answer numbered `id` forms.
   uint16_t kindsFormed(uint16_t id) const { return kindsFormed_[id]; }
+  // The same for every kind some pair forms, and some triple.
+  uint16_t kindsOfPairs() const { return kindsOfPairs_; }
+  uint16_t kindsOfTriples() const { return kindsOfTriples_; }
   // The StageList item (1 长生 … 12 养) of stem `stem` on branch `branch`; 0
   // when the calculator names no stage of the list.
   int stage(int stem, int branch) const {
@@ -107,6 +110,7 @@ class PillarRelations {
 
   std::vector<RelationAnswer> answers_;  // distinct answers, the empty one first
   std::vector<uint16_t> kindsFormed_;    // by answer
+  uint16_t kindsOfPairs_ = 0, kindsOfTriples_ = 0;
   std::array<uint16_t, size_t{kSixtyPillars} * kSixtyPillars> pairIds_{};
   std::vector<uint16_t> tripleIds_;
   std::array<std::array<uint8_t, 12>, 10> stages_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -196,10 +197,8 @@ ChartFeatureSet relationFeatures(const ChartRelations& chart) {
   ChartFeatureSet features;
   if (!chart.ofTheCycle()) return features;
   const Catalog& all = catalog();
-  for (int kind = 1; kind <= kRelationItems; ++kind) {
-    if (chart.placesOf(kind, 0).any()) {
-      features.set(all.offsets[kRelations] + static_cast<size_t>(kind - 1));
-    }
+  for (unsigned kinds = chart.kindsFormed(); kinds != 0; kinds &= kinds - 1) {
+    features.set(all.offsets[kRelations] + static_cast<size_t>(std::countr_zero(kinds)));
   }
   constexpr int kMonthPillar = 1;
   const int stage = chart.stageOn(kDayStemReference, kMonthPillar);

@@ -59,6 +59,8 @@ class ChartView : public QWidget {
   const ChartReading& reading() const { return reading_; }
   // Adds the sections 大运 and 流年事件 above the record's fields.
   void showLuck(LuckReading luck);
+  // What those sections show; none before showLuck.
+  const LuckReading* luck() const { return luck_ ? &*luck_ : nullptr; }
 
  private:
   QWidget* buildPillars();

@@ -132,4 +132,33 @@ QString luckSectionsText(const LuckReading& luck) {
   return lines.join(QLatin1Char('\n'));
 }
 
+QString luckSectionsHtml(const LuckReading& luck) {
+  QString html = QStringLiteral("<h3>大运</h3><p>") + headline(luck).toHtmlEscaped();
+  if (!luck.note.empty()) html += QStringLiteral("<br/>") + toQString(luck.note).toHtmlEscaped();
+  html += QStringLiteral("</p>");
+  if (!luck.pillars.empty()) {
+    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><th>起始年</th>");
+    for (const LuckPillarReading& p : luck.pillars) {
+      html += QStringLiteral("<td align=\"center\">%1</td>").arg(startYearText(p));
+    }
+    html += QStringLiteral("</tr><tr><th>大运</th>");
+    for (const LuckPillarReading& p : luck.pillars) {
+      const QString shown = toQString(p.pillar).toHtmlEscaped();
+      html += QStringLiteral("<td align=\"center\">%1</td>")
+                  .arg(p.current ? QStringLiteral("<b>%1</b>").arg(shown) : shown);
+    }
+    html += QStringLiteral("</tr><tr><th>十神</th>");
+    for (const LuckPillarReading& p : luck.pillars) {
+      html += QStringLiteral("<td align=\"center\">%1</td>")
+                  .arg(tenGods(p.stemTenGod, p.branchTenGod).toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr></table>");
+  }
+  html += QStringLiteral("<h3>流年事件</h3><p>");
+  QStringList lines;
+  for (const EventReading& event : luck.events) lines << eventLine(event).toHtmlEscaped();
+  if (lines.isEmpty()) lines << QStringLiteral("没有记下事件");
+  return html + lines.join(QStringLiteral("<br/>")) + QStringLiteral("</p>");
+}
+
 }  // namespace bazi::ui

@@ -18,5 +18,7 @@ namespace bazi::ui {
 QWidget* buildLuckSection(const LuckReading& luck);
 QWidget* buildEventsSection(const LuckReading& luck);
 QString luckSectionsText(const LuckReading& luck);
+// The two sections for the printed page, as HTML.
+QString luckSectionsHtml(const LuckReading& luck);
 
 }  // namespace bazi::ui

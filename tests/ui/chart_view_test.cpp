@@ -292,7 +292,8 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(labelText(*known, s("标签_起运")), s("逆行  7年8个月20天起运  交运 2009-03-20 02:30"));
     QCOMPARE(labelText(*known, s("大运_1")), s("癸巳"));
     QCOMPARE(labelText(*known, s("事件_1")),
-             s("2010年结婚：2010 流年 庚寅（正印/伤官，与日支：地支六合、六破）；大运 癸巳（与日支：地支六冲）"));
+             s("2010年结婚：2010 流年 庚寅（正印/伤官，与日支：地支六合、六破）；大运 "
+               "癸巳（与日支：地支六冲）"));
     QCOMPARE(labelText(*unknown, s("标签_大运说明")), s("起运时间不明：八字与出生时间不符"));
     QVERIFY(known->text().contains(s("大运：逆行")));
     QVERIFY(chartPageHtml(known->record(), known->reading(), known->luck()).contains(s("癸巳")));

@@ -316,7 +316,11 @@ bool StatsPage::exportTo(QString csvPath) {
   pngPath.chop(QFileInfo(csvPath).suffix().size() + 1);
   pngPath += QStringLiteral(".png");
   QFile csv(csvPath);
-  const std::string text = statsCsv(rows_);
+  // The events' ten gods follow the chart features, as rows of their own
+  // (流年:…, 大运:…), their numbers counting events.
+  std::vector<FeatureStat> written = rows_;
+  written.insert(written.end(), events_->rows().begin(), events_->rows().end());
+  const std::string text = statsCsv(written);
   const bool csvWritten =
       csv.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
       csv.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());

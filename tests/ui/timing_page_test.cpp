@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "conditions/panel_rules.h"
 #include "fixture_databases.h"
 #include "qt_text.h"
+#include "stats_page.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -118,6 +120,11 @@ class TimingPageTest : public QObject {
     QStringList features;
     for (int r = 0; r < events.rowCount(); ++r) features << events.index(r, 0).data().toString();
     QVERIFY(features.contains(s("流年:正印")));
+    const QString csv = dir_.filePath(s("统计.csv"));
+    QVERIFY(harness_->window().findChild<StatsPage*>() != nullptr);
+    harness_->window().findChild<StatsPage*>()->finishPending();
+    QVERIFY(harness_->window().findChild<StatsPage*>()->exportTo(csv));
+    QVERIFY(QString::fromUtf8(contentsOf(csv)).contains(s("流年:正印")));
     auto& keyword = harness_->find<QLineEdit>(s("输入框_事件关键字"));
     keyword.setText(s("出国"));
     emit keyword.editingFinished();
@@ -136,6 +143,7 @@ class TimingPageTest : public QObject {
 
   std::unique_ptr<WindowHarness> harness_;
   std::unique_ptr<FixtureFolder> fixtures_;
+  QTemporaryDir dir_;
 };
 
 QTEST_MAIN(TimingPageTest)

@@ -16,6 +16,8 @@
 #include "bench_panels.h"
 #include "bench_query.h"
 #include "edb_engine.h"
+#include "given_file.h"
+#include "timed_query.h"
 #include "query/live_count.h"
 #include "query/query_run.h"
 #include "records/labels.h"
@@ -26,25 +28,6 @@ namespace {
 
 using namespace bazi;
 using namespace bazi::bench;
-
-class GivenFile : public FileChooser,
-                  public ProgramFolder,
-                  public FileListView,
-                  public LoadWarnings {
- public:
-  explicit GivenFile(std::string path) : path_(std::move(path)) {}
-  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
-    return {path_};
-  }
-  std::string programFolder() override { return "."; }
-  void removeAllItems() override {}
-  void addTopLevelItem(std::string_view) override {}
-  void filesNotRead(const std::vector<UnreadFile>&) override { failed = true; }
-  bool failed = false;
-
- private:
-  std::string path_;
-};
 
 // Ten rows that leave a few thousand charts: the time is the test of the
 // charts, not the listing of the matches in the results.
@@ -67,26 +50,6 @@ ConditionPanel withTwoInformationFields(ConditionPanel panel) {
   panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
   panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "本科";
   return panel;
-}
-
-struct Timed {
-  double seconds;
-  size_t matches;
-};
-
-Timed timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-                bool chartIndex, int rounds) {
-  Timed best{1e9, 0};
-  for (int round = 0; round < rounds; ++round) {
-    SilentWindow window;
-    QueryPorts ports{window, window};
-    workspace.statusLabel = labels::kLoadDone;
-    const double start = nowSeconds();
-    runQuery(workspace, panel, calculator, ports, QueryThreading{0, 4096, chartIndex});
-    const double seconds = nowSeconds() - start;
-    if (seconds < best.seconds) best = {seconds, workspace.results.recordCount()};
-  }
-  return best;
 }
 
 // The live count of the window, on one thread per core.

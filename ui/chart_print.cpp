@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "chart_relations_section.h"
+#include "chart_view_luck.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"
@@ -100,7 +101,8 @@ QString fieldsTable(const ChartRecord& record) {
 
 }  // namespace
 
-QString chartPageHtml(const ChartRecord& record, const ChartReading& reading) {
+QString chartPageHtml(const ChartRecord& record, const ChartReading& reading,
+                      const LuckReading* luck) {
   QString html = QStringLiteral("<html><body>");
   html += QStringLiteral("<h2>命盘　%1　%2　%3</h2>")
               .arg(escaped(toQString(record[0])), escaped(toQString(record[kGenderField])),
@@ -116,16 +118,18 @@ QString chartPageHtml(const ChartRecord& record, const ChartReading& reading) {
   } else {
     html += QStringLiteral("<p>%1</p>").arg(escaped(unreadableChartNote()));
   }
+  if (luck != nullptr) html += luckSectionsHtml(*luck);
   html += QStringLiteral("<h3>命例资料</h3>") + fieldsTable(record);
   return html + QStringLiteral("</body></html>");
 }
 
-bool printChart(QPrinter& printer, const ChartRecord& record, const ChartReading& reading) {
+bool printChart(QPrinter& printer, const ChartRecord& record, const ChartReading& reading,
+                const LuckReading* luck) {
   QTextDocument document;
   QFont font(QStringLiteral("WenQuanYi Zen Hei"));
   font.setPixelSize(12);
   document.setDefaultFont(font);
-  document.setHtml(chartPageHtml(record, reading));
+  document.setHtml(chartPageHtml(record, reading, luck));
   document.setTextWidth(kLayoutWidth);
 
   QPainter painter;
@@ -139,14 +143,15 @@ bool printChart(QPrinter& printer, const ChartRecord& record, const ChartReading
   return painter.end();
 }
 
-bool exportChartPdf(const QString& path, const ChartRecord& record, const ChartReading& reading) {
+bool exportChartPdf(const QString& path, const ChartRecord& record, const ChartReading& reading,
+                    const LuckReading* luck) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setDocName(QStringLiteral("命盘 — ") + toQString(record[0]));
   printer.setCreator(QStringLiteral("八字库查询"));
-  return printChart(printer, record, reading) && QFileInfo(path).size() > 0;
+  return printChart(printer, record, reading, luck) && QFileInfo(path).size() > 0;
 }
 
 }  // namespace bazi::ui

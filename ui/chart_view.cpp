@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 
 #include "calendar/birth_check.h"
 #include "chart_relations_section.h"
+#include "chart_view_luck.h"
 #include "chart_view_text.h"
 #include "element_colours.h"
 #include "qt_text.h"
@@ -157,8 +159,10 @@ ChartView::ChartView(ChartRecord record, ChartReading reading, QString birthNote
     note->setWordWrap(true);
     column->addWidget(note);
   }
-  column->addWidget(buildFields());
+  fields_ = buildFields();
+  column->addWidget(fields_);
   column->addStretch();
+  column_ = column;
 
   auto* scroll = new QScrollArea;
   scroll->setWidget(content);
@@ -206,8 +210,16 @@ QWidget* ChartView::buildButtons(std::optional<RecordOrigin> origin, ChartViewAc
   return row;
 }
 
+void ChartView::showLuck(LuckReading luck) {
+  const int at = column_->indexOf(fields_);
+  column_->insertWidget(at, buildEventsSection(luck));
+  column_->insertWidget(at, buildLuckSection(luck));
+  luck_ = std::move(luck);
+}
+
 QString ChartView::text() const {
-  const QString text = chartViewText(record_, reading_);
+  QString text = chartViewText(record_, reading_);
+  if (luck_) text += QLatin1Char('\n') + luckSectionsText(*luck_);
   return birthNote_.isEmpty() ? text : birthNote_ + QLatin1Char('\n') + text;
 }
 
@@ -341,6 +353,7 @@ ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry
   if (!caster_) caster_ = std::make_unique<calendar::ChartCaster>();
   auto* view = new ChartView(record, read(record, entry, analysis, calculator, yinYangSwap),
                              birthNoteOf(record, *caster_), origin, actions_);
+  view->showLuck(readLuck(record, calculator, yinYangSwap, QDate::currentDate().year()));
   views_.emplace_back(view);
   view->show();
   return view;

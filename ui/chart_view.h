@@ -21,12 +21,14 @@
 #include <optional>
 #include <vector>
 
-#include "reading/chart_reading.h"
 #include "calendar/chart_caster.h"
+#include "reading/chart_reading.h"
+#include "reading/luck_reading.h"
 #include "records/chart_record.h"
 #include "records/collection.h"
 
 class QGridLayout;
+class QVBoxLayout;
 
 namespace bazi::ui {
 
@@ -55,6 +57,10 @@ class ChartView : public QWidget {
   QString text() const;
   const ChartRecord& record() const { return record_; }
   const ChartReading& reading() const { return reading_; }
+  // Adds the sections 大运 and 流年事件 above the record's fields.
+  void showLuck(LuckReading luck);
+  // What those sections show; none before showLuck.
+  const LuckReading* luck() const { return luck_ ? &*luck_ : nullptr; }
 
  private:
   QWidget* buildPillars();
@@ -68,6 +74,9 @@ class ChartView : public QWidget {
   const ChartRecord record_;
   const ChartReading reading_;
   const QString birthNote_;
+  std::optional<LuckReading> luck_;
+  QVBoxLayout* column_ = nullptr;
+  QWidget* fields_ = nullptr;
 };
 
 // What a chart view says when the record's 八字 disagrees with the chart cast

@@ -283,31 +283,35 @@ void CollectionCommands::importSpreadsheet() {
   }
 }
 
-void CollectionCommands::print(const ChartRecord& record, const ChartReading& reading) {
+void CollectionCommands::print(const ChartRecord& record, const ChartReading& reading,
+                               const LuckReading* luck) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("命盘 — ") + toQString(record[0]));
   if (!window_.questions().setUpPrinter(printer)) return;
-  if (!::bazi::ui::printChart(printer, record, reading)) {
+  if (!::bazi::ui::printChart(printer, record, reading, luck)) {
     tell(QStringLiteral("无法打印：打印机没有响应。"), true);
   }
 }
 
-void CollectionCommands::exportPdf(const ChartRecord& record, const ChartReading& reading) {
+void CollectionCommands::exportPdf(const ChartRecord& record, const ChartReading& reading,
+                                   const LuckReading* luck) {
   const QString path =
       window_.fileDialogs().saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
                                          QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
-  if (!::bazi::ui::exportChartPdf(path, record, reading)) {
+  if (!::bazi::ui::exportChartPdf(path, record, reading, luck)) {
     tell(QStringLiteral("无法写入文件：") + path, true);
     return;
   }
   window_.statusBar()->showMessage(QStringLiteral("已导出：") + path);
 }
 
-void CollectionCommands::printChart(const ChartView& view) { print(view.record(), view.reading()); }
+void CollectionCommands::printChart(const ChartView& view) {
+  print(view.record(), view.reading(), view.luck());
+}
 
 void CollectionCommands::exportChartPdf(const ChartView& view) {
-  exportPdf(view.record(), view.reading());
+  exportPdf(view.record(), view.reading(), view.luck());
 }
 
 void CollectionCommands::printCurrent() {

@@ -47,19 +47,11 @@ QString ConditionNames::infoFieldName(InfoField field) const {
 
 QString panelFieldName(const std::string& fileField) {
   static const std::pair<const char*, const char*> kNames[] = {
-      {"subject", "条件"},
-      {"position", "位置"},
-      {"count", "数量"},
-      {"reveal", "透干选项"},
-      {"notRevealed", "不透"},
-      {"noHiddenStem", "藏干无"},
-      {"element", "五行"},
-      {"reference", "参照"},
-      {"row", "行号"},
-      {"group", "分组"},
-      {"rows", "条件行"},
-      {"info", "信息"},
-      {"yinYangSwap", "亥子巳午阴阳置换"},
+      {"subject", "条件"},    {"position", "位置"},    {"count", "数量"},
+      {"reveal", "透干选项"}, {"notRevealed", "不透"}, {"noHiddenStem", "藏干无"},
+      {"element", "五行"},    {"reference", "参照"},   {"item", "项目"},
+      {"event", "事件"},      {"row", "行号"},         {"group", "分组"},
+      {"rows", "条件行"},     {"info", "信息"},        {"yinYangSwap", "亥子巳午阴阳置换"},
   };
   for (const auto& [file, panel] : kNames) {
     if (fileField == file) return QString::fromUtf8(panel);

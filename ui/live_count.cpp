@@ -22,7 +22,7 @@ struct LabelPlace {
   QRect place;
   int room;
 };
-constexpr std::array<LabelPlace, 6> kLabelPlaces = {{
+constexpr std::array<LabelPlace, 7> kLabelPlaces = {{
     // Their right edges at 760, as 标签158's, inside the page at the first size.
     {{472, 184, 288, 18}, 18},  // 条件1—五行: between group A and the reading note
     {{490, 40, 270, 20}, 80},   // 条件2—干支: right of group C
@@ -30,6 +30,7 @@ constexpr std::array<LabelPlace, 6> kLabelPlaces = {{
     {{424, 40, 336, 20}, 80},   // 条件4—神煞: right of the shensha group
     {{430, 52, 330, 20}, 80},   // 条件5—信息: right of the fields
     {{0, 0, 200, 20}, 60},      // 条件6—关系: the room its layout keeps for it
+    {{0, 0, 200, 20}, 60},      // 条件7—运程: likewise
 }};
 
 bool loaded(const Workspace& workspace) {
@@ -60,7 +61,7 @@ QString groupedNumber(size_t n) {
 
 LiveCountLabels::LiveCountLabels(const Workspace& workspace, const ConditionPanel& panel,
                                  PillarCalculator& calculator, const PanelControls& controls,
-                                 QTabWidget& tabs, const std::array<QWidget*, 6>& pages,
+                                 QTabWidget& tabs, const std::array<QWidget*, 7>& pages,
                                  QObject* parent)
     : QObject(parent),
       workspace_(workspace),
@@ -85,7 +86,9 @@ void LiveCountLabels::watchControls() {
   for (Group group : kAllGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
       const RowControls& c = controls_.row(group, k);
+      if (c.event != nullptr) connect(c.event, &QComboBox::currentTextChanged, this, changed);
       for (QComboBox* combo : {c.subject, c.position, c.count}) {
+        if (combo == nullptr) continue;
         connect(combo, &QComboBox::currentIndexChanged, this, changed);
         connect(combo, &QComboBox::activated, this, changed);
       }

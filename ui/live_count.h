@@ -42,11 +42,11 @@ class LiveCountLabels : public QObject {
   Q_OBJECT
 
  public:
-  // `pages` are the six condition pages of `tabs`, each given one label (on
-  // the sixth, the room its layout keeps for it).
+  // `pages` are the seven condition pages of `tabs`, each given one label (on
+  // the sixth and seventh, the room their layouts keep for it).
   LiveCountLabels(const Workspace& workspace, const ConditionPanel& panel,
                   PillarCalculator& calculator, const PanelControls& controls, QTabWidget& tabs,
-                  const std::array<QWidget*, 6>& pages, QObject* parent);
+                  const std::array<QWidget*, 7>& pages, QObject* parent);
   ~LiveCountLabels() override;
 
   // Counts again once the events now pending are handled; every change of a

@@ -27,14 +27,15 @@
 #include "note_texts.h"
 #include "panel_binding.h"
 #include "panel_layout.h"
-#include "relations_page.h"
 #include "qt_text.h"
 #include "query/query_run.h"
 #include "records/labels.h"
+#include "relations_page.h"
 #include "result_export.h"
 #include "row_copy.h"
 #include "stats_page.h"
 #include "tab_canvas.h"
+#include "timing_page.h"
 #include "whole_text_label.h"
 #include "widget_factory.h"
 #include "window_settings.h"
@@ -81,7 +82,8 @@ class BusyScope {
 
 // The most texts of the records a combo offers.
 constexpr size_t kMostValuesOffered = 60;
-constexpr int kInfoPage = 5;  // "条件5—信息"
+constexpr int kInfoPage = 5;    // "条件5—信息"
+constexpr int kTimingPage = 7;  // "条件7—运程"
 // The load of the files a collection was loaded from, again.
 class SameFiles : public FileChooser {
  public:
@@ -190,6 +192,8 @@ void MainWindow::buildTabs() {
   PanelControls controls = buildConditionPanel({*elements, *stems, *tenGods, *shensha, *info});
   QWidget& relationsLiveCount =
       addRelationsPage(*tabs_, tabs_->indexOf(results->parentWidget()), controls);
+  QWidget& timingLiveCount =
+      addTimingPage(*tabs_, tabs_->indexOf(results->parentWidget()), controls);
   placeNote(*elements, "标签158", notes::howToRead(), {472, 203, 288, 136});
   placeNote(*elements, "标签159", notes::settingExamples(), {10, 344, 734, 89})
       ->setFont(alignedFont(font()));
@@ -202,9 +206,9 @@ void MainWindow::buildTabs() {
 
   infoFields_ = controls.info;
   panelControls_ = controls;
-  liveCount_ = new LiveCountLabels(workspace_, panel_, calculator_, controls, *tabs_,
-                                   {elements, stems, tenGods, shensha, info, &relationsLiveCount},
-                                   this);
+  liveCount_ = new LiveCountLabels(
+      workspace_, panel_, calculator_, controls, *tabs_,
+      {elements, stems, tenGods, shensha, info, &relationsLiveCount, &timingLiveCount}, this);
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
   connect(liveCount_, &LiveCountLabels::conditionsChanged, this, &MainWindow::showLabels);
@@ -259,7 +263,8 @@ void MainWindow::loadWith(FileChooser& chooser) {
 // Counting them takes a third of a second over a million charts, so it waits
 // until the page with the combos is shown.
 void MainWindow::offerValuesFoundWhenSeen() {
-  if (valuesOffered_ || tabs_->currentIndex() != kInfoPage) return;
+  const int page = tabs_->currentIndex();
+  if (valuesOffered_ || (page != kInfoPage && page != kTimingPage)) return;
   valuesOffered_ = true;
   offerValuesFound();
 }
@@ -279,6 +284,7 @@ void MainWindow::offerValuesFound() {
                           InfoField::Event4, InfoField::Event5}) {
     binding_->offerValues(field, events);
   }
+  binding_->offerEventWords(eventWordsFound(workspace_.records, kMostValuesOffered));
 }
 
 void MainWindow::runBusy(const std::function<void()>& command) {

@@ -41,7 +41,28 @@ bool& flagOf(ConditionRow& row, Group group) {
 }
 
 int& extraOf(ConditionRow& row, Group group) {
-  return groupInfo(group).extra == RowExtra::Element ? row.element : row.reference;
+  switch (groupInfo(group).extra) {
+    case RowExtra::Element:
+      return row.element;
+    case RowExtra::Item:
+      return row.item;
+    default:
+      break;
+  }
+  return row.reference;
+}
+
+// The items of a typed combo: `list`, then `found`; what it shows stays.
+void offerItems(QComboBox& combo, const ChoiceList& list, const std::vector<std::string>& found) {
+  const QSignalBlocker quiet(combo);
+  const QString shown = combo.currentText();
+  combo.clear();
+  combo.addItems(toQStringList(list));
+  for (const std::string& text : found) combo.addItem(toQString(text));
+  combo.setMaxVisibleItems(std::min(combo.count(), kMostVisibleSuggestions));
+  const int index = combo.findText(shown);
+  if (index >= 0) combo.setCurrentIndex(index);
+  if (combo.isEditable()) combo.setEditText(shown);
 }
 
 // Items of the position combo that do not fit the row's subject are shown
@@ -71,7 +92,17 @@ void PanelBinding::bindRow(Group group, int k) {
   ConditionRow& row = panel_.row(group, k);
 
   connect(c.subject, &QComboBox::currentIndexChanged, this, [&row](int i) { row.subject = i; });
-  connect(c.position, &QComboBox::currentIndexChanged, this, [&row](int i) { row.position = i; });
+  if (c.position != nullptr) {
+    connect(c.position, &QComboBox::currentIndexChanged, this, [&row](int i) { row.position = i; });
+    connect(c.position, &QComboBox::activated, this, [this, group, k] {
+      applyPositionChoice(panel_, group, k);
+      showRow(group, k);
+    });
+  }
+  if (c.event != nullptr) {
+    connect(c.event, &QComboBox::currentTextChanged, this,
+            [&row](const QString& text) { row.event = toGbk(text); });
+  }
   connect(c.count, &QComboBox::currentIndexChanged, this, [&row](int i) { row.count = i; });
   if (c.check != nullptr) {
     bool& flag = flagOf(row, group);
@@ -98,10 +129,12 @@ void PanelBinding::bindRow(Group group, int k) {
     applySubjectChoice(panel_, group, k);
     showRow(group, k);
   });
-  connect(c.position, &QComboBox::activated, this, [this, group, k] {
-    applyPositionChoice(panel_, group, k);
-    showRow(group, k);
-  });
+  if (groupInfo(group).extra == RowExtra::Item) {
+    connect(c.extra, &QComboBox::activated, this, [this, group, k] {
+      applyItemChoice(panel_, group, k);
+      showRow(group, k);
+    });
+  }
 }
 
 void PanelBinding::bindInfoFields() {
@@ -118,11 +151,15 @@ void PanelBinding::showRow(Group group, int k) {
   const ConditionRow& row = panel_.row(group, k);
   const bool enabled = rowDetailsEnabled(panel_, group, k);
 
+  showSubjectList(group, k);
   showSelection(*c.subject, row.subject);
-  showSelection(*c.position, row.position);
   showSelection(*c.count, row.count);
-  c.position->setEnabled(enabled);
   c.count->setEnabled(enabled);
+  if (c.event != nullptr) {
+    const QSignalBlocker quiet(*c.event);
+    c.event->setEditText(toQString(row.event));
+    c.event->setEnabled(enabled);
+  }
   if (c.check != nullptr) {
     showChecked(*c.check, group == Group::Stems ? row.noHiddenStem : row.notRevealed);
     c.check->setEnabled(enabled);
@@ -132,24 +169,42 @@ void PanelBinding::showRow(Group group, int k) {
     for (QRadioButton* radio : c.reveal) radio->setEnabled(enabled);
   }
   if (c.extra != nullptr) {
-    showSelection(*c.extra, group == Group::Relations ? row.element : row.reference);
-    c.extra->setEnabled(enabled &&
-                        (group != Group::Relations || elementEnabled(panel_, group, k)));
+    ConditionRow& held = panel_.row(group, k);
+    showSelection(*c.extra, extraOf(held, group));
+    // The item is chosen before the subject, whose list it picks.
+    c.extra->setEnabled(
+        groupInfo(group).extra == RowExtra::Item ||
+        (enabled && (group != Group::Relations || elementEnabled(panel_, group, k))));
   }
-  enableFittingPositions(*c.position, group, row.subject);
+  if (c.position != nullptr) {
+    showSelection(*c.position, row.position);
+    c.position->setEnabled(enabled);
+    enableFittingPositions(*c.position, group, row.subject);
+  }
+}
+
+void PanelBinding::showSubjectList(Group group, int k) {
+  if (groupInfo(group).extra != RowExtra::Item) return;
+  QComboBox& combo = *controls_.row(group, k).subject;
+  const ChoiceList& list = subjectsOf(group, panel_.row(group, k));
+  if (combo.property("list").toString() ==
+      QString::fromLatin1(list.name.data(), list.name.size())) {
+    return;
+  }
+  const QSignalBlocker quiet(combo);
+  combo.clear();
+  combo.addItems(toQStringList(list));
+  combo.setProperty("list", QString::fromLatin1(list.name.data(), list.name.size()));
+}
+
+void PanelBinding::offerEventWords(const std::vector<std::string>& found) {
+  for (const RowControls& row : controls_.groups[static_cast<size_t>(Group::Timing)]) {
+    if (row.event != nullptr) offerItems(*row.event, EventList, found);
+  }
 }
 
 void PanelBinding::offerValues(InfoField field, const std::vector<std::string>& found) {
-  QComboBox& combo = *controls_.info[static_cast<size_t>(field)];
-  const QSignalBlocker quiet(combo);
-  const QString shown = combo.currentText();
-  combo.clear();
-  combo.addItems(toQStringList(infoFieldList(field)));
-  for (const std::string& text : found) combo.addItem(toQString(text));
-  combo.setMaxVisibleItems(std::min(combo.count(), kMostVisibleSuggestions));
-  const int index = combo.findText(shown);
-  if (index >= 0) combo.setCurrentIndex(index);
-  if (combo.isEditable()) combo.setEditText(shown);
+  offerItems(*controls_.info[static_cast<size_t>(field)], infoFieldList(field), found);
 }
 
 void PanelBinding::markZeroCount(Group group, int k) {
@@ -168,17 +223,18 @@ void PanelBinding::markZeroCount(Group group, int k) {
 QString zeroCountTip(const ConditionPanel& panel, Group group, int k) {
   const ConditionRow& row = panel.row(group, k);
   const GroupInfo& info = groupInfo(group);
-  if (row.subject == 0 || !info.subjects.contains(row.subject) ||
-      !info.counts.contains(row.count)) {
+  const ChoiceList& subjects = subjectsOf(group, row);
+  if (row.subject == 0 || !subjects.contains(row.subject) || !info.counts.contains(row.count)) {
     return {};
   }
   const DecodedCount count = decodeCountChoice(info.counts, row.count);
   if (count.form != CountForm::Exactly || count.n != 0) return {};
+  if (group == Group::Timing) return QStringLiteral("数量为 0：只列出没有这样的事件的命例");
   if (row.subject == 1 && offersAnySubject(group)) {
     return QStringLiteral("数量为 0：列出缺少其中某一项的命例");
   }
   return QStringLiteral("数量为 0：只列出不含“%1”的命例")
-      .arg(toQString(info.subjects.items[row.subject]));
+      .arg(toQString(subjects.items[static_cast<size_t>(row.subject)]));
 }
 
 void PanelBinding::showModel() {

@@ -33,11 +33,15 @@ class PanelBinding : public QObject {
   // The items of an information combo: its list, then `found` (GBK), the
   // texts the loaded records hold. What the combo shows stays.
   void offerValues(InfoField field, const std::vector<std::string>& found);
+  // The items of the event combos of group L: EventList, then `found` (GBK).
+  void offerEventWords(const std::vector<std::string>& found);
 
  private:
   void bindRow(Group group, int k);
   void bindInfoFields();
   void showRow(Group group, int k);
+  // Group L: the subject combo offers the list of the row's item.
+  void showSubjectList(Group group, int k);
   void markZeroCount(Group group, int k);
 
   ConditionPanel& panel_;

@@ -17,7 +17,8 @@ struct RowControls {
   QComboBox* position = nullptr;
   QComboBox* count = nullptr;
   QCheckBox* check = nullptr;             // groups B, C, E, G
-  QComboBox* extra = nullptr;             // the element of group I, the reference of group J
+  QComboBox* extra = nullptr;  // the element of group I, the reference of J, the item of L
+  QComboBox* event = nullptr;  // the event keyword of group L, typed or chosen
   std::array<QRadioButton*, 5> reveal{};  // groups A, F, in RevealOption order
 };
 

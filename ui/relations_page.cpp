@@ -4,10 +4,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollArea>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
+#include "laid_out_page.h"
 #include "panel_layout.h"
 #include "qt_text.h"
 #include "widget_factory.h"
@@ -15,22 +13,11 @@
 namespace bazi::ui {
 namespace {
 
-// The sizes of the other condition pages' rows.
-constexpr int kControlHeight = 20;
-constexpr int kCaptionWidth = 48;
+// The widths of the other condition pages' combos.
 constexpr int kComboWidth = 80;
 constexpr int kCountWidth = 65;
 constexpr int kElementWidth = 50;
 constexpr int kReferenceWidth = 65;
-constexpr int kRowSpacing = 5;
-constexpr int kColumnSpacing = 6;
-// The live count's label beside the relation rows, and room below it for a
-// long text.
-constexpr int kLiveCountWidth = 200;
-constexpr int kLiveCountRoom = 60;
-// The window's note 标签157 stands over the lower edge of the pages; the
-// rows scroll above it, never under it.
-constexpr int kJoinedNoteRoom = 30;
 
 // One combo of a row, left to right, with the caption before it (none for
 // the subject, which follows the row's caption).
@@ -84,17 +71,9 @@ QString pageNote() {
       "纳音：数量为柱数。");
 }
 
-QLabel* caption(const QString& text) {
-  auto* label = new QLabel(text);
-  label->setFixedHeight(kControlHeight);
-  return label;
-}
-
 QComboBox* combo(QWidget& box, const Column& column, int k, const ChoiceList& list) {
-  QComboBox* combo = placeComboBox(box, QString::fromUtf8(column.prefix) + QString::number(k),
-                                   toQStringList(list), {0, 0, column.width, kControlHeight});
-  combo->setFixedSize(column.width, kControlHeight);
-  return combo;
+  return rowCombo(box, QString::fromUtf8(column.prefix) + QString::number(k), toQStringList(list),
+                  column.width);
 }
 
 const ChoiceList& listOf(const GroupInfo& info, Part part) {
@@ -123,14 +102,14 @@ QGroupBox* buildGroup(const GroupPlacement& placement, PanelControls& controls) 
   auto& rows = controls.groups[static_cast<size_t>(placement.group)];
   for (int k = 1; k <= info.rowCount; ++k) {
     int at = 0;
-    QLabel* rowLabel = caption(rowCaption(k));
-    rowLabel->setMinimumWidth(kCaptionWidth);
+    QLabel* rowLabel = rowPartCaption(rowCaption(k));
+    rowLabel->setMinimumWidth(kRowCaptionWidth);
     grid->addWidget(rowLabel, k - 1, at++);
     RowControls row;
     for (int c = 0; c < placement.columnCount; ++c) {
       const Column& column = placement.columns[static_cast<size_t>(c)];
       if (column.caption != nullptr) {
-        grid->addWidget(caption(QString::fromUtf8(column.caption)), k - 1, at++);
+        grid->addWidget(rowPartCaption(QString::fromUtf8(column.caption)), k - 1, at++);
       }
       QComboBox* control = combo(*box, column, k, listOf(info, column.part));
       grid->addWidget(control, k - 1, at++);
@@ -157,42 +136,14 @@ QGroupBox* buildGroup(const GroupPlacement& placement, PanelControls& controls) 
 }  // namespace
 
 QWidget& addRelationsPage(QTabWidget& tabs, int index, PanelControls& controls) {
-  auto* page = new QWidget;
-  tabs.insertTab(index, page, QString::fromUtf8(kRelationsPageTitle));
-  auto* scroll = new QScrollArea(page);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(10, 6, 10, 6);
-
-  auto* top = new QHBoxLayout;
-  top->addWidget(buildGroup(kPlacements[0], controls), 0, Qt::AlignTop);
-  auto* side = new QVBoxLayout;
-  auto* liveCountRoom = new QWidget;
-  liveCountRoom->setObjectName(QStringLiteral("区域_实时符合数"));
-  liveCountRoom->setFixedSize(kLiveCountWidth, kLiveCountRoom);
-  side->addWidget(liveCountRoom);
-  auto* note = new QLabel(pageNote());
-  note->setObjectName(QStringLiteral("标签_关系说明"));
-  note->setWordWrap(true);
-  note->setFixedWidth(kLiveCountWidth);
-  side->addWidget(note);
-  side->addStretch();
-  top->addSpacing(8);
-  top->addLayout(side);
-  top->addStretch();
-  column->addLayout(top);
+  QWidget* first = buildGroup(kPlacements[0], controls);
+  std::vector<QWidget*> below;
   for (size_t g = 1; g < std::size(kPlacements); ++g) {
-    column->addWidget(buildGroup(kPlacements[g], controls), 0, Qt::AlignLeft);
+    below.push_back(buildGroup(kPlacements[g], controls));
   }
-  column->addStretch();
-
-  scroll->setWidget(content);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, kJoinedNoteRoom);
-  layout->addWidget(scroll);
-  return *liveCountRoom;
+  return addLaidOutPage(tabs, index, QString::fromUtf8(kRelationsPageTitle), first, below,
+                        QStringLiteral("区域_实时符合数"), QStringLiteral("标签_关系说明"),
+                        pageNote());
 }
 
 }  // namespace bazi::ui

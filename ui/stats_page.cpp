@@ -21,6 +21,7 @@
 #include <exception>
 #include <memory>
 
+#include "event_stats_panel.h"
 #include "qt_text.h"
 #include "shell/processor_state.h"
 #include "stats/forced_features.h"
@@ -123,6 +124,9 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   layout->addLayout(top);
   layout->addWidget(forcedNote_);
   layout->addWidget(splitter, 1);
+  events_ = new EventStatsPanel(this);
+  events_->setFixedHeight(190);
+  layout->addWidget(events_);
 
   chooseExportPath_ = [] { return QString(); };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
@@ -140,10 +144,12 @@ void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel
   forced_ = forcedFeatures(panel);
   const bool yinYangSwap = panel.yinYangSwap;
   fillTable();
+  events_->clear();
   if (workspace.results.recordCount() == 0) {
     note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
     return;
   }
+  events_->showAfterQuery(workspace, calculator, yinYangSwap);
   note_->setText(QStringLiteral("统计中。。。"));
   const FeatureCounts* kept =
       collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
@@ -206,6 +212,7 @@ void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriv
 
 void StatsPage::reset() {
   stop();
+  events_->clear();
   collection_.reset();
   rows_.clear();
   forced_ = {};
@@ -309,7 +316,11 @@ bool StatsPage::exportTo(QString csvPath) {
   pngPath.chop(QFileInfo(csvPath).suffix().size() + 1);
   pngPath += QStringLiteral(".png");
   QFile csv(csvPath);
-  const std::string text = statsCsv(rows_);
+  // The events' ten gods follow the chart features, as rows of their own
+  // (流年:…, 大运:…), their numbers counting events.
+  std::vector<FeatureStat> written = rows_;
+  written.insert(written.end(), events_->rows().begin(), events_->rows().end());
+  const std::string text = statsCsv(written);
   const bool csvWritten =
       csv.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
       csv.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());

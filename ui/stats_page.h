@@ -34,6 +34,8 @@ QT_END_NAMESPACE
 
 namespace bazi::ui {
 
+class EventStatsPanel;
+
 // The exported chart: large enough to print or to put on a slide.
 inline constexpr QSize kExportPictureSize(1600, 1200);
 
@@ -68,6 +70,8 @@ class StatsPage : public QWidget {
   void followRecords(const ChartTable& leaving, const ChartTable& arriving,
                      PillarCalculator& calculator);
 
+  // The part on the years of events (event_stats_panel.h).
+  EventStatsPanel& events() { return *events_; }
   // Every feature compared, those the conditions force included.
   const std::vector<FeatureStat>& rows() const { return rows_; }
   // Writes the table as CSV to `csvPath` (".csv" added to a name without a
@@ -108,6 +112,7 @@ class StatsPage : public QWidget {
   QTableView* table_ = nullptr;
   QChart* chart_ = nullptr;
   QChartView* chartView_ = nullptr;
+  EventStatsPanel* events_ = nullptr;  // the ten gods of the years of events
   std::function<QString()> chooseExportPath_;
 
   std::vector<FeatureStat> rows_;

@@ -2,8 +2,9 @@
 // The one seam through which a condition row reads a chart. A rule asks only
 // what this header names: the text of one of the chart's places, how often a
 // text occurs over a kind of places, which pillars answer a question about
-// pillars, on which pillars' branches a stem stands in a growth stage, and
-// which pairs and triples of pillars form a relation. Two readers stand
+// pillars, on which pillars' branches a stem stands in a growth stage,
+// which pairs and triples of pillars form a relation, the chart's day pillar,
+// and the record's dated events (conditions/record_events.h). Two readers stand
 // behind it, and every rule runs over both: the
 // decomposed chart (conditions/decomposed_chart_reader.h: one chart's
 // calculator answers, any chart text) and the indexed chart
@@ -18,6 +19,7 @@
 
 #include "analysis/chart_relations.h"
 #include "analysis/shensha_pillars.h"
+#include "conditions/record_events.h"
 
 namespace bazi {
 
@@ -80,6 +82,9 @@ enum class PillarQuestion {
 // triples (analysis/chart_relations.h) that form RelationList item `kind`
 // with RelationElementList item `element` (0: any). A chart that is not four
 // pillars of the cycle answers both, and PillarQuestion::NaYin, with none.
+// dayPillar(): the day pillar's number in the cycle (甲子 0 … 癸亥 59), -1 for
+// such a chart. events(): the record's events and their timing facts, as the
+// reader was given them (none: no event is dated).
 template <class Reader>
 concept ChartReader = requires(const Reader& chart, typename Reader::Subject subject, Field field,
                                int slot, Tally tally, PillarQuestion question, int item) {
@@ -89,6 +94,8 @@ concept ChartReader = requires(const Reader& chart, typename Reader::Subject sub
   { chart.pillarsWith(question, item) } -> std::same_as<PillarSet>;
   { chart.stagePillars(item, item) } -> std::same_as<PillarSet>;
   { chart.relationPlaces(item, item) } -> std::same_as<RelationPlaces>;
+  { chart.dayPillar() } -> std::same_as<int>;
+  { chart.events() } -> std::convertible_to<const RecordEvents&>;
   { subject == subject } -> std::convertible_to<bool>;
 };
 

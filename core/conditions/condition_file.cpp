@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "conditions/info_fields.h"
 #include "conditions/info_file.h"
 #include "conditions/panel_rules.h"
 #include "text/gbk_codec.h"
@@ -87,7 +88,10 @@ int rowNumber(const Json& entry, size_t index, const GroupInfo& info) {
 
 bool groupHasField(const GroupInfo& info, const std::string& field) {
   if (field == "group" || field == "row" || field == "subject") return true;
-  if (field == "position" || field == "count") return true;
+  if (field == "count") return true;
+  // Group L has no position; its item picks the subject list.
+  if (field == "position") return info.extra != RowExtra::Item;
+  if (field == "item" || field == "event") return info.extra == RowExtra::Item;
   if (field == "reveal") return info.extra == RowExtra::Reveal;
   if (field == "notRevealed") return info.extra == RowExtra::NotRevealed;
   if (field == "noHiddenStem") return info.extra == RowExtra::NoHiddenStem;
@@ -125,7 +129,7 @@ void refuseChoicesThatDoNotFit(const ConditionPanel& panel, const GroupInfo& inf
                                const std::string& name) {
   const ConditionRow& row = panel.row(info.group, k);
   if (row.subject == 0) return;
-  const std::string subject = quotedItem(info.subjects, row.subject);
+  const std::string subject = quotedItem(subjectsOf(info.group, row), row.subject);
   if (!positionFits(info.group, row.subject, row.position)) {
     failInRow(name + " position: " + quotedItem(info.positions, row.position) +
                   " does not fit the subject " + subject + "; it takes " +
@@ -160,10 +164,12 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
     failInRow(name + ": \"subject\" is missing", ConditionMistake::MissingSubject, group, k,
               "subject");
   }
+  // The item first: it picks the list the subject is taken from.
   static constexpr std::pair<const char*, RowField> kChoices[] = {
-      {"subject", RowField::Subject}, {"position", RowField::Position},
-      {"count", RowField::Count},     {"reveal", RowField::Reveal},
-      {"element", RowField::Element}, {"reference", RowField::Reference}};
+      {"item", RowField::Item},          {"subject", RowField::Subject},
+      {"position", RowField::Position},  {"count", RowField::Count},
+      {"reveal", RowField::Reveal},      {"element", RowField::Element},
+      {"reference", RowField::Reference}};
   for (const auto& [field, rowField] : kChoices) {
     if (!entry.contains(field)) continue;
     const std::string text = textField(entry[field], name + " " + field, group, k, field);
@@ -187,6 +193,9 @@ void applyRow(ConditionPanel& panel, const Json& entry, size_t index) {
                 k, flag);
     }
     setRowFlag(panel, group, k, flag, entry[flag].get<bool>());
+  }
+  if (entry.contains("event")) {
+    setRowEvent(panel, group, k, textField(entry["event"], name + " event", group, k, "event"));
   }
   if (panel.row(group, k).subject == 0 && entry.size() > 3) {
     failInRow(name + ": a row whose subject is \"-\" takes no other choice",
@@ -242,15 +251,21 @@ std::string writeConditions(const ConditionPanel& panel) {
     for (int k = 1; k <= info.rowCount; ++k) {
       const ConditionRow& row = panel.row(group, k);
       if (row.subject == 0) continue;
-      if (!info.subjects.contains(row.subject) || !info.positions.contains(row.position) ||
+      const ChoiceList& subjects = subjectsOf(group, row);
+      if (!subjects.contains(row.subject) || !info.positions.contains(row.position) ||
           !info.counts.contains(row.count) || !rowChoicesFit(group, row)) {
         failInRow("row " + rowName(info.letter, k) + " holds a choice outside its lists",
                   ConditionMistake::NotWritable, group, k);
       }
       Json entry = {{"group", std::string(1, info.letter)},
                     {"row", k},
-                    {"subject", gbk::toUtf8(info.subjects.items[row.subject])}};
-      entry["position"] = gbk::toUtf8(info.positions.items[row.position]);
+                    {"subject", gbk::toUtf8(subjects.items[row.subject])}};
+      if (info.extra == RowExtra::Item) {
+        entry["item"] = gbk::toUtf8(info.extraChoices->items[static_cast<size_t>(row.item)]);
+        if (infoFieldSet(row.event)) entry["event"] = gbk::toUtf8(trimBlanks(row.event));
+      } else {
+        entry["position"] = gbk::toUtf8(info.positions.items[row.position]);
+      }
       entry["count"] = gbk::toUtf8(info.counts.items[row.count]);
       if (info.extra == RowExtra::Reveal && row.reveal != RevealOption::None) {
         entry["reveal"] = gbk::toUtf8(RevealList.items[static_cast<int>(row.reveal)]);

@@ -14,11 +14,15 @@
 //             {"group": "J", "row": 1, "subject": "帝旺", "reference": "日主",
 //              "position": "月支", "count": "非0"},
 //             {"group": "K", "row": 1, "subject": "纳音金", "position": "年柱",
-//              "count": "非0"}]}
+//              "count": "非0"},
+//             {"group": "L", "row": 1, "event": "结婚", "item": "流年与日支",
+//              "subject": "地支六合", "count": "非0"}]}
 //
 // A field left out keeps the panel's initial value. A relation row (group I)
 // takes only the positions of its kind's number of pillars, and an element
-// only on a kind that forms one, as the panel allows.
+// only on a kind that forms one, as the panel allows. A row of group L has
+// no position; its subject must be one of its item's, and without "event"
+// it counts every dated event.
 //
 // Functions of their arguments alone: safe for concurrent access.
 

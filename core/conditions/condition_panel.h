@@ -1,5 +1,5 @@
 #pragma once
-// The condition panel as plain data: 63 rows in groups A to K, the check box
+// The condition panel as plain data: 69 rows in groups A to L, the check box
 // 亥子巳午阴阳置换 and the ten information fields. The window binds its
 // controls to this model; the headless query fills it from a file.
 //
@@ -22,7 +22,7 @@ struct ChartAnalysis;
 class PillarCalculator;
 
 // The groups of rows, in panel order; the conditions file, the window and the
-// command line name them by their letters A to K.
+// command line name them by their letters A to L.
 enum class Group {
   ChartElements,   // A: elements over the eight characters ("八字")
   HiddenElements,  // B: elements among the hidden stems ("藏干")
@@ -35,13 +35,14 @@ enum class Group {
   Relations,       // I: relations between pillars ("关系")
   Stages,          // J: the twelve growth stages ("十二长生")
   NaYin,           // K: 纳音 ("纳音")
+  Timing,          // L: the 流年 and 大运 of the record's dated events ("运程")
 };
-inline constexpr std::array<Group, 11> kAllGroups = {
+inline constexpr std::array<Group, 12> kAllGroups = {
     Group::ChartElements, Group::HiddenElements, Group::Stems,         Group::Branches,
     Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods, Group::Shensha,
-    Group::Relations,     Group::Stages,         Group::NaYin};
+    Group::Relations,     Group::Stages,         Group::NaYin,         Group::Timing};
 // The groups the query evaluates, in evaluation order.
-inline constexpr std::array<Group, 11> kEvaluatedGroups = kAllGroups;
+inline constexpr std::array<Group, 12> kEvaluatedGroups = kAllGroups;
 
 // The reveal options of groups A and F, in caption order
 // "无限制", "透干", "虚浮", "通根", "不透"; None when no button is selected.
@@ -56,6 +57,8 @@ struct ConditionRow {
   bool noHiddenStem = false;                         // "藏干无", group C
   int element = 0;    // group I: index into RelationElementList; 0 = "-", any
   int reference = 0;  // group J: index into StageReferenceList; 0 = "日主"
+  int item = 0;       // group L: index into TimingItemList; picks the subject list
+  std::string event = "-";  // group L: the event keyword (GBK); "-" or blank: every event
 
   bool operator==(const ConditionRow&) const = default;
 };
@@ -63,23 +66,25 @@ struct ConditionRow {
 // ---- Groups -------------------------------------------------------------
 
 // The extra control of a row: reveal radios (A, F), a "不透" check box (B, E, G),
-// a "藏干无" check box (C), an element combo (I), a reference combo (J), or
-// none (D, H, K).
-enum class RowExtra { Reveal, NotRevealed, NoHiddenStem, Element, Reference, None };
+// a "藏干无" check box (C), an element combo (I), a reference combo (J), an
+// item combo with the event keyword (L), or none (D, H, K).
+enum class RowExtra { Reveal, NotRevealed, NoHiddenStem, Element, Reference, Item, None };
 
 struct GroupInfo {
   Group group;
-  char letter;  // 'A' … 'K'
+  char letter;  // 'A' … 'L'
   int rowCount;
-  const ChoiceList& subjects;
+  const ChoiceList& subjects;  // group L: the first item's (see subjectsOf)
   const ChoiceList& positions;
   const ChoiceList& counts;
   RowExtra extra;
-  const ChoiceList* extraChoices = nullptr;  // the list of an element or reference combo
+  const ChoiceList* extraChoices = nullptr;  // the list of an element, reference or item combo
 };
 const GroupInfo& groupInfo(Group group);
+// The subject list of a row: the group's, or in group L that of the row's item.
+const ChoiceList& subjectsOf(Group group, const ConditionRow& row);
 
-inline constexpr int kRowCount = 63;
+inline constexpr int kRowCount = 69;
 
 // ---- Panel --------------------------------------------------------------
 
@@ -113,7 +118,7 @@ class ConditionPanel {  // initial state as the panel at window creation
   std::array<std::string, kInfoFieldCount> infoTexts = {"-", "-", "-", "-", "-",
                                                         "-", "-", "-", "-", "-"};
 
-  // ConditionCount: the rows of groups A to K whose subject is set, and the
+  // ConditionCount: the rows of groups A to L whose subject is set, and the
   // set information fields.
   int conditionCount() const;
 
@@ -129,7 +134,7 @@ class ConditionPanel {  // initial state as the panel at window creation
 // group has no such field, or the text is not in the row's list; what() is a
 // UTF-8 message naming group letter, row number and field and listing the
 // valid items.
-enum class RowField { Subject, Position, Count, Reveal, Element, Reference };
+enum class RowField { Subject, Position, Count, Reveal, Element, Reference, Item };
 class ChoiceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -140,6 +145,9 @@ class ChoiceError : public std::runtime_error {
 
 void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,
                   std::string_view gbkText);
+// The event keyword of a row of group L (GBK, any text); throws ChoiceError
+// for a row of another group.
+void setRowEvent(ConditionPanel& panel, Group group, int k, std::string_view gbkText);
 // flagName is "notRevealed" (groups B, E, G) or "noHiddenStem" (group C).
 void setRowFlag(ConditionPanel& panel, Group group, int k, std::string_view flagName, bool on);
 

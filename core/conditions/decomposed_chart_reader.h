@@ -52,10 +52,11 @@ class DecomposedChartReader {
     const std::string* text_ = &kNoText;
   };
 
-  // `gender` is the record's 性别, which the shensha 元辰 depends on.
+  // `gender` is the record's 性别, which the shensha 元辰 depends on;
+  // `events` the record's events, for group L.
   DecomposedChartReader(const ChartAnalysis& analysis, PillarCalculator& calculator,
-                        const std::string& gender)
-      : analysis_(analysis), calculator_(calculator), gender_(gender) {}
+                        const std::string& gender, const RecordEvents& events = {})
+      : analysis_(analysis), calculator_(calculator), gender_(gender), events_(events) {}
   DecomposedChartReader(const DecomposedChartReader&) = delete;
   DecomposedChartReader& operator=(const DecomposedChartReader&) = delete;
 
@@ -73,6 +74,11 @@ class DecomposedChartReader {
   RelationPlaces relationPlaces(int kind, int element) const {
     return relations().placesOf(kind, element);
   }
+  int dayPillar() const {
+    const ChartRelations& chart = relations();
+    return chart.ofTheCycle() ? chart.pillars()[2] : -1;
+  }
+  const RecordEvents& events() const { return events_; }
 
   // Item `index` of the subject list `list`, as a subject.
   static Subject listItem(const ChoiceList& list, int index);
@@ -87,6 +93,7 @@ class DecomposedChartReader {
   const ChartAnalysis& analysis_;
   PillarCalculator& calculator_;
   const std::string& gender_;
+  RecordEvents events_;
   mutable std::array<JoinedText, kJoinedCount> joined_;
   mutable unsigned joinedReady_ = 0;
   mutable std::optional<ChartRelations> relations_;

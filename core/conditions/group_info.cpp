@@ -23,6 +23,8 @@ constinit const std::array<GroupInfo, kAllGroups.size()> kGroups = {{
     {Group::Stages, 'J', 4, StageList, BranchPositionList, CountList6, RowExtra::Reference,
      &StageReferenceList},
     {Group::NaYin, 'K', 4, NaYinList, PillarPositionList, CountList6, RowExtra::None},
+    {Group::Timing, 'L', 6, TimingTenGodList, PillarPositionList, CountList6, RowExtra::Item,
+     &TimingItemList},
 }};
 
 }  // namespace
@@ -31,6 +33,11 @@ const GroupInfo& groupInfo(Group group) {
   const auto index = static_cast<size_t>(group);
   if (index >= kGroups.size()) throw std::out_of_range("no such condition group");
   return kGroups[index];
+}
+
+const ChoiceList& subjectsOf(Group group, const ConditionRow& row) {
+  if (group == Group::Timing) return timingSubjectsOf(row.item);
+  return groupInfo(group).subjects;
 }
 
 }  // namespace bazi

@@ -12,7 +12,9 @@
 //   counted over some of them;
 // - pillar groups (H to K): the subject marks pillars (H, J, K) or pairs and
 //   triples of pillars (I), as the reader answers a question about them; the
-//   position wants one of them, the count counts them.
+//   position wants one of them, the count counts them;
+// - the event group (L): the count counts the record's events whose 流年 or
+//   大运 shows the subject (conditions/event_rules.h).
 //
 // Constant tables, safe for concurrent access.
 
@@ -164,7 +166,7 @@ struct PillarRules {
   std::span<const Position> places = kPillarPlaces;   // the group's position list
 };
 
-enum class RuleForm { Text, Pillars };
+enum class RuleForm { Text, Pillars, Events };
 
 // A group's entry of the table: its form, and the rules of that form.
 struct GroupRules {
@@ -277,6 +279,7 @@ inline constexpr std::array<GroupRules, kAllGroups.size()> kGroupRules = {{
     {RuleForm::Pillars, {}, kRelationRules},
     {RuleForm::Pillars, {}, kStageRules},
     {RuleForm::Pillars, {}, kNaYinRules},
+    {RuleForm::Events},
 }};
 
 // The entry of `group`; throws std::out_of_range for no group.

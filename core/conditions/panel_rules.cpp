@@ -11,6 +11,7 @@ void applySubjectChoice(ConditionPanel& panel, Group group, int k) {
   if (row.subject != 0) {
     if (!positionFits(group, row.subject, row.position)) row.position = 0;
     if (!elementEnabled(panel, group, k)) row.element = 0;
+    if (group == Group::Timing && row.count == 0) row.count = notZeroCountIndex(group);
     return;
   }
   // Only the fields a cleared row may hold are reset; the subject stays "-".
@@ -21,6 +22,13 @@ void applySubjectChoice(ConditionPanel& panel, Group group, int k) {
   row.noHiddenStem = false;
   row.element = 0;
   row.reference = 0;
+  row.event = "-";
+}
+
+void applyItemChoice(ConditionPanel& panel, Group group, int k) {
+  if (group != Group::Timing) return;
+  panel.row(group, k).subject = 0;
+  applySubjectChoice(panel, group, k);
 }
 
 void applyPositionChoice(ConditionPanel& panel, Group group, int k) {
@@ -53,6 +61,8 @@ bool rowChoicesFit(Group group, const ConditionRow& row) {
               (RelationElementList.contains(row.element) && relationFormsElement(row.subject)));
     case Group::Stages:
       return StageReferenceList.contains(row.reference);
+    case Group::Timing:
+      return TimingItemList.contains(row.item) && subjectsOf(group, row).contains(row.subject);
     default:
       return true;
   }

@@ -15,7 +15,14 @@ namespace bazi {
 // leaves them as they are, except what no longer fits it: in group I, a
 // position of the other number of pillars goes back to "不固定", and the
 // element to "-" for a kind that forms none.
+// In group L the event keyword goes back to "-" with the rest, and a subject
+// chosen on a row whose count is "0" presets the count to "非0" (the group
+// has no position to do it).
 void applySubjectChoice(ConditionPanel& panel, Group group, int k);
+
+// Group L: the item picks the subject list, so a new item clears the subject
+// (and with it the row, as applySubjectChoice does).
+void applyItemChoice(ConditionPanel& panel, Group group, int k);
 
 // A fixed position presets the count to "非0"; "不固定" leaves the count alone.
 void applyPositionChoice(ConditionPanel& panel, Group group, int k);
@@ -42,7 +49,8 @@ bool elementEnabled(const ConditionPanel& panel, Group group, int k);
 // Whether the row's position, element and reference fit its subject and lie
 // in their lists, as the panel keeps them: a position that fits (see
 // positionFits), an element only on a kind that forms one, a reference of
-// its list. Only groups I and J have choices that can fail this.
+// its list; in group L an item of its list and a subject of that item's
+// list. Only groups I, J and L have choices that can fail this.
 bool rowChoicesFit(Group group, const ConditionRow& row);
 
 }  // namespace bazi

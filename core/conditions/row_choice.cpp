@@ -24,6 +24,8 @@ const char* fieldName(RowField field) {
       return "element";
     case RowField::Reference:
       return "reference";
+    case RowField::Item:
+      return "item";
   }
   return "?";
 }
@@ -51,10 +53,10 @@ std::string quotedItems(const ChoiceList& list) {
   return text;
 }
 
-const ChoiceList& listOf(const GroupInfo& info, int k, RowField field) {
+const ChoiceList& listOf(const GroupInfo& info, int k, const ConditionRow& row, RowField field) {
   switch (field) {
     case RowField::Subject:
-      return info.subjects;
+      return subjectsOf(info.group, row);
     case RowField::Position:
       return info.positions;
     case RowField::Count:
@@ -77,6 +79,12 @@ const ChoiceList& listOf(const GroupInfo& info, int k, RowField field) {
              " has no reference (only group J has)");
       }
       return *info.extraChoices;
+    case RowField::Item:
+      if (info.extra != RowExtra::Item) {
+        fail(rowName(info, k) + ": group " + std::string(1, info.letter) +
+             " has no item (only group L has)");
+      }
+      return *info.extraChoices;
   }
   fail(rowName(info, k) + ": unknown field");
 }
@@ -87,12 +95,19 @@ void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,
                   std::string_view gbkText) {
   const GroupInfo& info = groupInfo(group);
   ConditionRow& row = existingRow(panel, info, k);
-  const ChoiceList& list = listOf(info, k, field);
+  const ChoiceList& list = listOf(info, k, row, field);
   const int index = findItem(list, gbkText);
   if (index < 0) {
+    // In group L the subjects are those of the row's item.
+    const std::string ofItem = field == RowField::Subject && info.extra == RowExtra::Item
+                                   ? " of the item \"" +
+                                         gbk::toUtf8(TimingItemList.items[static_cast<size_t>(
+                                             TimingItemList.contains(row.item) ? row.item : 0)]) +
+                                         "\""
+                                   : "";
     ChoiceError error(rowName(info, k) + " " + fieldName(field) + ": \"" +
-                      shown::text(gbk::toUtf8(gbkText)) + "\" is not among the choices " +
-                      quotedItems(list));
+                      shown::text(gbk::toUtf8(gbkText)) + "\" is not among the choices" + ofItem +
+                      " " + quotedItems(list));
     error.list = &list;
     error.text = gbkText;
     throw error;
@@ -116,7 +131,20 @@ void setRowChoice(ConditionPanel& panel, Group group, int k, RowField field,
     case RowField::Reference:
       row.reference = index;
       break;
+    case RowField::Item:
+      row.item = index;
+      break;
   }
+}
+
+void setRowEvent(ConditionPanel& panel, Group group, int k, std::string_view gbkText) {
+  const GroupInfo& info = groupInfo(group);
+  ConditionRow& row = existingRow(panel, info, k);
+  if (info.extra != RowExtra::Item) {
+    fail(rowName(info, k) + ": group " + std::string(1, info.letter) +
+         " has no event keyword (only group L has)");
+  }
+  row.event = gbkText;
 }
 
 void setRowFlag(ConditionPanel& panel, Group group, int k, std::string_view flagName, bool on) {

@@ -28,6 +28,7 @@
 
 #include "conditions/chart_reader.h"
 #include "conditions/condition_panel.h"
+#include "conditions/event_rules.h"
 #include "conditions/group_rules.h"
 #include "conditions/panel_rules.h"
 
@@ -79,6 +80,9 @@ struct PlannedRow {
   // in order; and what the reader prepared of them.
   std::vector<Subject> listed;
   [[no_unique_address]] typename rules_detail::Listed<Reader>::type prepared{};
+  // Of group L: what it asks of each event; its tables are set by whoever
+  // plans the rows for a query (without them the row holds for no chart).
+  EventQuestion events;
   // The row's tests, as made for its group.
   bool (*holds)(const PlannedRow&, const Reader&) = nullptr;
 };
@@ -261,6 +265,25 @@ template <ChartReader Reader>
   return countHolds(planned.wanted->form, planned.wanted->n, bitsSet(marked));
 }
 
+// A row of group L: how many of the record's events show its subject,
+// against its count choice.
+template <ChartReader Reader>
+[[gnu::always_inline]] inline bool eventRowHolds(const PlannedRow<Reader>& planned,
+                                                 const Reader& chart) {
+  if (planned.kind != SubjectKind::Named || !planned.wanted) return false;
+  const EventQuestion& question = planned.events;
+  const RecordEvents& events = chart.events();
+  int count = 0;
+  std::optional<int> dayPillar;  // asked once, when an event needs it
+  for (int k = 1; k <= timing::kEventFields; ++k) {
+    const std::optional<calendar::Pillar> pillar = eventPillar(question, events, k);
+    if (!pillar) continue;
+    if (question.needsDayPillar() && !dayPillar) dayPillar = chart.dayPillar();
+    if (pillarShows(question, *pillar, dayPillar.value_or(-1))) ++count;
+  }
+  return countHolds(planned.wanted->form, planned.wanted->n, count);
+}
+
 // ---- Planning and running rows ---------------------------------------------
 
 namespace rules_detail {
@@ -271,6 +294,8 @@ bool groupRowHolds(const PlannedRow<Reader>& planned, const Reader& chart) {
   if constexpr (kGroupRules[index].form == RuleForm::Pillars) {
     static constexpr PillarRules kPillars = kGroupRules[index].pillars;
     return pillarRowHolds(planned, chart, kPillars);
+  } else if constexpr (kGroupRules[index].form == RuleForm::Events) {
+    return eventRowHolds(planned, chart);
   } else {
     static constexpr TextRules text = kGroupRules[index].text;
     if (!positionMatches(planned, chart, text)) return false;
@@ -310,12 +335,14 @@ PlannedRow<Reader> planRow(Group group, int number, const ConditionRow& row,
   const int firstNamed = text != nullptr ? kAnySubject + 1 : 1;
   // A row whose choices do not fit each other (a position or an element its
   // kind does not take) holds for no chart.
-  if (row.subject >= 1 && info.subjects.contains(row.subject) && rowChoicesFit(group, row)) {
+  if (row.subject >= 1 && subjectsOf(group, row).contains(row.subject) &&
+      rowChoicesFit(group, row)) {
     planned.kind = row.subject < firstNamed ? SubjectKind::Any : SubjectKind::Named;
   }
   if (info.counts.contains(row.count)) planned.wanted = decodeCountChoice(info.counts, row.count);
   planned.position =
       positionAt(text != nullptr ? text->places : rules.pillars.places, row.position);
+  if (rules.form == RuleForm::Events) planned.events = eventQuestionOf(row);
   if (text == nullptr) return planned;
   if (planned.kind == SubjectKind::Named) {
     planned.subject = subjectOf(text->field, info.subjects, row.subject);
@@ -351,6 +378,10 @@ RowVerdict<Reader> judgeRow(const PlannedRow<Reader>& planned, const Reader& cha
   const GroupRules& rules = rulesOf(planned.group);
   if (rules.form == RuleForm::Pillars) {
     verdict.satisfied = pillarRowHolds(planned, chart, rules.pillars);
+    return verdict;
+  }
+  if (rules.form == RuleForm::Events) {
+    verdict.satisfied = eventRowHolds(planned, chart);
     return verdict;
   }
   if (!positionMatches(planned, chart, rules.text)) return verdict;

@@ -83,6 +83,23 @@ bool ChartIndex::readPillars(std::string_view text, std::array<uint8_t, 4>& pill
   return true;
 }
 
+timing::TimingInput ChartIndex::timingInputOf(RecordView record) {
+  timing::TimingInput input;
+  std::array<uint8_t, 4> pillars{};
+  if (readPillars(record.field(kChartField), pillars)) {
+    const auto pillar = [&](size_t k) {
+      return calendar::Pillar{pillars[k] / kIndexBranches, pillars[k] % kIndexBranches};
+    };
+    input.chart = calendar::FourPillars{pillar(0), pillar(1), pillar(2), pillar(3)};
+  }
+  input.birth = record.field(kBirthField);
+  input.gender = record.field(kGenderField);
+  for (int k = 0; k < timing::kEventFields; ++k) {
+    input.events[static_cast<size_t>(k)] = record.field(kFirstEventField + k);
+  }
+  return input;
+}
+
 std::optional<std::array<uint8_t, 4>> ChartIndex::sixtyPillarsOf(
     const std::array<uint8_t, 4>& shapes) {
   // By shape: its number in the sixty, or -1.
@@ -105,6 +122,7 @@ std::optional<std::array<uint8_t, 4>> ChartIndex::sixtyPillarsOf(
 
 void ChartIndex::build(const RecordTable& records) {
   charts_.clear();
+  timing_.clear();
   genders_.clear();
   indexedCount_ = 0;
   tableResets_ = records.resetCount();
@@ -119,6 +137,7 @@ void ChartIndex::update(const RecordTable& records) {
     return;
   }
   charts_.reserve(records.recordCount());
+  timing_.reserve(records.recordCount());
   for (size_t i = charts_.size() + 1; i <= records.recordCount(); ++i) append(records.recordAt(i));
 }
 
@@ -143,6 +162,7 @@ void ChartIndex::recordReplaced(const RecordTable& records, size_t i) {
   indexedCount_ -= charts_[i - 1].indexed;
   charts_[i - 1] = entryFor(records.recordAt(i));
   indexedCount_ += charts_[i - 1].indexed;
+  timing_.replace(i, timingInputOf(records.recordAt(i)));
 }
 
 void ChartIndex::recordInserted(const RecordTable& records, size_t i) {
@@ -152,6 +172,7 @@ void ChartIndex::recordInserted(const RecordTable& records, size_t i) {
   const IndexedChart chart = entryFor(records.recordAt(i));
   charts_.insert(charts_.begin() + static_cast<std::ptrdiff_t>(i - 1), chart);
   indexedCount_ += chart.indexed;
+  timing_.insert(i, timingInputOf(records.recordAt(i)));
 }
 
 void ChartIndex::recordRemoved(const RecordTable& records, size_t i) {
@@ -160,12 +181,14 @@ void ChartIndex::recordRemoved(const RecordTable& records, size_t i) {
   if (i > charts_.size()) return;
   indexedCount_ -= charts_[i - 1].indexed;
   charts_.erase(charts_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+  timing_.remove(i);
 }
 
 void ChartIndex::append(RecordView record) {
   const IndexedChart chart = entryFor(record);
   indexedCount_ += chart.indexed;
   charts_.push_back(chart);
+  timing_.append(timingInputOf(record));
 }
 
 IndexedChart ChartIndex::entryFor(RecordView record) {

@@ -1,9 +1,11 @@
 #pragma once
 // The chart index: for every record whose chart is four stem-branch pairs
 // and nothing else, the four pairs as small numbers and the record's 性别 as
-// an entry of a short table, built once per load and kept in step with the
-// window's edits. A query reads these instead of decomposing the chart;
-// every other chart keeps the decomposition.
+// an entry of a short table; and for every record its timing facts (the
+// luck its 八字 and birth give, the years of its events). Built once per load
+// and kept in step with the window's edits. A query reads these instead of
+// decomposing the chart or reading the birth again; every other chart keeps
+// the decomposition.
 //
 // An index requires external synchronization while it is built or updated; an index no one changes
 // is safe for concurrent access.
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "records/record_table.h"
+#include "timing/record_timing.h"
 
 namespace bazi {
 
@@ -50,6 +53,10 @@ class ChartIndex {
   size_t indexedCount() const { return indexedCount_; }
   // Record i, 1-based as in the table.
   const IndexedChart& chartAt(size_t i) const { return charts_[i - 1]; }
+  // The timing facts of record i, 1-based; held for every record the index
+  // holds (entryOf not null).
+  const timing::RecordTiming& timingAt(size_t i) const { return timing_.at(i); }
+  size_t timingBytes() const { return timing_.storedBytes(); }
   // The entry of record i of `records`, or nullptr when the index does not
   // hold it as the table is now (appended since, or the table emptied).
   const IndexedChart* entryOf(const RecordTable& records, size_t i) const;
@@ -68,6 +75,9 @@ class ChartIndex {
   static const std::string& branchOf(int shape);
   // The four pillars of a chart text, or false when it is not four pairs alone.
   static bool readPillars(std::string_view chartText, std::array<uint8_t, 4>& pillars);
+  // What the timing facts of `record` are worked out from: its chart as
+  // readPillars reads it, its 阳历生日, 性别 and events. Views the record.
+  static timing::TimingInput timingInputOf(RecordView record);
   // Four pillar shapes as numbers of the sixty (甲子 0 … 癸亥 59,
   // analysis/pillar_relations.h); nothing unless every shape is a pillar of
   // the cycle (stem and branch of one polarity).
@@ -80,6 +90,7 @@ class ChartIndex {
   bool followsOneEdit(const RecordTable& records) const;
 
   std::vector<IndexedChart> charts_;
+  timing::TimingTable timing_;  // record for record beside charts_
   std::vector<std::string> genders_;
   size_t indexedCount_ = 0;
   size_t tableResets_ = 0;  // the table's resetCount when it was indexed

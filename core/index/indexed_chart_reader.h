@@ -47,13 +47,15 @@ class IndexedChartReader {
 
   // `pillars`: the chart's shapes, year to hour; `gender` the record's 性别.
   // With `allShenshaAtOnce`, the first shensha question asks for every
-  // shensha of the chart.
+  // shensha of the chart. `events`: the record's events, for group L.
   IndexedChartReader(const ShapeTables& tables, const std::array<uint8_t, 4>& pillars,
-                     const std::string& gender, PillarCalculator& calculator, bool allShenshaAtOnce)
+                     const std::string& gender, PillarCalculator& calculator, bool allShenshaAtOnce,
+                     const RecordEvents& events = {})
       : shapes_(pillars),
         gender_(gender),
         calculator_(calculator),
-        allShenshaAtOnce_(allShenshaAtOnce) {
+        allShenshaAtOnce_(allShenshaAtOnce),
+        events_(events) {
     const int dayStem = pillars[2] / kIndexBranches;
     for (Field field : {Field::Character, Field::Element, Field::TenGod}) {
       ids_[static_cast<size_t>(field)] = tables.textIds(field, dayStem);
@@ -82,6 +84,11 @@ class IndexedChartReader {
   RelationPlaces relationPlaces(int kind, int element) const {
     return relations().placesOf(kind, element);
   }
+  int dayPillar() const {
+    const ChartRelations& chart = relations();
+    return chart.ofTheCycle() ? chart.pillars()[2] : -1;
+  }
+  const RecordEvents& events() const { return events_; }
 
   // The texts `listed`, to be tried in order against `wanted`, as bytes;
   // unusable unless their numbers rise and the wanted number fits a byte.
@@ -187,6 +194,7 @@ class IndexedChartReader {
   const std::string& gender_;
   PillarCalculator& calculator_;
   bool allShenshaAtOnce_;
+  RecordEvents events_;
   mutable unsigned summed_ = 0;
   mutable std::array<PackedCounts, kTallyCount> sums_;  // those in `summed_`
   mutable std::optional<ChartShensha> shensha_;

@@ -74,6 +74,26 @@ constexpr std::array<Items, 36> kNaYin = {
     "沙中土", "天上火", "石榴木", "大海水", "纳音金", "纳音木", "纳音水", "纳音火", "纳音土"};
 static_assert(kNaYin.size() == 1 + kNaYinNames + kNaYinElements);
 
+// Items 0 to 5 look at the 流年 of an event's year, 6 to 11 at the 大运 in
+// force that year, in the same order; 12 and 13 at the day stem's growth
+// stage on the one branch or the other.
+constexpr std::array<Items, kTimingItems> kTimingItemTexts = {
+    "流年天干十神", "流年地支十神", "流年天干",     "流年地支",    "流年与日支",
+    "流年与日干",   "大运天干十神", "大运地支十神", "大运天干",    "大运地支",
+    "大运与日支",   "大运与日干",   "日主于流年支", "日主于大运支"};
+// The ten gods in the order practitioners name them, 比肩 first; the texts
+// are the calculator's.
+constexpr std::array<Items, 11> kTimingTenGods = {"-",    "比肩", "劫财", "食神", "伤官", "偏财",
+                                                  "正财", "偏官", "正官", "偏印", "正印"};
+constexpr std::array<Items, 11> kTimingStems = {"-",  "甲", "乙", "丙", "丁", "戊",
+                                                "己", "庚", "辛", "壬", "癸"};
+constexpr std::array<Items, 13> kTimingBranches = {"-",  "子", "丑", "寅", "卯", "辰", "巳",
+                                                   "午", "未", "申", "酉", "戌", "亥"};
+// Items of RelationList between two branches, and between two stems.
+constexpr std::array<Items, 9> kTimingBranchRelations = {
+    "-", "地支六合", "地支六冲", "半合", "相刑", "自刑", "六害", "六破", "暗合"};
+constexpr std::array<Items, 3> kTimingStemRelations = {"-", "天干五合", "天干相冲"};
+
 // By RelationList item: of three pillars, forms an element.
 struct RelationShape {
   bool ofThree;
@@ -124,10 +144,26 @@ constinit const ChoiceList RelationElementList{"RelationElementList", kRelationE
 constinit const ChoiceList StageList{"StageList", kStages};
 constinit const ChoiceList StageReferenceList{"StageReferenceList", kStageReferences};
 constinit const ChoiceList NaYinList{"NaYinList", kNaYin};
+constinit const ChoiceList TimingItemList{"TimingItemList", kTimingItemTexts};
+constinit const ChoiceList TimingTenGodList{"TimingTenGodList", kTimingTenGods};
+constinit const ChoiceList TimingStemList{"TimingStemList", kTimingStems};
+constinit const ChoiceList TimingBranchList{"TimingBranchList", kTimingBranches};
+constinit const ChoiceList TimingBranchRelationList{"TimingBranchRelationList",
+                                                    kTimingBranchRelations};
+constinit const ChoiceList TimingStemRelationList{"TimingStemRelationList", kTimingStemRelations};
 
 int findItem(const ChoiceList& list, std::string_view gbkText) {
   const auto it = std::find(list.items.begin(), list.items.end(), gbkText);
   return it == list.items.end() ? -1 : static_cast<int>(it - list.items.begin());
+}
+
+const ChoiceList& timingSubjectsOf(int item) {
+  static constexpr std::array<const ChoiceList*, 6> kByItem = {
+      &TimingTenGodList, &TimingTenGodList,         &TimingStemList,
+      &TimingBranchList, &TimingBranchRelationList, &TimingStemRelationList};
+  if (item == 12 || item == 13) return StageList;
+  if (!TimingItemList.contains(item)) return TimingTenGodList;
+  return *kByItem[static_cast<size_t>(item % 6)];
 }
 
 bool relationOfThree(int relationItem) {

@@ -42,6 +42,17 @@ extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaLi
 extern const ChoiceList RelationList, RelationPositionList, RelationElementList, StageList,
     StageReferenceList, NaYinList;
 
+// The lists of the page "条件7—运程": what a row looks at in the 流年 or 大运
+// of a dated event (TimingItemList), and the subjects each of those items
+// takes: ten gods, stems, branches, relations with the day branch or the
+// day stem, growth stages (timingSubjectsOf).
+extern const ChoiceList TimingItemList, TimingTenGodList, TimingStemList, TimingBranchList,
+    TimingBranchRelationList, TimingStemRelationList;
+inline constexpr int kTimingItems = 14;
+// The subject list of TimingItemList item `item` (StageList for 日主于…);
+// TimingTenGodList for an index outside the list.
+const ChoiceList& timingSubjectsOf(int item);
+
 // Of a RelationList item: whether its instances are three pillars (三合, 三会,
 // 三刑) rather than two, and whether it forms an element (天干五合, 地支六合,
 // 三合, 半合, 拱合, 三会). False for "-" and any index outside the list.

@@ -1,6 +1,7 @@
 #include "query/chart_rows.h"
 
 #include "conditions/decomposed_chart_reader.h"
+#include "conditions/event_rules.h"
 #include "conditions/row_rules.h"
 #include "index/indexed_chart_reader.h"
 #include "index/pillar_shapes.h"
@@ -58,17 +59,18 @@ bool asksShensha(Group group) {
 // made: made here, before the walk, rather than by the first chart's thread.
 bool asksRelations(Group group) {
   const GroupRules& rules = rulesOf(group);
-  return rules.form == RuleForm::Pillars && !asksShensha(group);
+  return rules.form != RuleForm::Text && !asksShensha(group);
 }
 
 template <class Reader, class SubjectOf>
 std::vector<PlannedRow<Reader>> planRows(const ChartRows& rows, const ConditionPanel& panel,
-                                         SubjectOf&& subjectOf) {
+                                         const EventTables* eventTables, SubjectOf&& subjectOf) {
   std::vector<PlannedRow<Reader>> planned;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Group group = rows.groupOf(i);
     const int number = rows.numberOf(i);
     planned.push_back(planRow<Reader>(group, number, panel.row(group, number), subjectOf));
+    planned.back().events.tables = eventTables;
   }
   return planned;
 }
@@ -82,10 +84,10 @@ bool allRowsHold(const std::vector<PlannedRow<Reader>>& rows, const Reader& char
 }
 
 template <class Reader>
-uint64_t rowsHolding(const std::vector<PlannedRow<Reader>>& rows, const Reader& chart) {
-  uint64_t holding = 0;
+RowBits rowsHolding(const std::vector<PlannedRow<Reader>>& rows, const Reader& chart) {
+  RowBits holding;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (rowHolds(rows[i], chart)) holding |= uint64_t{1} << i;
+    if (rowHolds(rows[i], chart)) holding.set(i);
   }
   return holding;
 }
@@ -108,9 +110,11 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
       break;
     }
   }
+  for (Group group : groups_) readsEvents_ = readsEvents_ || group == Group::Timing;
+  if (readsEvents_) eventTables_ = std::make_unique<const EventTables>(calculator, yinYangSwap_);
   auto decomposed = std::make_unique<Decomposed>();
-  decomposed->rows =
-      planRows<DecomposedChartReader>(*this, panel, [](Field, const ChoiceList& list, int item) {
+  decomposed->rows = planRows<DecomposedChartReader>(
+      *this, panel, eventTables_.get(), [](Field, const ChoiceList& list, int item) {
         return DecomposedChartReader::listItem(list, item);
       });
   decomposed_ = std::move(decomposed);
@@ -118,7 +122,7 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
   if (tables == nullptr) return;
   auto indexed = std::make_unique<Indexed>();
   indexed->rows = planRows<IndexedChartReader>(
-      *this, panel, [&tables](Field field, const ChoiceList& list, int item) {
+      *this, panel, eventTables_.get(), [&tables](Field field, const ChoiceList& list, int item) {
         return tables->idOf(field, list.items[static_cast<size_t>(item)]);
       });
   int shenshaRows = 0;
@@ -139,9 +143,11 @@ std::optional<Result> ChartRows::onIndexedChart(size_t r, RecordView record, Cha
                                                 Test test) const {
   const IndexedChart* entry = indexed_ != nullptr ? index_->entryOf(records_, r) : nullptr;
   if (entry == nullptr || entry->indexed == 0) return std::nullopt;
+  const RecordEvents events =
+      readsEvents_ ? recordEventsOf(record, index_->timingAt(r)) : RecordEvents{};
   const IndexedChartReader chart(*indexed_->tables, entry->pillars,
                                  index_->genderOf(*entry, record, work.gender), calculator_,
-                                 indexed_->allShenshaAtOnce);
+                                 indexed_->allShenshaAtOnce, events);
   return test(chart);
 }
 
@@ -151,19 +157,28 @@ bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
       r, record, work,
       [this](const IndexedChartReader& chart) { return allRowsHold(indexed_->rows, chart); });
   if (indexed) return *indexed;
-  const uint64_t all = size() == 64 ? ~uint64_t{0} : (uint64_t{1} << size()) - 1;
-  return holding(r, record, work) == all;
+  return holding(r, record, work).count() == size();
 }
 
-uint64_t ChartRows::holding(size_t r, RecordView record, ChartWork& work) const {
-  if (empty()) return 0;
-  const auto indexed = onIndexedChart<uint64_t>(
+RowBits ChartRows::holding(size_t r, RecordView record, ChartWork& work) const {
+  if (empty()) return {};
+  const auto indexed = onIndexedChart<RowBits>(
       r, record, work,
       [this](const IndexedChartReader& chart) { return rowsHolding(indexed_->rows, chart); });
   if (indexed) return *indexed;
   decomposeChart(work.analysis, calculator_, record.field(kChartField), yinYangSwap_);
   work.gender.assign(record.field(kGenderField));
-  const DecomposedChartReader chart(work.analysis, calculator_, work.gender);
+  RecordEvents events;
+  if (readsEvents_) {
+    // The index keeps the facts of every record it holds, its chart indexed or not.
+    if (index_ != nullptr && index_->entryOf(records_, r) != nullptr) {
+      events = recordEventsOf(record, index_->timingAt(r));
+    } else {
+      work.timing = work.timingReader.read(ChartIndex::timingInputOf(record));
+      events = recordEventsOf(record, work.timing);
+    }
+  }
+  const DecomposedChartReader chart(work.analysis, calculator_, work.gender, events);
   return rowsHolding(decomposed_->rows, chart);
 }
 

@@ -9,6 +9,7 @@
 // Planned rows are only read while charts are tested: safe for concurrent
 // access, each thread with a ChartWork of its own.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,15 +21,23 @@
 #include "conditions/condition_panel.h"
 #include "index/chart_index.h"
 #include "records/record_table.h"
+#include "timing/record_timing.h"
 
 namespace bazi {
 
-// What one thread needs to test charts: the chart it decomposed last, and
-// the record's 性别.
+// What one thread needs to test charts: the chart it decomposed last, the
+// record's 性别, and the timing facts of a record the index does not hold.
 struct ChartWork {
   ChartAnalysis analysis;
   std::string gender;
+  timing::TimingReader timingReader;
+  timing::RecordTiming timing;
 };
+
+// Bit i: the i-th set row of a ChartRows holds.
+using RowBits = std::bitset<kRowCount>;
+
+class EventTables;
 
 class ChartRows {
  public:
@@ -55,8 +64,7 @@ class ChartRows {
   // tested, as the query always tested it.
   bool allHold(size_t r, RecordView record, ChartWork& work) const;
   // Bit i: row i holds for record `r`.
-  uint64_t holding(size_t r, RecordView record, ChartWork& work) const;
-  static_assert(kRowCount <= 64, "a chart's holding rows are one word");
+  RowBits holding(size_t r, RecordView record, ChartWork& work) const;
 
  private:
   struct Decomposed;
@@ -69,6 +77,8 @@ class ChartRows {
   const ChartIndex* index_;
   PillarCalculator& calculator_;
   bool yinYangSwap_;
+  bool readsEvents_ = false;  // a row of group L is set
+  std::unique_ptr<const EventTables> eventTables_;
   std::vector<Group> groups_;
   std::vector<int> numbers_;
   std::unique_ptr<const Decomposed> decomposed_;

@@ -80,15 +80,17 @@ class Counter {
     tally.alone.assign(n, 0);
     tally.without.assign(n, 0);
     const size_t rows = plan_.rows->size();
-    const Holding all{bitsBelow(rows), bitsBelow(plan_.filters.size())};
+    RowBits allRows;
+    for (size_t i = 0; i < rows; ++i) allRows.set(i);
+    const Holding all{allRows, bitsBelow(plan_.filters.size())};
     for (size_t r = first; r < end; ++r) {
       const Holding holding = holdingConditions(r);
       if (holding.rows == all.rows && holding.fields == all.fields) ++tally.matches;
-      countEach(holding.rows, 0, tally.alone);
+      countEach(holding.rows, tally.alone);
       countEach(holding.fields, rows, tally.alone);
       const Holding failing{all.rows & ~holding.rows, all.fields & ~holding.fields};
-      if (std::popcount(failing.rows) + std::popcount(failing.fields) == 1) {
-        countEach(failing.rows, 0, tally.without);
+      if (failing.rows.count() + static_cast<size_t>(std::popcount(failing.fields)) == 1) {
+        countEach(failing.rows, tally.without);
         countEach(failing.fields, rows, tally.without);
       }
     }
@@ -106,16 +108,19 @@ class Counter {
     return plan_.rows->allHold(r, record, work_);
   }
 
-  // The conditions of one chart, as bits: the set rows (at most 63) and the
-  // set fields, each in a word of its own.
+  // The conditions of one chart, as bits: the set rows and the set fields.
   struct Holding {
-    uint64_t rows;
+    RowBits rows;
     uint64_t fields;
   };
   static uint64_t bitsBelow(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
   // Adds 1 to counts[first + i] for every bit i of `bits`.
   static void countEach(uint64_t bits, size_t first, std::vector<size_t>& counts) {
     for (; bits != 0; bits &= bits - 1) ++counts[first + static_cast<size_t>(std::countr_zero(bits))];
+  }
+  // Adds 1 to counts[i] for every row i of `rows`.
+  void countEach(const RowBits& rows, std::vector<size_t>& counts) const {
+    for (size_t i = 0; i < plan_.rows->size(); ++i) counts[i] += rows[i] ? 1 : 0;
   }
 
   // Bit i of `rows`: the i-th set row holds; bit j of `fields`: the j-th set
@@ -186,10 +191,11 @@ std::string conditionKey(const ConditionPanel& panel, const CountedCondition& c)
   std::string key = "row ";
   for (int part : {static_cast<int>(c.group), row.subject, row.position, row.count,
                    static_cast<int>(row.reveal), int{row.notRevealed}, int{row.noHiddenStem},
-                   row.element, row.reference, int{panel.yinYangSwap}}) {
+                   row.element, row.reference, row.item, int{panel.yinYangSwap}}) {
     key += std::to_string(part);
     key += ',';
   }
+  if (c.group == Group::Timing) key += row.event;
   return key;
 }
 

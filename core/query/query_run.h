@@ -12,7 +12,7 @@
 
 namespace bazi {
 
-inline constexpr int kResultsTab = 7;  // "查询结果"
+inline constexpr int kResultsTab = 8;  // "查询结果"
 // GBK texts, defined out of line so every includer sees the same bytes.
 extern const std::string_view kNotLoadedMessage;    // "请先载入列表！"
 extern const std::string_view kNoConditionMessage;  // "未设置条件！"

@@ -98,6 +98,7 @@ void addRowFeatures(Group group, const ConditionRow& row, Forced& forced) {
     case Group::HiddenElements:
     case Group::HiddenStems:
     case Group::NaYin:
+    case Group::Timing:  // its events are compared apart, keyword by keyword
       break;  // no feature of the statistics is about them
   }
 }

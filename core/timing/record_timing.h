@@ -129,6 +129,12 @@ class TimingTable {
   void clear() { records_.clear(); }
   void reserve(size_t count) { records_.reserve(count); }
   void append(const TimingInput& input) { records_.push_back(reader_.read(input)); }
+  // Follow one edit of the records, at i (1-based).
+  void replace(size_t i, const TimingInput& input) { records_[i - 1] = reader_.read(input); }
+  void insert(size_t i, const TimingInput& input) {
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(i - 1), reader_.read(input));
+  }
+  void remove(size_t i) { records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i - 1)); }
 
   size_t recordCount() const { return records_.size(); }
   // Record i, 1-based as in the record table.

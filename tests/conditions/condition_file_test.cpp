@@ -99,6 +99,33 @@ TEST(ConditionFile, ReadsAndWritesRelationStageAndNaYinRows) {
   EXPECT_EQ(readConditions(again), panel);
 }
 
+TEST(ConditionFile, ReadsAndWritesEventTimingRows) {
+  const std::string written = utf8(
+      u8R"({"rows": [
+    {"group": "L", "row": 1, "event": "结婚", "item": "流年与日支", "subject": "地支六合", "count": "非0"},
+    {"group": "L", "row": 6, "item": "日主于大运支", "subject": "帝旺", "count": ">=2"},
+    {"group": "L", "row": 3, "subject": "正官"}]})");
+  const ConditionPanel panel = readConditions(written);
+  const ConditionRow& l1 = panel.row(Group::Timing, 1);
+  EXPECT_EQ(l1.item, 4);
+  EXPECT_EQ(l1.subject, 1);
+  EXPECT_EQ(l1.event, "结婚");
+  EXPECT_EQ(l1.count, 7);
+  const ConditionRow& l6 = panel.row(Group::Timing, 6);
+  EXPECT_EQ(l6.item, 13);
+  EXPECT_EQ(l6.subject, 5);
+  EXPECT_EQ(l6.event, "-");                        // every dated event
+  EXPECT_EQ(panel.row(Group::Timing, 3).item, 0);  // the first item, 流年天干十神
+  EXPECT_EQ(panel.row(Group::Timing, 3).subject, 8);
+  EXPECT_EQ(panel.conditionCount(), 3);
+
+  const std::string again = writeConditions(panel);
+  EXPECT_NE(again.find(utf8(u8"\"event\": \"结婚\"")), std::string::npos) << again;
+  EXPECT_NE(again.find(utf8(u8"\"item\": \"日主于大运支\"")), std::string::npos) << again;
+  EXPECT_EQ(again.find("\"position\""), std::string::npos) << again;
+  EXPECT_EQ(readConditions(again), panel);
+}
+
 TEST(ConditionFile, RefusesToWriteARelationRowThePanelWouldNotHold) {
   ConditionPanel panel;
   setRowChoice(panel, Group::Relations, 2, RowField::Subject, "六害");
@@ -255,6 +282,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown element",
                 u8R"({"rows": [{"group": "I", "row": 1, "subject": "三合", "element": "铁"}]})",
                 u8"row I1 element: \"铁\" is not among the choices"},
+        BadFile{
+            "subject of another item",
+            u8R"({"rows": [{"group": "L", "row": 2, "item": "流年与日干", "subject": "地支六合"}]})",
+            u8"row L2 subject: \"地支六合\" is not among the choices of the item "
+            u8"\"流年与日干\" \"-\", \"天干五合\", \"天干相冲\""},
+        BadFile{"unknown timing item",
+                u8R"({"rows": [{"group": "L", "row": 1, "item": "流月", "subject": "正官"}]})",
+                u8"row L1 item: \"流月\" is not among the choices \"流年天干十神\""},
+        BadFile{"timing row with a position",
+                u8R"({"rows": [{"group": "L", "row": 1, "subject": "正官", "position": "年柱"}]})",
+                u8"row L1: group L has no field \"position\""},
+        BadFile{"event keyword not a text",
+                u8R"({"rows": [{"group": "L", "row": 4, "subject": "正官", "event": 1993}]})",
+                u8"row L4 event must be a text"},
+        BadFile{"event on another group",
+                u8R"({"rows": [{"group": "K", "row": 1, "subject": "纳音金", "event": "结婚"}]})",
+                u8"row K1: group K has no field \"event\""},
         BadFile{"unknown stage reference",
                 u8R"({"rows": [{"group": "J", "row": 1, "subject": "帝旺", "reference": "日干"}]})",
                 u8"row J1 reference: \"日干\" is not among the choices \"日主\""},

@@ -105,6 +105,7 @@ TEST(Groups, DescribeTheirRowsAndLists) {
       {Group::Relations, 'I', 7, RelationList, RelationPositionList, CountList6, RowExtra::Element},
       {Group::Stages, 'J', 4, StageList, BranchPositionList, CountList6, RowExtra::Reference},
       {Group::NaYin, 'K', 4, NaYinList, PillarPositionList, CountList6, RowExtra::None},
+      {Group::Timing, 'L', 6, TimingTenGodList, PillarPositionList, CountList6, RowExtra::Item},
   };
   int rows = 0;
   for (const Case& c : cases) {

@@ -232,3 +232,63 @@ TEST(RelationRules, ClearingResetsElementAndReference) {
 
 }  // namespace
 }  // namespace bazi
+
+namespace bazi {
+namespace {
+
+TEST(TimingRules, ASubjectPresetsTheCountAndAnItemClearsTheRow) {
+  ConditionPanel panel;
+  const int notZero = notZeroCountIndex(Group::Timing);
+  choose(panel, Group::Timing, 3, RowField::Item, "流年与日支");
+  setRowEvent(panel, Group::Timing, 3, "结婚");
+  pickSubject(panel, Group::Timing, 3, "地支六冲");
+  EXPECT_EQ(panel.row(Group::Timing, 3).count, notZero);
+  EXPECT_EQ(panel.conditionCount(), 1);
+
+  // A count chosen after the subject stays when the subject changes.
+  choose(panel, Group::Timing, 3, RowField::Count, ">=2");
+  pickSubject(panel, Group::Timing, 3, "地支六合");
+  EXPECT_EQ(itemText(CountList6, panel.row(Group::Timing, 3).count), ">=2");
+
+  // Another item: its list has other subjects, so the row is cleared.
+  choose(panel, Group::Timing, 3, RowField::Item, "大运天干十神");
+  applyItemChoice(panel, Group::Timing, 3);
+  const ConditionRow& row = panel.row(Group::Timing, 3);
+  EXPECT_EQ(row.subject, 0);
+  EXPECT_EQ(row.count, 0);
+  EXPECT_EQ(row.event, "-");
+  EXPECT_EQ(itemText(TimingItemList, row.item), "大运天干十神");
+  EXPECT_FALSE(rowDetailsEnabled(panel, Group::Timing, 3));
+  EXPECT_EQ(panel.conditionCount(), 0);
+
+  pickSubject(panel, Group::Timing, 3, "正官");
+  EXPECT_EQ(panel.row(Group::Timing, 3).count, notZero);
+  pickSubject(panel, Group::Timing, 3, "-");
+  EXPECT_EQ(panel.row(Group::Timing, 3).count, 0);
+  EXPECT_EQ(itemText(TimingItemList, panel.row(Group::Timing, 3).item), "大运天干十神");
+}
+
+TEST(TimingRules, EachItemOffersItsSubjects) {
+  struct Case {
+    std::string_view item;
+    const ChoiceList& subjects;
+  };
+  const Case cases[] = {{"流年天干十神", TimingTenGodList},
+                        {"大运地支十神", TimingTenGodList},
+                        {"流年天干", TimingStemList},
+                        {"大运地支", TimingBranchList},
+                        {"流年与日支", TimingBranchRelationList},
+                        {"大运与日干", TimingStemRelationList},
+                        {"日主于流年支", StageList},
+                        {"日主于大运支", StageList}};
+  for (const Case& c : cases) {
+    ConditionPanel panel;
+    choose(panel, Group::Timing, 1, RowField::Item, c.item);
+    EXPECT_EQ(&subjectsOf(Group::Timing, panel.row(Group::Timing, 1)), &c.subjects)
+        << gbk::toUtf8(c.item);
+  }
+  EXPECT_EQ(TimingItemList.size(), kTimingItems);
+}
+
+}  // namespace
+}  // namespace bazi

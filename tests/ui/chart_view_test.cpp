@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "chart_print.h"
 #include "element_colours.h"
 #include "fixture_databases.h"
 #include "qt_text.h"
@@ -274,6 +275,28 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
              s("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 辛巳 甲午 癸亥 癸丑。"));
     QVERIFY(wrong->text().startsWith(s("注意：八字与阳历生日不符")));
     QCOMPARE(labelText(*right, s("八字不符")), s("<none>"));
+  }
+
+  // 王七 (辛巳 甲午 癸亥 癸丑, a man born 2001-06-29 02:30) runs backward from
+  // 甲午, 交运 2009-03-20; 王六's birth does not cast its chart.
+  void theLuckAndTheEventsHaveSectionsOfTheirOwn() {
+    const QString path = fixtures_->database(
+        s("大运.edb"), {{"王六", "甲子 乙丑 丙寅 丁卯", "2001-06-29 02:30", "2010年结婚"},
+                        {"王七", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    doubleClickRow(records(), 1);
+    ChartView* unknown = viewOf(s("王六"));
+    ChartView* known = viewOf(s("王七"));
+    QVERIFY(unknown != nullptr && known != nullptr);
+    QCOMPARE(labelText(*known, s("标签_起运")), s("逆行  7年8个月20天起运  交运 2009-03-20 02:30"));
+    QCOMPARE(labelText(*known, s("大运_1")), s("癸巳"));
+    QCOMPARE(labelText(*known, s("事件_1")),
+             s("2010年结婚：2010 流年 庚寅（正印/伤官，与日支：地支六合、六破）；大运 "
+               "癸巳（与日支：地支六冲）"));
+    QCOMPARE(labelText(*unknown, s("标签_大运说明")), s("起运时间不明：八字与出生时间不符"));
+    QVERIFY(known->text().contains(s("大运：逆行")));
+    QVERIFY(chartPageHtml(known->record(), known->reading(), known->luck()).contains(s("癸巳")));
   }
 
   void aBirthNearATermSaysSoToo() {

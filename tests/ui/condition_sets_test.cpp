@@ -33,6 +33,17 @@ bool choose(WindowHarness& w, const char* combo, const char* item) {
 bool press(WindowHarness& w, const char* button) {
   return click(w.find<QAbstractButton>(s(button)));
 }
+// Types into an editable combo, as a user can only while it is enabled.
+bool typed(WindowHarness& w, const char* combo, const char* text) {
+  QComboBox& box = w.find<QComboBox>(s(combo));
+  if (!box.isEnabled()) return false;
+  typeText(box, s(text));
+  return true;
+}
+QStringList twoDatabases(FixtureFolder& fixtures) {
+  const TwoDatabases files = writeTwoDatabases(fixtures);
+  return {files.first, files.second};
+}
 bool writeFile(const QString& path, const QByteArray& contents) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
@@ -54,7 +65,19 @@ bool fillEveryGroup(WindowHarness& w) {
          choose(w, "组合框_关系2", "三合") && choose(w, "组合框_位置关系2", "含日柱") &&
          choose(w, "组合框_五行关系2", "水") && choose(w, "组合框_长生3", "长生") &&
          choose(w, "组合框_参照长生3", "本柱") && choose(w, "组合框_纳音4", "大海水") &&
-         choose(w, "组合框_位置纳音4", "时柱");
+         choose(w, "组合框_位置纳音4", "时柱") && choose(w, "组合框_项目运程5", "大运与日支") &&
+         choose(w, "组合框_运程5", "六害") && typed(w, "组合框_事件运程5", "升职");
+}
+
+// Charts with dated events: 王一 and 王三 (辛巳 甲午 癸亥 癸丑, born
+// 2001-06-29 02:30, backward luck 癸巳 from 2009, 壬辰 from 2019) married in
+// 2010 庚寅 and 2022 壬寅, whose 寅 combines with the day branch 亥; 王二's
+// day branch 寅 does not, and its birth does not cast its month (no luck).
+QStringList eventDatabases(FixtureFolder& fixtures) {
+  return {fixtures.database(QStringLiteral("事件.edb"),
+                            {{"王一", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"},
+                             {"王二", "甲子 乙丑 丙寅 丁卯", "1984-02-20 06:00", "2010年结婚"},
+                             {"王三", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2022年结婚"}})};
 }
 
 }  // namespace
@@ -138,7 +161,7 @@ class ConditionSetsTest : public QObject {
     QTest::newRow("a list") << QByteArray("[]") << mistaken + s("文件的结构不对。");
     QTest::newRow("unknown group")
         << QByteArray(R"({"rows": [{"group": "Z", "row": 1, "subject": "金"}]})")
-        << mistaken + s("没有分组“Z”（分组为 A 到 K）。");
+        << mistaken + s("没有分组“Z”（分组为 A 到 L）。");
     QTest::newRow("row out of its group")
         << QByteArray(R"({"rows": [{"group": "A", "row": 6, "subject": "金"}]})")
         << mistaken + s("条件1—五行 八字没有第 6 行。");
@@ -235,6 +258,17 @@ class ConditionSetsTest : public QObject {
         1);
   }
 
+  // Both 王一 and 王三 married in a 寅 year; only 王一 in a 比肩 (癸) luck.
+  void aSetOfEventTimingRowsFindsTheSameOnTheCommandLine() {
+    expectTheCommandLineToFindWhatTheWindowFinds(
+        [](WindowHarness& w) {
+          return choose(w, "组合框_项目运程1", "流年与日支") &&
+                 choose(w, "组合框_运程1", "地支六合") && typed(w, "组合框_事件运程1", "结婚") &&
+                 choose(w, "组合框_项目运程2", "大运天干十神") && choose(w, "组合框_运程2", "比肩");
+        },
+        1, eventDatabases);
+  }
+
   // 羊刃 of 戊 on 张二's 午 year, of 己 on 张三's 巳 day, of 壬 on 李五's 子
   // month; no 魁罡 day among them.
   void aSetOfLaterShenshaFindsTheSameOnTheCommandLine() {
@@ -313,11 +347,12 @@ class ConditionSetsTest : public QObject {
   // writes the same bytes. `matches`, when not 0, is how many charts the
   // query must list.
   void expectTheCommandLineToFindWhatTheWindowFinds(
-      const std::function<bool(WindowHarness&)>& setConditions, size_t matches) {
+      const std::function<bool(WindowHarness&)>& setConditions, size_t matches,
+      const std::function<QStringList(FixtureFolder&)>& databases = twoDatabases) {
     FixtureFolder fixtures;
-    const TwoDatabases files = writeTwoDatabases(fixtures);
+    const QStringList files = databases(fixtures);
     WindowHarness w;
-    w.load({files.first, files.second});
+    w.load(files);
     QVERIFY(setConditions(w));
     const QString conditions = dir_->filePath(s("查询.json"));
     w.dialogs.nextPath = conditions;
@@ -331,7 +366,7 @@ class ConditionSetsTest : public QObject {
 
     QProcess cli;
     cli.start(w.programFolder() + s("/bazi-query-cli"),
-              {s("--conditions"), conditions, s("--format"), s("csv"), files.first, files.second});
+              QStringList{s("--conditions"), conditions, s("--format"), s("csv")} + files);
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(cli.readAllStandardOutput(), contentsOf(exported));

@@ -23,7 +23,8 @@ QString FixtureFolder::database(const QString& fileName,
     texts[0] = chart.name;
     texts[1] = "男";
     texts[kChartField] = chart.chart;
-    if (chart.birth != nullptr) texts[2] = chart.birth;
+    if (chart.birth != nullptr) texts[kBirthField] = chart.birth;
+    if (chart.event != nullptr) texts[kFirstEventField] = chart.event;
     std::array<std::string_view, kFieldCount> fields;
     for (int k = 0; k < kFieldCount; ++k) fields[k] = texts[k];
     writer.append(fields);

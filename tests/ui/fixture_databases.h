@@ -15,6 +15,7 @@ struct FixtureChart {
   const char* name;             // UTF-8
   const char* chart;            // the "八字" field, UTF-8
   const char* birth = nullptr;  // the "阳历生日" field, UTF-8; else filled from the name
+  const char* event = nullptr;  // the "流年事件1" field, UTF-8; else filled from the name
 };
 
 class FixtureFolder {

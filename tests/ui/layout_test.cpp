@@ -108,9 +108,9 @@ class LayoutTest : public QObject {
 
   void pagesInOrder() {
     auto& tabs = harness_->find<QTabWidget>(s("高级选择夹1"));
-    const QStringList titles = {s("八字记录"),   s("条件1—五行"), s("条件2—干支"),
-                                s("条件3—十神"), s("条件4—神煞"), s("条件5—信息"),
-                                s("条件6—关系"), s("查询结果"),   s("统计")};
+    const QStringList titles = {s("八字记录"),   s("条件1—五行"), s("条件2—干支"), s("条件3—十神"),
+                                s("条件4—神煞"), s("条件5—信息"), s("条件6—关系"), s("条件7—运程"),
+                                s("查询结果"),   s("统计")};
     QCOMPARE(tabs.count(), titles.size());
     for (int i = 0; i < tabs.count(); ++i) QCOMPARE(tabs.tabText(i), titles[i]);
     QCOMPARE(tabs.currentIndex(), 0);
@@ -141,7 +141,7 @@ class LayoutTest : public QObject {
     QTest::newRow("education") << 5 << s("分组框4") << QRect(10, 82, 174, 51) << s("学历");
     QTest::newRow("occupation") << 5 << s("分组框3") << QRect(10, 143, 174, 102) << s("行业关键字");
     QTest::newRow("events") << 5 << s("分组框5") << QRect(10, 257, 410, 148) << s("事件关键字");
-    QTest::newRow("results grid") << 7 << s("高级表格_结果") << QRect(6, 27, 753, 429) << none;
+    QTest::newRow("results grid") << 8 << s("高级表格_结果") << QRect(6, 27, 753, 429) << none;
   }
   void controlsOnThePages() {
     QFETCH(int, page);

@@ -44,7 +44,7 @@ class LiveCountTest : public QObject, private WindowAndTwoDatabases {
 
   void everyConditionPageHasOneLabel() {
     const QList<QLabel*> labels = harness_->window().findChildren<QLabel*>(s("标签_实时符合数"));
-    QCOMPARE(labels.size(), 6);
+    QCOMPARE(labels.size(), 7);
     for (const QLabel* label : labels) QVERIFY(label->isVisibleTo(label->parentWidget()));
   }
 

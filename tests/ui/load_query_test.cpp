@@ -149,7 +149,7 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     harness_->query();
 
     QVERIFY(harness_->messages.shown.empty());
-    QCOMPARE(tabs().currentIndex(), 7);
+    QCOMPARE(tabs().currentIndex(), 8);
     QCOMPARE(status(), s("查询列表完毕！"));
     QCOMPARE(count(), s("条件数：1  符合数：3"));
     auto& grid = results();
@@ -169,19 +169,19 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
     harness_->query();
-    QCOMPARE(tabs().tabText(7), s("查询结果"));
+    QCOMPARE(tabs().tabText(8), s("查询结果"));
     auto& stem = harness_->find<QComboBox>(s("组合框_干2"));
     QVERIFY(chooseItem(stem, s("丙")));
     QTRY_COMPARE(count(), s("条件数：1  符合数：3  （条件已改）"));
-    QCOMPARE(tabs().tabText(7), s("查询结果（条件已改）"));
+    QCOMPARE(tabs().tabText(8), s("查询结果（条件已改）"));
     QVERIFY(chooseItem(stem, s("-")));
     QTRY_COMPARE(count(), s("条件数：1  符合数：3"));
-    QCOMPARE(tabs().tabText(7), s("查询结果"));
+    QCOMPARE(tabs().tabText(8), s("查询结果"));
     QVERIFY(chooseItem(stem, s("丙")));
-    QTRY_COMPARE(tabs().tabText(7), s("查询结果（条件已改）"));
+    QTRY_COMPARE(tabs().tabText(8), s("查询结果（条件已改）"));
     harness_->query();
     QCOMPARE(count(), s("条件数：2  符合数：0"));  // 丙 counted 0 times: none without it
-    QCOMPARE(tabs().tabText(7), s("查询结果"));
+    QCOMPARE(tabs().tabText(8), s("查询结果"));
   }
 
   void queryWithoutMatchKeepsThePageAndSaysWhy() {

@@ -104,7 +104,7 @@ class MenuBarTest : public QObject, private WindowAndTwoDatabases {
     harness_->showPage(page);
     harness_->pressKeys(keys);
     QCOMPARE(harness_->workspace().results.recordCount(), size_t{3});
-    QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 7);
+    QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 8);
   }
 
   void ctrlEnterQueriesFromAnInformationTextBox() {

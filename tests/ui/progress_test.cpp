@@ -106,7 +106,7 @@ class ProgressTest : public QObject, private WindowAndTwoDatabases {
 
     QVERIFY(!dialog());
     QCOMPARE(grid("高级表格_结果").model()->rowCount(), 4);
-    QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 7);
+    QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 8);
   }
 
   void theWindowTakesCommandsAgainAfterwards() {

@@ -33,7 +33,7 @@ namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const int kStatsTab = 8;
+const int kStatsTab = 9;
 
 }  // namespace
 
@@ -47,7 +47,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   void theLastPageSaysNoQueryYet() {
     auto& tabs = harness_->find<QTabWidget>(s("高级选择夹1"));
     QCOMPARE(tabs.tabText(kStatsTab), s("统计"));
-    QCOMPARE(tabs.tabText(7), s("查询结果"));
+    QCOMPARE(tabs.tabText(8), s("查询结果"));
     QVERIFY(note().text().startsWith(s("尚未查询。查询之后，这里列出")));
     QCOMPARE(table().model()->rowCount(), 0);
     QVERIFY(!harness_->find<QPushButton>(s("按钮_导出统计")).isEnabled());
@@ -126,7 +126,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   void aQueryFillsThePageAfterTheResults() {
     queryYearStemJia();
     // The query still brings the results to the front.
-    QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 7);
+    QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 8);
     page().finishPending();
 
     // Charts 1, 2 and 5 of five match; their day stems are 丙, 戊 and 壬.

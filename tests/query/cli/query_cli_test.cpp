@@ -313,8 +313,13 @@ TEST_F(QueryCliTest, HelpPrintsTheUsageAndTheConditionsFormat) {
     const std::string kind = gbk::toUtf8(RelationList.items[k]);
     EXPECT_NE(outcome.out.find(" " + kind), std::string::npos) << kind;
   }
-  for (const char* example : {"\"group\": \"I\"", "\"group\": \"J\"", "\"group\": \"K\""}) {
+  for (const char* example :
+       {"\"group\": \"I\"", "\"group\": \"J\"", "\"group\": \"K\"", "\"group\": \"L\""}) {
     EXPECT_NE(outcome.out.find(example), std::string::npos) << example;
+  }
+  for (int k = 0; k < TimingItemList.size(); ++k) {
+    const std::string item = gbk::toUtf8(TimingItemList.items[k]);
+    EXPECT_NE(outcome.out.find(item), std::string::npos) << item;
   }
 }
 

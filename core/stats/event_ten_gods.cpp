@@ -1,0 +1,118 @@
+#include "stats/event_ten_gods.h"
+
+#include <algorithm>
+
+#include "conditions/info_fields.h"
+#include "conditions/record_events.h"
+#include "stats/fisher_exact.h"
+#include "timing/cycle.h"
+
+namespace bazi {
+namespace {
+
+constexpr int kTenGods = 10;
+
+class EventCounter {
+ public:
+  EventCounter(const RecordTable& records, const ChartIndex* index, const EventTables& tables,
+               const std::string& keyword)
+      : records_(records), index_(index), tables_(tables), keyword_(keyword) {}
+
+  void count(size_t r, EventTenGodCounts& counts) {
+    const RecordView record = records_.recordAt(r);
+    std::array<uint8_t, 4> pillars{};
+    if (!ChartIndex::readPillars(record.field(kChartField), pillars)) return;
+    const calendar::Pillar day{pillars[2] / kIndexBranches, pillars[2] % kIndexBranches};
+    if (!timing::isCyclePillar(day)) return;
+    const timing::RecordTiming& facts = factsOf(r, record);
+    for (int k = 1; k <= timing::kEventFields; ++k) {
+      const int year = facts.eventYear(k);
+      if (year == 0) continue;
+      const std::string_view text = record.field(kFirstEventField + k - 1);
+      if (!keyword_.empty() && !containsCharacters(text, keyword_)) continue;
+      add(tables_.stemTenGod(day.stem, timing::yearPillar(year).stem), counts.yearEvents,
+          counts.yearTenGods);
+      const timing::YearLuck luck = facts.luckIn(year);
+      if (luck.knowledge == timing::YearLuck::Knowledge::Pillar) {
+        add(tables_.stemTenGod(day.stem, luck.pillar.stem), counts.luckEvents, counts.luckTenGods);
+      }
+    }
+  }
+
+ private:
+  const timing::RecordTiming& factsOf(size_t r, RecordView record) {
+    if (index_ != nullptr && index_->entryOf(records_, r) != nullptr) return index_->timingAt(r);
+    facts_ = reader_.read(ChartIndex::timingInputOf(record));
+    return facts_;
+  }
+  static void add(int tenGod, uint64_t& events, std::array<uint64_t, kTenGods>& byTenGod) {
+    ++events;
+    if (tenGod >= 1 && tenGod <= kTenGods) ++byTenGod[static_cast<size_t>(tenGod - 1)];
+  }
+
+  const RecordTable& records_;
+  const ChartIndex* index_;
+  const EventTables& tables_;
+  const std::string& keyword_;
+  timing::TimingReader reader_;
+  timing::RecordTiming facts_;
+};
+
+FeatureStat statOf(std::string feature, uint64_t k, uint64_t n, uint64_t K, uint64_t N) {
+  FeatureStat stat;
+  stat.feature = std::move(feature);
+  stat.k = k;
+  stat.n = n;
+  stat.K = K;
+  stat.N = N;
+  stat.share = n == 0 ? 0 : static_cast<double>(k) / static_cast<double>(n);
+  stat.baseShare = N == 0 ? 0 : static_cast<double>(K) / static_cast<double>(N);
+  stat.lift = stat.baseShare == 0 ? 0 : stat.share / stat.baseShare;
+  stat.p = fisherTwoSided({k, n, K, N});
+  return stat;
+}
+
+}  // namespace
+
+EventTenGodCounts countEventTenGods(const RecordTable& records, const std::vector<size_t>& numbers,
+                                    bool all, const ChartIndex* index, const EventTables& tables,
+                                    const std::string& gbkKeyword) {
+  const std::string keyword(infoFieldSet(gbkKeyword) ? trimBlanks(gbkKeyword) : "");
+  EventCounter counter(records, index, tables, keyword);
+  EventTenGodCounts counts;
+  if (all) {
+    for (size_t r = 1; r <= records.recordCount(); ++r) counter.count(r, counts);
+  } else {
+    for (size_t r : numbers) counter.count(r, counts);
+  }
+  return counts;
+}
+
+std::vector<FeatureStat> compareEventTenGods(const EventTenGodCounts& matches,
+                                             const EventTenGodCounts& collection) {
+  std::vector<FeatureStat> rows;
+  const auto addRows = [&](const char* prefix, uint64_t n, const auto& k, uint64_t N,
+                           const auto& K) {
+    if (n == 0) return;
+    for (int g = 0; g < kTenGods; ++g) {
+      const auto i = static_cast<size_t>(g);
+      if (K[i] == 0) continue;
+      rows.push_back(statOf(prefix + std::string(TimingTenGodList.items[i + 1]), k[i], n, K[i], N));
+    }
+  };
+  addRows("流年:", matches.yearEvents, matches.yearTenGods, collection.yearEvents,
+          collection.yearTenGods);
+  addRows("大运:", matches.luckEvents, matches.luckTenGods, collection.luckEvents,
+          collection.luckTenGods);
+  std::vector<double> p;
+  p.reserve(rows.size());
+  for (const FeatureStat& row : rows) p.push_back(row.p);
+  const std::vector<double> q = benjaminiHochberg(p);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].q = q[i];
+  std::stable_sort(rows.begin(), rows.end(), [](const FeatureStat& a, const FeatureStat& b) {
+    return a.q != b.q ? a.q < b.q : a.lift > b.lift;
+  });
+  return rows;
+}
+
+}  // namespace bazi

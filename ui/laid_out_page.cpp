@@ -1,0 +1,74 @@
+#include "laid_out_page.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "widget_factory.h"
+
+namespace bazi::ui {
+namespace {
+
+// The live count's label beside the first box, and room below it for a long text.
+constexpr int kLiveCountWidth = 200;
+constexpr int kLiveCountRoom = 60;
+// The window's note 标签157 stands over the lower edge of the pages; the rows
+// scroll above it, never under it.
+constexpr int kJoinedNoteRoom = 30;
+
+}  // namespace
+
+QWidget& addLaidOutPage(QTabWidget& tabs, int index, const QString& title, QWidget* firstBox,
+                        const std::vector<QWidget*>& below, const QString& roomName,
+                        const QString& noteName, const QString& note) {
+  auto* page = new QWidget;
+  tabs.insertTab(index, page, title);
+  auto* scroll = new QScrollArea(page);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(10, 6, 10, 6);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(firstBox, 0, Qt::AlignTop);
+  auto* side = new QVBoxLayout;
+  auto* liveCountRoom = new QWidget;
+  liveCountRoom->setObjectName(roomName);
+  liveCountRoom->setFixedSize(kLiveCountWidth, kLiveCountRoom);
+  side->addWidget(liveCountRoom);
+  auto* noteLabel = new QLabel(note);
+  noteLabel->setObjectName(noteName);
+  noteLabel->setWordWrap(true);
+  noteLabel->setFixedWidth(kLiveCountWidth);
+  side->addWidget(noteLabel);
+  side->addStretch();
+  top->addSpacing(8);
+  top->addLayout(side);
+  top->addStretch();
+  column->addLayout(top);
+  for (QWidget* box : below) column->addWidget(box, 0, Qt::AlignLeft);
+  column->addStretch();
+
+  scroll->setWidget(content);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, kJoinedNoteRoom);
+  layout->addWidget(scroll);
+  return *liveCountRoom;
+}
+
+QLabel* rowPartCaption(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setFixedHeight(kRowControlHeight);
+  return label;
+}
+
+QComboBox* rowCombo(QWidget& box, const QString& name, const QStringList& items, int width) {
+  QComboBox* combo = placeComboBox(box, name, items, {0, 0, width, kRowControlHeight});
+  combo->setFixedSize(width, kRowControlHeight);
+  return combo;
+}
+
+}  // namespace bazi::ui

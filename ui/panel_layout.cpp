@@ -251,6 +251,11 @@ QWidget& pageOf(Group group, const ConditionPages& pages) {
       return pages.tenGods;
     case Group::Shensha:
       break;
+    case Group::Relations:  // the laid-out pages place their own rows
+    case Group::Stages:
+    case Group::NaYin:
+    case Group::Timing:
+      break;
   }
   return pages.shensha;
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/pillar_relations.h"
 #include "conditions/condition_panel.h"
+#include "shell/processor_state.h"
 
 namespace bazi {
 namespace {
@@ -138,6 +139,9 @@ void ChartIndex::update(const RecordTable& records) {
   }
   charts_.reserve(records.recordCount());
   timing_.reserve(records.recordCount());
+  // The timing facts are calendar arithmetic, which runs several times slower
+  // on a window's thread whose toolkit left the vector registers in use.
+  clearUpperVectorState();
   for (size_t i = charts_.size() + 1; i <= records.recordCount(); ++i) append(records.recordAt(i));
 }
 

@@ -6,14 +6,29 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "whole_text_label.h"
 #include "widget_factory.h"
 
 namespace bazi::ui {
 namespace {
 
-// The live count's label beside the first box, and room below it for a long text.
+// The live count's label beside the first box, and room below it for a long
+// text; the column narrows to its least width before the page scrolls sideways.
 constexpr int kLiveCountWidth = 200;
+constexpr int kLeastSideWidth = 110;
 constexpr int kLiveCountRoom = 60;
+
+// Keeps the count label as wide as its room, which the layout narrows.
+class LiveCountRoom : public QWidget {
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    for (auto* label : findChildren<WholeTextLabel*>(Qt::FindDirectChildrenOnly)) {
+      label->resize(width() - label->x(), label->height());
+      label->refit();
+    }
+  }
+};
 // The window's note 标签157 stands over the lower edge of the pages; the rows
 // scroll above it, never under it.
 constexpr int kJoinedNoteRoom = 30;
@@ -35,18 +50,21 @@ QWidget& addLaidOutPage(QTabWidget& tabs, int index, const QString& title, QWidg
   auto* top = new QHBoxLayout;
   top->addWidget(firstBox, 0, Qt::AlignTop);
   auto* side = new QVBoxLayout;
-  auto* liveCountRoom = new QWidget;
+  auto* liveCountRoom = new LiveCountRoom;
   liveCountRoom->setObjectName(roomName);
-  liveCountRoom->setFixedSize(kLiveCountWidth, kLiveCountRoom);
+  liveCountRoom->setFixedHeight(kLiveCountRoom);
+  liveCountRoom->setMinimumWidth(kLeastSideWidth);
+  liveCountRoom->setMaximumWidth(kLiveCountWidth);
   side->addWidget(liveCountRoom);
   auto* noteLabel = new QLabel(note);
   noteLabel->setObjectName(noteName);
   noteLabel->setWordWrap(true);
-  noteLabel->setFixedWidth(kLiveCountWidth);
+  noteLabel->setMinimumWidth(kLeastSideWidth);
+  noteLabel->setMaximumWidth(kLiveCountWidth);
   side->addWidget(noteLabel);
   side->addStretch();
   top->addSpacing(8);
-  top->addLayout(side);
+  top->addLayout(side, 1);
   top->addStretch();
   column->addLayout(top);
   for (QWidget* box : below) column->addWidget(box, 0, Qt::AlignLeft);

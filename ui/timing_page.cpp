@@ -16,7 +16,7 @@ namespace {
 
 // The widths of the combos.
 constexpr int kEventWidth = 90;
-constexpr int kItemWidth = 110;
+constexpr int kItemWidth = 100;
 constexpr int kSubjectWidth = 80;
 constexpr int kCountWidth = 65;
 

@@ -1,10 +1,7 @@
 #include "stats/event_ten_gods.h"
 
-#include <algorithm>
-
 #include "conditions/info_fields.h"
 #include "conditions/record_events.h"
-#include "stats/fisher_exact.h"
 #include "timing/cycle.h"
 
 namespace bazi {
@@ -58,20 +55,6 @@ class EventCounter {
   timing::RecordTiming facts_;
 };
 
-FeatureStat statOf(std::string feature, uint64_t k, uint64_t n, uint64_t K, uint64_t N) {
-  FeatureStat stat;
-  stat.feature = std::move(feature);
-  stat.k = k;
-  stat.n = n;
-  stat.K = K;
-  stat.N = N;
-  stat.share = n == 0 ? 0 : static_cast<double>(k) / static_cast<double>(n);
-  stat.baseShare = N == 0 ? 0 : static_cast<double>(K) / static_cast<double>(N);
-  stat.lift = stat.baseShare == 0 ? 0 : stat.share / stat.baseShare;
-  stat.p = fisherTwoSided({k, n, K, N});
-  return stat;
-}
-
 }  // namespace
 
 EventTenGodCounts countEventTenGods(const RecordTable& records, const std::vector<size_t>& numbers,
@@ -97,21 +80,15 @@ std::vector<FeatureStat> compareEventTenGods(const EventTenGodCounts& matches,
     for (int g = 0; g < kTenGods; ++g) {
       const auto i = static_cast<size_t>(g);
       if (K[i] == 0) continue;
-      rows.push_back(statOf(prefix + std::string(TimingTenGodList.items[i + 1]), k[i], n, K[i], N));
+      rows.push_back(
+          featureStatOf(prefix + std::string(TimingTenGodList.items[i + 1]), k[i], n, K[i], N));
     }
   };
   addRows("流年:", matches.yearEvents, matches.yearTenGods, collection.yearEvents,
           collection.yearTenGods);
   addRows("大运:", matches.luckEvents, matches.luckTenGods, collection.luckEvents,
           collection.luckTenGods);
-  std::vector<double> p;
-  p.reserve(rows.size());
-  for (const FeatureStat& row : rows) p.push_back(row.p);
-  const std::vector<double> q = benjaminiHochberg(p);
-  for (size_t i = 0; i < rows.size(); ++i) rows[i].q = q[i];
-  std::stable_sort(rows.begin(), rows.end(), [](const FeatureStat& a, const FeatureStat& b) {
-    return a.q != b.q ? a.q < b.q : a.lift > b.lift;
-  });
+  rankByQ(rows);
   return rows;
 }
 

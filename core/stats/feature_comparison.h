@@ -33,4 +33,12 @@ struct FeatureStat {
 std::vector<FeatureStat> compareFeatures(const FeatureCounts& matches,
                                          const FeatureCounts& collection);
 
+// One row: k of n matches and K of N in the collection have the feature;
+// shares and lift are 0 where their total is 0.
+FeatureStat featureStatOf(std::string feature, uint64_t k, uint64_t n, uint64_t K, uint64_t N);
+
+// Sets each row's q over all the rows, then sorts them by q, then by lift
+// (largest first), rows alike in both keeping their order.
+void rankByQ(std::vector<FeatureStat>& rows);
+
 }  // namespace bazi

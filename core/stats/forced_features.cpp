@@ -99,7 +99,7 @@ void addRowFeatures(Group group, const ConditionRow& row, Forced& forced) {
     case Group::HiddenStems:
     case Group::NaYin:
     case Group::Timing:  // its events are compared apart, keyword by keyword
-      break;  // no feature of the statistics is about them
+      break;             // no feature of the statistics is about them
   }
 }
 

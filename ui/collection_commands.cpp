@@ -318,7 +318,8 @@ void CollectionCommands::printCurrent() {
   if (window_.busy()) return;
   if (const ChartView* view = window_.chartViews().activeView()) return printChart(*view);
   if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    print(shown->record, window_.readChart(shown->record, shown->entry));
+    const LuckReading luck = window_.readLuckOf(shown->record);
+    print(shown->record, window_.readChart(shown->record, shown->entry), &luck);
   }
 }
 
@@ -326,7 +327,8 @@ void CollectionCommands::exportCurrentPdf() {
   if (window_.busy()) return;
   if (const ChartView* view = window_.chartViews().activeView()) return exportChartPdf(*view);
   if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    exportPdf(shown->record, window_.readChart(shown->record, shown->entry));
+    const LuckReading luck = window_.readLuckOf(shown->record);
+    exportPdf(shown->record, window_.readChart(shown->record, shown->entry), &luck);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -432,6 +433,10 @@ std::optional<ShownRecord> MainWindow::shownRecord(const ChartTableModel& model,
 
 ChartReading MainWindow::readChart(const ChartRecord& record, const IndexedChart* entry) {
   return chartViews_.read(record, entry, analysis_, calculator_, panel_.yinYangSwap);
+}
+
+LuckReading MainWindow::readLuckOf(const ChartRecord& record) {
+  return readLuck(record, calculator_, panel_.yinYangSwap, QDate::currentDate().year());
 }
 
 QString MainWindow::recordsFolderPath() const {

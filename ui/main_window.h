@@ -24,8 +24,8 @@
 #include "progress_dialog.h"
 #include "resize_rule.h"
 #include "shell_ports.h"
-#include "workspace/workspace.h"
 #include "user_questions.h"
+#include "workspace/workspace.h"
 
 class QComboBox;
 class QLabel;
@@ -108,6 +108,8 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   std::optional<ShownRecord> currentRecord() const;
   // What the view of `record` shows (entry: its index entry, or nullptr).
   ChartReading readChart(const ChartRecord& record, const IndexedChart* entry);
+  // The 大运 and the events the view of `record` shows.
+  LuckReading readLuckOf(const ChartRecord& record);
   // The folder 记录, where new collections are made.
   QString recordsFolderPath() const;
   // Loads the files of the collection again, as they are now.

@@ -451,6 +451,24 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
       QVERIFY(qobject_cast<ChartView*>(top) == nullptr);
   }
 
+  // With no view open, 导出PDF… prints the grid's current record with the
+  // sections its view would show.
+  void aRowOfTheGridPrintsWithItsLuckAndEvents() {
+    const QString pdftotext = QStandardPaths::findExecutable(s("pdftotext"));
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir folder;
+    selectRecord(1);
+    harness_->dialogs.nextPath = folder.filePath(s("row.pdf"));
+    triggerCommand("命令_导出PDF");
+    QProcess extract;
+    extract.start(pdftotext, {folder.filePath(s("row.pdf")), s("-")});
+    QVERIFY(extract.waitForFinished(30000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const QString& expected : {s("张一"), s("大运"), s("流年事件")}) {
+      QVERIFY2(text.contains(expected), qPrintable(s("the page lacks ") + expected));
+    }
+  }
+
  private:
   RecordDialog& openDialog() {
     auto* dialog = harness_->window().findChild<RecordDialog*>();

@@ -70,10 +70,14 @@ TEST(Cast, PrintsOneLinePerDateTimeAfterTheTitles) {
 }
 
 TEST(Cast, BadEntriesAreNamedAndTheGoodOnesStillPrinted) {
-  const auto run = bazidb({"cast", "2001-06-29", "2001-06-29 02:30", "1599-01-01 00:00"});
+  const auto run =
+      bazidb({"cast", "2001-06-29", "2001-06-29 02:30", "1599-01-01 00:00", "\x1b[2J\n\n"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.err, HasSubstr("\"2001-06-29\": a date without a time of day"));
   EXPECT_THAT(run.err, HasSubstr("\"1599-01-01 00:00\""));
+  // Text from the command line is shown escaped, on one line.
+  EXPECT_THAT(run.err, HasSubstr("\"\\x1b[2J\\n\\n\": "));
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
   const Rows rows = parse(run.out);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][1], utf8(u8"辛巳 甲午 癸亥 癸丑"));

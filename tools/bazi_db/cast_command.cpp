@@ -9,6 +9,7 @@
 #include "calendar_commands.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
+#include "text/shown_text.h"
 
 namespace bazi::tools {
 namespace {
@@ -28,7 +29,7 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, bool corre
   const std::string text = gbk::isValidUtf8(entry) ? gbk::fromUtf8(entry) : entry;
   const calendar::DateTimeReading reading = calendar::readDateTime(text);
   if (!reading.ok) {
-    err << "bazi-db: cast: \"" << gbk::toUtf8(text) << "\": " << reading.error << "\n";
+    err << "bazi-db: cast: \"" << shown::text(gbk::toUtf8(text)) << "\": " << reading.error << "\n";
     return false;
   }
   const calendar::CastChart chart = caster.cast(reading.value);
@@ -59,7 +60,8 @@ int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::
   const bool corrected = correctsTheClock(*options);
   out << (corrected ? kCorrectedTitleRow : kTitleRow);
   bool allGood = true;
-  const auto cast = [&](const std::string& entry) { return castOne(entry, caster, corrected, out, err);
+  const auto cast = [&](const std::string& entry) {
+    return castOne(entry, caster, corrected, out, err);
   };
   if (fromInput) {
     allGood = forEachLine(in, cast);

@@ -9,20 +9,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench_arguments.h"
 #include "bench_panels.h"
 #include "bench_query.h"
-#include "edb_engine.h"
 #include "given_file.h"
-#include "timed_query.h"
 #include "query/live_count.h"
 #include "query/query_run.h"
 #include "records/labels.h"
 #include "tarnel_calculator.h"
-#include "workspace/load_command.h"
+#include "timed_query.h"
 
 namespace {
 
@@ -92,17 +91,10 @@ int main(int argc, char** argv) {
   const bazi::bench::CommandLine line = bazi::bench::readCommandLine(argc, argv, usage, {}, 2, 2);
   const double sqlite = bazi::bench::seconds(line.words[1], usage);
   const std::string& path = line.words[0];
-  GivenFile file(path);
-  EdbReader reader;
-  LoadPorts ports{file, file, reader, file, file};
   Workspace workspace;
-  const double loadStart = nowSeconds();
-  loadChartDatabases(workspace, ports);
-  const double load = nowSeconds() - loadStart;
-  if (file.failed) {
-    std::fprintf(stderr, "not read: %s\n", path.c_str());
-    return 1;
-  }
+  const std::optional<double> loaded = bazi::bench::loadTimed(path, workspace);
+  if (!loaded) return 1;
+  const double load = *loaded;
   double build = 1e9;
   for (int round = 0; round < 3; ++round) {
     const double start = nowSeconds();

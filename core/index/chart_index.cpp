@@ -1,6 +1,7 @@
 #include "index/chart_index.h"
 
 #include <memory>
+#include <thread>
 
 #include "analysis/pillar_relations.h"
 #include "conditions/condition_panel.h"
@@ -139,10 +140,38 @@ void ChartIndex::update(const RecordTable& records) {
   }
   charts_.reserve(records.recordCount());
   timing_.reserve(records.recordCount());
-  // The timing facts are calendar arithmetic, which runs several times slower
-  // on a window's thread whose toolkit left the vector registers in use.
-  clearUpperVectorState();
-  for (size_t i = charts_.size() + 1; i <= records.recordCount(); ++i) append(records.recordAt(i));
+  timing_.appendRead(timingOf(records, charts_.size() + 1, records.recordCount()));
+  for (size_t i = charts_.size() + 1; i <= records.recordCount(); ++i) {
+    const IndexedChart chart = entryFor(records.recordAt(i));
+    indexedCount_ += chart.indexed;
+    charts_.push_back(chart);
+  }
+}
+
+// The timing facts are calendar arithmetic, most of an index's making: a
+// large batch (a load, an import) is shared with a second thread. Each
+// clears the vector registers, which a window's toolkit leaves in use and
+// which then slow such arithmetic several times.
+std::vector<timing::RecordTiming> ChartIndex::timingOf(const RecordTable& records, size_t first,
+                                                       size_t last) {
+  constexpr size_t kRecordsWorthAThread = 20000;
+  std::vector<timing::RecordTiming> facts(last + 1 > first ? last + 1 - first : 0);
+  const auto work = [&records, &facts, first](size_t from, size_t to) {
+    clearUpperVectorState();
+    timing::TimingReader reader;
+    for (size_t i = from; i < to; ++i) {
+      facts[i - first] = reader.read(timingInputOf(records.recordAt(i)));
+    }
+  };
+  if (facts.size() < 2 * kRecordsWorthAThread || std::thread::hardware_concurrency() < 2) {
+    work(first, first + facts.size());
+    return facts;
+  }
+  const size_t middle = first + facts.size() / 2;
+  std::thread other(work, middle, first + facts.size());
+  work(first, middle);
+  other.join();
+  return facts;
 }
 
 const IndexedChart* ChartIndex::entryOf(const RecordTable& records, size_t i) const {
@@ -186,13 +215,6 @@ void ChartIndex::recordRemoved(const RecordTable& records, size_t i) {
   indexedCount_ -= charts_[i - 1].indexed;
   charts_.erase(charts_.begin() + static_cast<std::ptrdiff_t>(i - 1));
   timing_.remove(i);
-}
-
-void ChartIndex::append(RecordView record) {
-  const IndexedChart chart = entryFor(record);
-  indexedCount_ += chart.indexed;
-  charts_.push_back(chart);
-  timing_.append(timingInputOf(record));
 }
 
 IndexedChart ChartIndex::entryFor(RecordView record) {

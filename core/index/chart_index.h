@@ -84,7 +84,9 @@ class ChartIndex {
   static std::optional<std::array<uint8_t, 4>> sixtyPillarsOf(const std::array<uint8_t, 4>& shapes);
 
  private:
-  void append(RecordView record);
+  // The timing facts of records first..last of `records`.
+  static std::vector<timing::RecordTiming> timingOf(const RecordTable& records, size_t first,
+                                                    size_t last);
   IndexedChart entryFor(RecordView record);
   // True when the index held the table as it was before its latest edit.
   bool followsOneEdit(const RecordTable& records) const;

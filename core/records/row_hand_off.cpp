@@ -119,6 +119,9 @@ void handRowsOver(const std::function<void(const RowPut&)>& make,
   RecordFields fields{};
   try {
     while (std::optional<Batch> batch = queue.take()) {
+      // The taking thread may be a window's, whose toolkit leaves the
+      // registers slow again whenever it paints, as `tell` may make it do.
+      clearUpperVectorState();
       for (size_t i = 0; i < batch->filled; ++i) {
         for (int k = 0; k < kFieldCount; ++k) fields[k] = batch->rows[i][k];
         take(fields);

@@ -129,6 +129,11 @@ class TimingTable {
   void clear() { records_.clear(); }
   void reserve(size_t count) { records_.reserve(count); }
   void append(const TimingInput& input) { records_.push_back(reader_.read(input)); }
+  // Appends facts worked out by other readers of the table's counting (the
+  // default), e.g. on several threads.
+  void appendRead(const std::vector<RecordTiming>& facts) {
+    records_.insert(records_.end(), facts.begin(), facts.end());
+  }
   // Follow one edit of the records, at i (1-based).
   void replace(size_t i, const TimingInput& input) { records_[i - 1] = reader_.read(input); }
   void insert(size_t i, const TimingInput& input) {

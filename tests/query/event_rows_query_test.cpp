@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "query/query_run.h"
@@ -22,8 +24,8 @@ namespace {
 using testing::randomCount;
 using testing::Side;
 
-std::vector<ChartRecord> sampleRecordsWithOddOnes() {
-  std::vector<ChartRecord> records = samples::makeSampleCharts(20261213, 400);
+std::vector<ChartRecord> sampleRecordsWithOddOnes(size_t count = 400) {
+  std::vector<ChartRecord> records = samples::makeSampleCharts(20261213, count);
   for (size_t n = 0; n < records.size(); ++n) {
     ChartRecord& record = records[n];
     switch (n % 8) {
@@ -123,6 +125,25 @@ TEST(EventRowsQuery, TheTimingFactsFollowEdits) {
   expectFactsOf(1, records[0]);
   expectFactsOf(2, edited);
   EXPECT_EQ(index.timingAt(2).eventYear(1), 1988);
+}
+
+// A load's many records are worked out on two threads; each record keeps the
+// facts one reader gives it, in record order.
+TEST(EventRowsQuery, ALargeBatchKeepsEachRecordsFacts) {
+  const std::vector<ChartRecord> records = sampleRecordsWithOddOnes(40000);
+  RecordTable table;
+  for (const ChartRecord& record : records) table.appendRecord(record);
+  ChartIndex index;
+  index.build(table);
+  ASSERT_EQ(index.chartCount(), records.size());
+  timing::TimingReader reader;
+  size_t differing = 0;
+  for (size_t i = 1; i <= table.recordCount(); ++i) {
+    const timing::RecordTiming expected = reader.read(ChartIndex::timingInputOf(table.recordAt(i)));
+    static_assert(std::is_trivially_copyable_v<timing::RecordTiming>);
+    if (std::memcmp(&index.timingAt(i), &expected, sizeof expected) != 0) ++differing;
+  }
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ namespace bazi::ui {
 namespace {
 
 constexpr int kNameField = 0;
-constexpr int kSolarBirthField = 2;
 constexpr int kLunarBirthField = 3;
 constexpr int kLeapMonthField = 4;
 constexpr int kResumeField = 23;
@@ -238,9 +237,9 @@ void RecordDialog::fillFrom(const ChartRecord& record) {
       fields_[k]->setText(toQString(record[k]));
     }
   }
-  const calendar::DateTimeReading reading = calendar::readDateTime(record[kSolarBirthField]);
-  const QDate dateOnly = QDate::fromString(toQString(record[kSolarBirthField]).trimmed(),
-                                           QStringLiteral("yyyy-MM-dd"));
+  const calendar::DateTimeReading reading = calendar::readDateTime(record[kBirthField]);
+  const QDate dateOnly =
+      QDate::fromString(toQString(record[kBirthField]).trimmed(), QStringLiteral("yyyy-MM-dd"));
   const QSignalBlocker blockBirth(birth_);
   const QSignalBlocker blockUnknown(timeUnknown_);
   if (reading.ok) {
@@ -254,7 +253,7 @@ void RecordDialog::fillFrom(const ChartRecord& record) {
   } else {
     storedBirthRead_ = false;
     storedBirth_->setText(QStringLiteral("原阳历生日“%1”无法识别，不改动它就原样保留。")
-                              .arg(toQString(record[kSolarBirthField])));
+                              .arg(toQString(record[kBirthField])));
     storedBirth_->show();
   }
 }
@@ -329,7 +328,7 @@ ChartRecord RecordDialog::record() const {
   }
   if (!birthKnown()) return record;  // the unreadable birth and its chart stay
   const calendar::CivilDateTime t = birth();
-  record[kSolarBirthField] =
+  record[kBirthField] =
       toGbk(timeUnknown_->isChecked() ? datePart(t) : toQString(calendar::dateTimeText(t)));
   if (!keepChart_->isChecked()) {
     const std::array<std::string, 3> cast = castFields();

@@ -13,25 +13,27 @@ class EventCounter {
  public:
   EventCounter(const RecordTable& records, const ChartIndex* index, const EventTables& tables,
                const std::string& keyword)
-      : records_(records), index_(index), tables_(tables), keyword_(keyword) {}
+      : records_(records), index_(index), tables_(tables) {
+    yearQuestion_.keyword = keyword;
+    luckQuestion_.keyword = keyword;
+    luckQuestion_.ofLuck = true;
+  }
 
+  // The events dated, holding the keyword and with their pillar known, as
+  // the rows of group L take them.
   void count(size_t r, EventTenGodCounts& counts) {
     const RecordView record = records_.recordAt(r);
     std::array<uint8_t, 4> pillars{};
     if (!ChartIndex::readPillars(record.field(kChartField), pillars)) return;
     const calendar::Pillar day{pillars[2] / kIndexBranches, pillars[2] % kIndexBranches};
     if (!timing::isCyclePillar(day)) return;
-    const timing::RecordTiming& facts = factsOf(r, record);
+    const RecordEvents events = recordEventsOf(record, factsOf(r, record));
     for (int k = 1; k <= timing::kEventFields; ++k) {
-      const int year = facts.eventYear(k);
-      if (year == 0) continue;
-      const std::string_view text = record.field(kFirstEventField + k - 1);
-      if (!keyword_.empty() && !containsCharacters(text, keyword_)) continue;
-      add(tables_.stemTenGod(day.stem, timing::yearPillar(year).stem), counts.yearEvents,
-          counts.yearTenGods);
-      const timing::YearLuck luck = facts.luckIn(year);
-      if (luck.knowledge == timing::YearLuck::Knowledge::Pillar) {
-        add(tables_.stemTenGod(day.stem, luck.pillar.stem), counts.luckEvents, counts.luckTenGods);
+      if (const auto year = eventPillar(yearQuestion_, events, k)) {
+        add(tables_.stemTenGod(day.stem, year->stem), counts.yearEvents, counts.yearTenGods);
+      }
+      if (const auto luck = eventPillar(luckQuestion_, events, k)) {
+        add(tables_.stemTenGod(day.stem, luck->stem), counts.luckEvents, counts.luckTenGods);
       }
     }
   }
@@ -50,7 +52,8 @@ class EventCounter {
   const RecordTable& records_;
   const ChartIndex* index_;
   const EventTables& tables_;
-  const std::string& keyword_;
+  EventQuestion yearQuestion_;
+  EventQuestion luckQuestion_;
   timing::TimingReader reader_;
   timing::RecordTiming facts_;
 };

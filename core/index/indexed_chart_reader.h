@@ -1,6 +1,7 @@
 #pragma once
 // The indexed chart behind the seam of conditions/chart_reader.h: a chart of
-// four pillar shapes read through ShapeTables. A text is its number in the
+// pillar shapes read through ShapeTables, where kUnknownPillar has the empty
+// text in every place and counts nothing. A text is its number in the
 // tables; a count is a sum over the four shapes' packed counts, made when a
 // rule first asks for it (a chart usually fails a row long before every count
 // is read). A count over joined texts never finds the empty text, as the
@@ -52,11 +53,12 @@ class IndexedChartReader {
                      const std::string& gender, PillarCalculator& calculator, bool allShenshaAtOnce,
                      const RecordEvents& events = {})
       : shapes_(pillars),
+        pillarCount_(chartOfShapes(pillars).pillarCount),
         gender_(gender),
         calculator_(calculator),
         allShenshaAtOnce_(allShenshaAtOnce),
         events_(events) {
-    const int dayStem = pillars[2] / kIndexBranches;
+    const int dayStem = pillars[2] < kUnknownPillar ? pillars[2] / kIndexBranches : 0;
     for (Field field : {Field::Character, Field::Element, Field::TenGod}) {
       ids_[static_cast<size_t>(field)] = tables.textIds(field, dayStem);
       counts_[static_cast<size_t>(field)] = tables.counts(field, dayStem);
@@ -65,6 +67,7 @@ class IndexedChartReader {
   IndexedChartReader(const IndexedChartReader&) = delete;
   IndexedChartReader& operator=(const IndexedChartReader&) = delete;
 
+  int pillarCount() const { return pillarCount_; }
   Subject pillarText(Field field, int slot) const {
     const ShapeTextIds& ids = idsOf(field, static_cast<size_t>(slot / 2));
     return slot % 2 == 0 ? ids.stem : ids.branch;
@@ -188,6 +191,7 @@ class IndexedChartReader {
   const ChartRelations& relations() const;
 
   std::array<uint8_t, 4> shapes_;
+  int pillarCount_;
   // By Field: the texts and counts of every shape, ten gods against the day stem.
   std::array<const ShapeTextIds*, 3> ids_;
   std::array<const ShapeCounts*, 3> counts_;

@@ -1,6 +1,7 @@
-// questions_bench FILE.edb SQLITE3_SECONDS [ROUNDS]: loads the file as the
-// window does, then asks five questions of it through the chart index, on one
-// thread per core, each ROUNDS times (default 9), and prints the median and
+// questions_bench FILE.edb SQLITE3_SECONDS [ROUNDS [LETTERS]]: loads the file
+// as the window does, then asks five questions of it (or those LETTERS names,
+// "a" or "de", for a profile of one) through the chart index, on one thread
+// per core, each ROUNDS times (default 9), and prints the median and
 // the best of each beside the time sqlite3 took to print the same table
 // (bench/questions_bench.sh measures it), with the goal of each as a multiple
 // of that time:
@@ -83,8 +84,9 @@ Times timeQuestion(Workspace& workspace, const ConditionPanel& panel, PillarCalc
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string usage = "questions_bench FILE.edb SQLITE3_SECONDS [ROUNDS]";
-  const CommandLine line = readCommandLine(argc, argv, usage, {}, 2, 3);
+  const std::string usage = "questions_bench FILE.edb SQLITE3_SECONDS [ROUNDS [LETTERS]]";
+  const CommandLine line = readCommandLine(argc, argv, usage, {}, 2, 4);
+  const std::string letters = line.words.size() > 3 ? line.words[3] : "abcde";
   const double sqlite = seconds(line.words[1], usage);
   const int rounds = static_cast<int>(wholeNumber(line, 2, 9, usage));
   Workspace workspace;
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
   std::printf("| question | matches | median s | best s | median x sqlite3 | goal | |\n");
   std::printf("|---|---|---|---|---|---|---|\n");
   for (const Question& q : questions) {
+    if (letters.find(q.name) == std::string::npos) continue;
     timeQuestion(workspace, q.panel, calculator, 1);  // warm
     const Times t = timeQuestion(workspace, q.panel, calculator, rounds);
     std::printf("| %s. %s | %zu | %.4f | %.4f | %.4f | %.3f | %s |\n", q.name,

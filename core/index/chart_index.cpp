@@ -1,9 +1,9 @@
 #include "index/chart_index.h"
 
-#include <memory>
-#include <thread>
+#include <stop_token>
 
 #include "shell/processor_state.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 timing::TimingInput ChartIndex::timingInputOf(RecordView record) {
@@ -50,28 +50,41 @@ void ChartIndex::update(const RecordTable& records) {
 }
 
 // The timing facts are calendar arithmetic, most of an index's making: a
-// large batch (a load, an import) is shared with a second thread. Each
-// clears the vector registers, which a window's toolkit leaves in use and
-// which then slow such arithmetic several times.
+// large batch (a load, an import) is shared with other threads by the walk
+// over the charts. Each thread clears the vector registers, which a window's
+// toolkit leaves in use and which then slow such arithmetic several times.
 std::vector<timing::RecordTiming> ChartIndex::timingOf(const RecordTable& records, size_t first,
                                                        size_t last) {
   constexpr size_t kRecordsWorthAThread = 20000;
-  std::vector<timing::RecordTiming> facts(last + 1 > first ? last + 1 - first : 0);
-  const auto work = [&records, &facts, first](size_t from, size_t to) {
-    clearUpperVectorState();
-    timing::TimingReader reader;
-    for (size_t i = from; i < to; ++i) {
-      facts[i - first] = reader.read(timingInputOf(records.recordAt(i)));
+  std::vector<timing::RecordTiming> facts;
+  const size_t count = last + 1 > first ? last + 1 - first : 0;
+  facts.reserve(count);
+  // Examines records first + k - 1 for walk numbers k.
+  class Reader {
+   public:
+    Reader(const RecordTable& records, size_t first) : records_(records), first_(first) {
+      clearUpperVectorState();
     }
+    std::vector<timing::RecordTiming> examine(size_t begin, size_t end) {
+      std::vector<timing::RecordTiming> read;
+      read.reserve(end - begin);
+      for (size_t k = begin; k < end; ++k) {
+        read.push_back(reader_.read(timingInputOf(records_.recordAt(first_ + k - 1))));
+      }
+      return read;
+    }
+
+   private:
+    const RecordTable& records_;
+    size_t first_;
+    timing::TimingReader reader_;
   };
-  if (facts.size() < 2 * kRecordsWorthAThread || std::thread::hardware_concurrency() < 2) {
-    work(first, first + facts.size());
-    return facts;
-  }
-  const size_t middle = first + facts.size() / 2;
-  std::thread other(work, middle, first + facts.size());
-  work(first, middle);
-  other.join();
+  walkCharts(
+      count, worthwhileThreads(count, 0, kRecordsWorthAThread), std::stop_token(),
+      [&] { return Reader(records, first); },
+      [&](std::vector<timing::RecordTiming>&& read, size_t) {
+        facts.insert(facts.end(), read.begin(), read.end());
+      });
   return facts;
 }
 

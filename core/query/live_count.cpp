@@ -8,7 +8,7 @@
 
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 namespace {

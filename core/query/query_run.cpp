@@ -7,7 +7,7 @@
 
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 #include "records/labels.h"
 
 namespace bazi {

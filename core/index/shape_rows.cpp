@@ -48,12 +48,24 @@ void markText(Sum& table, const ShapeTables& tables, Field field, int slot, bool
 }  // namespace
 
 std::optional<ShapeRow> ShapeRow::of(const PlannedRow<IndexedChartReader>& planned,
-                                     const ShapeTables& tables, const PillarRelations* relations) {
+                                     const ShapeTables& tables, const PillarRelations* relations,
+                                     PillarCalculator& calculator) {
   if (planned.kind != SubjectKind::Named || !planned.wanted) return std::nullopt;
   const GroupRules& rules = rulesOf(planned.group);
   ShapeRow row;
   row.wanted_ = *planned.wanted;
   const Position position = planned.position;
+  if (rules.form == RuleForm::Pillars && rules.pillars.marked == Marked::Pillars &&
+      rules.pillars.question == PillarQuestion::Shensha) {
+    const int item = planned.row.subject;
+    if (item < 1 || item > ChartShensha::kCount) return std::nullopt;
+    if (position.place != Place::Anywhere && position.place != Place::Pillar) return std::nullopt;
+    row.form_ = Form::Shensha;
+    row.shenshaPillar_ = position.place == Place::Pillar ? position.index : -1;
+    row.shensha_ = std::make_shared<const ShenshaQuestion>(
+        ShenshaQuestion{&calculator, std::string(ShenshaList.items[static_cast<size_t>(item)])});
+    return row;
+  }
   if (rules.form == RuleForm::Pillars && rules.pillars.marked == Marked::Relations) {
     const int kind = planned.row.subject;
     const int element = planned.row.element;
@@ -178,6 +190,21 @@ bool ShapeRow::relationHolds(const std::array<uint8_t, 4>& shapes) const {
              static_cast<unsigned>(f[shapes[2]][shapes[3]]) << 5;
   }
   if (instances_ != 0 && (marked & instances_) == 0) return false;
+  return countHolds(wanted_.form, wanted_.n, bitsSet(marked));
+}
+
+// As the reader asks for one star, with the chart's characters (empty where
+// the chart gives none).
+bool ShapeRow::shenshaHolds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const {
+  std::array<const std::string*, 8> characters{};
+  for (size_t p = 0; p < 4; ++p) {
+    characters[2 * p] = &stemTextOf(shapes[p]);
+    characters[2 * p + 1] = &branchTextOf(shapes[p]);
+  }
+  const auto marked =
+      static_cast<unsigned>(shensha_->calculator->取神煞柱位(characters, gender, shensha_->name)) &
+      0xFu;  // only pillar bits answer
+  if (shenshaPillar_ >= 0 && ((marked >> shenshaPillar_) & 1u) == 0) return false;
   return countHolds(wanted_.form, wanted_.n, bitsSet(marked));
 }
 

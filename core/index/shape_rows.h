@@ -6,12 +6,13 @@
 // forms. The tables are made once per query from the same shape tables and
 // relation tables the indexed chart reader reads, summed the way it sums
 // them, so a row made here holds for exactly the charts its planned row holds
-// for (tested against the readers on random charts and condition sets).
-// Other rows (不指定, shensha, stages, 纳音, kinds of three pillars, events)
-// are left to the reader.
+// for (tested against the readers on random charts and condition sets). A
+// shensha row asks the calculator for its one star with the chart's
+// characters, as the reader would, but without a reader. Other rows (不指定,
+// stages, 纳音, kinds of three pillars, events) are left to the reader.
 //
-//   const std::optional<ShapeRow> row = ShapeRow::of(planned, tables, relations);
-//   if (row && !row->holds(chart.pillars)) …  // the planned row fails too
+//   const std::optional<ShapeRow> row = ShapeRow::of(planned, tables, relations, calculator);
+//   if (row && !row->holds(chart.pillars, gender)) …  // the planned row fails too
 //
 // Made before the walk, then only read: safe for concurrent access.
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "analysis/chart_text.h"
 #include "analysis/pillar_relations.h"
@@ -31,14 +33,24 @@ namespace bazi {
 class ShapeRow {
  public:
   // The row as table look-ups, or nothing for a row they cannot answer.
-  // `relations` is needed for relation rows only.
+  // `relations` is needed for relation rows only; `calculator`, asked by
+  // shensha rows, must be safe to call from the threads that test rows.
   static std::optional<ShapeRow> of(const PlannedRow<IndexedChartReader>& row,
-                                    const ShapeTables& tables, const PillarRelations* relations);
+                                    const ShapeTables& tables, const PillarRelations* relations,
+                                    PillarCalculator& calculator);
 
   // Whether the planned row holds for the chart of `shapes` (kUnknownPillar
-  // where the chart gives none).
-  bool holds(const std::array<uint8_t, 4>& shapes) const {
-    return form_ == Form::Text ? textHolds(shapes) : relationHolds(shapes);
+  // where the chart gives none) and the record's 性别 `gender`.
+  bool holds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const {
+    switch (form_) {
+      case Form::Text:
+        return textHolds(shapes);
+      case Form::Relation:
+        return relationHolds(shapes);
+      case Form::Shensha:
+        break;
+    }
+    return shenshaHolds(shapes, gender);
   }
 
  private:
@@ -58,7 +70,11 @@ class ShapeRow {
     // By shape: a pillar of the cycle.
     std::array<uint8_t, kShapes> ofTheCycle;
   };
-  enum class Form { Text, Relation };
+  struct ShenshaQuestion {
+    PillarCalculator* calculator;
+    std::string name;  // the star's item text
+  };
+  enum class Form { Text, Relation, Shensha };
   enum class PositionTest { None, OnePillar, NotZero };
   enum class RevealTest { None, Radios, Absent };
 
@@ -72,6 +88,7 @@ class ShapeRow {
   }
   bool textHolds(const std::array<uint8_t, 4>& shapes) const;
   bool relationHolds(const std::array<uint8_t, 4>& shapes) const;
+  bool shenshaHolds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const;
 
   Form form_ = Form::Text;
   DecodedCount wanted_{};
@@ -80,8 +97,10 @@ class ShapeRow {
   RevealTest reveal_ = RevealTest::None;
   RevealOption option_ = RevealOption::Unrestricted;
   unsigned instances_ = 0;  // of a relation row's position; 0: 不固定
+  int shenshaPillar_ = -1;  // of a shensha row's position; -1: 不固定
   std::shared_ptr<const TextTables> text_;
   std::shared_ptr<const RelationTables> relation_;
+  std::shared_ptr<const ShenshaQuestion> shensha_;
 };
 
 }  // namespace bazi

@@ -82,9 +82,16 @@ std::vector<PlannedRow<Reader>> planRows(const ChartRows& rows, const ConditionP
 }
 
 // Each row as look-ups where it can be one, sorted apart from the others.
-void takeShapeRows(ChartRows::Indexed& indexed, const PillarRelations* relations) {
+void takeShapeRows(ChartRows::Indexed& indexed, const PillarRelations* relations,
+                   PillarCalculator& calculator) {
   for (const PlannedRow<IndexedChartReader>& row : indexed.rows) {
-    indexed.shaped.push_back(ShapeRow::of(row, *indexed.tables, relations));
+    // With several shensha rows, the reader asks once for every star.
+    if (indexed.allShenshaAtOnce && asksShensha(row.group)) {
+      indexed.shaped.emplace_back();
+      indexed.others.push_back(row);
+      continue;
+    }
+    indexed.shaped.push_back(ShapeRow::of(row, *indexed.tables, relations, calculator));
     if (indexed.shaped.back()) {
       indexed.lookUps.push_back(*indexed.shaped.back());
     } else {
@@ -150,11 +157,17 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
   }
   indexed->allShenshaAtOnce = shenshaRows > 1;
   indexed->tables = std::move(tables);
-  takeShapeRows(*indexed, relations);
+  takeShapeRows(*indexed, relations, calculator);
   indexed_ = std::move(indexed);
 }
 
 ChartRows::~ChartRows() = default;
+
+const std::string& ChartRows::genderOf(const IndexedChart& chart, size_t r,
+                                       std::string& buffer) const {
+  return chart.gender != kGenderUnindexed ? index_->genderText(chart.gender)
+                                          : index_->genderOf(chart, records_.recordAt(r), buffer);
+}
 
 const IndexedChart* ChartRows::indexedEntry(size_t r) const {
   const IndexedChart* entry = indexed_ != nullptr ? index_->entryOf(records_, r) : nullptr;
@@ -179,7 +192,7 @@ bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return true;  // nothing reads the chart
   if (const IndexedChart* entry = indexedEntry(r)) {
     for (const ShapeRow& row : indexed_->lookUps) {
-      if (!row.holds(entry->pillars)) return false;
+      if (!row.holds(entry->pillars, genderOf(*entry, r, work.gender))) return false;
     }
     if (indexed_->others.empty()) return true;
     return onIndexedChart(*entry, r, record, work, [this](const IndexedChartReader& chart) {
@@ -204,14 +217,20 @@ void ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) c
   const IndexedChart* charts = &index_->chartAt(first) - first;
   const std::vector<ShapeRow>& rows = indexed_->lookUps;
   const ShapeRow& row = rows.front();
+  std::string buffer;
   for (size_t r = first; r < end; ++r) {
-    if (charts[r].indexed == 0 || row.holds(charts[r].pillars)) out.push_back(r);
+    const IndexedChart& chart = charts[r];
+    if (chart.indexed == 0 || row.holds(chart.pillars, genderOf(chart, r, buffer))) {
+      out.push_back(r);
+    }
   }
   for (size_t k = 1; k < rows.size(); ++k) {
     size_t kept = 0;
     for (size_t r : out) {
+      const IndexedChart& chart = charts[r];
       out[kept] = r;
-      kept += charts[r].indexed == 0 || rows[k].holds(charts[r].pillars) ? 1 : 0;
+      kept +=
+          chart.indexed == 0 || rows[k].holds(chart.pillars, genderOf(chart, r, buffer)) ? 1 : 0;
     }
     out.resize(kept);
   }
@@ -219,11 +238,13 @@ void ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) c
 
 void ChartRows::keepPassing(std::vector<size_t>& records) const {
   size_t kept = 0;
+  std::string buffer;
   for (size_t r : records) {
     const IndexedChart* entry = indexedEntry(r);
     bool passes = true;
     for (const ShapeRow& row : indexed_->lookUps) {
-      passes = passes && (entry == nullptr || row.holds(entry->pillars));
+      passes =
+          passes && (entry == nullptr || row.holds(entry->pillars, genderOf(*entry, r, buffer)));
     }
     records[kept] = r;
     kept += passes ? 1 : 0;
@@ -244,16 +265,18 @@ bool ChartRows::othersHold(size_t r, RecordView record, ChartWork& work) const {
 RowBits ChartRows::holding(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return {};
   if (const IndexedChart* entry = indexedEntry(r)) {
-    return onIndexedChart(*entry, r, record, work, [this, entry](const IndexedChartReader& chart) {
-      RowBits holding;
-      for (size_t i = 0; i < indexed_->rows.size(); ++i) {
-        const std::optional<ShapeRow>& shaped = indexed_->shaped[i];
-        if (shaped ? shaped->holds(entry->pillars) : rowHolds(indexed_->rows[i], chart)) {
-          holding.set(i);
-        }
-      }
-      return holding;
-    });
+    return onIndexedChart(
+        *entry, r, record, work, [this, entry, r, &work](const IndexedChartReader& chart) {
+          RowBits holding;
+          for (size_t i = 0; i < indexed_->rows.size(); ++i) {
+            const std::optional<ShapeRow>& shaped = indexed_->shaped[i];
+            if (shaped ? shaped->holds(entry->pillars, genderOf(*entry, r, work.gender))
+                       : rowHolds(indexed_->rows[i], chart)) {
+              holding.set(i);
+            }
+          }
+          return holding;
+        });
   }
   decomposeChart(work.analysis, calculator_, record.field(kChartField), yinYangSwap_);
   work.gender.assign(record.field(kGenderField));

@@ -80,6 +80,8 @@ class ChartRows {
  private:
   // The index's entry of record `r` when the index serves, or null.
   const IndexedChart* indexedEntry(size_t r) const;
+  // The 性别 of record `r`, from the index where it keeps it.
+  const std::string& genderOf(const IndexedChart& chart, size_t r, std::string& buffer) const;
   // Keeps the records that pass the look-up rows, one record at a time.
   void keepPassing(std::vector<size_t>& records) const;
   template <class Test>

@@ -62,8 +62,14 @@ std::optional<ShapeRow> ShapeRow::of(const PlannedRow<IndexedChartReader>& plann
     if (position.place != Place::Anywhere && position.place != Place::Pillar) return std::nullopt;
     row.form_ = Form::Shensha;
     row.shenshaPillar_ = position.place == Place::Pillar ? position.index : -1;
-    row.shensha_ = std::make_shared<const ShenshaQuestion>(
-        ShenshaQuestion{&calculator, std::string(ShenshaList.items[static_cast<size_t>(item)])});
+    auto question = std::make_shared<ShenshaQuestion>();
+    question->calculator = &calculator;
+    question->name = std::string(ShenshaList.items[static_cast<size_t>(item)]);
+    for (size_t shape = 0; shape < kShapes; ++shape) {
+      question->stems[shape] = &stemTextOf(static_cast<int>(shape));
+      question->branches[shape] = &branchTextOf(static_cast<int>(shape));
+    }
+    row.shensha_ = std::move(question);
     return row;
   }
   if (rules.form == RuleForm::Pillars && rules.pillars.marked == Marked::Relations) {
@@ -196,13 +202,14 @@ bool ShapeRow::relationHolds(const std::array<uint8_t, 4>& shapes) const {
 // As the reader asks for one star, with the chart's characters (empty where
 // the chart gives none).
 bool ShapeRow::shenshaHolds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const {
+  const ShenshaQuestion& question = *shensha_;
   std::array<const std::string*, 8> characters{};
   for (size_t p = 0; p < 4; ++p) {
-    characters[2 * p] = &stemTextOf(shapes[p]);
-    characters[2 * p + 1] = &branchTextOf(shapes[p]);
+    characters[2 * p] = question.stems[shapes[p]];
+    characters[2 * p + 1] = question.branches[shapes[p]];
   }
   const auto marked =
-      static_cast<unsigned>(shensha_->calculator->取神煞柱位(characters, gender, shensha_->name)) &
+      static_cast<unsigned>(question.calculator->取神煞柱位(characters, gender, question.name)) &
       0xFu;  // only pillar bits answer
   if (shenshaPillar_ >= 0 && ((marked >> shenshaPillar_) & 1u) == 0) return false;
   return countHolds(wanted_.form, wanted_.n, bitsSet(marked));

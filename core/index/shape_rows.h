@@ -73,6 +73,9 @@ class ShapeRow {
   struct ShenshaQuestion {
     PillarCalculator* calculator;
     std::string name;  // the star's item text
+    // By shape: its stem's and its branch's text.
+    std::array<const std::string*, kShapes> stems;
+    std::array<const std::string*, kShapes> branches;
   };
   enum class Form { Text, Relation, Shensha };
   enum class PositionTest { None, OnePillar, NotZero };

@@ -21,10 +21,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/chart_text.h"
 #include "analysis/pillar_relations.h"
 #include "conditions/row_rules.h"
+#include "index/chart_index.h"
 #include "index/indexed_chart_reader.h"
 #include "index/shape_tables.h"
 
@@ -35,6 +37,7 @@ class ShapeRow {
   // The row as table look-ups, or nothing for a row they cannot answer.
   // `relations` is needed for relation rows only; `calculator`, asked by
   // shensha rows, must be safe to call from the threads that test rows.
+  // `tables` must outlive the row.
   static std::optional<ShapeRow> of(const PlannedRow<IndexedChartReader>& row,
                                     const ShapeTables& tables, const PillarRelations* relations,
                                     PillarCalculator& calculator);
@@ -45,6 +48,8 @@ class ShapeRow {
     switch (form_) {
       case Form::Text:
         return textHolds(shapes);
+      case Form::AnyText:
+        return anyTextHolds(shapes);
       case Form::Relation:
         return relationHolds(shapes);
       case Form::Shensha:
@@ -52,6 +57,12 @@ class ShapeRow {
     }
     return shenshaHolds(shapes, gender);
   }
+  // Whether holds() reads the 性别.
+  bool readsGender() const { return form_ == Form::Shensha; }
+  // Keeps those of `records` for whose chart the row holds, as holds() tells
+  // one by one: charts[r] is record r's chart in the index, read by a reader
+  // (and so kept here) when it is not indexed. Not for rows that read the 性别.
+  void keepHolding(const IndexedChart* charts, std::vector<size_t>& records) const;
 
  private:
   static constexpr size_t kShapes = kPillarShapes + 1;  // kUnknownPillar last
@@ -77,7 +88,60 @@ class ShapeRow {
     std::array<const std::string*, kShapes> stems;
     std::array<const std::string*, kShapes> branches;
   };
-  enum class Form { Text, Relation, Shensha };
+  // Where the candidates of "不指定" come from: the row's list, or the texts
+  // of places of the chart.
+  enum class Candidates { Listed, Slot, Stems, Branches, PillarStem, PillarHidden };
+  // The packed counts of one or two tallies as each pillar adds them, by
+  // day stem (for ten gods), pillar and shape: the first `words` words of
+  // each, as many as the field has texts for.
+  class PillarCounts {
+   public:
+    PillarCounts() = default;
+    PillarCounts(const ShapeTables& tables, Tally tally, std::optional<Tally> also);
+    // The counts under day stem `day`: pillar p's of shape s at
+    // (p * kShapes + s) * words().
+    const uint64_t* underDay(int day) const {
+      return &words_[byDay_ ? static_cast<size_t>(day) * 4 * kShapes * words_per_ : 0];
+    }
+    size_t words() const { return words_per_; }
+    // The chart's count of `subject`.
+    int count(const uint64_t* counts, const std::array<uint8_t, 4>& shapes, uint8_t subject) const {
+      const size_t w = subject / 8;
+      return static_cast<int>((sum(counts, shapes, w) >> (subject % 8 * 8)) & 0xFF);
+    }
+    // The chart's sum of word `w`: counts stay below 256, so no byte carries.
+    uint64_t sum(const uint64_t* counts, const std::array<uint8_t, 4>& shapes, size_t w) const {
+      const size_t n = words_per_;
+      return counts[shapes[0] * n + w] + counts[(kShapes + shapes[1]) * n + w] +
+             counts[(2 * kShapes + shapes[2]) * n + w] + counts[(3 * kShapes + shapes[3]) * n + w];
+    }
+
+   private:
+    bool byDay_ = false;
+    size_t words_per_ = 0;
+    std::vector<uint64_t> words_;
+  };
+  struct AnyTextRule {
+    const ShapeTables* tables = nullptr;
+    Field field = Field::Character;
+    Candidates from = Candidates::Listed;
+    int at = 0;  // the slot of Slot, the pillar of PillarStem and PillarHidden
+    // The count the count choice tests, the first tally alone (the radios'
+    // count on the stems) and the third test's.
+    PillarCounts counted, first, revealed;
+    // The empty text is never found by a count of joined texts.
+    bool countedJoined = false, revealJoined = false;
+    // The third test: none, the radios on the first count or on the
+    // revealed count, or the revealed count 0 (its box ticked).
+    enum class Third { None, OnFirst, OnRevealed, RevealedNone } third = Third::None;
+    RevealOption option = RevealOption::Unrestricted;  // of the radios
+    // Of Listed: the candidates as bytes of packed counts, words [firstWord,
+    // firstWord + words), where they can be; else one by one.
+    CandidateBytes bytes;
+    size_t firstWord = 0, words = 0;
+    std::vector<uint8_t> listed;
+  };
+  enum class Form { Text, AnyText, Relation, Shensha };
   enum class PositionTest { None, OnePillar, NotZero };
   enum class RevealTest { None, Radios, Absent };
 
@@ -89,7 +153,18 @@ class ShapeRow {
     return table[0][d][shapes[0]] + table[1][d][shapes[1]] + table[2][d][shapes[2]] +
            table[3][d][shapes[3]];
   }
+  static std::optional<ShapeRow> anyTextOf(const PlannedRow<IndexedChartReader>& planned,
+                                           const ShapeTables& tables);
   bool textHolds(const std::array<uint8_t, 4>& shapes) const;
+  bool anyTextHolds(const std::array<uint8_t, 4>& shapes) const;
+  // What a "不指定" row reads of its rule for every chart, as plain values.
+  struct Counted;
+  struct AnyTextKernel;
+  AnyTextKernel kernelOf(const AnyTextRule& rule) const;
+  template <Candidates from, size_t kWords>
+  static bool anyTextHoldsFor(const AnyTextKernel& k, const std::array<uint8_t, 4>& shapes);
+  template <Candidates from>
+  void keepAnyText(const IndexedChart* charts, std::vector<size_t>& records) const;
   bool relationHolds(const std::array<uint8_t, 4>& shapes) const;
   bool shenshaHolds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const;
 
@@ -102,6 +177,7 @@ class ShapeRow {
   unsigned instances_ = 0;  // of a relation row's position; 0: 不固定
   int shenshaPillar_ = -1;  // of a shensha row's position; -1: 不固定
   std::shared_ptr<const TextTables> text_;
+  std::shared_ptr<const AnyTextRule> any_;
   std::shared_ptr<const RelationTables> relation_;
   std::shared_ptr<const ShenshaQuestion> shensha_;
 };

@@ -163,6 +163,8 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
 
 ChartRows::~ChartRows() = default;
 
+size_t ChartRows::lookUpRows() const { return indexed_ != nullptr ? indexed_->lookUps.size() : 0; }
+
 const std::string& ChartRows::genderOf(const IndexedChart& chart, size_t r,
                                        std::string& buffer) const {
   return chart.gender != kGenderUnindexed ? index_->genderText(chart.gender)
@@ -202,7 +204,7 @@ bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
   return holding(r, record, work).count() == size();
 }
 
-void ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) const {
+bool ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) const {
   out.clear();
   const bool lookUps = !empty() && indexed_ != nullptr && !indexed_->lookUps.empty();
   // The index holds the table as it is now up to some record, every record
@@ -211,29 +213,30 @@ void ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) c
   if (!held) {
     for (size_t r = first; r < end; ++r) out.push_back(r);
     if (lookUps) keepPassing(out);
-    return;
+    return false;
   }
-  // The first row picks from the run, each further row from what is left.
+  // Each row keeps what passes of what the rows before it left.
   const IndexedChart* charts = &index_->chartAt(first) - first;
-  const std::vector<ShapeRow>& rows = indexed_->lookUps;
-  const ShapeRow& row = rows.front();
-  std::string buffer;
+  bool allIndexed = true;
   for (size_t r = first; r < end; ++r) {
-    const IndexedChart& chart = charts[r];
-    if (chart.indexed == 0 || row.holds(chart.pillars, genderOf(chart, r, buffer))) {
-      out.push_back(r);
-    }
+    out.push_back(r);
+    allIndexed = allIndexed && charts[r].indexed != 0;
   }
-  for (size_t k = 1; k < rows.size(); ++k) {
+  std::string buffer;
+  for (const ShapeRow& row : indexed_->lookUps) {
+    if (!row.readsGender()) {
+      row.keepHolding(charts, out);
+      continue;
+    }
     size_t kept = 0;
     for (size_t r : out) {
       const IndexedChart& chart = charts[r];
       out[kept] = r;
-      kept +=
-          chart.indexed == 0 || rows[k].holds(chart.pillars, genderOf(chart, r, buffer)) ? 1 : 0;
+      kept += chart.indexed == 0 || row.holds(chart.pillars, genderOf(chart, r, buffer)) ? 1 : 0;
     }
     out.resize(kept);
   }
+  return allIndexed && indexed_->others.empty();
 }
 
 void ChartRows::keepPassing(std::vector<size_t>& records) const {

@@ -7,8 +7,8 @@
 
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
-#include "walk/chart_walk.h"
 #include "records/labels.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 
@@ -38,7 +38,8 @@ class MatchFinder {
 
   std::vector<size_t> examine(size_t first, size_t end) {
     std::vector<size_t> matches;
-    rows_.candidates(first, end, candidates_);
+    const bool settled = rows_.candidates(first, end, candidates_);
+    if (settled && info_.conditionCount() == 0) return candidates_;
     for (size_t r : candidates_) {
       const RecordView record = records_.recordAt(r);
       if (info_.matches(record) && rows_.othersHold(r, record, work_)) matches.push_back(r);

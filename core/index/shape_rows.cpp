@@ -161,7 +161,7 @@ std::optional<ShapeRow> ShapeRow::anyTextOf(const PlannedRow<IndexedChartReader>
 
 std::optional<ShapeRow> ShapeRow::of(const PlannedRow<IndexedChartReader>& planned,
                                      const ShapeTables& tables, const PillarRelations* relations,
-                                     PillarCalculator& calculator) {
+                                     PillarCalculator& calculator, const ChartIndex* index) {
   if (planned.kind == SubjectKind::Unset || !planned.wanted) return std::nullopt;
   const GroupRules& rules = rulesOf(planned.group);
   if (planned.kind == SubjectKind::Any) {
@@ -180,10 +180,19 @@ std::optional<ShapeRow> ShapeRow::of(const PlannedRow<IndexedChartReader>& plann
     row.shenshaPillar_ = position.place == Place::Pillar ? position.index : -1;
     auto question = std::make_shared<ShenshaQuestion>();
     question->calculator = &calculator;
+    question->item = item;
     question->name = std::string(ShenshaList.items[static_cast<size_t>(item)]);
+    for (size_t g = 0; index != nullptr && g < index->genderCount(); ++g) {
+      question->byGender.push_back(
+          shenshaReferencesOf(calculator, item, index->genderText(static_cast<uint8_t>(g))));
+    }
     for (size_t shape = 0; shape < kShapes; ++shape) {
-      question->stems[shape] = &stemTextOf(static_cast<int>(shape));
-      question->branches[shape] = &branchTextOf(static_cast<int>(shape));
+      const int s = static_cast<int>(shape);
+      question->cycle[shape] = static_cast<int8_t>(
+          shape < kPillarShapes ? PillarRelations::pillarOf(s / kChartBranches, s % kChartBranches)
+                                : -1);
+      question->stems[shape] = &stemTextOf(s);
+      question->branches[shape] = &branchTextOf(s);
     }
     row.shensha_ = std::move(question);
     return row;
@@ -542,18 +551,38 @@ bool ShapeRow::relationHolds(const std::array<uint8_t, 4>& shapes) const {
   return countHolds(wanted_.form, wanted_.n, bitsSet(marked));
 }
 
-// As the reader asks for one star, with the chart's characters (empty where
-// the chart gives none).
-bool ShapeRow::shenshaHolds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const {
+// From the calculator's tables of the star for the record's 性别 where it
+// has them: a chart of sexagenary pillars, and its pillars through each
+// reference; else as the reader asks for one star, with the chart's
+// characters (empty where the chart gives none).
+bool ShapeRow::shenshaHolds(const IndexedChart& chart, const std::string& gender) const {
   const ShenshaQuestion& question = *shensha_;
-  std::array<const std::string*, 8> characters{};
-  for (size_t p = 0; p < 4; ++p) {
-    characters[2 * p] = question.stems[shapes[p]];
-    characters[2 * p + 1] = question.branches[shapes[p]];
+  const std::array<uint8_t, 4>& shapes = chart.pillars;
+  const ShenshaReferences* table =
+      chart.gender < question.byGender.size()
+          ? question.byGender[chart.gender]
+          : shenshaReferencesOf(*question.calculator, question.item, gender);
+  unsigned marked = 0;
+  if (table != nullptr) {
+    SixtyPillars sixty;
+    sixty.count = knownPillars(shapes);
+    bool ofTheCycle = sixty.count != 0;
+    for (size_t p = 0; p < static_cast<size_t>(sixty.count); ++p) {
+      const int8_t pillar = question.cycle[shapes[p]];
+      ofTheCycle = ofTheCycle && pillar >= 0;
+      sixty.numbers[p] = static_cast<uint8_t>(pillar);
+    }
+    if (ofTheCycle) marked = static_cast<unsigned>(table->pillarsOf(sixty).to_ulong());
+  } else {
+    std::array<const std::string*, 8> characters{};
+    for (size_t p = 0; p < 4; ++p) {
+      characters[2 * p] = question.stems[shapes[p]];
+      characters[2 * p + 1] = question.branches[shapes[p]];
+    }
+    marked =
+        static_cast<unsigned>(question.calculator->取神煞柱位(characters, gender, question.name)) &
+        0xFu;  // only pillar bits answer
   }
-  const auto marked =
-      static_cast<unsigned>(question.calculator->取神煞柱位(characters, gender, question.name)) &
-      0xFu;  // only pillar bits answer
   if (shenshaPillar_ >= 0 && ((marked >> shenshaPillar_) & 1u) == 0) return false;
   return countHolds(wanted_.form, wanted_.n, bitsSet(marked));
 }

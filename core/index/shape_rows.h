@@ -1,18 +1,24 @@
 #pragma once
 // A condition row as a few table look-ups on a chart's four pillar shapes,
 // for the rows whose tests read the chart only through sums over its pillars
-// and the texts of one pillar: a text row with a named subject (its position,
-// its count and its third test), and a relation row of a kind no triple
-// forms. The tables are made once per query from the same shape tables and
-// relation tables the indexed chart reader reads, summed the way it sums
-// them, so a row made here holds for exactly the charts its planned row holds
-// for (tested against the readers on random charts and condition sets). A
-// shensha row asks the calculator for its one star with the chart's
-// characters, as the reader would, but without a reader. Other rows (不指定,
-// stages, 纳音, kinds of three pillars, events) are left to the reader.
+// and the texts of its places: every text row (a named subject: its position,
+// its count and its third test as sums of tables made for it; "不指定": its
+// candidates from the texts of the places, their counts from the shapes'
+// packed counts), a relation row of a kind no triple forms, and a shensha
+// row (its star's pillars from the calculator's tables of it through each
+// reference, analysis/shensha_references.h, for the record's 性别). The
+// tables are made once per query from the same shape tables and relation
+// tables the indexed chart reader reads, summed the way it sums them, and the
+// candidates of "不指定" are tried in the order the row's rules give, so a row
+// made here holds for exactly the charts its planned row holds for (tested
+// against the readers on random charts and condition sets). Where the
+// calculator cannot table a shensha, the row asks it for the star with the
+// chart's characters, as the reader would, but without a reader. Other rows
+// (stages, 纳音, kinds of three pillars, events) are left to the reader.
 //
-//   const std::optional<ShapeRow> row = ShapeRow::of(planned, tables, relations, calculator);
-//   if (row && !row->holds(chart.pillars, gender)) …  // the planned row fails too
+//   const std::optional<ShapeRow> row =
+//       ShapeRow::of(planned, tables, relations, calculator, &index);
+//   if (row && !row->holds(chart, gender)) …  // the planned row fails too
 //
 // Made before the walk, then only read: safe for concurrent access.
 
@@ -25,6 +31,7 @@
 
 #include "analysis/chart_text.h"
 #include "analysis/pillar_relations.h"
+#include "analysis/shensha_references.h"
 #include "conditions/row_rules.h"
 #include "index/chart_index.h"
 #include "index/indexed_chart_reader.h"
@@ -36,26 +43,27 @@ class ShapeRow {
  public:
   // The row as table look-ups, or nothing for a row they cannot answer.
   // `relations` is needed for relation rows only; `calculator`, asked by
-  // shensha rows, must be safe to call from the threads that test rows.
-  // `tables` must outlive the row.
+  // shensha rows, must be safe to call from the threads that test rows;
+  // `index` gives shensha rows the 性别 it keeps. `tables` must outlive the row.
   static std::optional<ShapeRow> of(const PlannedRow<IndexedChartReader>& row,
                                     const ShapeTables& tables, const PillarRelations* relations,
-                                    PillarCalculator& calculator);
+                                    PillarCalculator& calculator, const ChartIndex* index);
 
-  // Whether the planned row holds for the chart of `shapes` (kUnknownPillar
-  // where the chart gives none) and the record's 性别 `gender`.
-  bool holds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const {
+  // Whether the planned row holds for `chart` (its shapes, kUnknownPillar
+  // where it gives none) and the record's 性别 `gender`, the text of
+  // chart.gender where the index keeps it.
+  bool holds(const IndexedChart& chart, const std::string& gender) const {
     switch (form_) {
       case Form::Text:
-        return textHolds(shapes);
+        return textHolds(chart.pillars);
       case Form::AnyText:
-        return anyTextHolds(shapes);
+        return anyTextHolds(chart.pillars);
       case Form::Relation:
-        return relationHolds(shapes);
+        return relationHolds(chart.pillars);
       case Form::Shensha:
         break;
     }
-    return shenshaHolds(shapes, gender);
+    return shenshaHolds(chart, gender);
   }
   // Whether holds() reads the 性别.
   bool readsGender() const { return form_ == Form::Shensha; }
@@ -83,8 +91,14 @@ class ShapeRow {
   };
   struct ShenshaQuestion {
     PillarCalculator* calculator;
+    int item;
     std::string name;  // the star's item text
-    // By shape: its stem's and its branch's text.
+    // By the index's 性别: the calculator's tables of the star, null where it
+    // cannot table it.
+    std::vector<const ShenshaReferences*> byGender;
+    // By shape: its pillar of the cycle, -1 for none (kUnknownPillar too);
+    // its stem's and its branch's text.
+    std::array<int8_t, kShapes> cycle;
     std::array<const std::string*, kShapes> stems;
     std::array<const std::string*, kShapes> branches;
   };
@@ -166,7 +180,7 @@ class ShapeRow {
   template <Candidates from>
   void keepAnyText(const IndexedChart* charts, std::vector<size_t>& records) const;
   bool relationHolds(const std::array<uint8_t, 4>& shapes) const;
-  bool shenshaHolds(const std::array<uint8_t, 4>& shapes, const std::string& gender) const;
+  bool shenshaHolds(const IndexedChart& chart, const std::string& gender) const;
 
   Form form_ = Form::Text;
   DecodedCount wanted_{};

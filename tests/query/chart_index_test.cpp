@@ -247,8 +247,17 @@ const ShenshaCallCase kShenshaCallCases[] = {
      3},
 };
 
-TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
-  TarnelCalculator library;
+// A calculator that cannot table its shensha, as one built before the call.
+class UntabledCalculator final : public testing::CountingCalculator {
+ public:
+  using CountingCalculator::CountingCalculator;
+  int 取神煞参照柱位(const std::string&, int, const std::string&, const std::string&,
+                     const std::string&) override {
+    return -1;
+  }
+};
+
+std::vector<ChartRecord> oneChartOfEachSex() {
   std::vector<ChartRecord> records;
   for (const char* sex : {"男", "女", ""}) {
     ChartRecord record;
@@ -257,21 +266,51 @@ TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
     record[kGenderField] = sex;
     records.push_back(record);
   }
+  return records;
+}
+
+ConditionPanel shenshaPanel(const ShenshaCallCase& c) {
+  ConditionPanel panel;
+  for (size_t k = 0; k < c.rows.size(); ++k) {
+    const int row = static_cast<int>(k) + 1;
+    setRowChoice(panel, Group::Shensha, row, RowField::Subject, c.rows[k].subject);
+    setRowChoice(panel, Group::Shensha, row, RowField::Position, c.rows[k].position);
+    setRowChoice(panel, Group::Shensha, row, RowField::Count, c.rows[k].count);
+  }
+  return panel;
+}
+
+TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
+  TarnelCalculator library;
   for (const ShenshaCallCase& c : kShenshaCallCases) {
     SCOPED_TRACE(c.what);
-    ConditionPanel panel;
-    for (size_t k = 0; k < c.rows.size(); ++k) {
-      const int row = static_cast<int>(k) + 1;
-      setRowChoice(panel, Group::Shensha, row, RowField::Subject, c.rows[k].subject);
-      setRowChoice(panel, Group::Shensha, row, RowField::Position, c.rows[k].position);
-      setRowChoice(panel, Group::Shensha, row, RowField::Count, c.rows[k].count);
-    }
-    testing::CountingCalculator counting(library);
-    Side side(records);
-    side.run(panel, counting, {1, 4096, true});
+    UntabledCalculator counting(library);
+    Side side(oneChartOfEachSex());
+    side.run(shenshaPanel(c), counting, {1, 4096, true});
     EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
     EXPECT_EQ(counting.calls("shenshaPillars"), c.singleCalls);
     EXPECT_EQ(counting.calls("allShenshaPillars"), c.allCalls);
+  }
+}
+
+// A calculator that tables its shensha is asked for them once per star and
+// sex, by the first query, and never chart by chart.
+TEST(ChartIndexQuery, AsksNoChartsShenshaOfACalculatorThatTablesThem) {
+  TarnelCalculator library;
+  for (const ShenshaCallCase& c : kShenshaCallCases) {
+    SCOPED_TRACE(c.what);
+    testing::CountingCalculator counting(library);
+    Side side(oneChartOfEachSex());
+    side.run(shenshaPanel(c), counting, {1, 4096, true});
+    EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
+    EXPECT_GT(counting.calls("shenshaThroughReference"), 0);
+    EXPECT_EQ(counting.calls("shenshaPillars"), 0);
+    EXPECT_EQ(counting.calls("allShenshaPillars"), 0);
+    counting.reset();
+    side.run(shenshaPanel(c), counting, {1, 4096, true});
+    EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
+    EXPECT_EQ(counting.calls("shenshaThroughReference"), 0);
+    EXPECT_EQ(counting.calls("shenshaPillars") + counting.calls("allShenshaPillars"), 0);
   }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// A GBK character as one number, for the readers of this folder: ASCII as
-// itself, a double-byte character as lead × 256 + trail. Pure.
+// A GBK character as one number, for readers that walk a text by whole
+// characters: ASCII as itself, a double-byte character as lead × 256 + trail.
+// Pure; usable from any thread.
 
 #include <cstddef>
 #include <string_view>
 
 #include "text/gbk_codec.h"
 
-namespace bazi::timing {
+namespace gbk {
 
 using CharacterCode = unsigned;
 
@@ -22,10 +23,10 @@ constexpr CharacterCode codeOf(std::string_view character) {
 // The code of the character at byte `at` of `text`; `length` receives its
 // length in bytes.
 inline CharacterCode characterAt(std::string_view text, size_t at, size_t& length) {
-  length = gbk::characterLength(text, at);
+  length = characterLength(text, at);
   if (length == 1) return static_cast<unsigned char>(text[at]);
   if (length != 2) return kOtherCharacter;
   return static_cast<unsigned char>(text[at]) << 8 | static_cast<unsigned char>(text[at + 1]);
 }
 
-}  // namespace bazi::timing
+}  // namespace gbk

@@ -22,6 +22,7 @@ expected_layout() {
     "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$app.svg" \
     share/bazi-query/sample-conditions.json \
+    share/bazi-query/places/places-china.csv share/bazi-query/places/NOTICE-places-china.txt \
     share/bazi-query/记录/示例记录一.edb share/bazi-query/记录/示例记录二.edb \
     share/man/man1/bazi-query.1.gz share/man/man1/bazi-query-cli.1.gz share/man/man1/bazi-db.1.gz
   for size in 16 24 32 48 64 128 256; do
@@ -98,7 +99,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = bazi-query ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-for library in libc6 libqt6widgets6 libsqlite3-0; do
+for library in libc6 libqt6widgets6 libsqlite3-0 libdate-tz3 tzdata; do
   grep -q "$library" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
 # Read whole first: with pipefail, grep -q leaving early fails the pipe.

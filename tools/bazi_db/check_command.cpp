@@ -1,5 +1,6 @@
 // bazi-db check: the records whose 八字 disagrees with the chart cast from
-// their 阳历生日.
+// their 阳历生日, with the charts a birth near a boundary may have; with
+// --both, also the records that agree but whose birth may have another chart.
 
 #include <iostream>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "edb_engine.h"
 #include "output_check.h"
 #include "records/load.h"
+#include "system_time_zones.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 
@@ -22,20 +24,60 @@ constexpr int kNameField = 1;
 constexpr int kSolarBirthField = 3;
 constexpr int kChartField = 6;
 
-constexpr std::string_view kTitleRow = "name,阳历生日,八字,cast 八字,note\n";
+constexpr std::string_view kTitleRow = "name,阳历生日,八字,cast 八字,note,candidates\n";
 
 struct CheckCounts {
   size_t records = 0;
   size_t disagreeing = 0;
+  size_t otherCandidates = 0;  // of the disagreeing: the 八字 is another candidate
   size_t withoutBirth = 0;
-  size_t notPillars = 0;  // a 八字 that is not four sexagenary pillars
+  size_t notPillars = 0;  // a 八字 that is not three or four sexagenary pillars
+  size_t uncertain = 0;   // with --both: agreeing, but another chart is possible
 };
 
 bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+// Three or four pillars of the sixty: a fourth pillar added to three makes
+// four, which the index's reading tells.
+bool isSexagenaryPillars(std::string_view chart) {
+  return isFourSexagenaryPillars(chart) ||
+         isFourSexagenaryPillars(std::string(chart) + gbk::fromUtf8(" 甲子"));
+}
+
+// "辛巳 甲午 癸亥 癸丑 / 辛巳 甲午 癸亥 甲寅": the candidates, when there are several.
+std::string candidatesText(const std::vector<std::string>& candidates) {
+  if (candidates.size() < 2) return {};
+  std::string text;
+  for (const std::string& chart : candidates) {
+    text += (text.empty() ? "" : " / ") + gbk::toUtf8(chart);
+  }
+  return text;
+}
+
+const char* noteOf(const calendar::BirthCheck& check, bool notPillars, bool uncertain) {
+  if (notPillars) return "not three or four sexagenary pillars";
+  if (uncertain) return "agrees; another chart is possible";
+  if (check.storedIsCandidate) {
+    return check.storedAcrossTerm ? "another candidate: near a 节"
+                                  : "another candidate: near the turn of a 时辰";
+  }
+  return check.nearTerm ? "near a 节" : "";
+}
+
+// The candidates of an agreeing record's birth.
+std::vector<std::string> candidatesOf(calendar::ChartCaster& caster, std::string_view birth,
+                                      calendar::TimePrecision precision) {
+  std::vector<std::string> texts;
+  for (const calendar::CandidateChart& c :
+       calendar::candidateCharts(caster, calendar::readBirthText(birth), precision)) {
+    texts.push_back(c.text());
+  }
+  return texts;
+}
+
 // Checks one file; throws std::runtime_error when it cannot be read.
-void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCounts& counts,
-               std::ostream& out) {
+void checkFile(const std::string& path, calendar::ChartCaster& caster, const CastRequest& request,
+               CheckCounts& counts, std::ostream& out) {
   EdbReader reader;
   if (!reader.open(path, kAccessPassword)) {
     throw std::runtime_error("cannot open " + path + ": " + reader.lastError());
@@ -52,48 +94,63 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCoun
                                std::to_string(count) + " cannot be read");
     }
     ++counts.records;
-    const calendar::BirthCheck check = calendar::checkAgainstBirth(caster, birth, stored);
+    calendar::BirthCheck check =
+        calendar::checkAgainstBirth(caster, birth, stored, request.precision);
     // A query cannot read such a chart, whatever its birth says.
-    const bool notPillars = !blank(stored) && !isFourSexagenaryPillars(stored);
+    const bool notPillars = !blank(stored) && !isSexagenaryPillars(stored);
     if (notPillars) ++counts.notPillars;
     if (check.outcome == calendar::BirthCheck::Outcome::NoBirth) ++counts.withoutBirth;
     const bool disagrees = check.outcome == calendar::BirthCheck::Outcome::Disagrees;
     if (disagrees) ++counts.disagreeing;
-    if (!disagrees && !notPillars) continue;
-    const char* note = notPillars       ? "not four sexagenary pillars"
-                       : check.nearTerm ? "near a 节"
-                                        : "";
+    if (disagrees && check.storedIsCandidate) ++counts.otherCandidates;
+    bool uncertain = false;
+    if (request.both && check.outcome == calendar::BirthCheck::Outcome::Agrees) {
+      check.candidates = candidatesOf(caster, birth, request.precision);
+      uncertain = check.candidates.size() > 1;
+      if (uncertain) ++counts.uncertain;
+    }
+    if (!disagrees && !notPillars && !uncertain) continue;
     out << csv::formatRow({gbk::toUtf8(name), gbk::toUtf8(birth), gbk::toUtf8(stored),
-                           gbk::toUtf8(check.castChart), note});
+                           gbk::toUtf8(check.castChart), noteOf(check, notPillars, uncertain),
+                           candidatesText(check.candidates)});
   }
 }
 
 std::string summaryLine(const CheckCounts& counts) {
   // Semicolons, not commas: the line stays one field for a CSV reader.
-  return std::to_string(counts.records) + " records checked; " +
-         std::to_string(counts.disagreeing) + " disagree with the cast chart; " +
-         std::to_string(counts.withoutBirth) + " without a usable 阳历生日; " +
-         std::to_string(counts.notPillars) + " whose 八字 is not four sexagenary pillars\n";
+  std::string line = std::to_string(counts.records) + " records checked; " +
+                     std::to_string(counts.disagreeing) + " disagree with the cast chart";
+  if (counts.otherCandidates > 0) {
+    line += " (" + std::to_string(counts.otherCandidates) +
+            " of them another candidate of a birth near a boundary)";
+  }
+  line += "; " + std::to_string(counts.withoutBirth) + " without a usable 阳历生日; " +
+          std::to_string(counts.notPillars) + " whose 八字 is not three or four sexagenary pillars";
+  if (counts.uncertain > 0) {
+    line += "; " + std::to_string(counts.uncertain) + " agree but may have another chart";
+  }
+  return line + "\n";
 }
 
 }  // namespace
 
 int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
-  const std::optional<calendar::CastOptions> options = takeCastOptions(args, paths, err);
-  if (!options) return kCommandUsageError;
+  const zones::SystemTimeZones zones;
+  const std::optional<CastRequest> request = takeCastRequest(args, paths, zones, err);
+  if (!request) return kCommandUsageError;
   if (paths.empty()) {
     err << "bazi-db: check needs chart databases (bazi-db --help shows the usage)\n";
     return kCommandUsageError;
   }
 
-  calendar::ChartCaster caster(*options);
+  calendar::ChartCaster caster(request->options, &zones);
   CheckCounts counts;
   bool failed = false;
   out << kTitleRow;
   for (const std::string& path : paths) {
     try {
-      checkFile(path, caster, counts, out);
+      checkFile(path, caster, *request, counts, out);
     } catch (const std::exception& e) {
       err << "bazi-db: " << e.what() << "\n";
       failed = true;

@@ -21,6 +21,7 @@
 #include "edb_engine.h"
 #include "install_layout.h"
 #include "output_check.h"
+#include "program_folder.h"
 #include "query/query_run.h"
 #include "result_output.h"
 #include "run_times.h"
@@ -37,9 +38,8 @@ constexpr int kNoMatch = 1;
 constexpr int kError = 2;
 
 std::string programFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(".") : exe.parent_path().string();
+  const std::string folder = bazi::tools::programFolder();
+  return folder.empty() ? std::string(".") : folder;
 }
 
 // Why a file gave no charts, or not all, for the one line that names it.

@@ -57,6 +57,10 @@ for sample in 示例记录一 示例记录二; do
   run "$usr/bin/bazi-db" info "$data/记录/$sample.edb" >"$scratch/info"
   grep -Eq ": [1-9][0-9]* records?$" "$scratch/info" || fail "bazi-db info: $(cat "$scratch/info")"
 done
+# The installed bazi-db finds the shipped places and the system's time zones.
+run "$usr/bin/bazi-db" cast --place 香港 "1970-07-01 12:30" >"$scratch/cast" ||
+  fail "installed bazi-db cast --place: $(cat "$scratch/cast")"
+grep -q 'Asia/Hong_Kong standard time' "$scratch/cast" || fail "bazi-db cast --place: $(cat "$scratch/cast")"
 for program in bazi-db bazi-query-cli; do
   if readelf -d "$usr/bin/$program" | grep -Eq 'libQt6(Widgets|Gui)'; then
     fail "$program links the window toolkit"

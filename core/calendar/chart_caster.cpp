@@ -26,8 +26,13 @@ CastChart ChartCaster::castAt(const CivilDateTime& written, bool hourKnown) {
   CastChart chart;
   chart.clock = *clock;
   chart.hourKnown = hourKnown;
-  chart.moment = clock->dayClock();
-  chart.pillars = pillarsAt(*clock, clock->instant);
+  // Most births are cast on the clock they were written in, most of those on
+  // the Beijing clock the terms are counted on: no conversions for them.
+  chart.moment = clock->dayClockOffset == clock->offset.utcOffset ? written : clock->dayClock();
+  chart.pillars =
+      clock->dayClockOffset == ClockReading::kBeijingOffset
+          ? fourPillarsAt(chart.moment, options_.ziHourDay, terms_)
+          : fourPillarsAt(clock->termSeconds(), chart.moment, options_.ziHourDay, terms_);
   chart.lunarDate = lunarDateOf(chart.moment.date(), lunarMonths_);
   return chart;
 }

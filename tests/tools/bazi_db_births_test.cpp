@@ -1,6 +1,5 @@
 // Births as bazi-db cast reads them, on the clocks of their places, with the
-// charts a birth near a boundary may have; bazi-db places; check on three
-// pillars and on candidates.
+// charts a birth near a boundary may have; bazi-db places.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +7,6 @@
 #include <algorithm>
 
 #include "bazi_db_program.h"
-#include "edb_engine.h"
 #include "program_output.h"
 #include "typed_births.h"
 
@@ -19,7 +17,6 @@ using testing::bazidb;
 using ::testing::HasSubstr;
 using testing::parse;
 using testing::Rows;
-using testing::TempFolder;
 using testing::utf8;
 
 // The typed births of the reader's own table, as a user gives them to cast.
@@ -196,48 +193,6 @@ TEST(Places, ListsWhatANameFinds) {
                                                "America/New_York"}));
   EXPECT_THAT(run.err, HasSubstr("\"nowhere at all\": no such place"));
   EXPECT_EQ(bazidb({"places"}).exitCode, 2);
-}
-
-ChartRecord record(const char* name, const char* birth, const char* chart) {
-  ChartRecord r;
-  r[0] = name;
-  r[2] = birth;
-  r[5] = chart;
-  return r;
-}
-
-TEST(CheckBirths, ThreePillarsAndCandidates) {
-  TempFolder folder;
-  const std::string db = folder.file("births.edb");
-  testing::writeChartFile(db, {
-                                  record("甲", "1988-03-15", "戊辰 乙卯 己巳"),
-                                  record("乙", "1988-03-15", "戊辰 乙卯 庚午"),
-                                  record("丙", "1988-03-15 10:30", "戊辰 乙卯 己巳"),
-                                  // Ten minutes before 寅, stored as 寅.
-                                  record("丁", "2001-06-29 02:50", "辛巳 甲午 癸亥 甲寅"),
-                                  // Agrees, but ten minutes from the turn of 寅.
-                                  record("戊", "2001-06-29 02:50", "辛巳 甲午 癸亥 癸丑"),
-                              });
-  const auto run = bazidb({"check", db});
-  EXPECT_EQ(run.exitCode, 1) << run.err;
-  const Rows rows = parse(run.out);
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[1], (std::vector<std::string>{utf8(u8"乙"), "1988-03-15", utf8(u8"戊辰 乙卯 庚午"),
-                                               utf8(u8"戊辰 乙卯 己巳"), "", ""}));
-  EXPECT_EQ(rows[2],
-            (std::vector<std::string>{utf8(u8"丁"), "2001-06-29 02:50",
-                                      utf8(u8"辛巳 甲午 癸亥 甲寅"), utf8(u8"辛巳 甲午 癸亥 癸丑"),
-                                      utf8(u8"another candidate: near the turn of a 时辰"),
-                                      utf8(u8"辛巳 甲午 癸亥 癸丑 / 辛巳 甲午 癸亥 甲寅")}));
-  EXPECT_THAT(rows[3][0], HasSubstr("5 records checked; 2 disagree"));
-
-  // --both lists the agreeing record near the turn too, without failing for it.
-  const auto both = bazidb({"check", "--both", db});
-  const Rows all = parse(both.out);
-  ASSERT_EQ(all.size(), 5u);
-  EXPECT_EQ(all[3][0], utf8(u8"戊"));
-  EXPECT_EQ(all[3][4], "agrees; another chart is possible");
-  EXPECT_THAT(all[4][0], HasSubstr("1 agree but may have another chart"));
 }
 
 }  // namespace

@@ -264,6 +264,40 @@ TEST(Check, CleanCollectionsExitZeroAndUnreadableFilesTwo) {
   EXPECT_EQ(bazidb({"check"}).exitCode, 2);
 }
 
+TEST(CheckBirths, ThreePillarsAndCandidates) {
+  TempFolder folder;
+  const std::string db = folder.file("births.edb");
+  testing::writeChartFile(db, {
+                                  record("甲", "1988-03-15", "戊辰 乙卯 己巳"),
+                                  record("乙", "1988-03-15", "戊辰 乙卯 庚午"),
+                                  record("丙", "1988-03-15 10:30", "戊辰 乙卯 己巳"),
+                                  // Ten minutes before 寅, stored as 寅.
+                                  record("丁", "2001-06-29 02:50", "辛巳 甲午 癸亥 甲寅"),
+                                  // Agrees, but ten minutes from the turn of 寅.
+                                  record("戊", "2001-06-29 02:50", "辛巳 甲午 癸亥 癸丑"),
+                              });
+  const auto run = bazidb({"check", db});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{utf8(u8"乙"), "1988-03-15", utf8(u8"戊辰 乙卯 庚午"),
+                                               utf8(u8"戊辰 乙卯 己巳"), "", ""}));
+  EXPECT_EQ(rows[2],
+            (std::vector<std::string>{utf8(u8"丁"), "2001-06-29 02:50",
+                                      utf8(u8"辛巳 甲午 癸亥 甲寅"), utf8(u8"辛巳 甲午 癸亥 癸丑"),
+                                      utf8(u8"another candidate: near the turn of a 时辰"),
+                                      utf8(u8"辛巳 甲午 癸亥 癸丑 / 辛巳 甲午 癸亥 甲寅")}));
+  EXPECT_THAT(rows[3][0], HasSubstr("5 records checked; 2 disagree"));
+
+  // --both lists the agreeing record near the turn too, without failing for it.
+  const auto both = bazidb({"check", "--both", db});
+  const Rows all = parse(both.out);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[3][0], utf8(u8"戊"));
+  EXPECT_EQ(all[3][4], "agrees; another chart is possible");
+  EXPECT_THAT(all[4][0], HasSubstr("1 agree but may have another chart"));
+}
+
 // Output that cannot be written fails with one line and the command's own
 // error status: for check that is 2, since 1 means charts that disagree.
 TEST(FullDevice, CastAndCheckFailWithOneLine) {

@@ -132,7 +132,7 @@ class DecomposedReader : public ChartFeatureReader {
     sex_.assign(sex);
     addShensha(features);
     features |= relationFeatures(
-        ChartRelations(pillarRelationsOf(calculator_), sixtyPillarsOf(characters())));
+        ChartRelations(pillarRelationsOf(calculator_), sixtyPillarsOf(analysis_.chart)));
     return features;
   }
 
@@ -141,6 +141,7 @@ class DecomposedReader : public ChartFeatureReader {
   // of the stem list on each stem place, and one with hidden stems, which
   // only branches have, on each branch place.
   bool readable() const {
+    if (analysis_.chart.pillarCount != 4) return false;
     for (const PillarSlot& pillar : analysis_.pillars) {
       if (pillar.character.size() != 2 || pillar.element.empty()) return false;
     }
@@ -176,12 +177,6 @@ class DecomposedReader : public ChartFeatureReader {
     for (int item = first; item < ShenshaList.size(); ++item) {
       if (shensha.of(item).any()) features[catalog_.offsets[kShensha] + (item - first)] = true;
     }
-  }
-
-  std::array<const std::string*, 8> characters() const {
-    std::array<const std::string*, 8> texts{};
-    for (size_t i = 0; i < texts.size(); ++i) texts[i] = &analysis_.pillars[i].character;
-    return texts;
   }
 
   PillarCalculator& calculator_;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 namespace {

@@ -91,8 +91,9 @@ class IndexedReader : public ChartFeatureReader {
         decomposed_(std::move(decomposed)) {}
 
   ChartFeatureSet read(std::string_view chartText, std::string_view sex) override {
-    std::array<uint8_t, 4> pillars{};
-    if (!ChartIndex::readPillars(chartText, pillars)) return decomposed_->read(chartText, sex);
+    const ChartText chart = readChartText(chartText);
+    if (chart.pillarCount != 4) return decomposed_->read(chartText, sex);
+    const std::array<uint8_t, 4>& pillars = chart.shapes;
     for (uint8_t q : pillars) {
       if (!shapes_.readable[q]) return {};
     }
@@ -107,7 +108,7 @@ class IndexedReader : public ChartFeatureReader {
     }
     features |= shapes_.everyElement & ~present;
     addShensha(features, pillars, sex);
-    features |= relationFeatures(ChartRelations(relations_, ChartIndex::sixtyPillarsOf(pillars)));
+    features |= relationFeatures(ChartRelations(relations_, sixtyPillarsOf(chart)));
     return features;
   }
 
@@ -129,7 +130,7 @@ class IndexedReader : public ChartFeatureReader {
   PillarCalculator& calculator_;
   const ShapeFeatures& shapes_;
   const PillarRelations& relations_;
-  std::unique_ptr<ChartFeatureReader> decomposed_;  // for texts that are not four pairs alone
+  std::unique_ptr<ChartFeatureReader> decomposed_;  // for texts that are not four pillars
   std::string sex_;
 };
 

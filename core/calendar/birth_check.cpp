@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/blanks.h"
+
 namespace bazi::calendar {
 namespace {
 
@@ -13,9 +15,10 @@ constexpr size_t kThreePillarBytes = 12;
 std::string normalizedChart(std::string_view chart) {
   std::string out;
   out.reserve(chart.size());
-  // Blanks and tabs are single bytes no GBK character holds.
-  for (char c : chart) {
-    if (c != ' ' && c != '\t') out += c;
+  for (size_t at = 0; at < chart.size();) {
+    const size_t length = gbk::characterLength(chart, at);
+    if (!gbk::isBlankCharacter(chart, at, length)) out.append(chart.substr(at, length));
+    at += length;
   }
   return out;
 }

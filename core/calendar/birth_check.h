@@ -44,7 +44,7 @@ BirthCheck checkAgainstBirth(ChartCaster& caster, std::string_view gbkBirth,
                              std::string_view gbkChart,
                              TimePrecision precision = TimePrecision::Minute);
 
-// The chart with its blanks and tabs gone.
+// The chart with its blanks (text/blanks.h) gone.
 std::string normalizedChart(std::string_view chart);
 
 // Whether two charts agree: without blanks, equal — or equal in their first

@@ -5,6 +5,7 @@
 
 #include "calendar/chart_caster.h"
 #include "calendar/date_time_text.h"
+#include "text/blanks.h"
 #include "text/character_code.h"
 
 namespace bazi::calendar {
@@ -13,10 +14,9 @@ namespace {
 using gbk::codeOf;
 using Code = gbk::CharacterCode;
 
-// The full-width forms of ASCII read as ASCII, the full-width space as a blank.
+// The full-width forms of ASCII read as ASCII.
 constexpr Code kFullWidthFirst = 0xA3A1;  // ！, the full-width form of '!'
 constexpr Code kFullWidthLast = 0xA3FE;
-constexpr Code kFullWidthSpace = 0xA1A1;
 
 constexpr Code kYear = codeOf("年");
 constexpr Code kMonth = codeOf("月");
@@ -40,11 +40,10 @@ constexpr size_t kMostTokens = 24;
 Code halfWidthAt(std::string_view text, size_t at, size_t& length) {
   const Code code = gbk::characterAt(text, at, length);
   if (code >= kFullWidthFirst && code <= kFullWidthLast) return code - kFullWidthFirst + '!';
-  return code == kFullWidthSpace ? ' ' : code;
+  return code;
 }
 
 bool isDigit(Code code) { return code >= '0' && code <= '9'; }
-bool isBlank(Code code) { return code == ' ' || code == '\t' || code == '\r' || code == '\n'; }
 
 // A digit run is one number, any other character a mark of its own. Blanks
 // separate only two numbers ("1988-03-15 10:30", "19880315 1030"); next to
@@ -72,8 +71,9 @@ class Tokens {
     for (size_t at = 0; at < text.size();) {
       size_t length = 0;
       const Code code = halfWidthAt(text, at, length);
+      const bool blank = gbk::isBlankCharacter(text, at, length);
       at += length;
-      if (isBlank(code)) {
+      if (blank) {
         blankBefore = true;
         continue;
       }

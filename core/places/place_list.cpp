@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "places/zone_names.h"
+#include "text/blanks.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 
@@ -68,7 +69,7 @@ std::vector<std::string> wordsOf(std::string_view text) {
     const size_t length = gbk::characterLength(text, at);
     const std::string_view character = text.substr(at, length);
     at += length;
-    if (character == " " || character == "\t" || character == "\xA1\xA1") {
+    if (gbk::isBlankCharacter(character, 0, length)) {
       if (!word.empty()) words.push_back(lowered(word));
       word.clear();
     } else {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/chart_text.h"
 #include "calendar/birth_check.h"
 #include "calendar_commands.h"
 #include "chart_import.h"
@@ -37,11 +38,15 @@ struct CheckCounts {
 
 bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-// Three or four pillars of the sixty: a fourth pillar added to three makes
-// four, which the index's reading tells.
-bool isSexagenaryPillars(std::string_view chart) {
-  return isFourSexagenaryPillars(chart) ||
-         isFourSexagenaryPillars(std::string(chart) + gbk::fromUtf8(" 甲子"));
+// Three or four pillars, each of the sixty: a yang stem on a yang branch, a
+// yin stem on a yin one.
+bool isSexagenaryPillars(std::string_view text) {
+  const ChartText chart = readChartText(text);
+  for (int p = 0; p < chart.pillarCount; ++p) {
+    const int shape = chart.shapes[static_cast<size_t>(p)];
+    if (shape / kChartBranches % 2 != shape % kChartBranches % 2) return false;
+  }
+  return chart.isChart();
 }
 
 // "辛巳 甲午 癸亥 癸丑 / 辛巳 甲午 癸亥 甲寅": the candidates, when there are several.

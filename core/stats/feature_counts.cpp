@@ -56,7 +56,7 @@ struct RecordFeatureSet {
   RecordFeatures record;
 };
 
-RecordFeatureSet featuresOf(RecordView record, ChartFeatureReader& reader) {
+RecordFeatureSet featuresOf(RecordView record, ChartFeatures::Reader& reader) {
   return {reader.read(record.field(kChartField), record.field(kGenderField)),
           recordFeatures(record)};
 }
@@ -92,7 +92,7 @@ struct WalkCounts {
 // One thread's share of a walk, with a reader of its own.
 class FeatureCounter {
  public:
-  FeatureCounter(const Walk& walk, ChartFeatureSource& source)
+  FeatureCounter(const Walk& walk, const ChartFeatures& source)
       : walk_(walk), reader_(source.newReader()) {}
 
   WalkCounts examine(size_t first, size_t end) {
@@ -107,7 +107,7 @@ class FeatureCounter {
 
  private:
   const Walk& walk_;
-  std::unique_ptr<ChartFeatureReader> reader_;
+  std::unique_ptr<ChartFeatures::Reader> reader_;
 };
 
 void addInto(FeatureCounts& total, const LocalCounts& part) {
@@ -122,7 +122,7 @@ void addInto(FeatureCounts& total, const LocalCounts& part) {
   }
 }
 
-std::optional<MatchCounts> walkTable(const Walk& walk, ChartFeatureSource& source,
+std::optional<MatchCounts> walkTable(const Walk& walk, const ChartFeatures& source,
                                      const CountingOptions& options, const std::stop_token& stop) {
   const size_t charts = walk.table.recordCount();
   MatchCounts total;
@@ -163,7 +163,7 @@ std::vector<bool> matchedRecords(const ChartTable& matches, const ChartTable& co
 
 }  // namespace
 
-std::optional<FeatureCounts> countFeatures(const ChartTable& table, ChartFeatureSource& source,
+std::optional<FeatureCounts> countFeatures(const ChartTable& table, const ChartFeatures& source,
                                            const CountingOptions& options, std::stop_token stop) {
   auto counts = walkTable({table, nullptr}, source, options, stop);
   if (!counts) return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<FeatureCounts> countFeatures(const ChartTable& table, ChartFeature
 
 std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
                                                      const ChartTable& collection,
-                                                     ChartFeatureSource& source,
+                                                     const ChartFeatures& source,
                                                      const CountingOptions& options,
                                                      std::stop_token stop) {
   const std::vector<bool> matched = matchedRecords(matches, collection);

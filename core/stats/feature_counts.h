@@ -38,7 +38,7 @@ struct CountingOptions {
 // Counts the features of every record of `table`. Several threads are used
 // only when the source allows it; the counts do not depend on how the charts
 // were shared out. Returns nothing when `stop` is requested before the end.
-std::optional<FeatureCounts> countFeatures(const ChartTable& table, ChartFeatureSource& source,
+std::optional<FeatureCounts> countFeatures(const ChartTable& table, const ChartFeatures& source,
                                            const CountingOptions& options = {},
                                            std::stop_token stop = {});
 
@@ -53,7 +53,7 @@ struct MatchCounts {
 // both tables are counted on their own. The counts are the same either way.
 std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
                                                      const ChartTable& collection,
-                                                     ChartFeatureSource& source,
+                                                     const ChartFeatures& source,
                                                      const CountingOptions& options = {},
                                                      std::stop_token stop = {});
 

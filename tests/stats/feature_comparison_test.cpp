@@ -33,7 +33,7 @@ void fillCollection(ChartTable& table) {
 
 FeatureCounts counted(const ChartTable& table, unsigned threads = 1) {
   TarnelCalculator calculator;
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   return *countFeatures(table, source, {threads, 1});
 }
 
@@ -101,7 +101,7 @@ TEST(FeatureCounts, AStopRequestedGivesNoCounts) {
   ChartTable table;
   fillCollection(table);
   TarnelCalculator calculator;
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   std::stop_source stop;
   stop.request_stop();
   EXPECT_FALSE(countFeatures(table, source, {}, stop.get_token()).has_value());
@@ -122,7 +122,7 @@ TEST(MatchCounts, OneWalkCountsAsTwoSeparateCounts) {
   for (size_t r = collection.recordCount(); r > 3; r -= 3)
     outOfOrder.appendRecord(collection.recordAt(r));
   TarnelCalculator calculator;
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   for (const ChartTable* matches : {&inOrder, &outOfOrder}) {
     const auto both = countMatchesAndCollection(*matches, collection, source, {2, 1});
     ASSERT_TRUE(both.has_value());

@@ -163,7 +163,7 @@ TEST(ForcedFeatures, EveryMatchHasThem) {
                       {Group::Relations, "地支六冲", "不固定", ">=1", {}},
                       {Group::Relations, "三合", "年月日", "非0", {}},
                       {Group::Stages, "帝旺", "月支", "非0", {}}};
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   const auto reader = source.newReader();
   for (const Row& row : rows) {
     ConditionPanel panel;

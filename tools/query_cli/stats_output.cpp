@@ -1,14 +1,14 @@
 #include "stats_output.h"
 
 #include "stats/feature_comparison.h"
-#include "stats/indexed_chart_features.h"
+#include "stats/chart_features.h"
 #include "stats/stats_csv.h"
 
 namespace bazi::cli {
 
 void writeStats(const Workspace& workspace, bool yinYangSwap, PillarCalculator& calculator,
                 std::ostream& out) {
-  IndexedChartFeatures source(calculator, yinYangSwap);
+  ChartFeatures source(calculator, yinYangSwap);
   const CountingOptions everyCore{0};
   const auto counts =
       countMatchesAndCollection(workspace.results, workspace.records, source, everyCore);

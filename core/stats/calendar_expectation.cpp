@@ -146,9 +146,7 @@ struct WeightedCounts {
 
 void addWeighted(std::array<double, kMaxChartFeatures>& sums, const ChartFeatureSet& features,
                  double weight) {
-  for (size_t id = 0; id < kMaxChartFeatures; ++id) {
-    if (features.test(id)) sums[id] += weight;
-  }
+  forEachFeature(features, [&](size_t id) { sums[id] += weight; });
 }
 
 class ChartCounter {
@@ -161,9 +159,9 @@ class ChartCounter {
     WeightedCounts counts;
     for (size_t r = first; r < end; ++r) {
       const auto& [key, weight] = window_.charts[r - 1];
-      const std::array<uint8_t, 4> shapes = shapesOf(key);
-      addWeighted(counts.men, reader_->readShapes(shapes, "男"), weight);
-      addWeighted(counts.women, reader_->readShapes(shapes, "女"), weight);
+      const ChartFeatures::Reader::BySex features = reader_->readShapesBySex(shapesOf(key));
+      addWeighted(counts.men, features.man, weight);
+      addWeighted(counts.women, features.woman, weight);
     }
     return counts;
   }
@@ -188,7 +186,7 @@ bool CalendarSettings::operator==(const CalendarSettings& other) const {
 
 std::optional<CalendarExpectation> expectCalendar(const ChartFeatures& features,
                                                   const CalendarSettings& settings,
-                                                  const ExpectationThreads& threads,
+                                                  const CountingOptions& threads,
                                                   std::stop_token stop,
                                                   const ProgressReport& progress) {
   checkWindow(settings.window);

@@ -38,6 +38,7 @@
 #include "calendar/four_pillars.h"
 #include "stats/birth_counts.h"
 #include "stats/chart_features.h"
+#include "stats/feature_counts.h"
 
 namespace bazi {
 
@@ -56,10 +57,6 @@ struct CalendarSettings {
   bool operator==(const CalendarSettings& other) const;
 };
 
-// How far a long computation is: `done` of `total` steps. Called on the
-// thread that runs the computation.
-using ProgressReport = std::function<void(size_t done, size_t total)>;
-
 struct CalendarExpectation {
   double minutes = 0;  // in the window
   // The share of the window's weight whose chart has feature `id`, cast for a
@@ -75,11 +72,6 @@ struct CalendarExpectation {
   }
 };
 
-struct ExpectationThreads {
-  unsigned threads = 0;               // 0: one per core
-  size_t minChartsPerThread = 16384;  // fewer charts than this do not pay for a thread
-};
-
 // The expectation of every feature of `features` over the settings' window.
 // Nothing when `stop` is requested before the end. Throws
 // std::invalid_argument with an English message for a window that ends
@@ -87,7 +79,7 @@ struct ExpectationThreads {
 // births table without a row for some month of the window.
 std::optional<CalendarExpectation> expectCalendar(const ChartFeatures& features,
                                                   const CalendarSettings& settings,
-                                                  const ExpectationThreads& threads,
+                                                  const CountingOptions& threads,
                                                   std::stop_token stop = {},
                                                   const ProgressReport& progress = {});
 

@@ -51,10 +51,12 @@ PlannedRows<Reader> planCatalog(SubjectOf&& subjectOf) {
 
 // Each group's rows in a loop of their own, the group's test inlined into it:
 // the catalogue tests some hundred rows on every chart.
+// Only the groups of `groups` (bit g: Group g) are tested.
 template <class Reader, size_t... group>
-void testGroups(const PlannedRows<Reader>& rows, const Reader& chart, ChartFeatureSet& features,
-                std::index_sequence<group...>) {
+void testGroups(const PlannedRows<Reader>& rows, const Reader& chart, unsigned groups,
+                ChartFeatureSet& features, std::index_sequence<group...>) {
   const auto testGroup = [&]<size_t g>(std::integral_constant<size_t, g>) {
+    if ((groups >> g & 1u) == 0) return;
     for (const auto& row : rows.byGroup[g]) {
       if (groupRowHolds<Reader, static_cast<Group>(g)>(row.planned, chart)) features.set(row.id);
     }
@@ -62,12 +64,32 @@ void testGroups(const PlannedRows<Reader>& rows, const Reader& chart, ChartFeatu
   (testGroup(std::integral_constant<size_t, group>()), ...);
 }
 
+constexpr unsigned kEveryGroup = ~0u;
+
 template <class Reader>
-ChartFeatureSet featuresOf(const PlannedRows<Reader>& rows, const Reader& chart) {
+ChartFeatureSet featuresOf(const PlannedRows<Reader>& rows, const Reader& chart,
+                           unsigned groups = kEveryGroup) {
   ChartFeatureSet features;
   if (chart.dayPillar() < 0) return features;  // not four pillars of the cycle
-  testGroups(rows, chart, features, std::make_index_sequence<kAllGroups.size()>());
+  testGroups(rows, chart, groups, features, std::make_index_sequence<kAllGroups.size()>());
   return features;
+}
+
+// The groups some feature of which reads the record's 性别, and those features.
+struct ReadingSex {
+  unsigned groups = 0;
+  ChartFeatureSet features;
+};
+
+ReadingSex readingSex() {
+  ReadingSex sex;
+  const std::span<const CatalogFeature> catalog = featureCatalog();
+  for (size_t id = 0; id < catalog.size(); ++id) {
+    if (!catalog[id].readsSex) continue;
+    sex.groups |= 1u << static_cast<unsigned>(catalog[id].group);
+    sex.features.set(id);
+  }
+  return sex;
 }
 
 class CatalogReader : public ChartFeatures::Reader {
@@ -101,6 +123,20 @@ class CatalogReader : public ChartFeatures::Reader {
     sex_.assign(sex);
     const IndexedChartReader chart(*tables_, shapes, sex_, calculator_, true);
     return featuresOf(indexed_, chart);
+  }
+
+  BySex readShapesBySex(const std::array<uint8_t, 4>& shapes) override {
+    BySex both;
+    both.man = readShapes(shapes, "男");
+    if (tables_ == nullptr) {
+      both.woman = readShapes(shapes, "女");
+      return both;
+    }
+    static const ReadingSex kSex = readingSex();
+    sex_.assign("女");
+    const IndexedChartReader chart(*tables_, shapes, sex_, calculator_, true);
+    both.woman = (both.man & ~kSex.features) | featuresOf(indexed_, chart, kSex.groups);
+    return both;
   }
 
  private:

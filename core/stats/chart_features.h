@@ -54,6 +54,13 @@ class ChartFeatures {
     // index/chart_index.h), as a chart text of those pairs has them.
     virtual ChartFeatureSet readShapes(const std::array<uint8_t, 4>& shapes,
                                        std::string_view sex) = 0;
+    // The same for a man and for a woman; the rows that do not read the
+    // 性别 are tested once.
+    struct BySex {
+      ChartFeatureSet man;
+      ChartFeatureSet woman;
+    };
+    virtual BySex readShapesBySex(const std::array<uint8_t, 4>& shapes) = 0;
   };
   std::unique_ptr<Reader> newReader() const;
 

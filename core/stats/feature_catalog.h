@@ -20,8 +20,10 @@
 //
 // Constant once made; safe for concurrent access.
 
+#include <bit>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,20 @@ namespace bazi {
 
 inline constexpr size_t kMaxChartFeatures = 128;
 using ChartFeatureSet = std::bitset<kMaxChartFeatures>;
+
+// Calls visit(id) for every feature of the set, in rising order.
+template <class Visit>
+void forEachFeature(const ChartFeatureSet& features, Visit visit) {
+  static_assert(kMaxChartFeatures % 64 == 0);
+  const ChartFeatureSet lowWord(~uint64_t{0});
+  for (size_t first = 0; first < kMaxChartFeatures; first += 64) {
+    uint64_t bits = ((features >> first) & lowWord).to_ullong();
+    while (bits != 0) {
+      visit(first + static_cast<size_t>(std::countr_zero(bits)));
+      bits &= bits - 1;
+    }
+  }
+}
 
 struct CatalogFeature {
   std::string name;  // GBK, e.g. "日主:甲"

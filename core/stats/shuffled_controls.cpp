@@ -90,7 +90,7 @@ class GroupCounter {
       const calendar::FourPillars pillars =
           calendar::fourPillarsAt(birth.birth, settings_.ziHourDay, terms_);
       const ChartFeatureSet features = reader_->readShapes(shapesOf(pillars), birth.sex);
-      for (size_t id = 0; id < kMaxChartFeatures; ++id) counts[id] += features.test(id) ? 1 : 0;
+      forEachFeature(features, [&counts](size_t id) { ++counts[id]; });
     }
     return counts;
   }
@@ -138,7 +138,7 @@ std::vector<Donor> recombinedBirths(std::span<const Donor> donors, size_t count,
 std::optional<ControlCounts> countControls(const ChartFeatures& features,
                                            std::span<const Donor> donors, size_t groupSize,
                                            const ControlSettings& settings,
-                                           const ExpectationThreads& threads, std::stop_token stop,
+                                           const CountingOptions& threads, std::stop_token stop,
                                            const ProgressReport& progress) {
   ControlCounts counts;
   counts.groupSize = groupSize;

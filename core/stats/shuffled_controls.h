@@ -71,7 +71,7 @@ struct ControlCounts {
 std::optional<ControlCounts> countControls(const ChartFeatures& features,
                                            std::span<const Donor> donors, size_t groupSize,
                                            const ControlSettings& settings,
-                                           const ExpectationThreads& threads,
+                                           const CountingOptions& threads,
                                            std::stop_token stop = {},
                                            const ProgressReport& progress = {});
 

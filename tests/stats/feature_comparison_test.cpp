@@ -216,12 +216,30 @@ TEST(ComparisonEdges, EveryChartAMatch) {
 }
 
 TEST(StatsCsv, WritesPlainDecimalsAndSixSignificantDigits) {
-  FeatureStat stat{"日主:甲", 10, 1, 24, 12, 0.1, 0.5, 0.2, 0.0027594561852200836, 0.0137972809};
+  FeatureStat stat = featureStatOf("日主:甲", 1, 10, 12, 24);  // [1,9;11,3]
+  stat.q = 0.0137972809;
   const std::vector<FeatureStat> rows = {stat};
   EXPECT_EQ(statsCsv(rows),
-            "feature,n,k,share,N,K,base_share,lift,p,q\r\n"
+            "feature,n,k,share,N,K,base_share,lift,p,q,calendar_share,calendar_p,control_mean,"
+            "control_low,control_high,control_p,odds_ratio,or_low,or_high,lift_low,lift_high,"
+            "calendar_ratio,calendar_ratio_low,calendar_ratio_high,base_calendar_share,"
+            "base_calendar_p,caution\r\n"
             "\xE6\x97\xA5\xE4\xB8\xBB:\xE7\x94\xB2,10,1,0.100000,24,12,0.500000,0.200000,"
-            "2.75946e-03,1.37973e-02\r\n");
+            "2.75946e-03,1.37973e-02,,,,,,,0.0372091,0.000636003,0.425866,0.0328563,0.89569,"
+            ",,,,,n<30\r\n");
+}
+
+TEST(StatsCsv, WritesTheBaselinesAndLeavesOutWhatDoesNotExist) {
+  FeatureStat stat = featureStatOf("缺:金", 0, 40, 10, 200);  // [0,40;10,150]: scipy's or_high
+  stat.calendar = CalendarColumns{0.125, 0.0123456, {0, 0, 0.7}, 0.1, 0.5};
+  stat.controls = ControlColumns{0.05, 0.01, 0.1, 0.00497512};
+  const std::vector<std::string> cells = statsCells(stat);
+  ASSERT_EQ(cells.size(), kStatsColumnTitles.size());
+  const std::vector<std::string> baselines(cells.begin() + 10, cells.end());
+  EXPECT_EQ(baselines,
+            (std::vector<std::string>{"0.125000", "1.23456e-02", "0.050000", "0.010000", "0.100000",
+                                      "4.97512e-03", "0", "0", "1.75984", "0", "", "0", "0", "0.7",
+                                      "0.100000", "5.00000e-01", "expected<5"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "stats/chart_features.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include "analysis/chart_analysis.h"
 #include "analysis/pillar_relations.h"
 #include "conditions/decomposed_chart_reader.h"
+#include "conditions/group_rules.h"
 #include "conditions/row_rules.h"
 #include "index/chart_index.h"
 #include "index/indexed_chart_reader.h"
@@ -19,14 +21,22 @@
 namespace bazi {
 
 // The catalogue's rows planned for a reader, group by group, each with its
-// feature's id.
+// feature's id, in families: the rows that differ in their subject alone.
 template <class Reader>
 struct PlannedRows {
   struct Row {
     size_t id;
     PlannedRow<Reader> planned;
   };
-  std::array<std::vector<Row>, kAllGroups.size()> byGroup;
+  struct Family {
+    // A text family fixed to one place (日主, 月令, 时支): only the row whose
+    // subject is the place's text can pass its position test, so only that
+    // row is tested.
+    std::optional<int> slot;
+    Field field = Field::Character;
+    std::vector<Row> rows;
+  };
+  std::array<std::vector<Family>, kAllGroups.size()> byGroup;
 };
 
 struct ChartFeatures::Planned {
@@ -37,28 +47,59 @@ struct ChartFeatures::Planned {
 
 namespace {
 
+bool sameButSubject(const ConditionRow& a, const ConditionRow& b) {
+  ConditionRow row = b;
+  row.subject = a.subject;
+  return a == row;
+}
+
 template <class Reader, class SubjectOf>
 PlannedRows<Reader> planCatalog(SubjectOf&& subjectOf) {
   PlannedRows<Reader> rows;
   const std::span<const CatalogFeature> catalog = featureCatalog();
   for (size_t id = 0; id < catalog.size(); ++id) {
     const CatalogFeature& feature = catalog[id];
-    rows.byGroup[static_cast<size_t>(feature.group)].push_back(
+    auto& families = rows.byGroup[static_cast<size_t>(feature.group)];
+    const bool sameFamily = id > 0 && catalog[id - 1].group == feature.group &&
+                            sameButSubject(catalog[id - 1].row, feature.row);
+    if (!sameFamily) {
+      families.emplace_back();
+      const GroupRules& rules = rulesOf(feature.group);
+      if (rules.form == RuleForm::Text) {
+        const Position position = positionAt(rules.text.places, feature.row.position);
+        if (position.place == Place::Slot) families.back().slot = position.index;
+        families.back().field = rules.text.field;
+      }
+    }
+    families.back().rows.push_back(
         {id, planRow<Reader>(feature.group, static_cast<int>(id) + 1, feature.row, subjectOf)});
   }
   return rows;
 }
 
 // Each group's rows in a loop of their own, the group's test inlined into it:
-// the catalogue tests some hundred rows on every chart.
-// Only the groups of `groups` (bit g: Group g) are tested.
+// the catalogue tests some hundred rows on every chart. Only the groups of
+// `groups` (bit g: Group g) are tested.
 template <class Reader, size_t... group>
 void testGroups(const PlannedRows<Reader>& rows, const Reader& chart, unsigned groups,
                 ChartFeatureSet& features, std::index_sequence<group...>) {
   const auto testGroup = [&]<size_t g>(std::integral_constant<size_t, g>) {
     if ((groups >> g & 1u) == 0) return;
-    for (const auto& row : rows.byGroup[g]) {
+    const auto test = [&](const typename PlannedRows<Reader>::Row& row) {
       if (groupRowHolds<Reader, static_cast<Group>(g)>(row.planned, chart)) features.set(row.id);
+    };
+    for (const auto& family : rows.byGroup[g]) {
+      if (!family.slot) {
+        for (const auto& row : family.rows) test(row);
+        continue;
+      }
+      const auto text = chart.pillarText(family.field, *family.slot);
+      for (const auto& row : family.rows) {
+        if (row.planned.subject == text) {
+          test(row);
+          break;
+        }
+      }
     }
   };
   (testGroup(std::integral_constant<size_t, group>()), ...);

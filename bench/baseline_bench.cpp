@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_arguments.h"
+#include "calendar/chart_caster.h"
 #include "stats/calendar_expectation.h"
 #include "stats/shuffled_controls.h"
 #include "tarnel_calculator.h"
@@ -83,22 +84,30 @@ int main(int argc, char** argv) {
     one.words.push_back(it->second);
     return bench::wholeNumber(one, 0, otherwise, usage);
   };
-  const int years = static_cast<int>(number("--years", 100));
-  const auto groups = static_cast<unsigned>(number("--groups", 200));
-  const size_t size = number("--size", 10000);
   constexpr int kFirstYear = 1920;
+  const auto years = number("--years", 100);
+  const auto groups = number("--groups", 200);
+  const auto size = number("--size", 10000);
+  if (years < 1 || years > calendar::kLastCastYear - kFirstYear + 1 || groups < 1 ||
+      groups > 100000 || size < 1 || size > 10000000) {
+    std::fprintf(stderr,
+                 "--years is 1 to %d, --groups 1 to 100000, --size 1 to 10000000\nusage: %s\n",
+                 calendar::kLastCastYear - kFirstYear + 1, usage.c_str());
+    return 2;
+  }
 
   TarnelCalculator calculator;
   const ChartFeatures features(calculator, false);
-  const CalendarSettings settings{{{kFirstYear, 1, 1}, {kFirstYear + years - 1, 12, 31}},
-                                  calendar::ZiHourDay::NextDayFrom23,
-                                  nullptr};
+  const CalendarSettings settings{
+      {{kFirstYear, 1, 1}, {kFirstYear + static_cast<int>(years) - 1, 12, 31}},
+      calendar::ZiHourDay::NextDayFrom23,
+      nullptr};
   double minutes = 0;
   const Timed calendarTime =
       bestOfThree([&] { minutes = expectCalendar(features, settings, {0})->minutes; });
-  const std::vector<Donor> donors = randomBirths(size, kFirstYear, years);
+  const std::vector<Donor> donors = randomBirths(size, kFirstYear, static_cast<int>(years));
   const Timed controlsTime = bestOfThree([&] {
-    countControls(features, donors, size, {groups, 20261213}, {0});
+    countControls(features, donors, size, {static_cast<unsigned>(groups), 20261213}, {0});
   });
   std::printf(
       "baselines, one thread per core; wall time (processor time of all threads), best of 3\n");

@@ -209,17 +209,23 @@ std::optional<MatchCounts> countMatchesAndCollection(
   if (!matched.empty()) {
     return walkTable({collection, &matched, options.births}, source, options, stop, progress);
   }
-  const size_t total = matches.recordCount() + collection.recordCount();
-  const auto matchesProgress = [&](size_t done, size_t) {
-    if (progress) progress(done, total);
+  return countApart(matches, collection, source, options, stop, progress);
+}
+
+std::optional<MatchCounts> countApart(const ChartTable& first, const ChartTable& second,
+                                      const ChartFeatures& source, const CountingOptions& options,
+                                      std::stop_token stop, const ProgressReport& progress) {
+  const size_t total = first.recordCount() + second.recordCount();
+  const auto partOf = [&](size_t before) {
+    return [&progress, before, total](size_t done, size_t) {
+      if (progress) progress(before + done, total);
+    };
   };
-  const auto collectionProgress = [&](size_t done, size_t) {
-    if (progress) progress(matches.recordCount() + done, total);
-  };
-  auto apart = countFeatures(matches, source, options, stop, matchesProgress);
-  auto whole = countFeatures(collection, source, options, stop, collectionProgress);
-  if (!apart || !whole) return std::nullopt;
-  return MatchCounts{std::move(*apart), std::move(*whole)};
+  auto counts = countFeatures(first, source, options, stop, partOf(0));
+  if (!counts) return std::nullopt;
+  auto more = countFeatures(second, source, options, stop, partOf(first.recordCount()));
+  if (!more) return std::nullopt;
+  return MatchCounts{std::move(*counts), std::move(*more)};
 }
 
 void addCounts(FeatureCounts& counts, const FeatureCounts& more) {

@@ -78,4 +78,12 @@ std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
                                                      std::stop_token stop = {},
                                                      const ProgressReport& progress = {});
 
+// Two tables counted one after the other: `first` as matches, `second` as
+// the collection.
+std::optional<MatchCounts> countApart(const ChartTable& first, const ChartTable& second,
+                                      const ChartFeatures& source,
+                                      const CountingOptions& options = {},
+                                      std::stop_token stop = {},
+                                      const ProgressReport& progress = {});
+
 }  // namespace bazi

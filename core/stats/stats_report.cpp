@@ -166,21 +166,12 @@ std::optional<StatsReport> groupStatistics(const ChartTable& first, const ChartT
   Progress parts(progress, partsOf(settings));
   const ChartFeatures features(calculator, yinYangSwap);
   const GroupSplit split = splitGroups(first, second);
-  const size_t total = split.first.recordCount() + split.second.recordCount();
-  const ProgressReport walk = parts.part();
-  const CountingOptions options = withBirths(settings.counting);
-  auto firstCounts = countFeatures(split.first, features, options, stop, [&](size_t done, size_t) {
-    if (walk) walk(done, total);
-  });
-  if (!firstCounts) return std::nullopt;
-  auto secondCounts =
-      countFeatures(split.second, features, options, stop, [&](size_t done, size_t) {
-        if (walk) walk(split.first.recordCount() + done, total);
-      });
-  if (!secondCounts) return std::nullopt;
+  auto counts = countApart(split.first, split.second, features, withBirths(settings.counting), stop,
+                           parts.part());
+  if (!counts) return std::nullopt;
   StatsReport report;
-  report.first = std::move(*firstCounts);
-  report.second = std::move(*secondCounts);
+  report.first = std::move(counts->matches);
+  report.second = std::move(counts->collection);
   report.inBoth = split.inBoth;
   report.rows = compareGroups(report.first, report.second);
   if (report.rows.empty()) return report;

@@ -17,17 +17,11 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-std::optional<long> wholeNumber(std::string_view text) {
+// The whole text as a number of type T, blanks around it aside.
+template <class T>
+std::optional<T> numberIn(std::string_view text) {
   text = trimmed(text);
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-std::optional<double> number(std::string_view text) {
-  text = trimmed(text);
-  double value = 0;
+  T value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
@@ -47,13 +41,13 @@ BirthCounts BirthCounts::fromCsv(std::string_view text) {
   try {
     while (reader.next(fields)) {
       const size_t line = reader.recordLine();
-      const bool title = first && (fields.empty() || !wholeNumber(fields[0]));
+      const bool title = first && (fields.empty() || !numberIn<long>(fields[0]));
       first = false;
       if (title) continue;
       if (fields.size() < 3) throw badLine(line, "expected year, month, births");
-      const auto year = wholeNumber(fields[0]);
-      const auto month = wholeNumber(fields[1]);
-      const auto births = number(fields[2]);
+      const auto year = numberIn<long>(fields[0]);
+      const auto month = numberIn<long>(fields[1]);
+      const auto births = numberIn<double>(fields[2]);
       if (!year || *year < 1600 || *year > 2400)
         throw badLine(line, "the year is not 1600 to 2400");
       if (!month || *month < 1 || *month > 12) throw badLine(line, "the month is not 1 to 12");

@@ -187,7 +187,7 @@ bool CalendarSettings::operator==(const CalendarSettings& other) const {
 std::optional<CalendarExpectation> expectCalendar(const ChartFeatures& features,
                                                   const CalendarSettings& settings,
                                                   const CountingOptions& threads,
-                                                  std::stop_token stop,
+                                                  const std::stop_token& stop,
                                                   const ProgressReport& progress) {
   checkWindow(settings.window);
   WindowCaster caster(settings);

@@ -80,7 +80,7 @@ struct CalendarExpectation {
 std::optional<CalendarExpectation> expectCalendar(const ChartFeatures& features,
                                                   const CalendarSettings& settings,
                                                   const CountingOptions& threads,
-                                                  std::stop_token stop = {},
+                                                  const std::stop_token& stop = {},
                                                   const ProgressReport& progress = {});
 
 // Keeps the expectations worked out, by settings and by the state of the box

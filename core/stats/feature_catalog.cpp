@@ -17,7 +17,7 @@ struct Family {
   Group group;
   std::string_view position;
   std::string_view count = "非0";
-  std::string_view reference = "";  // group J
+  std::string_view reference{};  // group J
 };
 
 const Family kFamilies[] = {

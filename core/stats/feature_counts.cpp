@@ -195,7 +195,8 @@ std::vector<bool> matchedRecords(const ChartTable& matches, const ChartTable& co
 }  // namespace
 
 std::optional<FeatureCounts> countFeatures(const ChartTable& table, const ChartFeatures& source,
-                                           const CountingOptions& options, std::stop_token stop,
+                                           const CountingOptions& options,
+                                           const std::stop_token& stop,
                                            const ProgressReport& progress) {
   auto counts = walkTable({table, nullptr, options.births}, source, options, stop, progress);
   if (!counts) return std::nullopt;
@@ -204,7 +205,7 @@ std::optional<FeatureCounts> countFeatures(const ChartTable& table, const ChartF
 
 std::optional<MatchCounts> countMatchesAndCollection(
     const ChartTable& matches, const ChartTable& collection, const ChartFeatures& source,
-    const CountingOptions& options, std::stop_token stop, const ProgressReport& progress) {
+    const CountingOptions& options, const std::stop_token& stop, const ProgressReport& progress) {
   const std::vector<bool> matched = matchedRecords(matches, collection);
   if (!matched.empty()) {
     return walkTable({collection, &matched, options.births}, source, options, stop, progress);
@@ -214,7 +215,7 @@ std::optional<MatchCounts> countMatchesAndCollection(
 
 std::optional<MatchCounts> countApart(const ChartTable& first, const ChartTable& second,
                                       const ChartFeatures& source, const CountingOptions& options,
-                                      std::stop_token stop, const ProgressReport& progress) {
+                                      const std::stop_token& stop, const ProgressReport& progress) {
   const size_t total = first.recordCount() + second.recordCount();
   const auto partOf = [&](size_t before) {
     return [&progress, before, total](size_t done, size_t) {

@@ -59,7 +59,7 @@ using ProgressReport = std::function<void(size_t done, size_t total)>;
 // were shared out. Returns nothing when `stop` is requested before the end.
 std::optional<FeatureCounts> countFeatures(const ChartTable& table, const ChartFeatures& source,
                                            const CountingOptions& options = {},
-                                           std::stop_token stop = {},
+                                           const std::stop_token& stop = {},
                                            const ProgressReport& progress = {});
 
 struct MatchCounts {
@@ -75,7 +75,7 @@ std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
                                                      const ChartTable& collection,
                                                      const ChartFeatures& source,
                                                      const CountingOptions& options = {},
-                                                     std::stop_token stop = {},
+                                                     const std::stop_token& stop = {},
                                                      const ProgressReport& progress = {});
 
 // Two tables counted one after the other: `first` as matches, `second` as
@@ -83,7 +83,7 @@ std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
 std::optional<MatchCounts> countApart(const ChartTable& first, const ChartTable& second,
                                       const ChartFeatures& source,
                                       const CountingOptions& options = {},
-                                      std::stop_token stop = {},
+                                      const std::stop_token& stop = {},
                                       const ProgressReport& progress = {});
 
 }  // namespace bazi

@@ -138,7 +138,8 @@ std::vector<Donor> recombinedBirths(std::span<const Donor> donors, size_t count,
 std::optional<ControlCounts> countControls(const ChartFeatures& features,
                                            std::span<const Donor> donors, size_t groupSize,
                                            const ControlSettings& settings,
-                                           const CountingOptions& threads, std::stop_token stop,
+                                           const CountingOptions& threads,
+                                           const std::stop_token& stop,
                                            const ProgressReport& progress) {
   ControlCounts counts;
   counts.groupSize = groupSize;

@@ -72,7 +72,7 @@ std::optional<ControlCounts> countControls(const ChartFeatures& features,
                                            std::span<const Donor> donors, size_t groupSize,
                                            const ControlSettings& settings,
                                            const CountingOptions& threads,
-                                           std::stop_token stop = {},
+                                           const std::stop_token& stop = {},
                                            const ProgressReport& progress = {});
 
 struct ControlColumns {

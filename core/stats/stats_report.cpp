@@ -141,7 +141,8 @@ CountingOptions withBirths(CountingOptions options) {
 std::optional<StatsReport> matchStatistics(const ChartTable& matches, const ChartTable& collection,
                                            PillarCalculator& calculator, bool yinYangSwap,
                                            const StatsSettings& settings, CalendarCache* cache,
-                                           std::stop_token stop, const ProgressReport& progress) {
+                                           const std::stop_token& stop,
+                                           const ProgressReport& progress) {
   Progress parts(progress, partsOf(settings));
   const ChartFeatures features(calculator, yinYangSwap);
   auto counts = countMatchesAndCollection(matches, collection, features,
@@ -162,7 +163,8 @@ std::optional<StatsReport> matchStatistics(const ChartTable& matches, const Char
 std::optional<StatsReport> groupStatistics(const ChartTable& first, const ChartTable& second,
                                            PillarCalculator& calculator, bool yinYangSwap,
                                            const StatsSettings& settings, CalendarCache* cache,
-                                           std::stop_token stop, const ProgressReport& progress) {
+                                           const std::stop_token& stop,
+                                           const ProgressReport& progress) {
   Progress parts(progress, partsOf(settings));
   const ChartFeatures features(calculator, yinYangSwap);
   const GroupSplit split = splitGroups(first, second);

@@ -76,7 +76,7 @@ struct StatsReport {
 std::optional<StatsReport> matchStatistics(const ChartTable& matches, const ChartTable& collection,
                                            PillarCalculator& calculator, bool yinYangSwap,
                                            const StatsSettings& settings, CalendarCache* cache,
-                                           std::stop_token stop = {},
+                                           const std::stop_token& stop = {},
                                            const ProgressReport& progress = {});
 
 // One group against another (the matches of two condition sets over one
@@ -84,7 +84,7 @@ std::optional<StatsReport> matchStatistics(const ChartTable& matches, const Char
 std::optional<StatsReport> groupStatistics(const ChartTable& first, const ChartTable& second,
                                            PillarCalculator& calculator, bool yinYangSwap,
                                            const StatsSettings& settings, CalendarCache* cache,
-                                           std::stop_token stop = {},
+                                           const std::stop_token& stop = {},
                                            const ProgressReport& progress = {});
 
 // The records of each group that are not in the other (the same record, not

@@ -100,24 +100,37 @@ class NoncentralHypergeometric {
   uint64_t low_, high_;
 };
 
-// The root of f in (from, to), where f changes sign.
-template <class F>
-double rootBetween(F f, double from, double to) {
-  boost::uintmax_t iterations = 200;
-  const auto [a, b] = boost::math::tools::toms748_solve(
-      f, from, to, boost::math::tools::eps_tolerance<double>(48), iterations);
-  return (a + b) / 2;
-}
-
-// The ω at which `value(ω)` equals `target`, where value(1) is `atOne` and
-// value rises with ω when `rising`: searched on (0, 1) or, through 1/ω, on
-// (1, 1/ε), as R's fisher.test searches.
+// The ω at which `value(ω)` equals `target`, where value rises with ω when
+// `rising` (falls otherwise). Searched on log ω from `guess`, in steps that
+// start at `step` and double until the sign changes, then by TOMS 748, which
+// finds the same root as the searches of R's fisher.test and scipy's
+// odds_ratio, in fewer steps: each step walks the whole distribution. Bounded
+// by ε and 1/ε, as theirs are.
 template <class Value>
-double omegaWhere(Value value, double target, double atOne, bool rising) {
-  if (atOne == target) return 1;
-  const bool below = rising ? atOne > target : atOne < target;
-  if (below) return rootBetween([&](double t) { return value(t) - target; }, 0, 1);
-  return 1 / rootBetween([&](double t) { return value(1 / t) - target; }, kSmallestReciprocal, 1);
+double omegaWhere(Value value, double target, bool rising, double guess, double step) {
+  static const double kBound = -std::log(kSmallestReciprocal);
+  const double sign = rising ? 1 : -1;
+  const auto f = [&](double s) { return sign * (value(std::exp(s)) - target); };
+  double near = std::clamp(guess, -kBound, kBound);
+  double atNear = f(near);
+  if (atNear == 0) return std::exp(near);
+  const double direction = atNear > 0 ? -1 : 1;
+  for (;;) {
+    const double far = std::clamp(near + direction * step, -kBound, kBound);
+    const double atFar = f(far);
+    if ((atFar > 0) != (atNear > 0) || atFar == 0) {
+      boost::uintmax_t iterations = 100;
+      const auto [a, b] = boost::math::tools::toms748_solve(
+          f, std::min(near, far), std::max(near, far), direction > 0 ? atNear : atFar,
+          direction > 0 ? atFar : atNear, boost::math::tools::eps_tolerance<double>(48),
+          iterations);
+      return std::exp((a + b) / 2);
+    }
+    if (far == near) return std::exp(far);  // at the bound
+    near = far;
+    atNear = atFar;
+    step *= 2;
+  }
 }
 
 bool hasZeroMargin(const FeatureTable& t) {
@@ -134,15 +147,23 @@ Estimate conditionalOddsRatio(const FeatureTable& table) {
   const auto mean = [&](double omega) { return d.at(omega, x).mean; };
   const auto lower = [&](double omega) { return d.at(omega, x).lowerTail; };
   const auto upper = [&](double omega) { return d.at(omega, x).upperTail; };
-  const NoncentralHypergeometric::Moments central = d.at(1, x);
+  // Woolf's log odds ratio and its standard error, with ½ added to every
+  // cell: where the searches start.
+  const auto cell = [](uint64_t count) { return static_cast<double>(count) + 0.5; };
+  const double a = cell(x), b = cell(table.n - x), c = cell(table.K - x),
+               e = cell(table.N - table.n - table.K + x);
+  const double woolf = std::log(a * e / (b * c));
+  const double spread = std::sqrt(1 / a + 1 / b + 1 / c + 1 / e);
+  const double z = 1.96;
   Estimate odds;
-  const double observed = static_cast<double>(x);
   odds.value = x == d.low()    ? 0
                : x == d.high() ? kInfinity
-                               : omegaWhere(mean, observed, central.mean, true);
-  odds.low = x == d.low() ? 0 : omegaWhere(upper, kTwoAndAHalfPercent, central.upperTail, true);
-  odds.high =
-      x == d.high() ? kInfinity : omegaWhere(lower, kTwoAndAHalfPercent, central.lowerTail, false);
+                               : omegaWhere(mean, static_cast<double>(x), true, woolf, spread);
+  odds.low =
+      x == d.low() ? 0 : omegaWhere(upper, kTwoAndAHalfPercent, true, woolf - z * spread, spread);
+  odds.high = x == d.high()
+                  ? kInfinity
+                  : omegaWhere(lower, kTwoAndAHalfPercent, false, woolf + z * spread, spread);
   return odds;
 }
 

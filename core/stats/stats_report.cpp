@@ -136,6 +136,25 @@ CountingOptions withBirths(CountingOptions options) {
   return options;
 }
 
+// The report of counted matches against their collection, baselines added.
+std::optional<StatsReport> reportOf(FeatureCounts matches, FeatureCounts collection,
+                                    const ChartTable& matchTable, const ChartFeatures& features,
+                                    bool yinYangSwap, const StatsSettings& settings,
+                                    CalendarCache* cache, const std::stop_token& stop,
+                                    Progress& parts) {
+  StatsReport report;
+  report.first = std::move(matches);
+  report.second = std::move(collection);
+  report.rows = compareFeatures(report.first, report.second);
+  if (report.rows.empty()) return report;
+  const std::optional<BirthWindow> spread = windowOf(report.second.births, {});
+  if (!addBaselines(report, matchTable, spread, features, yinYangSwap, settings, cache, stop,
+                    parts)) {
+    return std::nullopt;
+  }
+  return report;
+}
+
 }  // namespace
 
 std::optional<StatsReport> matchStatistics(const ChartTable& matches, const ChartTable& collection,
@@ -148,16 +167,22 @@ std::optional<StatsReport> matchStatistics(const ChartTable& matches, const Char
   auto counts = countMatchesAndCollection(matches, collection, features,
                                           withBirths(settings.counting), stop, parts.part());
   if (!counts) return std::nullopt;
-  StatsReport report;
-  report.first = std::move(counts->matches);
-  report.second = std::move(counts->collection);
-  report.rows = compareFeatures(report.first, report.second);
-  if (report.rows.empty()) return report;
-  const std::optional<BirthWindow> spread = windowOf(report.second.births, {});
-  if (!addBaselines(report, matches, spread, features, yinYangSwap, settings, cache, stop, parts)) {
-    return std::nullopt;
-  }
-  return report;
+  return reportOf(std::move(counts->matches), std::move(counts->collection), matches, features,
+                  yinYangSwap, settings, cache, stop, parts);
+}
+
+std::optional<StatsReport> matchStatistics(const ChartTable& matches,
+                                           const FeatureCounts& collection,
+                                           PillarCalculator& calculator, bool yinYangSwap,
+                                           const StatsSettings& settings, CalendarCache* cache,
+                                           const std::stop_token& stop,
+                                           const ProgressReport& progress) {
+  Progress parts(progress, partsOf(settings));
+  const ChartFeatures features(calculator, yinYangSwap);
+  auto counts = countFeatures(matches, features, withBirths(settings.counting), stop, parts.part());
+  if (!counts) return std::nullopt;
+  return reportOf(std::move(*counts), collection, matches, features, yinYangSwap, settings, cache,
+                  stop, parts);
 }
 
 std::optional<StatsReport> groupStatistics(const ChartTable& first, const ChartTable& second,

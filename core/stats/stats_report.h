@@ -79,6 +79,16 @@ std::optional<StatsReport> matchStatistics(const ChartTable& matches, const Char
                                            const std::stop_token& stop = {},
                                            const ProgressReport& progress = {});
 
+// The same with the collection's counts kept from an earlier run with the
+// same box, counted with CountingOptions::births (the page keeps them until the
+// next load): only the matches are counted.
+std::optional<StatsReport> matchStatistics(const ChartTable& matches,
+                                           const FeatureCounts& collection,
+                                           PillarCalculator& calculator, bool yinYangSwap,
+                                           const StatsSettings& settings, CalendarCache* cache,
+                                           const std::stop_token& stop = {},
+                                           const ProgressReport& progress = {});
+
 // One group against another (the matches of two condition sets over one
 // collection): a record in both is left out of both and counted.
 std::optional<StatsReport> groupStatistics(const ChartTable& first, const ChartTable& second,

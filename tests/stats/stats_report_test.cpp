@@ -90,6 +90,15 @@ TEST_F(Statistics, SetTheChartFeaturesBesideTheCalendar) {
   EXPECT_EQ(job->k, 40u);
 }
 
+TEST_F(Statistics, CountOnlyTheMatchesWhenTheCollectionsCountsAreKept) {
+  const auto first = matchStatistics(matches, collection, calculator, false, settings, nullptr);
+  ASSERT_TRUE(first.has_value());
+  const auto later = matchStatistics(matches, first->second, calculator, false, settings, nullptr);
+  ASSERT_TRUE(later.has_value());
+  EXPECT_EQ(statsCsv(later->rows), statsCsv(first->rows));
+  EXPECT_EQ(later->calendar->window.first.year, 1988);
+}
+
 TEST_F(Statistics, AddControlGroupsTheSameForASeed) {
   settings.controls = true;
   settings.controlGroups = 30;

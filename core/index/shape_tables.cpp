@@ -38,9 +38,8 @@ ShapeCounts countsOf(const ShapeTextIds& ids) {
 // The texts of every shape as numbers. The stem's text of a shape is that of
 // its stem alone, the others those of its branch, so each is looked up once
 // per character.
-template <class Numbering, class TextsOf>
-void takeIds(Numbering& numbering, TextsOf textsOf, std::array<ShapeTextIds, kPillarShapes>& ids,
-             std::array<ShapeCounts, kPillarShapes>& counts) {
+template <class Numbering, class TextsOf, class Ids, class Counts>
+void takeIds(Numbering& numbering, TextsOf textsOf, Ids& ids, Counts& counts) {
   std::array<uint8_t, kIndexStems> stems{};
   std::array<ShapeTextIds, kIndexBranches> branches{};
   for (int s = 0; s < kIndexStems; ++s) stems[s] = numbering.idOf(textsOf(s * kIndexBranches).stem);

@@ -10,7 +10,7 @@
 #include "calendar/chart_caster.h"
 #include "calendar/solar_terms.h"
 #include "index/chart_index.h"
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 namespace {

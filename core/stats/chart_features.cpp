@@ -12,6 +12,7 @@
 #include "conditions/decomposed_chart_reader.h"
 #include "conditions/group_rules.h"
 #include "conditions/row_rules.h"
+#include "analysis/chart_text.h"
 #include "index/chart_index.h"
 #include "index/indexed_chart_reader.h"
 #include "index/pillar_shapes.h"
@@ -122,6 +123,15 @@ struct ReadingSex {
   ChartFeatureSet features;
 };
 
+ChartFeatureSet featuresReadingHour() {
+  ChartFeatureSet features;
+  const std::span<const CatalogFeature> catalog = featureCatalog();
+  for (size_t id = 0; id < catalog.size(); ++id) {
+    if (catalog[id].readsHour) features.set(id);
+  }
+  return features;
+}
+
 ReadingSex readingSex() {
   ReadingSex sex;
   const std::span<const CatalogFeature> catalog = featureCatalog();
@@ -145,25 +155,25 @@ class CatalogReader : public ChartFeatures::Reader {
         indexed_(indexed) {}
 
   ChartFeatureSet read(std::string_view chartText, std::string_view sex) override {
-    std::array<uint8_t, 4> shapes{};
-    if (tables_ != nullptr && ChartIndex::readPillars(chartText, shapes)) {
-      return readShapes(shapes, sex);
+    const ChartText chart = readChartText(chartText);
+    if (tables_ == nullptr && chart.isChart()) return readDecomposed(chartText, chart, sex);
+    return readChart(chart, sex);
+  }
+
+  ChartFeatureSet readChart(const ChartText& chart, std::string_view sex) override {
+    if (!chart.isChart()) return {};
+    if (tables_ == nullptr) {
+      std::string text;
+      for (uint8_t shape : chart.shapes) text += stemTextOf(shape) + branchTextOf(shape);
+      return readDecomposed(text, chart, sex);
     }
-    decomposeChart(analysis_, calculator_, chartText, yinYangSwap_);
     sex_.assign(sex);
-    const DecomposedChartReader chart(analysis_, calculator_, sex_);
-    return featuresOf(decomposed_, chart);
+    const IndexedChartReader reader(*tables_, chart.shapes, sex_, calculator_, true);
+    return knownOf(chart, featuresOf(indexed_, reader));
   }
 
   ChartFeatureSet readShapes(const std::array<uint8_t, 4>& shapes, std::string_view sex) override {
-    if (tables_ == nullptr) {
-      std::string text;
-      for (uint8_t shape : shapes) text += ChartIndex::stemOf(shape) + ChartIndex::branchOf(shape);
-      return read(text, sex);
-    }
-    sex_.assign(sex);
-    const IndexedChartReader chart(*tables_, shapes, sex_, calculator_, true);
-    return featuresOf(indexed_, chart);
+    return readChart(chartOfShapes(shapes), sex);
   }
 
   BySex readShapesBySex(const std::array<uint8_t, 4>& shapes) override {
@@ -181,6 +191,21 @@ class CatalogReader : public ChartFeatures::Reader {
   }
 
  private:
+  ChartFeatureSet readDecomposed(std::string_view text, const ChartText& chart,
+                                 std::string_view sex) {
+    decomposeChart(analysis_, calculator_, text, yinYangSwap_);
+    sex_.assign(sex);
+    const DecomposedChartReader reader(analysis_, calculator_, sex_);
+    return knownOf(chart, featuresOf(decomposed_, reader));
+  }
+
+  // A chart of three pillars has no feature that reads the hour: the hour is
+  // unknown, not without the feature.
+  static ChartFeatureSet knownOf(const ChartText& chart, const ChartFeatureSet& features) {
+    static const ChartFeatureSet kReadingHour = featuresReadingHour();
+    return chart.pillarCount == 4 ? features : features & ~kReadingHour;
+  }
+
   PillarCalculator& calculator_;
   bool yinYangSwap_;
   const PlannedRows<DecomposedChartReader>& decomposed_;

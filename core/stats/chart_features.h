@@ -8,8 +8,11 @@
 // query reads; any other text is decomposed as the query decomposes it, with
 // the ten gods as the box 亥子巳午阴阳置换 gives them.
 //
-// A chart that is not four pillars of the cycle (the sixty 甲子 … 癸亥) has no
-// chart features: such a chart was never cast from a birth.
+// A text that is no chart (analysis/chart_text.h) and a chart whose pillars
+// are not all of the cycle (the sixty 甲子 … 癸亥) have no chart features:
+// such a chart was never cast from a birth. A chart of three pillars (the
+// hour unknown) has only those that do not read the hour; whoever counts
+// leaves it out of the others.
 //
 // A source is only read once made: safe for concurrent access when its
 // calculator is (threadSafe()). A reader is used by one thread at a time.
@@ -24,6 +27,7 @@
 #include <memory>
 #include <string_view>
 
+#include "analysis/chart_text.h"
 #include "analysis/pillar_calculator.h"
 #include "stats/feature_catalog.h"
 
@@ -48,8 +52,11 @@ class ChartFeatures {
   class Reader {
    public:
     virtual ~Reader() = default;
-    // The features of a chart text; `sex` is the record's 性别.
+    // The features of a chart text; `sex` is the record's 性别. A chart of
+    // three pillars has none of the features that read the hour.
     virtual ChartFeatureSet read(std::string_view chartText, std::string_view sex) = 0;
+    // The same of a chart text read already (analysis/chart_text.h).
+    virtual ChartFeatureSet readChart(const ChartText& chart, std::string_view sex) = 0;
     // The features of four pillar shapes, year to hour (stem × 12 + branch,
     // index/chart_index.h), as a chart text of those pairs has them.
     virtual ChartFeatureSet readShapes(const std::array<uint8_t, 4>& shapes,

@@ -31,17 +31,19 @@ constexpr Named kHours[] = {{"子", "子 23-01"}, {"丑", "丑 01-03"}, {"寅", 
 Distribution ofChartFeatures(DistributionKind kind, const char* name, const char* prefix,
                              const Named (&bins)[12], const FeatureCounts& matches,
                              const FeatureCounts& collection, const CalendarExpectation* calendar) {
-  Distribution distribution{kind, name, {}, matches.readable, collection.readable};
+  Distribution distribution{kind, name, {}, 0, 0};
   for (const Named& named : bins) {
     const int id = chartFeatureId(std::string(prefix) + named.branch);
     if (id < 0) continue;
     const auto feature = static_cast<size_t>(id);
+    distribution.matchesCounted = readableFor(matches, feature);
+    distribution.collectionCounted = readableFor(collection, feature);
     DistributionBin bin;
     bin.label = named.label;
     bin.matches = matches.chart[feature];
     bin.collection = collection.chart[feature];
-    bin.matchesShare = shareOf(bin.matches, matches.readable);
-    bin.collectionShare = shareOf(bin.collection, collection.readable);
+    bin.matchesShare = shareOf(bin.matches, distribution.matchesCounted);
+    bin.collectionShare = shareOf(bin.collection, distribution.collectionCounted);
     if (calendar != nullptr) bin.calendarShare = calendar->ofMen[feature];
     distribution.bins.push_back(std::move(bin));
   }

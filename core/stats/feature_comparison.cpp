@@ -32,7 +32,8 @@ std::vector<FeatureStat> rowsOf(const FeatureCounts& part, const FeatureCounts& 
   const uint64_t n = part.charts, N = whole.charts;
   for (size_t id = 0; id < chartFeatureCount(); ++id) {
     if (whole.chart[id] == 0 && (also == nullptr || also->chart[id] == 0)) continue;
-    rows.push_back(rowOf(chartFeatureName(id), part.chart[id], n, whole.chart[id], N));
+    rows.push_back(rowOf(chartFeatureName(id), part.chart[id], chartsFor(part, id),
+                         whole.chart[id], chartsFor(whole, id)));
   }
   for (size_t f = 0; f < kRecordFamilyCount; ++f) {
     const std::string prefix(recordFamilyPrefix(static_cast<RecordFamily>(f)));

@@ -8,8 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "query/chart_walk.h"
+#include "analysis/chart_text.h"
 #include "timing/birth_text.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 namespace {
@@ -50,6 +51,7 @@ class TextTally {
 struct LocalCounts {
   size_t charts = 0;
   size_t readable = 0;
+  size_t withoutHour = 0;
   std::array<size_t, kMaxChartFeatures> chart{};
   std::array<TextTally, kRecordFamilyCount> record;
   BirthSpread births;
@@ -57,13 +59,16 @@ struct LocalCounts {
 
 struct RecordFeatureSet {
   ChartFeatureSet chart;
+  bool hourUnknown = false;
   RecordFeatures record;
   std::optional<calendar::CivilDate> birth;
 };
 
 RecordFeatureSet featuresOf(RecordView record, ChartFeatures::Reader& reader, bool births) {
-  RecordFeatureSet features{reader.read(record.field(kChartField), record.field(kGenderField)),
+  const ChartText chart = readChartText(record.field(kChartField));
+  RecordFeatureSet features{reader.readChart(chart, record.field(kGenderField)), false,
                             recordFeatures(record), std::nullopt};
+  features.hourUnknown = chart.pillarCount == 3 && features.chart.any();
   if (births) {
     const timing::BirthReading birth = timing::readBirthText(record.field(kBirthField));
     if (birth.form != timing::BirthForm::Unreadable) features.birth = birth.moment.date();
@@ -97,6 +102,7 @@ void add(LocalCounts& counts, const RecordFeatureSet& features) {
   if (features.birth) addBirth(counts.births, *features.birth);
   ++counts.charts;
   if (features.chart.any()) ++counts.readable;
+  if (features.hourUnknown) ++counts.withoutHour;
   forEachFeature(features.chart, [&counts](size_t id) { ++counts.chart[id]; });
   for (size_t k = 0; k < features.record.count; ++k) {
     counts.record[features.record.items[k].family].add(features.record.items[k].text);
@@ -140,6 +146,7 @@ class FeatureCounter {
 void addInto(FeatureCounts& total, const LocalCounts& part) {
   total.charts += part.charts;
   total.readable += part.readable;
+  total.withoutHour += part.withoutHour;
   addSpread(total.births, part.births);
   for (size_t id = 0; id < kMaxChartFeatures; ++id) total.chart[id] += part.chart[id];
   for (size_t f = 0; f < kRecordFamilyCount; ++f) {
@@ -229,9 +236,18 @@ std::optional<MatchCounts> countApart(const ChartTable& first, const ChartTable&
   return MatchCounts{std::move(*counts), std::move(*more)};
 }
 
+size_t chartsFor(const FeatureCounts& counts, size_t id) {
+  return featureCatalog()[id].readsHour ? counts.charts - counts.withoutHour : counts.charts;
+}
+
+size_t readableFor(const FeatureCounts& counts, size_t id) {
+  return featureCatalog()[id].readsHour ? counts.readable - counts.withoutHour : counts.readable;
+}
+
 void addCounts(FeatureCounts& counts, const FeatureCounts& more) {
   counts.charts += more.charts;
   counts.readable += more.readable;
+  counts.withoutHour += more.withoutHour;
   addSpread(counts.births, more.births);
   for (size_t id = 0; id < kMaxChartFeatures; ++id) counts.chart[id] += more.chart[id];
   for (size_t f = 0; f < kRecordFamilyCount; ++f) {
@@ -243,6 +259,7 @@ void addCounts(FeatureCounts& counts, const FeatureCounts& more) {
 void subtractCounts(FeatureCounts& counts, const FeatureCounts& less) {
   counts.charts -= less.charts;
   counts.readable -= less.readable;
+  counts.withoutHour -= less.withoutHour;
   counts.births.dated -= less.births.dated;
   for (const auto& [decade, count] : less.births.decades) {
     const auto it = counts.births.decades.find(decade);

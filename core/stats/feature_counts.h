@@ -30,12 +30,19 @@ struct BirthSpread {
 
 struct FeatureCounts {
   size_t charts = 0;
-  size_t readable = 0;  // charts with chart features: four pillars of the cycle
+  size_t readable = 0;     // charts with chart features: four or three pillars of the cycle
+  size_t withoutHour = 0;  // of those, the charts of three pillars (the hour unknown)
   std::array<size_t, kMaxChartFeatures> chart{};  // by chart feature id
   // By family, then by the record's trimmed text (GBK).
   std::array<std::map<std::string, size_t, std::less<>>, kRecordFamilyCount> record;
   BirthSpread births;  // read when CountingOptions::births asks for them
 };
+
+// The charts that count for chart feature `id`: all of them, less, for a
+// feature that reads the hour, those whose hour is unknown.
+size_t chartsFor(const FeatureCounts& counts, size_t id);
+// The same among the charts with chart features.
+size_t readableFor(const FeatureCounts& counts, size_t id);
 
 // The counts of a collection that gained the charts counted in `more`, or
 // lost those counted in `less` (which must be among them): the window's

@@ -6,7 +6,7 @@
 
 #include "calendar/solar_terms.h"
 #include "index/chart_index.h"
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 #include "timing/birth_text.h"
 
 namespace bazi {

@@ -58,14 +58,16 @@ void addCalendar(StatsReport& report) {
     const auto feature = static_cast<size_t>(id);
     CalendarColumns columns;
     columns.share = expected.shareOf(feature, report.firstMenShare);
-    columns.p = binomialTwoSided(row.k, report.first.readable, columns.share);
-    const Estimate observed = clopperPearson(row.k, report.first.readable);
+    const size_t n = readableFor(report.first, feature);
+    columns.p = binomialTwoSided(row.k, n, columns.share);
+    const Estimate observed = clopperPearson(row.k, n);
     if (columns.share > 0) {
       columns.ratio = {observed.value / columns.share, observed.low / columns.share,
                        observed.high / columns.share};
     }
     columns.baseShare = expected.shareOf(feature, report.secondMenShare);
-    columns.baseP = binomialTwoSided(row.K, report.second.readable, columns.baseShare);
+    columns.baseP =
+        binomialTwoSided(row.K, readableFor(report.second, feature), columns.baseShare);
     row.calendar = columns;
     row.caution = cautionOf(row);
   }
@@ -74,8 +76,10 @@ void addCalendar(StatsReport& report) {
 void addControls(StatsReport& report, const ControlCounts& counts) {
   for (FeatureStat& row : report.rows) {
     const int id = chartFeatureId(row.feature);
-    if (id < 0 || report.first.readable == 0) continue;
-    const double observed = static_cast<double>(row.k) / static_cast<double>(report.first.readable);
+    if (id < 0) continue;
+    const size_t n = readableFor(report.first, static_cast<size_t>(id));
+    if (n == 0) continue;
+    const double observed = static_cast<double>(row.k) / static_cast<double>(n);
     row.controls = controlColumns(counts, static_cast<size_t>(id), observed);
   }
 }

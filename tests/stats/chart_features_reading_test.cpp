@@ -27,14 +27,17 @@ const SameFeaturesCase kSameFeaturesCases[] = {
     {"pairs that are no sexagenary pillars", "甲丑乙子丙卯丁寅", "男", false},
     {"one pair no sexagenary pillar", "甲子乙丑丙寅丁辰", "女", false},
     {"full-width and ASCII blanks", "　甲子 乙丑　丙寅 丁卯 ", "男", true},
-    {"a fifth pillar, read as the first four", "甲子乙丑丙寅丁卯戊辰", "男", true},
+    {"a fifth pillar: no chart", "甲子乙丑丙寅丁卯戊辰", "男", false},
+    {"a tab between pillars", "甲子\t乙丑\t丙寅\t丁卯", "男", true},
+    {"three pillars", "甲子乙丑丙寅", "女", true},
+    {"three pillars, one no pillar of the cycle", "甲子乙丑丙卯", "女", false},
     {"empty text", "", "男", false},
     {"seven characters", "甲子乙丑丙寅丁", "男", false},
     {"a character the calculator does not know", "甲子乙丑丙寅丁猫", "男", false},
     {"a one-byte character shifts the rest", "甲子乙丑丙寅丁1卯", "男", false},
     {"a branch as the day stem", "甲子乙丑寅寅丁卯", "男", false},
     {"pillars the wrong way round", "子甲丑乙寅丙卯丁", "男", false},
-    {"a lone lead byte at the end", "甲子乙丑丙寅丁卯\x81", "男", true},
+    {"a lone lead byte at the end", "甲子乙丑丙寅丁卯\x81", "男", false},
 };
 
 class IndexedFeatures : public ::testing::TestWithParam<SameFeaturesCase> {

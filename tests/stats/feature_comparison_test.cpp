@@ -63,6 +63,30 @@ TEST(FeatureCounts, CountChartAndRecordFeatures) {
   EXPECT_EQ(counts.record[kOccupationFamily].at("医生"), 1u);
 }
 
+// A chart of three pillars counts for what does not read the hour; the rows
+// of what does leave it out, on both sides.
+TEST(FeatureCounts, LeaveChartsWithoutAnHourOutOfTheFeaturesThatReadIt) {
+  ChartTable table;
+  fillCollection(table);
+  table.appendRecord(chart("甲子乙丑甲寅", "男"));
+  const FeatureCounts counts = counted(table);
+  EXPECT_EQ(counts.charts, 25u);
+  EXPECT_EQ(counts.readable, 24u);
+  EXPECT_EQ(counts.withoutHour, 1u);
+  EXPECT_EQ(counts.chart[chartFeatureId("日主:甲")], 13u);
+  EXPECT_EQ(counts.chart[chartFeatureId("时支:卯")], 23u);
+  const auto day = static_cast<size_t>(chartFeatureId("日主:甲"));
+  const auto hour = static_cast<size_t>(chartFeatureId("时支:卯"));
+  EXPECT_EQ(chartsFor(counts, day), 25u);
+  EXPECT_EQ(chartsFor(counts, hour), 24u);
+  EXPECT_EQ(readableFor(counts, hour), 23u);
+  const std::vector<FeatureStat> rows = compareFeatures(counts, counts);
+  const FeatureStat* row = rowNamed(rows, "时支:卯");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->n, 24u);
+  EXPECT_EQ(row->N, 24u);
+}
+
 TEST(FeatureCounts, DoNotDependOnTheThreads) {
   ChartTable table;
   for (int i = 0; i < 300; ++i) fillCollection(table);

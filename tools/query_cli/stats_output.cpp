@@ -48,6 +48,12 @@ StatsSettings settingsOf(const StatsOptions& options) {
 }
 
 void writeNotes(const StatsReport& report, const StatsOptions& options, std::ostream& err) {
+  if (report.first.withoutHour + report.second.withoutHour > 0) {
+    err << "three pillars: " << report.first.withoutHour << " of the matches and "
+        << report.second.withoutHour << " of the "
+        << (options.versusPath ? "second group" : "collection")
+        << ", the hour unknown, left out of the features that read the hour\n";
+  }
   if (report.calendar) {
     err << "calendar: " << dateText(report.calendar->window.first) << ".."
         << dateText(report.calendar->window.last) << ", the day changing at "

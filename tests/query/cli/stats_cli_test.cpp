@@ -52,13 +52,15 @@ class StatsCliTest : public ::testing::Test {
     return record;
   }
 
-  // Runs --stats with `options` over both files, the conditions written to a file.
-  Outcome run(const char8_t* conditions, const std::string& options = {}) {
+  // Runs --stats with `options` over both files (and `more`), the conditions
+  // written to a file.
+  Outcome run(const char8_t* conditions, const std::string& options = {},
+              const std::string& more = {}) {
     std::ofstream(folder_.file("c.json"), std::ios::binary) << utf8(conditions);
     const std::string command = "'" + program_ + "' --stats " + options + " --conditions '" +
                                 folder_.file("c.json") + "' '" + folder_.file("a.edb") + "' '" +
-                                folder_.file("b.edb") + "' > '" + folder_.file("out") + "' 2> '" +
-                                folder_.file("err") + "'";
+                                folder_.file("b.edb") + "' " + more + " > '" + folder_.file("out") +
+                                "' 2> '" + folder_.file("err") + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder_.file("out")),
             readFile(folder_.file("err"))};
@@ -170,6 +172,19 @@ TEST_F(StatsCliTest, WritesTheDistributions) {
                       0),
             0u)
       << csv;
+}
+
+TEST_F(StatsCliTest, SaysHowManyChartsOfThreePillarsItLeftOut) {
+  testing::writeChartFile(folder_.file("three.edb"), {chart("甲子 乙丑 丙寅", "女", "", "")});
+  const Outcome outcome = run(kYearStemJia, "", "'" + folder_.file("three.edb") + "'");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_NE(outcome.err.find("three pillars: 1 of the matches and 1 of the collection, the hour "
+                             "unknown, left out of the features that read the hour"),
+            std::string::npos)
+      << outcome.err;
+  // It counts for its day stem, not for its hour.
+  EXPECT_EQ(cellsOf(outcome.out, utf8(u8"日主:丙"))[1], "3");
+  EXPECT_EQ(cellsOf(outcome.out, utf8(u8"时支:卯"))[1], "2");
 }
 
 TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {

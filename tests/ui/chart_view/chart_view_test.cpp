@@ -164,21 +164,14 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->analysis.pillars[0].character, std::string("?"));
   }
 
-  void aTextOfMoreThanFourPairsIsDecomposedAsBefore() {
-    // The decomposition reads the first eight characters; the index takes
-    // only texts of four pairs alone.
-    const QString path = fixtures_->database(
-        s("长.edb"), {{"赵五", "甲子 乙丑 丙寅 丁卯 戊辰"}, {"赵六", "甲子 乙丑 丙寅 丁卯x"}});
+  void aChartOfThreePillarsShowsThem() {
+    const QString path = fixtures_->database(s("三.edb"), {{"王七", "甲子 乙丑 丙寅"}});
     harness_->load({path});
-    for (int row = 0; row < 2; ++row) {
-      harness_->analysis.pillars[0].character = "?";
-      doubleClickRow(records(), row);
-      ChartView& view = *openViews().constFirst();
-      QCOMPARE(labelText(view, s("天干_时柱")), s("丁"));
-      QCOMPARE(labelText(view, s("纳音_时柱")), s("炉中火"));
-      QVERIFY(harness_->analysis.pillars[0].character != "?");
-      view.close();
-    }
+    doubleClickRow(records(), 0);
+    ChartView& view = *openViews().constFirst();
+    QCOMPARE(labelText(view, s("天干_日柱")), s("丙"));
+    QCOMPARE(labelText(view, s("纳音_日柱")), s("炉中火"));
+    view.close();
   }
 
   void severalViewsStayOpenAndCloseWithTheWindow() {
@@ -325,10 +318,12 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
   }
 
   void aChartTextThatIsNoChartShowsTheFieldsAndANote() {
-    const QString path = fixtures_->database(
-        s("坏.edb"), {{"王六", "这不是八字"}, {"王七", "甲子 乙丑 丙寅"}, {"王八", ""}});
+    const QString path = fixtures_->database(s("坏.edb"), {{"王六", "这不是八字"},
+                                                           {"赵五", "甲子 乙丑 丙寅 丁卯 戊辰"},
+                                                           {"赵六", "甲子 乙丑 丙寅 丁卯x"},
+                                                           {"王八", ""}});
     harness_->load({path});
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 4; ++row) {
       doubleClickRow(records(), row);
       QCOMPARE(openViews().size(), 1);
       ChartView& view = *openViews().constFirst();

@@ -1,4 +1,4 @@
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 namespace {

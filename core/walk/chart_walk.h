@@ -1,6 +1,7 @@
 #pragma once
-// The one walk over the charts of a table, for the query, the live count and
-// the statistics. The records are cut into chunks of consecutive charts; the
+// The one walk over the charts of a table, for every job over the whole
+// collection: the chart index's build, the query, the live count and the
+// statistics. The records are cut into chunks of consecutive charts; the
 // caller's thread and up to threads - 1 workers take the chunks in turn, each
 // thread with an examiner of its own (its decomposition, its readers). What
 // each chunk found is handed to the caller's thread in table order, chunk by
@@ -28,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "query/thread_count.h"
+#include "walk/thread_count.h"
 
 namespace bazi {
 

@@ -25,7 +25,7 @@
 #include "shell/processor_state.h"
 #include "stats/event_stats_panel.h"
 #include "stats/forced_features.h"
-#include "stats/indexed_chart_features.h"
+#include "stats/chart_features.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
@@ -161,7 +161,7 @@ void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel
         auto outcome = std::make_shared<Outcome>();
         outcome->yinYangSwap = yinYangSwap;
         try {
-          IndexedChartFeatures source(calculator, yinYangSwap);
+          ChartFeatures source(calculator, yinYangSwap);
           const CountingOptions everyCore{0};
           if (kept != nullptr) {
             const auto matches = countFeatures(workspace.results, source, everyCore, stop);
@@ -205,7 +205,7 @@ void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriv
   if (interrupted_) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
   interrupted_ = false;
   if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
-  IndexedChartFeatures source(calculator, collectionSwap_);
+  ChartFeatures source(calculator, collectionSwap_);
   subtractCounts(*collection_, *countFeatures(leaving, source));
   addCounts(*collection_, *countFeatures(arriving, source));
 }

@@ -190,7 +190,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray text = csv.readAll();
-    QVERIFY(text.startsWith("feature,n,k,share,N,K,base_share,lift,p,q\r\n"));
+    QVERIFY(text.startsWith("feature,n,k,share,N,K,base_share,lift,p,q,calendar_share,"));
     QCOMPARE(text.count("\r\n"), static_cast<qsizetype>(page().rows().size() + 1));
     QVERIFY(text.contains(s("\r\n性别:男,3,3,1.000000,5,5,1.000000,1.000000,").toUtf8()));
     const QImage picture(dir.filePath(s("统计.png")));

@@ -1,4 +1,5 @@
-# bazi-db: CSV import and export of chart databases, their record count, and
+# bazi-db: CSV import and export of chart databases, their record count, their
+# recovery after a program stopped writing them, and
 # charts and luck pillars cast from birth date-times.
 add_executable(bazi-db
   bazi_db/main.cpp
@@ -6,6 +7,7 @@ add_executable(bazi-db
   bazi_db/csv_file.cpp
   bazi_db/export_command.cpp
   bazi_db/import_command.cpp
+  bazi_db/recover_command.cpp
   bazi_db/command_words.cpp
   bazi_db/cast_options.cpp
   bazi_db/cast_command.cpp

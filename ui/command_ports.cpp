@@ -37,6 +37,8 @@ QString unreadReasonText(UnreadReason reason) {
       return QStringLiteral("文件已损坏或不完整");
     case UnreadReason::InUse:
       return QStringLiteral("正被其他程序使用");
+    case UnreadReason::Unfinished:
+      return QStringLiteral("有程序中途停止时留下了未完成的改动，无法恢复");
     case UnreadReason::NotAChartDatabase:
       return QStringLiteral("是数据库，但不是八字库");
     case UnreadReason::UnknownVersion:

@@ -44,6 +44,7 @@ enum class UnreadReason {
   NotADatabase,       // not a database file at all
   Damaged,            // a database file, damaged or cut off
   InUse,              // another program is writing it
+  Unfinished,         // a program stopped half-way through a change: its journal or log is left
   NotAChartDatabase,  // a database of another kind
   UnknownVersion,     // a chart database of a later format
   WrongPassword,

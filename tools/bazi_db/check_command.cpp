@@ -25,6 +25,7 @@ constexpr int kChartField = 6;
 constexpr std::string_view kTitleRow = "name,阳历生日,八字,cast 八字,note\n";
 
 struct CheckCounts {
+  size_t files = 0;  // read, so that the title row and the summary are printed
   size_t records = 0;
   size_t disagreeing = 0;
   size_t withoutBirth = 0;
@@ -33,13 +34,26 @@ struct CheckCounts {
 
 bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
-// Checks one file; throws std::runtime_error when it cannot be read.
+// A file that opened, but that SQLite's quick check or the reading of its
+// records found damaged.
+class DamagedFile : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Checks one file; throws std::runtime_error when it cannot be opened,
+// DamagedFile when it is damaged.
 void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCounts& counts,
                std::ostream& out) {
   EdbReader reader;
   if (!reader.open(path, kAccessPassword)) {
     throw std::runtime_error("cannot open " + path + ": " + reader.lastError());
   }
+  if (const std::string problem = reader.checkIntegrity(EdbReader::Check::Quick);
+      !problem.empty()) {
+    throw DamagedFile(path + " is damaged: " + problem);
+  }
+  if (counts.files++ == 0) out << kTitleRow;
   const size_t count = reader.recordCount();
   for (size_t n = 1; n <= count; ++n) {
     reader.goToRecord(n);
@@ -48,8 +62,8 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, CheckCoun
     const std::string_view stored = reader.readField(kChartField);
     const std::string_view name = reader.readField(kNameField);
     if (reader.readFailed()) {
-      throw std::runtime_error(path + " is damaged: record " + std::to_string(n) + " of " +
-                               std::to_string(count) + " cannot be read");
+      throw DamagedFile(path + " is damaged: record " + std::to_string(n) + " of " +
+                        std::to_string(count) + " cannot be read");
     }
     ++counts.records;
     const calendar::BirthCheck check = calendar::checkAgainstBirth(caster, birth, stored);
@@ -89,25 +103,29 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
 
   calendar::ChartCaster caster(*options);
   CheckCounts counts;
-  bool failed = false;
-  out << kTitleRow;
+  bool unread = false;
+  bool damaged = false;
   for (const std::string& path : paths) {
     try {
       checkFile(path, caster, counts, out);
+    } catch (const DamagedFile& e) {
+      err << "bazi-db: " << e.what() << "\n";
+      damaged = true;
     } catch (const std::exception& e) {
       err << "bazi-db: " << e.what() << "\n";
-      failed = true;
+      unread = true;
     }
   }
-  out << summaryLine(counts);
+  // A file that could not be opened is told alone: nothing was checked.
+  if (counts.files > 0) out << summaryLine(counts);
   try {
     finishOutput(out);
   } catch (const std::runtime_error& e) {
     err << "bazi-db: " << e.what() << "\n";
     return kCommandUsageError;
   }
-  if (failed) return kCommandUsageError;
-  return counts.disagreeing > 0 || counts.notPillars > 0 ? kCommandFailed : 0;
+  if (unread) return kCommandUsageError;
+  return damaged || counts.disagreeing > 0 || counts.notPillars > 0 ? kCommandFailed : 0;
 }
 
 }  // namespace bazi::tools

@@ -1,5 +1,6 @@
 // bazi-db: turns spreadsheets (CSV) into chart databases and back, tells how
-// many charts a database holds, and casts charts and luck pillars from births.
+// many charts a database holds, recovers one a program left half-written, and
+// casts charts and luck pillars from births.
 //
 // Exit status: 0 on success, 1 when the command failed, 2 for a wrong command
 // line. Every failure is one line on standard error.
@@ -22,6 +23,7 @@ constexpr char kUsage[] =
     "       bazi-db import [--lenient] [--skip-bad] [--force] [--cast] IN.csv OUT.edb\n"
     "       bazi-db export [--force] [--bom] IN.edb [OUT.csv]\n"
     "       bazi-db info IN.edb\n"
+    "       bazi-db recover FILE.edb\n"
     "       bazi-db cast [--midnight] [--summer-time] [--longitude DEG] DATETIME...|-\n"
     "       bazi-db check [--midnight] [--summer-time] [--longitude DEG] IN.edb...\n"
     "       bazi-db luck [--sect 1|2] DATETIME SEX...|-\n"
@@ -34,17 +36,25 @@ constexpr char kUsage[] =
     "         sexagenary pillars is named as a warning.\n"
     "         --cast fills an empty 八字 from the 阳历生日, and an empty 阴历生日\n"
     "         and 闰月 with it.\n"
+    "         --force replaces an existing database under its own write lock,\n"
+    "         once SQLite has recovered it; a file another program holds or one\n"
+    "         marked read-only is not replaced.\n"
     "export   writes the records as UTF-8 CSV with the title row, to OUT.csv or\n"
     "         to standard output. --bom starts the file with a UTF-8 mark, which\n"
     "         some spreadsheet programs need to read UTF-8.\n"
-    "info     prints the number of records.\n"
+    "info     prints the number of records, once SQLite's quick check finds the\n"
+    "         file whole; exit 1 when it is damaged.\n"
+    "recover  brings back a database a program left half-written: rolls back\n"
+    "         the change it left unfinished (FILE-journal) or applies its\n"
+    "         write-ahead log (FILE-wal), through SQLite, then checks the whole\n"
+    "         file. With FILE gone, removes what it left beside the name.\n"
     "cast     prints solar,八字,阴历生日,闰月 as CSV for each birth date-time\n"
     "         (Beijing time, \"2001-06-29 02:30\", \"2001/6/29 2:30\",\n"
     "         \"2001.6.29 2:30\", \"2001-06-29T02:30\" or \"2001年6月29日2时30分\"),\n"
     "         given as arguments or one a line with -. With --longitude or\n"
     "         --summer-time the clock time cast for follows solar (\"cast for\").\n"
     "check    lists as CSV the records whose 八字 disagrees with the chart cast\n"
-    "         from their 阳历生日; exit 1 when some do.\n"
+    "         from their 阳历生日; exit 1 when some do or the file is damaged.\n"
     "         --midnight: the day changes at midnight, not at 23:00.\n"
     "         --summer-time: the clock times of 1986-1991 may be summer time.\n"
     "         --longitude DEG: cast for true solar time at DEG east.\n"
@@ -118,7 +128,7 @@ Options parseOptions(const std::vector<std::string>& args) {
   } else if (options.command == "export") {
     allowFlags(options, false, true, true);
     expectPaths(options, 1, 2);
-  } else if (options.command == "info") {
+  } else if (options.command == "info" || options.command == "recover") {
     allowFlags(options, false, false, false);
     expectPaths(options, 1, 1);
   } else {
@@ -143,9 +153,15 @@ void tellIssues(const bazi::RowIssues& issues, const std::string& after, const c
 
 // Exit status 1 when bad rows stopped the import.
 int runImport(const Options& options) {
-  const bazi::ChartImport report =
+  const bazi::tools::ImportOutcome outcome =
       bazi::tools::importCsv(options.paths[0], options.paths[1],
                              {options.lenient, options.force, options.skipBad, options.cast});
+  const bazi::ChartImport& report = outcome.report;
+  if (outcome.recovered.any()) {
+    std::cerr << "bazi-db: before replacing it: "
+              << shown::oneLine(bazi::db::recoveryText(outcome.recovered, options.paths[1]))
+              << "\n";
+  }
   // The warnings are of rows imported: none when bad rows stopped the import.
   if (report.complete()) tellIssues(report.warnings, "", "warnings");
   tellIssues(report.bad, report.complete() ? ": skipped" : "", "bad rows");
@@ -173,8 +189,21 @@ int runImport(const Options& options) {
   return 0;
 }
 
+int runRecover(const Options& options) {
+  const std::string& path = options.paths[0];
+  const bazi::tools::RecoveredFile recovered = bazi::tools::recoverDatabase(path);
+  std::cout << path << ": "
+            << (recovered.done.any() ? bazi::db::recoveryText(recovered.done, path)
+                                     : std::string("nothing to recover"));
+  if (recovered.present) std::cout << "; " << recordsText(recovered.records) << ", whole";
+  std::cout << "\n";
+  bazi::tools::finishOutput(std::cout);
+  return 0;
+}
+
 int runCommand(const Options& options) {
   if (options.command == "import") return runImport(options);
+  if (options.command == "recover") return runRecover(options);
   if (options.command == "export") {
     const std::string out = options.paths.size() > 1 ? options.paths[1] : std::string();
     bazi::tools::exportCsv(options.paths[0], out == "-" ? std::string() : out, options.force,

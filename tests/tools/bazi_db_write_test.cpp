@@ -29,9 +29,10 @@ std::string titleLine() {
   return line + "\n";
 }
 
+// A row named `name`, its 八字 left empty.
 std::string rowNamed(const std::string& name) {
   std::string row = name;
-  for (int k = 1; k < kFieldCount; ++k) row += ",x";
+  for (int k = 1; k < kFieldCount; ++k) row += k == kChartField ? "," : ",x";
   return row + "\n";
 }
 

@@ -29,18 +29,18 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
-#include "collection_commands.h"
-#include "collection_keeper.h"
+#include "app/main_window.h"
+#include "collection/collection_commands.h"
+#include "collection/collection_keeper.h"
+#include "conditions/live_count.h"
 #include "edb_editor.h"
 #include "edb_engine.h"
-#include "file_dialogs.h"
-#include "live_count.h"
-#include "main_window.h"
-#include "qt_ports.h"
-#include "qt_text.h"
+#include "ports/file_dialogs.h"
+#include "ports/qt_ports.h"
+#include "ports/qt_text.h"
+#include "ports/user_questions.h"
 #include "records/load.h"
 #include "tarnel_calculator.h"
-#include "user_questions.h"
 #include "window_driver.h"
 
 namespace {

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "app/main_window.h"
 #include "bench_arguments.h"
 #include "edb_editor.h"
 #include "edb_engine.h"
-#include "main_window.h"
-#include "qt_ports.h"
-#include "qt_text.h"
+#include "ports/qt_ports.h"
+#include "ports/qt_text.h"
 #include "tarnel_calculator.h"
 #include "window_driver.h"
 

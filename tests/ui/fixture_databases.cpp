@@ -5,7 +5,7 @@
 #include <string>
 
 #include "edb_writer.h"
-#include "qt_text.h"
+#include "ports/qt_text.h"
 #include "records/load.h"
 
 namespace bazi::ui::test {

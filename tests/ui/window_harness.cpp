@@ -15,8 +15,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "qt_text.h"
-#include "whole_text_label.h"
+#include "ports/qt_text.h"
+#include "widgets/whole_text_label.h"
 
 namespace bazi::ui::test {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
+#include "app/main_window.h"
 #include "edb_editor.h"
 #include "edb_engine.h"
-#include "file_dialogs.h"
-#include "main_window.h"
-#include "qt_ports.h"
+#include "ports/file_dialogs.h"
+#include "ports/qt_ports.h"
 #include "tarnel_calculator.h"
 
 class QAbstractButton;

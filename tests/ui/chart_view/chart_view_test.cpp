@@ -1,0 +1,357 @@
+// The view 命盘 of one chart, opened from either grid: the pillars, ten gods
+// and 纳音 the calculator gives (with and without the swap box), the counts, the
+// relations and growth stages, the record's fields, the copy button, and a
+// chart text that is no chart.
+
+#include "chart_view/chart_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "chart_view/chart_print.h"
+#include "chart_view/element_colours.h"
+#include "fixture_databases.h"
+#include "ports/qt_text.h"
+#include "window_harness.h"
+
+using namespace bazi;
+using namespace bazi::ui;
+using namespace bazi::ui::test;
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QList<ChartView*> openViews() {
+  QList<ChartView*> views;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* view = qobject_cast<ChartView*>(widget); view && view->isVisible()) {
+      views.append(view);
+    }
+  }
+  return views;
+}
+
+QString labelText(QWidget& view, const QString& name) {
+  auto* label = view.findChild<QLabel*>(name);
+  return label ? label->text() : s("<none>");
+}
+
+// 张二: 甲午 丙寅 戊辰 庚申, day stem 戊.
+struct Shown {
+  const char* label;
+  const char* text;
+};
+const Shown kZhangEr[] = {
+    {"天干_年柱", "甲"},
+    {"天干五行_年柱", "木"},
+    {"十神_年柱", "偏官"},
+    {"地支_年柱", "午"},
+    {"地支五行_年柱", "火"},
+    {"地支十神_年柱", "偏印"},
+    {"藏干_年柱_1", "丁 火 正印"},
+    {"藏干_年柱_2", "己 土 劫财"},
+    {"天干_月柱", "丙"},
+    {"十神_月柱", "偏印"},
+    {"地支_月柱", "寅"},
+    {"藏干_月柱_1", "甲 木 偏官"},
+    {"天干_日柱", "戊"},
+    {"十神_日柱", "日主"},
+    {"地支_日柱", "辰"},
+    {"天干_时柱", "庚"},
+    {"十神_时柱", "食神"},
+    {"地支_时柱", "申"},
+    {"地支五行_时柱", "金"},
+    {"纳音_年柱", "沙中金"},
+    {"纳音_月柱", "炉中火"},
+    {"纳音_日柱", "大林木"},
+    {"纳音_时柱", "石榴木"},
+    {"五行八字_金", "2"},
+    {"五行八字_木", "2"},
+    {"五行八字_水", "0"},
+    {"五行八字_火", "2"},
+    {"五行八字_土", "2"},
+    {"十神八字_偏官", "2"},
+    {"十神八字_偏印", "2"},
+    {"十神八字_食神", "2"},
+    {"字段_姓名", "张二"},
+    {"字段_八字", "甲午 丙寅 戊辰 庚申"},
+    {"字段_备注", "张二-25"},
+};
+
+}  // namespace
+
+class ChartViewTest : public QObject, private WindowAndTwoDatabases {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    openWindow();
+    harness_->load({files_.first, files_.second});
+  }
+  void cleanup() {
+    for (ChartView* view : openViews()) view->close();
+    QApplication::processEvents();
+    closeWindow();
+  }
+
+  void doubleClickOpensThePillarsTenGodsAndFields() {
+    doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 1);
+    ChartView& view = *openViews().constFirst();
+    QCOMPARE(view.windowTitle(), s("命盘 — 张二"));  // the person it is of
+    QVERIFY(!view.isModal());
+    for (const Shown& shown : kZhangEr) {
+      QCOMPARE(labelText(view, s(shown.label)) + s(" @") + s(shown.label),
+               s(shown.text) + s(" @") + s(shown.label));
+    }
+  }
+
+  void charactersTakeTheirElementsColour() {
+    doubleClickRow(records(), 1);
+    ChartView& view = *openViews().constFirst();
+    const auto colourOf = [&](const char* name) {
+      return view.findChild<QLabel*>(s(name))->palette().color(QPalette::WindowText);
+    };
+    QCOMPARE(colourOf("天干_年柱"), elementColour(s("木")));
+    QCOMPARE(colourOf("地支_年柱"), elementColour(s("火")));
+    QCOMPARE(colourOf("天干_时柱"), elementColour(s("金")));
+    QVERIFY(elementColour(s("木")) != elementColour(s("火")));
+  }
+
+  void theSwapBoxTurnsTheTenGodsShown() {
+    doubleClickRow(records(), 1);
+    QCOMPARE(labelText(*openViews().constFirst(), s("地支十神_年柱")), s("偏印"));
+    openViews().constFirst()->close();
+    QVERIFY(click(harness_->find<QCheckBox>(s("选择框1"))));
+    doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 1);
+    ChartView& view = *openViews().constFirst();
+    // 午 takes the polarity of 丁: against 戊 it is 正印, not 偏印.
+    QCOMPARE(labelText(view, s("地支十神_年柱")), s("正印"));
+    QCOMPARE(labelText(view, s("十神八字_正印")), s("1"));
+    QCOMPARE(labelText(view, s("十神八字_偏印")), s("1"));
+    QCOMPARE(labelText(view, s("十神_年柱")), s("偏官"));  // stems never change
+  }
+
+  void enterOnAResultRowOpensThatChart() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("庚")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("日干")));
+    harness_->query();  // 李四 alone has 庚 as day stem
+    QTableView& grid = results();
+    QCOMPARE(grid.model()->rowCount(), 2);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(openViews().size(), 1);
+    QCOMPARE(labelText(*openViews().constFirst(), s("字段_姓名")), s("李四"));
+    QCOMPARE(labelText(*openViews().constFirst(), s("十神_日柱")), s("日主"));
+    // The result's own chart, not that of the record numbered as the row.
+    QCOMPARE(labelText(*openViews().constFirst(), s("天干_日柱")), s("庚"));
+  }
+
+  void aChartOfFourPairsLeavesTheAnalysisAlone() {
+    harness_->analysis.pillars[0].character = "?";
+    doubleClickRow(records(), 1);
+    QCOMPARE(labelText(*openViews().constFirst(), s("天干_日柱")), s("戊"));
+    QCOMPARE(harness_->analysis.pillars[0].character, std::string("?"));
+  }
+
+  void aTextOfMoreThanFourPairsIsDecomposedAsBefore() {
+    // The decomposition reads the first eight characters; the index takes
+    // only texts of four pairs alone.
+    const QString path = fixtures_->database(
+        s("长.edb"), {{"赵五", "甲子 乙丑 丙寅 丁卯 戊辰"}, {"赵六", "甲子 乙丑 丙寅 丁卯x"}});
+    harness_->load({path});
+    for (int row = 0; row < 2; ++row) {
+      harness_->analysis.pillars[0].character = "?";
+      doubleClickRow(records(), row);
+      ChartView& view = *openViews().constFirst();
+      QCOMPARE(labelText(view, s("天干_时柱")), s("丁"));
+      QCOMPARE(labelText(view, s("纳音_时柱")), s("炉中火"));
+      QVERIFY(harness_->analysis.pillars[0].character != "?");
+      view.close();
+    }
+  }
+
+  void severalViewsStayOpenAndCloseWithTheWindow() {
+    doubleClickRow(records(), 0);
+    doubleClickRow(records(), 4);
+    QCOMPARE(openViews().size(), 2);
+    harness_->window().close();
+    QApplication::processEvents();
+    QCOMPARE(openViews().size(), 0);
+  }
+
+  void shenshaStandUnderTheirPillars() {
+    doubleClickRow(records(), 0);  // 张一: 甲子 乙丑 丙寅 丁卯, 驿马 of 子 on 寅
+    ChartView& view = *openViews().constFirst();
+    QVERIFY(labelText(view, s("神煞_日柱")).split(QLatin1Char('\n')).contains(s("驿马")));
+    QVERIFY(!labelText(view, s("神煞_年柱")).contains(s("驿马")));
+    QVERIFY(view.text().contains(s("\n神煞\t")));
+    // The later stars follow the first thirteen: 红艳煞 of 丙 and 孤辰 of 子 on
+    // 寅; 天乙贵人 of 甲, then 国印贵人 of 丙, 天德合 and 月德合 of the 丑 month
+    // on 乙丑.
+    QCOMPARE(labelText(view, s("神煞_日柱")), s("驿马\n红艳煞\n孤辰"));
+    QCOMPARE(labelText(view, s("神煞_月柱")), s("天乙贵人\n国印贵人\n天德合\n月德合"));
+  }
+
+  // 李四: 丙寅 戊戌 庚午 壬午, day stem 庚.
+  void relationsAndGrowthStagesHaveASectionOfTheirOwn() {
+    doubleClickRow(records(), 3);
+    ChartView& view = *openViews().constFirst();
+    QCOMPARE(labelText(view, s("字段_姓名")), s("李四"));
+    const Shown shown[] = {
+        {"日主长生_年柱", "绝"},   {"日主长生_月柱", "衰"}, {"日主长生_日柱", "沐浴"},
+        {"日主长生_时柱", "沐浴"}, {"自坐_年柱", "长生"},   {"自坐_月柱", "墓"},
+        {"自坐_日柱", "沐浴"},     {"自坐_时柱", "胎"},     {"关系_1", "天干相冲"},
+        {"关系柱位_1", "年时"},    {"关系五行_1", ""},      {"关系_2", "三合"},
+        {"关系柱位_2", "年月日"},  {"关系五行_2", "火"},    {"关系_8", "拱合"},
+        {"关系柱位_8", "年月"},    {"关系_9", "自刑"},      {"关系柱位_9", "日时"},
+        {"关系_10", "<none>"},
+    };
+    for (const Shown& label : shown) {
+      QCOMPARE(labelText(view, s(label.label)) + s(" @") + s(label.label),
+               s(label.text) + s(" @") + s(label.label));
+    }
+    const QString text = view.text();
+    QVERIFY(
+        text.contains(s("\n十二长生\t年柱\t月柱\t日柱\t时柱\n日主\t绝\t衰\t沐浴\t沐浴\n"
+                        "自坐\t长生\t墓\t沐浴\t胎\n")));
+    QVERIFY(text.contains(s("\n关系\t柱位\t五行\n天干相冲\t年时\t\n三合\t年月日\t火\n")));
+  }
+
+  void theEmptyTrailingRowOpensNothing() {
+    doubleClickRow(records(), 5);
+    QCOMPARE(openViews().size(), 0);
+  }
+
+  void aSortedGridOpensTheChartOfTheRowShown() {
+    QHeaderView& titles = *records().horizontalHeader();
+    QTest::mouseClick(titles.viewport(), Qt::LeftButton, {},
+                      QPoint(titles.sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(records().model()->index(0, 0).data().toString(), s("李四"));
+    doubleClickRow(records(), 0);
+    QCOMPARE(labelText(*openViews().constFirst(), s("字段_姓名")), s("李四"));
+    QCOMPARE(labelText(*openViews().constFirst(), s("天干_日柱")), s("庚"));
+  }
+
+  void copyPutsTheWholeViewOnTheClipboard() {
+    doubleClickRow(records(), 1);
+    ChartView& view = *openViews().constFirst();
+    QApplication::clipboard()->clear();
+    QVERIFY(click(*view.findChild<QPushButton*>(s("按钮_复制"))));
+    const QString text = QApplication::clipboard()->text();
+    QCOMPARE(text, view.text());
+    QVERIFY(text.contains(s("\t年柱\t月柱\t日柱\t时柱\n")));
+    QVERIFY(text.contains(s("十神\t偏官\t偏印\t日主\t食神\n")));
+    QVERIFY(text.contains(s("藏干\t丁 火 正印，己 土 劫财\t")));
+    QVERIFY(text.contains(s("\n纳音\t沙中金\t炉中火\t大林木\t石榴木\n")));
+    QVERIFY(text.contains(s("木\t2\t")));
+    QVERIFY(text.contains(s("八字：甲午 丙寅 戊辰 庚申\n")));
+    QVERIFY(text.contains(s("备注：张二-25\n")));
+  }
+
+  // As bazi-db check would: the chart cast from the 阳历生日 is named.
+  void aChartThatDisagreesWithItsBirthSaysSo() {
+    const QString path =
+        fixtures_->database(s("生日.edb"), {{"王六", "甲子 乙丑 丙寅 丁卯", "2001-06-29 02:30"},
+                                            {"王七", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30"}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 2);
+    ChartView* wrong = viewOf(s("王六"));
+    ChartView* right = viewOf(s("王七"));
+    QVERIFY(wrong != nullptr && right != nullptr);
+    QCOMPARE(labelText(*wrong, s("八字不符")),
+             s("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 辛巳 甲午 癸亥 癸丑。"));
+    QVERIFY(wrong->text().startsWith(s("注意：八字与阳历生日不符")));
+    QCOMPARE(labelText(*right, s("八字不符")), s("<none>"));
+  }
+
+  // 王七 (辛巳 甲午 癸亥 癸丑, a man born 2001-06-29 02:30) runs backward from
+  // 甲午, 交运 2009-03-20; 王六's birth does not cast its chart.
+  void theLuckAndTheEventsHaveSectionsOfTheirOwn() {
+    const QString path = fixtures_->database(
+        s("大运.edb"), {{"王六", "甲子 乙丑 丙寅 丁卯", "2001-06-29 02:30", "2010年结婚"},
+                        {"王七", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    doubleClickRow(records(), 1);
+    ChartView* unknown = viewOf(s("王六"));
+    ChartView* known = viewOf(s("王七"));
+    QVERIFY(unknown != nullptr && known != nullptr);
+    QCOMPARE(labelText(*known, s("标签_起运")), s("逆行  7年8个月20天起运  交运 2009-03-20 02:30"));
+    QCOMPARE(labelText(*known, s("大运_1")), s("癸巳"));
+    QCOMPARE(labelText(*known, s("事件_1")),
+             s("2010年结婚：2010 流年 庚寅（正印/伤官，与日支：地支六合、六破）；大运 "
+               "癸巳（与日支：地支六冲）"));
+    QCOMPARE(labelText(*unknown, s("标签_大运说明")), s("起运时间不明：八字与出生时间不符"));
+    QVERIFY(known->text().contains(s("大运：逆行")));
+    QVERIFY(chartPageHtml(known->record(), known->reading(), known->luck()).contains(s("癸巳")));
+  }
+
+  void aBirthNearATermSaysSoToo() {
+    calendar::ChartCaster caster;
+    ChartRecord record;
+    record[2] = "1984-02-04 23:17";  // two minutes before 立春
+    record[kChartField] = toGbk(s("甲子 丙寅 己巳 甲子"));
+    QVERIFY(birthNoteOf(record, caster).contains(s("距节不到 5 分钟")));
+    record[2] = toGbk(s("张二-2"));  // no date: nothing to say
+    QCOMPARE(birthNoteOf(record, caster), QString());
+  }
+
+  void escAndCtrlWCloseAView_data() {
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::newRow("Esc") << QKeyCombination(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << (Qt::CTRL | Qt::Key_W);
+  }
+  void escAndCtrlWCloseAView() {
+    QFETCH(QKeyCombination, keys);
+    doubleClickRow(records(), 1);
+    QCOMPARE(openViews().size(), 1);
+    ChartView& view = *openViews().constFirst();
+    QApplication::setActiveWindow(&view);
+    QTest::keyClick(&view, keys.key(), keys.keyboardModifiers());
+    QTRY_COMPARE(openViews().size(), 0);
+  }
+
+  void aChartTextThatIsNoChartShowsTheFieldsAndANote() {
+    const QString path = fixtures_->database(
+        s("坏.edb"), {{"王六", "这不是八字"}, {"王七", "甲子 乙丑 丙寅"}, {"王八", ""}});
+    harness_->load({path});
+    for (int row = 0; row < 3; ++row) {
+      doubleClickRow(records(), row);
+      QCOMPARE(openViews().size(), 1);
+      ChartView& view = *openViews().constFirst();
+      QCOMPARE(labelText(view, s("无法排盘")), s("八字文本无法识别，无法排出命盘。"));
+      QVERIFY(view.findChild<QLabel*>(s("天干_年柱")) == nullptr);
+      QVERIFY(view.findChild<QLabel*>(s("纳音_年柱")) == nullptr);
+      QVERIFY(!view.text().contains(s("纳音")));
+      QCOMPARE(labelText(view, s("字段_姓名")), records().model()->index(row, 0).data().toString());
+      QVERIFY(view.text().contains(s("八字文本无法识别")));
+      view.close();
+    }
+  }
+
+ private:
+  static ChartView* viewOf(const QString& name) {
+    for (ChartView* view : openViews()) {
+      if (view->windowTitle().endsWith(name)) return view;
+    }
+    return nullptr;
+  }
+  QTableView& records() { return harness_->find<QTableView>(s("高级表格_记录")); }
+  QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
+};
+
+QTEST_MAIN(ChartViewTest)
+#include "chart_view_test.moc"

@@ -1,0 +1,523 @@
+// Keeping the collection in the window, against real chart databases: every
+// add, edit, removal, undo and import read back from its file (and by
+// bazi-db, which must show exactly what the window shows); refused writes
+// leave file and window as they were; the find box over four-byte names;
+// the import's report; a chart printed to a PDF whose text holds the chart.
+
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+#include "calendar/solar_terms.h"
+#include "chart_view/chart_view.h"
+#include "collection/collection_commands.h"
+#include "collection/collection_keeper.h"
+#include "collection/record_dialog.h"
+#include "conditions/live_count.h"
+#include "fixture_databases.h"
+#include "ports/qt_text.h"
+#include "records/load.h"
+#include "stats/stats_page.h"
+#include "text/csv.h"
+#include "window_harness.h"
+
+using namespace bazi;
+using namespace bazi::ui;
+using namespace bazi::ui::test;
+
+namespace {
+
+QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// 𠀀 and 𠀁 (U+20000, U+20001): four bytes each in GB18030.
+const QString kRare1 = QString::fromUcs4(U"\U00020000");
+const QString kRare2 = QString::fromUcs4(U"\U00020001");
+
+using Rows = QList<QStringList>;
+
+// The records of a file as the window's load reads them.
+Rows storedRecords(const QString& path) {
+  EdbReader reader;
+  Rows rows;
+  if (!reader.open(toNativePath(path), kAccessPassword)) return {{s("(cannot open)")}};
+  for (size_t n = 1; n <= reader.recordCount(); ++n) {
+    reader.goToRecord(n);
+    QStringList fields;
+    for (int k = 1; k <= kFieldCount; ++k) fields << toQString(reader.readField(k));
+    rows << fields;
+  }
+  return rows;
+}
+
+// What bazi-db prints for `arguments`, and its exit status.
+std::pair<std::string, int> runBaziDb(const QStringList& arguments) {
+  QProcess program;
+  program.start(QStringLiteral(BAZI_DB_PROGRAM), arguments);
+  program.waitForFinished(30000);
+  return {program.readAllStandardOutput().toStdString(), program.exitCode()};
+}
+
+// The records as bazi-db export writes them, title row left out.
+Rows exportedRecords(const QString& path) {
+  const std::string text = runBaziDb({s("export"), path}).first;
+  csv::Reader reader(text);
+  std::vector<std::string> fields;
+  Rows rows;
+  reader.next(fields);
+  while (reader.next(fields)) {
+    QStringList row;
+    for (const std::string& field : fields) row << QString::fromStdString(field);
+    rows << row;
+  }
+  return rows;
+}
+
+QString integrityOf(const QString& path) {
+  sqlite3* connection = nullptr;
+  sqlite3_open_v2(toNativePath(path).c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &check, nullptr);
+  QString result = s("no answer");
+  if (sqlite3_step(check) == SQLITE_ROW) {
+    result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+  }
+  sqlite3_finalize(check);
+  sqlite3_close(connection);
+  return result;
+}
+
+void runSql(const QString& path, const char* sql) {
+  sqlite3* connection = nullptr;
+  sqlite3_open(toNativePath(path).c_str(), &connection);
+  sqlite3_exec(connection, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(connection);
+}
+
+// Typing through an input method, the way Chinese is typed.
+void typeInto(QLineEdit& edit, const QString& text) {
+  edit.setFocus();
+  edit.selectAll();
+  QInputMethodEvent typed;
+  typed.setCommitString(text);
+  QApplication::sendEvent(&edit, &typed);
+}
+
+QString utf8TitleRow() {
+  QStringList titles;
+  for (int k = 0; k < kFieldCount; ++k) titles << toQString(ColumnTitles[k]);
+  return titles.join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
+QString sheetRow(const QString& name, const QString& birth, int fields = kFieldCount) {
+  QStringList row;
+  for (int k = 0; k < fields; ++k) row << QString();
+  if (fields > 0) row[0] = name;
+  if (fields > 2) row[2] = birth;
+  return row.join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
+}  // namespace
+
+class CollectionTest : public QObject, private WindowAndTwoDatabases {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    openWindow();
+    harness_->load({files_.first, files_.second});
+    harness_->showPage(0);
+  }
+  void cleanup() { closeWindow(); }
+
+  void addEditRemoveAndUndoLandInTheFile() {
+    const Rows before = storedRecords(files_.second);
+    // 新建命例…
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王") + kRare1);
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_性别")), s("女")));
+    birth(dialog).setDateTime(QDateTime(QDate(2001, 6, 29), QTime(2, 30)));
+    QCOMPARE(label(dialog, "标签_八字"), s("辛巳 甲午 癸亥 癸丑"));
+    QCOMPARE(label(dialog, "标签_农历"), s("二〇〇一年五月初九"));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_命例库")), s("记录二")));
+    typeInto(field(dialog, "编辑_籍贯"), s("广州"));
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+
+    QCOMPARE(harness_->workspace().records.recordCount(), 6u);
+    Rows after = storedRecords(files_.second);
+    QCOMPARE(after.size(), before.size() + 1);
+    const QStringList added = after.back();
+    QCOMPARE(added[0], s("王") + kRare1);
+    QCOMPARE(added[1], s("女"));
+    QCOMPARE(added[2], s("2001-06-29 02:30"));
+    QCOMPARE(added[5], s("辛巳 甲午 癸亥 癸丑"));
+    QCOMPARE(added[6], s("广州"));
+    expectFileAsShown(files_.second);
+    QCOMPARE(harness_->find<QLabel>(s("标签19")).text(), s("共有记录6条"));
+
+    // 编辑… on the new record: a new name; the chart stays as cast.
+    selectRecord(6);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& editing = openDialog();
+    QVERIFY(!editing.findChild<QCheckBox*>(s("选择框_保留原八字"))->isChecked());
+    typeInto(field(editing, "编辑_姓名"), s("王五"));
+    QVERIFY(click(*editing.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(storedRecords(files_.second).back()[0], s("王五"));
+    expectFileAsShown(files_.second);
+
+    // 删除 of 李四, asked once by name.
+    selectRecord(4);
+    harness_->pressKeys(Qt::Key_Delete);
+    QCOMPARE(harness_->questions.asked.size(), 1);
+    QVERIFY(harness_->questions.asked.back().contains(s("李四")));
+    QCOMPARE(storedRecords(files_.second).size(), 2);
+    expectFileAsShown(files_.second);
+
+    // 撤销 three times: the file is as it was, row for row.
+    QUndoStack& stack = harness_->window().keeper().undoStack();
+    QCOMPARE(stack.count(), 3);
+    for (int i = 0; i < 3; ++i) harness_->pressKeys(Qt::CTRL | Qt::Key_Z);
+    QCOMPARE(storedRecords(files_.second), before);
+    QCOMPARE(harness_->workspace().records.recordCount(), 5u);
+    QCOMPARE(toQString(harness_->workspace().records.recordAt(4).field(0)), s("李四"));
+    expectFileAsShown(files_.second);
+    // 重做 three times: as after the three changes.
+    for (int i = 0; i < 3; ++i) harness_->pressKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    after = storedRecords(files_.second);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.back()[0], s("王五"));
+    expectFileAsShown(files_.second);
+    QCOMPARE(storedRecords(files_.first).size(), 3);  // the other file never changed
+  }
+
+  void theIndexAndTheLiveCountFollow() {
+    auto& count = *harness_->window().findChild<LiveCountLabels*>();
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("辛")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    count.waitForCount();
+    QCOMPARE(count.text(), s("符合：1"));
+    addThroughTheDialog(s("赵六"), QDateTime(QDate(2001, 6, 29), QTime(2, 30)));  // 辛巳 …
+    count.waitForCount();
+    QCOMPARE(count.text(), s("符合：2"));  // followed at once, without a walk
+    count.recount();
+    count.waitForCount();
+    QCOMPARE(count.text(), s("符合：2"));  // as a count afresh gives it
+    QCOMPARE(harness_->find<QComboBox>(s("组合框_干1")).toolTip(), s("本行符合：2"));
+    const Workspace& workspace = harness_->workspace();
+    QCOMPARE(workspace.index.chartCount(), 6u);
+    QVERIFY(workspace.index.entryOf(workspace.records, 6) != nullptr);
+    QCOMPARE(workspace.index.entryOf(workspace.records, 6)->indexed, 1);
+    harness_->query();
+    QCOMPARE(harness_->workspace().results.recordCount(), 2u);
+  }
+
+  // The collection's counts the statistics keep between queries follow an
+  // added record: the next query's statistics are those of a window that
+  // loads the files afresh.
+  void theStatisticsCollectionCountsFollow() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    harness_->query();
+    auto& stats = harness_->find<StatsPage>(s("统计页"));
+    stats.finishPending();
+    QCOMPARE(stats.rows().front().N, 5u);
+    addThroughTheDialog(s("赵六"), QDateTime(QDate(1984, 2, 10), QTime(8, 0)));  // 甲子 年
+    selectRecord(2);
+    harness_->window().collectionCommands().removeCurrent();
+    harness_->query();
+    stats.finishPending();
+
+    WindowHarness fresh;
+    fresh.load({files_.first, files_.second});
+    QVERIFY(chooseItem(fresh.find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(fresh.find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    fresh.query();
+    auto& freshStats = fresh.find<StatsPage>(s("统计页"));
+    freshStats.finishPending();
+    QCOMPARE(stats.rows().size(), freshStats.rows().size());
+    for (size_t i = 0; i < stats.rows().size(); ++i) {
+      const FeatureStat& kept = stats.rows()[i];
+      const FeatureStat& counted = freshStats.rows()[i];
+      QCOMPARE(kept.feature, counted.feature);
+      QCOMPARE(kept.N, counted.N);
+      QCOMPARE(kept.K, counted.K);
+      QCOMPARE(kept.k, counted.k);
+    }
+    QCOMPARE(stats.rows().front().N, 5u);
+  }
+
+  void theDialogSaysWhenTheBirthIsNearATerm() {
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    // Ten minutes after 芒种 of 2001.
+    const int64_t term = calendar::computeYearTerms(2001)[10];
+    const calendar::CivilDateTime at = calendar::civilFromSeconds(term + int64_t{10} * 60);
+    birth(dialog).setDateTime(
+        QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute)));
+    QVERIFY(label(dialog, "标签_节气").contains(s("芒种")));
+    QVERIFY(label(dialog, "标签_节气").contains(s("分钟")));
+    birth(dialog).setDateTime(QDateTime(QDate(2001, 6, 29), QTime(2, 30)));
+    QCOMPARE(label(dialog, "标签_节气"), QString());
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QCOMPARE(label(dialog, "标签_提示"), s("请填写姓名。"));  // nothing written without a name
+    dialog.reject();
+  }
+
+  void aStoredChartNotCastFromItsBirthIsKept() {
+    // 张一's 八字 is not that of its 阳历生日 (a text that is no date).
+    selectRecord(1);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& dialog = openDialog();
+    QVERIFY(dialog.findChild<QCheckBox*>(s("选择框_保留原八字"))->isChecked());
+    typeInto(field(dialog, "编辑_备注"), s("改过"));
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    const QStringList stored = storedRecords(files_.first).front();
+    QCOMPARE(stored[5], s("甲子 乙丑 丙寅 丁卯"));
+    QCOMPARE(stored[2], s("张一-2"));
+    QCOMPARE(stored[25], s("改过"));
+  }
+
+  // Each refused write: one message naming why, the file's bytes and the
+  // window's records as they were.
+  void refusedWritesChangeNothing_data() {
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("read-only file") << 0 << s("只读");
+    QTest::newRow("locked by another program") << 1 << s("正被其他程序使用");
+  }
+  void refusedWritesChangeNothing() {
+    QFETCH(int, refusal);
+    QFETCH(QString, told);
+    sqlite3* other = nullptr;
+    if (refusal == 0) {
+      QFile::setPermissions(files_.second, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    } else {
+      sqlite3_open(toNativePath(files_.second).c_str(), &other);
+      sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    const QByteArray bytes = contentsOf(files_.second);
+    selectRecord(4);
+    harness_->pressKeys(Qt::Key_Delete);
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    QVERIFY2(harness_->messages.shown.back().text.contains(told),
+             qPrintable(harness_->messages.shown.back().text));
+    QCOMPARE(contentsOf(files_.second), bytes);
+    QCOMPARE(harness_->workspace().records.recordCount(), 5u);
+    QCOMPARE(harness_->window().keeper().undoStack().count(), 0);
+    if (other != nullptr) {
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+    QFile::setPermissions(files_.second, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+
+  // Another program added a record since the load: the window writes
+  // nothing, asks to load again, and then shows the other program's record.
+  void aFileChangedByAnotherProgramIsLoadedAgain() {
+    runSql(files_.first, "INSERT INTO charts DEFAULT VALUES");
+    const QByteArray bytes = contentsOf(files_.first);
+    selectRecord(1);
+    harness_->pressKeys(Qt::Key_Delete);
+    QCOMPARE(contentsOf(files_.first), bytes);
+    QTRY_COMPARE(harness_->questions.asked.size(), 2);
+    QVERIFY(harness_->questions.asked.back().contains(s("重新载入")));
+    QTRY_COMPARE(harness_->workspace().records.recordCount(), 6u);
+    QCOMPARE(toQString(harness_->workspace().records.recordAt(1).field(0)), s("张一"));
+  }
+
+  void findShowsWholeCharactersOfFourByteNames() {
+    auto& box = harness_->find<QLineEdit>(s("编辑_查找"));
+    QTableView& grid = harness_->find<QTableView>(s("高级表格_记录"));
+    addThroughTheDialog(s("王") + kRare1, QDateTime(QDate(1990, 1, 1), QTime(8, 0)));
+    addThroughTheDialog(kRare2 + s("明"), QDateTime(QDate(1991, 1, 1), QTime(8, 0)));
+    typeInto(box, kRare1);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(grid.model()->rowCount(), 2);  // the match and the empty row
+    QCOMPARE(grid.model()->index(0, 0).data().toString(), s("王") + kRare1);
+    QCOMPARE(harness_->find<QLabel>(s("标签_找到")).text(), s("找到 1 条"));
+    typeInto(box, s("张"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(grid.model()->rowCount(), 4);
+    // A record removed while found leaves the view; the table keeps its order.
+    grid.setCurrentIndex(grid.model()->index(1, 0));  // 张二
+    harness_->window().collectionCommands().removeCurrent();
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(grid.model()->index(1, 0).data().toString(), s("张三"));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    QCOMPARE(grid.model()->rowCount(), 7);
+    QCOMPARE(harness_->find<QLabel>(s("标签_找到")).text(), QString());
+  }
+
+  void anImportReportsTheLinesItRefused() {
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((utf8TitleRow() + sheetRow(s("甲一"), s("2001-06-29 02:30")) +
+                sheetRow(s("甲二"), QString(), 25) + sheetRow(s("甲三"), s("不详")) +
+                sheetRow(s("甲四"), s("1980/2/3 4:05")) + sheetRow(s("甲五"), QString(), 30))
+                   .toUtf8());
+    file.close();
+    harness_->dialogs.nextPath = csv;
+    harness_->questions.nextChoice = 0;  // 记录一
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->questions.choiceItems,
+             QStringList({s("记录一"), s("记录二"), s("新建命例库…")}));
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const QString report = harness_->messages.shown.back().text;
+    QVERIFY2(report.contains(s("已导入 3 条命例到“记录一”，其中 2 条按阳历生日排出了八字")),
+             qPrintable(report));
+    QVERIFY(report.contains(s("第 3 行：25 列")));
+    QVERIFY(report.contains(s("第 6 行：30 列")));
+    QVERIFY2(report.contains(s("第 4 行：没有排出八字")), qPrintable(report));
+    QCOMPARE(storedRecords(files_.first).size(), 6);
+    QCOMPARE(storedRecords(files_.first)[3][5], s("辛巳 甲午 癸亥 癸丑"));
+    expectFileAsShown(files_.first);
+
+    // Into a new collection in 记录: it is listed and shown like a loaded one.
+    const QString made = folder.filePath(s("新表.edb"));
+    harness_->dialogs.queuedPaths = {csv, made};
+    harness_->questions.nextChoice = 2;
+    triggerCommand("命令_导入表格");
+    QCOMPARE(storedRecords(made).size(), 3);
+    QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 3);
+    QCOMPARE(harness_->workspace().records.recordCount(), 11u);
+    expectFileAsShown(made);
+  }
+
+  void aNewCollectionTakesNewRecords() {
+    QTemporaryDir folder;
+    const QString made = folder.filePath(s("新命例库.edb"));
+    harness_->dialogs.nextPath = made;
+    triggerCommand("命令_新建命例库");
+    QCOMPARE(storedRecords(made).size(), 0);
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("钱七"));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_命例库")), s("新命例库")));
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(storedRecords(made).size(), 1);
+    expectFileAsShown(made);
+  }
+
+  void aChartPrintsToAPdfHoldingItsCharacters() {
+    const QString pdftotext = QStandardPaths::findExecutable(s("pdftotext"));
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir folder;
+    // 导出PDF… from the chart view of 张一, and 打印… to a PDF printer.
+    doubleClickRow(harness_->find<QTableView>(s("高级表格_记录")), 0);
+    ChartView* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* view = qobject_cast<ChartView*>(top)) shown = view;
+    }
+    QVERIFY(shown != nullptr);
+    harness_->dialogs.nextPath = folder.filePath(s("张一.pdf"));
+    QVERIFY(click(*shown->findChild<QPushButton*>(s("按钮_导出PDF"))));
+    harness_->questions.printerFile = folder.filePath(s("printed.pdf"));
+    QVERIFY(click(*shown->findChild<QPushButton*>(s("按钮_打印"))));
+    for (const QString& pdf : {folder.filePath(s("张一.pdf")), folder.filePath(s("printed.pdf"))}) {
+      QProcess extract;
+      extract.start(pdftotext, {pdf, s("-")});
+      QVERIFY(extract.waitForFinished(30000));
+      const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+      for (const QString& expected : {s("张一"), s("命盘"), s("日主"), s("甲"), s("子"), s("乙"),
+                                      s("丑"), s("丙"), s("寅"), s("丁"), s("卯"), s("张一-25")}) {
+        QVERIFY2(text.contains(expected), qPrintable(pdf + s(" lacks ") + expected));
+      }
+    }
+    // A view goes with its window: its buttons call on the window's commands.
+    closeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      QVERIFY(qobject_cast<ChartView*>(top) == nullptr);
+  }
+
+  // With no view open, 导出PDF… prints the grid's current record with the
+  // sections its view would show.
+  void aRowOfTheGridPrintsWithItsLuckAndEvents() {
+    const QString pdftotext = QStandardPaths::findExecutable(s("pdftotext"));
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir folder;
+    selectRecord(1);
+    harness_->dialogs.nextPath = folder.filePath(s("row.pdf"));
+    triggerCommand("命令_导出PDF");
+    QProcess extract;
+    extract.start(pdftotext, {folder.filePath(s("row.pdf")), s("-")});
+    QVERIFY(extract.waitForFinished(30000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const QString& expected : {s("张一"), s("大运"), s("流年事件")}) {
+      QVERIFY2(text.contains(expected), qPrintable(s("the page lacks ") + expected));
+    }
+  }
+
+ private:
+  RecordDialog& openDialog() {
+    auto* dialog = harness_->window().findChild<RecordDialog*>();
+    if (dialog == nullptr) throw std::runtime_error("no record dialog");
+    return *dialog;
+  }
+  static QLineEdit& field(RecordDialog& dialog, const char* name) {
+    return *dialog.findChild<QLineEdit*>(s(name));
+  }
+  static QDateTimeEdit& birth(RecordDialog& dialog) {
+    return *dialog.findChild<QDateTimeEdit*>(s("编辑_阳历生日"));
+  }
+  static QString label(RecordDialog& dialog, const char* name) {
+    return dialog.findChild<QLabel*>(s(name))->text();
+  }
+  void selectRecord(int number) {
+    harness_->showPage(0);
+    QTableView& grid = harness_->find<QTableView>(s("高级表格_记录"));
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(number - 1, 0));
+  }
+  void triggerCommand(const char* name) { harness_->find<QAction>(s(name)).trigger(); }
+  void addThroughTheDialog(const QString& name, const QDateTime& born) {
+    harness_->window().collectionCommands().newRecord();
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), name);
+    birth(dialog).setDateTime(born);
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+  }
+  // The file holds exactly the records the window shows as its own, in
+  // order; bazi-db export shows the same and bazi-db check reads it.
+  void expectFileAsShown(const QString& path) {
+    const Workspace& workspace = harness_->workspace();
+    Rows shown;
+    for (size_t i = 1; i <= workspace.records.recordCount(); ++i) {
+      const RecordOrigin& origin = workspace.collection.originOf(i);
+      if (fromNativePath(workspace.collection.file(origin.file).path) != path) continue;
+      QStringList fields;
+      for (int k = 0; k < kFieldCount; ++k)
+        fields << toQString(workspace.records.recordAt(i).field(k));
+      shown << fields;
+    }
+    QCOMPARE(storedRecords(path), shown);
+    QCOMPARE(exportedRecords(path), shown);
+    QCOMPARE(integrityOf(path), s("ok"));
+    QVERIFY(runBaziDb({s("check"), path}).second != 2);
+  }
+};
+
+QTEST_MAIN(CollectionTest)
+#include "collection_test.moc"

@@ -1,0 +1,114 @@
+#include "app/window_settings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <algorithm>
+
+#include "grids/chart_table_model.h"
+
+namespace bazi::ui {
+namespace {
+
+QSettings store() { return QSettings(QStringLiteral("Yalvik"), QStringLiteral("bazi-query")); }
+
+QString folderKey(const QString& key) { return QStringLiteral("folders/") + key; }
+QString widthsKey(const QString& key) { return QStringLiteral("columnWidths/") + key; }
+
+}  // namespace
+
+QString rememberedFolder(const QString& key, const QString& fallback) {
+  const QString folder = store().value(folderKey(key)).toString();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
+}
+
+void rememberFolderOf(const QString& key, const QString& chosenFile) {
+  if (chosenFile.isEmpty()) return;
+  store().setValue(folderKey(key), QFileInfo(chosenFile).absolutePath());
+}
+
+QString documentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix) {
+  const QString name = stem + QLatin1Char('-') +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
+                       QLatin1Char('.') + suffix;
+  return QDir(rememberedFolder(key, documentsFolder())).filePath(name);
+}
+
+KeptWindowGeometry rememberedWindowGeometry() {
+  const QSettings settings = store();
+  const QList<QVariant> frame = settings.value(QStringLiteral("window/frame")).toList();
+  KeptWindowGeometry kept{settings.value(QStringLiteral("window/geometry")).toByteArray(), {}};
+  if (frame.size() == 4) {
+    kept.frame = QMargins(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+  }
+  return kept;
+}
+
+// The place and outer size kept by earlier versions went wrong under a window
+// manager; they are dropped.
+void rememberWindowGeometry(const KeptWindowGeometry& kept) {
+  QSettings settings = store();
+  settings.setValue(QStringLiteral("window/geometry"), kept.geometry);
+  const QMargins& m = kept.frame;
+  settings.setValue(QStringLiteral("window/frame"),
+                    QList<QVariant>{m.left(), m.top(), m.right(), m.bottom()});
+  settings.remove(QStringLiteral("window/position"));
+  settings.remove(QStringLiteral("window/outerSize"));
+}
+
+QRect fittedInto(QRect frame, QRect available) {
+  frame.setSize(frame.size().boundedTo(available.size()));
+  frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
+  frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
+  return frame;
+}
+
+DraggedColumnWidths::DraggedColumnWidths(QTableView& grid, const QString& key)
+    : QObject(&grid), grid_(grid), key_(key) {
+  const QVariantMap saved = store().value(widthsKey(key_)).toMap();
+  for (auto it = saved.begin(); it != saved.end(); ++it) {
+    bool isColumn = false;
+    const int column = it.key().toInt(&isColumn);
+    const int width = it.value().toInt();
+    if (isColumn && column >= 0 && column < kFieldCount && width > 0) dragged_[column] = width;
+  }
+  applyDragged();
+  connect(grid_.horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int column, int, int newWidth) { noteResize(column, newWidth); });
+}
+
+void DraggedColumnWidths::applyAfterFill(const ChartTable& table) {
+  applyColumnWidths(grid_, table);
+  applyDragged();
+}
+
+void DraggedColumnWidths::applyDragged() {
+  applying_ = true;
+  for (const auto& [column, width] : dragged_) grid_.setColumnWidth(column, width);
+  applying_ = false;
+}
+
+// Only a resize while the mouse button is held is the user's: the fills and
+// the model's resets resize columns too.
+void DraggedColumnWidths::noteResize(int column, int newWidth) {
+  if (applying_ || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+  if (newWidth > 0) dragged_[column] = newWidth;
+}
+
+void DraggedColumnWidths::save() const {
+  QVariantMap widths;
+  for (const auto& [column, width] : dragged_) widths[QString::number(column)] = width;
+  store().setValue(widthsKey(key_), widths);
+}
+
+}  // namespace bazi::ui

@@ -1,0 +1,100 @@
+#include "chart_view/chart_view_text.h"
+
+#include "chart_view/chart_relations_section.h"
+#include "ports/qt_text.h"
+
+namespace bazi::ui {
+namespace {
+
+QString tabbed(const QString& title, const QStringList& cells) {
+  return title + QLatin1Char('\t') + cells.join(QLatin1Char('\t'));
+}
+
+QStringList pillarRow(const ChartReading& reading, QString (*cell)(const ChartReading&, int)) {
+  QStringList cells;
+  for (int p = 0; p < 4; ++p) cells.append(cell(reading, p));
+  return cells;
+}
+
+QString stemCell(const ChartReading& r, int p) { return characterText(r.pillars[p].stem, false); }
+QString branchCell(const ChartReading& r, int p) {
+  return characterText(r.pillars[p].branch, true);
+}
+QString hiddenCell(const ChartReading& r, int p) {
+  QStringList stems;
+  for (const ReadCharacter& stem : r.pillars[p].hiddenStems)
+    stems.append(characterText(stem, true));
+  return stems.join(QStringLiteral("，"));
+}
+
+QString naYinCell(const ChartReading& r, int p) { return naYinText(r, p); }
+
+QString shenshaCell(const ChartReading& r, int p) {
+  return shenshaText(r, p).replace(QLatin1Char('\n'), QStringLiteral("，"));
+}
+
+void appendCounts(QStringList& lines, const QString& title, const std::vector<ReadCount>& counts) {
+  lines.append(tabbed(title, {QStringLiteral("八字"), QStringLiteral("藏干")}));
+  for (const ReadCount& c : counts) {
+    lines.append(
+        tabbed(toQString(c.subject), {QString::number(c.onChart), QString::number(c.amongHidden)}));
+  }
+}
+
+}  // namespace
+
+QStringList pillarTitles() {
+  return {QStringLiteral("年柱"), QStringLiteral("月柱"), QStringLiteral("日柱"),
+          QStringLiteral("时柱")};
+}
+
+QString stemTenGodShown(const ChartReading& reading, int pillar) {
+  return pillar == kDayPillar ? QStringLiteral("日主")
+                              : toQString(reading.pillars[pillar].stem.tenGod);
+}
+
+QString characterText(const ReadCharacter& character, bool withTenGod) {
+  QString text = toQString(character.character) + QLatin1Char(' ') + toQString(character.element);
+  if (withTenGod) text += QLatin1Char(' ') + toQString(character.tenGod);
+  return text;
+}
+
+QString naYinText(const ChartReading& reading, int pillar) {
+  return toQString(reading.pillars[pillar].naYin);
+}
+
+QString shenshaText(const ChartReading& reading, int pillar) {
+  QStringList names;
+  for (const std::string& name : reading.pillars[pillar].shensha) names.append(toQString(name));
+  return names.join(QLatin1Char('\n'));
+}
+
+QString unreadableChartNote() { return QStringLiteral("八字文本无法识别，无法排出命盘。"); }
+
+QString chartViewText(const ChartRecord& record, const ChartReading& reading) {
+  QStringList lines{QStringLiteral("命盘")};
+  if (reading.readable) {
+    lines.append(tabbed(QString(), pillarTitles()));
+    lines.append(tabbed(QStringLiteral("十神"), pillarRow(reading, stemTenGodShown)));
+    lines.append(tabbed(QStringLiteral("天干"), pillarRow(reading, stemCell)));
+    lines.append(tabbed(QStringLiteral("地支"), pillarRow(reading, branchCell)));
+    lines.append(tabbed(QStringLiteral("藏干"), pillarRow(reading, hiddenCell)));
+    lines.append(tabbed(QStringLiteral("纳音"), pillarRow(reading, naYinCell)));
+    lines.append(tabbed(QStringLiteral("神煞"), pillarRow(reading, shenshaCell)));
+    lines.append(QString());
+    appendCounts(lines, QStringLiteral("五行"), reading.elements);
+    lines.append(QString());
+    appendCounts(lines, QStringLiteral("十神"), reading.tenGods);
+    lines.append(QString());
+    lines.append(chartRelationsLines(reading));
+  } else {
+    lines.append(unreadableChartNote());
+  }
+  lines.append(QString());
+  for (int k = 0; k < kFieldCount; ++k) {
+    lines.append(toQString(ColumnTitles[k]) + QStringLiteral("：") + toQString(record[k]));
+  }
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+}  // namespace bazi::ui

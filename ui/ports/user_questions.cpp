@@ -1,0 +1,26 @@
+#include "ports/user_questions.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace bazi::ui {
+
+bool QtQuestions::confirm(const QString& caption, const QString& text) {
+  return QMessageBox::question(owner_, caption, text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+int QtQuestions::choose(const QString& caption, const QString& label, const QStringList& items) {
+  bool chosen = false;
+  const QString item = QInputDialog::getItem(owner_, caption, label, items, 0, false, &chosen);
+  return chosen ? static_cast<int>(items.indexOf(item)) : -1;
+}
+
+bool QtQuestions::setUpPrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, owner_);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace bazi::ui

@@ -16,15 +16,12 @@
 #include "sqlite_handle.h"
 #include "text/gbk_codec.h"
 #include "write_checks.h"
+#include "writing_connection.h"
 
 namespace bazi {
 namespace {
 
 using db::refuse;
-
-// A lock another program holds is waited for this long before the change is
-// refused; the window waits with it.
-constexpr int kBusyTimeoutMs = 500;
 
 std::string quotedName(std::string_view name) {
   std::string out = "\"";
@@ -44,7 +41,7 @@ FileVersion settledVersion(const std::string& path, bool walMode) {
       sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   const db::Connection connection(raw);
   if (rc != SQLITE_OK) return {};
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, db::kWriteBusyTimeoutMs);
   if (sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
     return {};
@@ -229,22 +226,11 @@ class ExistingFileChange final : public FileChange {
   }
 
   void openConnection() {
-    sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(db::fileUri(path_, "").c_str(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    connection_.reset(raw);
-    if (rc != SQLITE_OK) {
-      db::refuseEngineError(raw ? sqlite3_extended_errcode(raw) : rc, "cannot open " + path_,
-                            raw ? sqlite3_errmsg(raw) : "out of memory");
-    }
+    connection_ = db::openForWriting(path_);
+    sqlite3* raw = connection_.get();
     if (sqlite3_db_readonly(raw, "main") == 1) {
       refuse(EditProblem::ReadOnlyFile, path_ + " can only be opened for reading");
     }
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // The journal's removal, which commits a change, is synced to the disk
     // too: a change the window reports as made outlasts a power loss.
     sqlite3_exec(raw, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);

@@ -10,12 +10,10 @@
 #include "sqlite_file_check.h"
 #include "sqlite_handle.h"
 #include "write_checks.h"
+#include "writing_connection.h"
 
 namespace bazi::db {
 namespace {
-
-// A program holding the file is given this long to let it go.
-constexpr int kBusyTimeoutMs = 500;
 
 [[noreturn]] void refuseInUse(const std::string& path, const char* how) {
   refuse(EditProblem::InUse, path + " is in use by another program (" + how + ")");
@@ -44,19 +42,8 @@ Recovery removeOrphans(const std::string& path, const Leftovers& found, FileSyst
 // journal back before the first read, and recovers a log into its index.
 // The connection is closed on return, which applies the log to the file.
 void openAndRead(const std::string& path) {
-  sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(fileUri(path, "").c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  const Connection connection(raw);
-  if (rc != SQLITE_OK) {
-    refuseEngineError(raw ? sqlite3_extended_errcode(raw) : rc, "cannot open " + path,
-                      raw ? sqlite3_errmsg(raw) : "out of memory");
-  }
-  sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  const Connection connection = openForWriting(path);
+  sqlite3* raw = connection.get();
   if (sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
     const int code = sqlite3_extended_errcode(raw);
@@ -71,13 +58,8 @@ void openAndRead(const std::string& path) {
 // mode leaves one) is removed under the file's write lock: a writer that
 // has just made its journal holds that lock.
 bool removeEmptyJournal(const std::string& path, FileSystem& files) {
-  sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(fileUri(path, "").c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  const Connection connection(raw);
-  if (rc != SQLITE_OK) return false;
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  const Connection connection = openForWriting(path);
+  sqlite3* raw = connection.get();
   if (sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   const Leftovers found = leftoversBeside(path);
   const bool removed = found.journal && !found.hotJournal && files.unlink(journalOf(path)) == 0;

@@ -7,11 +7,10 @@
 #include "edit_errors.h"
 #include "leftover_files.h"
 #include "sqlite_file_check.h"
+#include "writing_connection.h"
 
 namespace bazi::db {
 namespace {
-
-constexpr int kBusyTimeoutMs = 500;
 
 bool exists(const std::string& path) {
   struct stat info;
@@ -48,20 +47,8 @@ WriteLock::WriteLock(const std::string& path, FileSystem& files) : path_(path) {
 }
 
 void WriteLock::lock(bool walMode) {
-  const std::string& path = path_;
-  sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(fileUri(path, "").c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  connection_.reset(raw);
-  if (rc != SQLITE_OK) {
-    refuseEngineError(raw ? sqlite3_extended_errcode(raw) : rc, "cannot open " + path,
-                      raw ? sqlite3_errmsg(raw) : "out of memory");
-  }
-  sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  connection_ = openForWriting(path_);
+  sqlite3* raw = connection_.get();
   // Leaving the log needs every other connection gone: SQLite applies the
   // log to the file and removes it and its index. It answers with the mode
   // the file is in.
@@ -71,7 +58,7 @@ void WriteLock::lock(bool walMode) {
     if (!lockable(sqlite3_extended_errcode(raw), "cannot apply the write-ahead log of")) return;
   } else if (const auto* text = sqlite3_column_text(mode.get(), 0);
              text == nullptr || std::strcmp(reinterpret_cast<const char*>(text), "delete") != 0) {
-    refuse(EditProblem::InUse, path + " is in use by another program (it has the file open)");
+    refuse(EditProblem::InUse, path_ + " is in use by another program (it has the file open)");
   }
   mode.reset();
   leftLog_ = walMode;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "edb_engine.h"
 #include "edb_writer.h"
 #include "records/chart_record.h"
 #include "records/load.h"
@@ -77,6 +78,49 @@ inline std::vector<ChartRecord> numberedRecords(const std::string& tag, int coun
   std::vector<ChartRecord> records;
   for (int i = 1; i <= count; ++i) records.push_back(numberedRecord(tag, i));
   return records;
+}
+
+// A file as the window's load reads it: records, stored rows and state.
+// `recover` recovers what a killed program left, as the window does.
+struct LoadedFile {
+  bool opened = false;
+  std::vector<ChartRecord> records;
+  std::vector<int64_t> rows;
+  FileVersion version;
+};
+
+inline LoadedFile readBack(const std::string& path, bool recover = false) {
+  EdbReader reader;
+  reader.setRollBackUnfinished(recover);
+  LoadedFile file;
+  file.opened = reader.open(path, kAccessPassword);
+  file.version = reader.openedVersion();
+  for (size_t n = 1; n <= reader.recordCount(); ++n) {
+    reader.goToRecord(n);
+    ChartRecord record;
+    for (int k = 0; k < kFieldCount; ++k) record[k] = reader.readField(k + 1);
+    file.records.push_back(record);
+    file.rows.push_back(reader.currentRow());
+  }
+  if (reader.readFailed()) file.opened = false;
+  return file;
+}
+
+// SQLite's integrity check of the file alone, as it lies: a log beside it
+// is no part of it.
+inline std::string integrityOf(const std::string& path) {
+  sqlite3* connection = nullptr;
+  sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &connection,
+                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &check, nullptr);
+  std::string result = "no answer";
+  if (sqlite3_step(check) == SQLITE_ROW) {
+    result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  }
+  sqlite3_finalize(check);
+  sqlite3_close(connection);
+  return result;
 }
 
 // Column k of the chart table, quoted for SQL: its title in UTF-8 (test

@@ -31,32 +31,10 @@ using testing::TempFolder;
 constexpr char kSalt[] = "00112233445566778899aabbccddeeff";
 
 std::vector<ChartRecord> recordsOf(const std::string& path, bool recover = false) {
-  EdbReader reader;
-  reader.setRollBackUnfinished(recover);
-  std::vector<ChartRecord> records;
-  if (!reader.open(path, kAccessPassword)) return records;
-  for (size_t n = 1; n <= reader.recordCount(); ++n) {
-    reader.goToRecord(n);
-    ChartRecord record;
-    for (int k = 0; k < kFieldCount; ++k) record[k] = reader.readField(k + 1);
-    records.push_back(record);
-  }
-  return records;
+  return testing::readBack(path, recover).records;
 }
 
-std::string integrityOf(const std::string& path) {
-  sqlite3* connection = nullptr;
-  sqlite3_open(path.c_str(), &connection);
-  sqlite3_stmt* check = nullptr;
-  sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &check, nullptr);
-  std::string result = "no answer";
-  if (sqlite3_step(check) == SQLITE_ROW) {
-    result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  }
-  sqlite3_finalize(check);
-  sqlite3_close(connection);
-  return result;
-}
+using testing::integrityOf;
 
 // Writes `records` to `path` as bazi-db import does.
 db::Recovery writeNew(const std::string& path, const std::vector<ChartRecord>& records,
@@ -270,13 +248,17 @@ TEST_F(NewFileBeside, AFileMarkedReadOnlyIsNotReplacedAndAReplacedOneKeepsItsMod
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // Another user's file, replaced by the super-user, stays that user's.
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown(path_.c_str(), 4321, 4321), 0);
+  if (root) {
+    ASSERT_EQ(::chown(path_.c_str(), 4321, 4321), 0);
+  }
   writeNew(path_, fresh_, db::NewChartFile::Existing::Replace);
   EXPECT_EQ(fs::status(path_).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   struct stat info;
   ASSERT_EQ(::stat(path_.c_str(), &info), 0);
-  if (root) EXPECT_EQ(info.st_uid, 4321u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 4321u);
+  }
 }
 
 // A killed writer's log: the command-line reader says what is true and what

@@ -61,44 +61,11 @@ void writeFiles(const std::filesystem::path& folder, const Files& files) {
   for (const auto& [name, bytes] : files) testing::writeBytes((folder / name).string(), bytes);
 }
 
-struct Loaded {
-  bool opened = false;
-  std::vector<ChartRecord> records;
-  std::vector<int64_t> rows;
-  FileVersion version;
-};
+using Loaded = testing::LoadedFile;
 
-Loaded load(const std::string& path) {
-  EdbReader reader;
-  Loaded file;
-  file.opened = reader.open(path, kAccessPassword);
-  file.version = reader.openedVersion();
-  for (size_t n = 1; n <= reader.recordCount(); ++n) {
-    reader.goToRecord(n);
-    ChartRecord record;
-    for (int k = 0; k < kFieldCount; ++k) record[k] = reader.readField(k + 1);
-    file.records.push_back(record);
-    file.rows.push_back(reader.currentRow());
-  }
-  if (reader.readFailed()) file.opened = false;
-  return file;
-}
+Loaded load(const std::string& path) { return testing::readBack(path); }
 
-// The file alone, as it lies: a log left beside it is no part of it.
-std::string integrityOf(const std::string& path) {
-  sqlite3* connection = nullptr;
-  sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &connection,
-                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  sqlite3_stmt* check = nullptr;
-  sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &check, nullptr);
-  std::string result = "no answer";
-  if (sqlite3_step(check) == SQLITE_ROW) {
-    result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  }
-  sqlite3_finalize(check);
-  sqlite3_close(connection);
-  return result;
-}
+using testing::integrityOf;
 
 RecordFields fieldsOf(const ChartRecord& record) {
   RecordFields fields;

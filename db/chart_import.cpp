@@ -221,13 +221,13 @@ std::string rowIssueText(const RowIssue& issue) {
          ": not cast, imported as it is";
 }
 
-ChartImport importChartCsv(std::string bytes, const ChartImportOptions& options,
+ChartImport importChartCsv(std::string_view bytes, const ChartImportOptions& options,
                            const ChartRecordSink& sink) {
   if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
     throw ChartImportError(SheetProblem::Utf16, 0);
   }
   const bool marked = startsWith(bytes, kByteOrderMark);
-  csv::Reader reader(std::string_view(bytes).substr(marked ? kByteOrderMark.size() : 0));
+  csv::Reader reader(bytes.substr(marked ? kByteOrderMark.size() : 0));
   ChartImport report;
   std::vector<std::string> fields;
   try {

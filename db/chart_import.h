@@ -121,7 +121,7 @@ class ChartImportError : public std::runtime_error {
 // is a bad row of its own; it does not change how the others are read. Once
 // a row is bad and bad rows are not skipped, no further row is handed over,
 // but every row is still checked. Throws ChartImportError.
-ChartImport importChartCsv(std::string bytes, const ChartImportOptions& options,
+ChartImport importChartCsv(std::string_view bytes, const ChartImportOptions& options,
                            const ChartRecordSink& sink);
 
 }  // namespace bazi

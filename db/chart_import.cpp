@@ -62,9 +62,19 @@ class RowDecoder {
   // The encoding a row's bytes are read in.
   std::string rowEncoding() const { return encoding_ == Encoding::Gb18030 ? "GB18030" : "UTF-8"; }
 
+  // A GB18030 file whose every byte is GB18030, as most are, is turned into
+  // UTF-8 in one piece (into `utf8`): its rows then need nothing more.
+  bool convertsWhole(std::string_view text, std::string& utf8) {
+    if (encoding_ != Encoding::Gb18030 || !gbk::isValidGb18030(text)) return false;
+    utf8 = gbk::toUtf8(text);
+    convertedWhole_ = true;
+    return true;
+  }
+
   // The first field whose bytes are not in the file's encoding, 1-based; 0
   // when there is none.
   size_t badField(const std::vector<std::string>& fields) const {
+    if (convertedWhole_) return 0;
     for (size_t k = 0; k < fields.size(); ++k) {
       const bool valid = encoding_ == Encoding::Gb18030 ? gbk::isValidGb18030(fields[k])
                                                         : gbk::isValidUtf8(fields[k]);
@@ -76,7 +86,7 @@ class RowDecoder {
   // Turns a row's fields into UTF-8. GB18030 rows are converted in one
   // piece: the fields joined by NULs, which no field holds.
   void toUtf8(std::vector<std::string>& fields) {
-    if (encoding_ != Encoding::Gb18030) return;
+    if (encoding_ != Encoding::Gb18030 || convertedWhole_) return;
     joined_.clear();
     for (size_t k = 0; k < fields.size(); ++k) {
       if (k > 0) joined_ += '\0';
@@ -93,6 +103,7 @@ class RowDecoder {
 
  private:
   Encoding encoding_;
+  bool convertedWhole_ = false;
   std::string joined_;
 };
 
@@ -227,13 +238,19 @@ ChartImport importChartCsv(std::string_view bytes, const ChartImportOptions& opt
     throw ChartImportError(SheetProblem::Utf16, 0);
   }
   const bool marked = startsWith(bytes, kByteOrderMark);
-  csv::Reader reader(bytes.substr(marked ? kByteOrderMark.size() : 0));
+  const std::string_view text = bytes.substr(marked ? kByteOrderMark.size() : 0);
+  csv::Reader reader(text);
   ChartImport report;
   std::vector<std::string> fields;
+  std::string converted;
   try {
     if (!reader.next(fields)) throw ChartImportError(SheetProblem::NoTitleRow, 0);
     RowDecoder decoder = RowDecoder::forTitles(marked, fields);
     report.encoding = decoder.name();
+    if (decoder.convertsWhole(text, converted)) {
+      reader = csv::Reader(converted);
+      reader.next(fields);
+    }
     decoder.toUtf8(fields);
     checkTitles(fields, reader.recordLine(), options.lenient);
     RowImport rows(options, sink, report);

@@ -44,6 +44,7 @@ bool EdbReader::open(const std::string& path, std::string_view password) {
   lastReason_ = UnreadReason::Unreadable;
   readFailed_ = false;
   recovery_ = {};
+  recoveredPath_ = path;
   if (!recoverIfAsked(path)) return false;
   const db::SqliteFileCheck check = db::checkSqliteFile(path);
   if (!check.usable) {
@@ -69,7 +70,7 @@ bool EdbReader::open(const std::string& path, std::string_view password) {
 }
 
 bool EdbReader::recoverIfAsked(const std::string& path) {
-  if (!rollBackUnfinished_ || !db::leftoversBeside(path).unfinished()) return true;
+  if (!rollBackUnfinished_ || !db::leftoversBeside(path).any()) return true;
   try {
     recovery_ = db::recoverFile(path, db::systemFiles());
   } catch (const EditError& e) {

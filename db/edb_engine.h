@@ -44,6 +44,9 @@ class EdbReader final : public ChartDatabaseReader {
   void setRollBackUnfinished(bool rollBack) { rollBackUnfinished_ = rollBack; }
   // What the latest open recovered.
   const db::Recovery& lastRecovery() const { return recovery_; }
+  RecoveredFile recovered() const override {
+    return {recoveredPath_, recovery_.rolledBack, recovery_.logApplied};
+  }
 
   // SQLite's check of the open file's structure (Quick: the tables' trees
   // and records; Full: also every index against its table): empty when it
@@ -78,6 +81,7 @@ class EdbReader final : public ChartDatabaseReader {
   bool readFailed_ = false;
   bool rollBackUnfinished_ = false;
   db::Recovery recovery_;
+  std::string recoveredPath_;
   int columnCount_ = 0;
   FileVersion version_;
   std::string lastError_;

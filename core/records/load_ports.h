@@ -57,6 +57,17 @@ struct UnreadFile {
   std::string detail;  // the engine's own words, one line of UTF-8 (English)
 };
 
+// What the engine recovered of a chosen file before it read it: a change a
+// killed program left unfinished was rolled back, or the write-ahead log it
+// left was applied, as SQLite does for any program that opens the file.
+struct RecoveredFile {
+  std::string path;
+  bool rolledBack = false;
+  bool logApplied = false;
+
+  bool any() const { return rolledBack || logApplied; }
+};
+
 // The record database engine, one current database at a time.
 class ChartDatabaseReader {
  public:
@@ -83,6 +94,9 @@ class ChartDatabaseReader {
   // The state the current database was read in; unknown when the engine does
   // not say.
   virtual FileVersion openedVersion() { return {}; }
+  // What the latest open recovered of the file before reading it; nothing
+  // when the engine does not recover files.
+  virtual RecoveredFile recovered() const { return {}; }
   virtual void close(const std::string& path) = 0;
   virtual void closeAll() = 0;
 };
@@ -103,6 +117,9 @@ class LoadWarnings {
  public:
   virtual ~LoadWarnings() = default;
   virtual void filesNotRead(const std::vector<UnreadFile>& files) = 0;
+  // Told once, after a load, which files were recovered before they were
+  // read, so that the user knows a program had stopped writing them.
+  virtual void filesRecovered(const std::vector<RecoveredFile>& files) { (void)files; }
 };
 
 // How far a load has come.

@@ -1,11 +1,13 @@
-# bazi-db: CSV import and export of chart databases, their record count,
-# charts and luck pillars cast from births, and the birthplaces to cast for.
+# bazi-db: CSV import and export of chart databases, their record count, their
+# recovery after a program stopped writing them, charts and luck pillars cast
+# from births, and the birthplaces to cast for.
 add_executable(bazi-db
   bazi_db/main.cpp
   bazi_db/atomic_output.cpp
   bazi_db/csv_file.cpp
   bazi_db/export_command.cpp
   bazi_db/import_command.cpp
+  bazi_db/recover_command.cpp
   bazi_db/command_words.cpp
   bazi_db/cast_options.cpp
   bazi_db/cast_command.cpp

@@ -1,6 +1,7 @@
 # bazi-db and the sample generator, run as programs.
 add_executable(bazi_db_tool_tests
   ${CMAKE_CURRENT_LIST_DIR}/bazi_db_tool_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bazi_db_write_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bazi_db_calendar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bazi_db_luck_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bazi_db_births_test.cpp

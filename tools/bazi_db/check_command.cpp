@@ -28,6 +28,7 @@ constexpr int kChartField = 6;
 constexpr std::string_view kTitleRow = "name,阳历生日,八字,cast 八字,note,candidates\n";
 
 struct CheckCounts {
+  size_t files = 0;  // read, so that the title row and the summary are printed
   size_t records = 0;
   size_t disagreeing = 0;
   size_t otherCandidates = 0;  // of the disagreeing: the 八字 is another candidate
@@ -37,6 +38,13 @@ struct CheckCounts {
 };
 
 bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+// A file that opened, but that SQLite's quick check or the reading of its
+// records found damaged.
+class DamagedFile : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Three or four pillars, each of the sixty: a yang stem on a yang branch, a
 // yin stem on a yin one.
@@ -80,13 +88,19 @@ std::vector<std::string> candidatesOf(calendar::ChartCaster& caster, std::string
   return texts;
 }
 
-// Checks one file; throws std::runtime_error when it cannot be read.
+// Checks one file; throws std::runtime_error when it cannot be opened,
+// DamagedFile when it is damaged.
 void checkFile(const std::string& path, calendar::ChartCaster& caster, const CastRequest& request,
                CheckCounts& counts, std::ostream& out) {
   EdbReader reader;
   if (!reader.open(path, kAccessPassword)) {
     throw std::runtime_error("cannot open " + path + ": " + reader.lastError());
   }
+  if (const std::string problem = reader.checkIntegrity(EdbReader::Check::Quick);
+      !problem.empty()) {
+    throw DamagedFile(path + " is damaged: " + problem);
+  }
+  if (counts.files++ == 0) out << kTitleRow;
   const size_t count = reader.recordCount();
   for (size_t n = 1; n <= count; ++n) {
     reader.goToRecord(n);
@@ -95,8 +109,8 @@ void checkFile(const std::string& path, calendar::ChartCaster& caster, const Cas
     const std::string_view stored = reader.readField(kChartField);
     const std::string_view name = reader.readField(kNameField);
     if (reader.readFailed()) {
-      throw std::runtime_error(path + " is damaged: record " + std::to_string(n) + " of " +
-                               std::to_string(count) + " cannot be read");
+      throw DamagedFile(path + " is damaged: record " + std::to_string(n) + " of " +
+                        std::to_string(count) + " cannot be read");
     }
     ++counts.records;
     calendar::BirthCheck check =
@@ -151,25 +165,29 @@ int runCheckCommand(const std::vector<std::string>& args, std::ostream& out, std
 
   calendar::ChartCaster caster(request->options, &zones);
   CheckCounts counts;
-  bool failed = false;
-  out << kTitleRow;
+  bool unread = false;
+  bool damaged = false;
   for (const std::string& path : paths) {
     try {
       checkFile(path, caster, *request, counts, out);
+    } catch (const DamagedFile& e) {
+      err << "bazi-db: " << e.what() << "\n";
+      damaged = true;
     } catch (const std::exception& e) {
       err << "bazi-db: " << e.what() << "\n";
-      failed = true;
+      unread = true;
     }
   }
-  out << summaryLine(counts);
+  // A file that could not be opened is told alone: nothing was checked.
+  if (counts.files > 0) out << summaryLine(counts);
   try {
     finishOutput(out);
   } catch (const std::runtime_error& e) {
     err << "bazi-db: " << e.what() << "\n";
     return kCommandUsageError;
   }
-  if (failed) return kCommandUsageError;
-  return counts.disagreeing > 0 || counts.notPillars > 0 ? kCommandFailed : 0;
+  if (unread) return kCommandUsageError;
+  return damaged || counts.disagreeing > 0 || counts.notPillars > 0 ? kCommandFailed : 0;
 }
 
 }  // namespace bazi::tools

@@ -1,6 +1,6 @@
 // bazi-db: turns spreadsheets (CSV) into chart databases and back, tells how
-// many charts a database holds, casts charts and luck pillars from births, and
-// finds birthplaces.
+// many charts a database holds, recovers one a program left half-written, casts
+// charts and luck pillars from births, and finds birthplaces.
 //
 // Exit status: 0 on success, 1 when the command failed, 2 for a wrong command
 // line. Every failure is one line on standard error.
@@ -23,6 +23,7 @@ constexpr char kUsage[] =
     "       bazi-db import [--lenient] [--skip-bad] [--force] [--cast] IN.csv OUT.edb\n"
     "       bazi-db export [--force] [--bom] IN.edb [OUT.csv]\n"
     "       bazi-db info IN.edb\n"
+    "       bazi-db recover FILE.edb\n"
     "       bazi-db cast [CASTING OPTIONS] BIRTH...|-\n"
     "       bazi-db check [CASTING OPTIONS] IN.edb...\n"
     "       bazi-db luck [--sect 1|2] BIRTH SEX...|-\n"
@@ -138,7 +139,7 @@ Options parseOptions(const std::vector<std::string>& args) {
   } else if (options.command == "export") {
     allowFlags(options, false, true, true);
     expectPaths(options, 1, 2);
-  } else if (options.command == "info") {
+  } else if (options.command == "info" || options.command == "recover") {
     allowFlags(options, false, false, false);
     expectPaths(options, 1, 1);
   } else {
@@ -163,9 +164,15 @@ void tellIssues(const bazi::RowIssues& issues, const std::string& after, const c
 
 // Exit status 1 when bad rows stopped the import.
 int runImport(const Options& options) {
-  const bazi::ChartImport report =
+  const bazi::tools::ImportOutcome outcome =
       bazi::tools::importCsv(options.paths[0], options.paths[1],
                              {options.lenient, options.force, options.skipBad, options.cast});
+  const bazi::ChartImport& report = outcome.report;
+  if (outcome.recovered.any()) {
+    std::cerr << "bazi-db: before replacing it: "
+              << shown::oneLine(bazi::db::recoveryText(outcome.recovered, options.paths[1]))
+              << "\n";
+  }
   // The warnings are of rows imported: none when bad rows stopped the import.
   if (report.complete()) tellIssues(report.warnings, "", "warnings");
   tellIssues(report.bad, report.complete() ? ": skipped" : "", "bad rows");
@@ -193,8 +200,21 @@ int runImport(const Options& options) {
   return 0;
 }
 
+int runRecover(const Options& options) {
+  const std::string& path = options.paths[0];
+  const bazi::tools::RecoveredFile recovered = bazi::tools::recoverDatabase(path);
+  std::cout << path << ": "
+            << (recovered.done.any() ? bazi::db::recoveryText(recovered.done, path)
+                                     : std::string("nothing to recover"));
+  if (recovered.present) std::cout << "; " << recordsText(recovered.records) << ", whole";
+  std::cout << "\n";
+  bazi::tools::finishOutput(std::cout);
+  return 0;
+}
+
 int runCommand(const Options& options) {
   if (options.command == "import") return runImport(options);
+  if (options.command == "recover") return runRecover(options);
   if (options.command == "export") {
     const std::string out = options.paths.size() > 1 ? options.paths[1] : std::string();
     bazi::tools::exportCsv(options.paths[0], out == "-" ? std::string() : out, options.force,

@@ -10,7 +10,7 @@ namespace bazi::ui {
 
 // File names of the pages.
 namespace pages {
-inline constexpr const char* kUserGuide = "user-guide.html";   // opened at exit
+inline constexpr const char* kUserGuide = "user-guide.html";   // F1
 inline constexpr const char* kCompanion = "yalvik-bazi.html";  // 【Yalvik八字】
 inline constexpr const char* kWindow = "bazi-query.html";      // this window
 inline constexpr const char* kQueryCli = "bazi-query-cli.html";
@@ -27,6 +27,7 @@ QString pagesFolder(const QString& programFolder);
 class BundledPages {
  public:
   explicit BundledPages(const std::string& programFolder);
+  const QString& folder() const { return folder_; }
   QUrl page(const char* fileName) const;
   // The page's address as the browser port takes it.
   std::string address(const char* fileName) const;

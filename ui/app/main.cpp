@@ -58,10 +58,9 @@ int main(int argc, char** argv) {
   // file is loaded again.
   reader.setRollBackUnfinished(true);
   bazi::EdbEditor editor;
-  bazi::ui::SystemClock clock;
   bazi::ui::DesktopBrowser browser;
   bazi::ui::MainWindow window(*analysis, calculator,
-                              {folder, chooser, reader, editor, messages, clock, browser});
+                              {folder, chooser, reader, editor, messages, browser});
   messages.setMainWindow(&window);
   chooser.setOwner(&window);
   window.show();

@@ -111,7 +111,7 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
     : analysis_(analysis),
       calculator_(calculator),
       ports_(ports),
-      pages_(ports.folder.programFolder()),
+      pages_(ports.folder.programFolder(), ports.browser),
       recordsModel_(workspace_.records),
       resultsModel_(workspace_.results) {
   setObjectName(QStringLiteral("MainWindow"));
@@ -319,7 +319,7 @@ void MainWindow::runQueryCommand() {
 void MainWindow::openAboutWindow() {
   if (busy_) return;
   std::erase_if(aboutWindows_, [](const QPointer<AboutWindow>& closed) { return closed.isNull(); });
-  auto* about = new AboutWindow(pages_, ports_.browser);
+  auto* about = new AboutWindow(pages_);
   aboutWindows_.emplace_back(about);
   about->show();
 }
@@ -389,7 +389,7 @@ void MainWindow::clearConditions() {
   liveCount_->recount();
 }
 
-void MainWindow::openUserGuide() { ports_.browser.open(pages_.address(pages::kUserGuide)); }
+void MainWindow::openUserGuide() { pages_.open(pages::kUserGuide); }
 
 void MainWindow::openCurrentChartView() {
   const bool ofRecords = tabs_->currentWidget()->isAncestorOf(recordsGrid_);
@@ -536,12 +536,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::openExitPageIfDue() {
-  if (exitPageDue(ports_.clock.currentSecond())) {
-    ports_.browser.open(pages_.address(pages::kUserGuide));
-  }
-}
-
 void MainWindow::rememberBetweenRuns() {
   rememberWindowGeometry({saveGeometry(), frameMargins()});
   recordsWidths_->save();
@@ -549,11 +543,11 @@ void MainWindow::rememberBetweenRuns() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  openExitPageIfDue();
   for (const QPointer<AboutWindow>& about : aboutWindows_) {
     if (about) about->close();
   }
   aboutWindows_.clear();
+  pages_.close();
   chartViews_.closeAll();
   rememberBetweenRuns();
   event->accept();

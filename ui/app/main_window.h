@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "analysis/chart_analysis.h"
-#include "app/bundled_pages.h"
+#include "app/page_window.h"
 #include "app/progress_dialog.h"
 #include "app/resize_rule.h"
 #include "chart_view/chart_view.h"
@@ -85,7 +85,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void exportStatistics();
   // 清空条件: the panel as at start-up.
   void clearConditions();
-  // 用户指南 (F1), the page shipped with the program.
+  // 用户指南 (F1): the page shipped with the program, in its page window.
   void openUserGuide();
   // The view 命盘 of the chart in row `viewRow` of a grid (double-click, Enter).
   void openChartView(const ChartTableModel& model, int viewRow);
@@ -142,7 +142,6 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void offerValuesFoundWhenSeen();
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
-  void openExitPageIfDue();
   void keepOnScreen(QMargins frame);
   QMargins frameMargins() const;
   void wireGrid(QTableView& grid, ChartTableModel& model);
@@ -157,7 +156,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   ChartAnalysis& analysis_;
   PillarCalculator& calculator_;
   ShellPorts ports_;
-  BundledPages pages_;
+  PageWindows pages_;
 
   std::optional<ConditionPanel> queriedPanel_;  // the conditions of the results shown
   ChartTableModel recordsModel_;

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QTime>
 #include <QUrl>
 
 #include "app/window_settings.h"
@@ -95,8 +94,6 @@ MessageStyle messageStyle(MessageKind kind) {
   }
   return {QMessageBox::Critical, QStringLiteral("错误：")};
 }
-
-int SystemClock::currentSecond() { return QTime::currentTime().second(); }
 
 void DesktopBrowser::open(const std::string& address) {
   QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(address)));

@@ -431,12 +431,8 @@ std::optional<ShownRecord> MainWindow::shownRecord(const ChartTableModel& model,
   return shown;
 }
 
-ChartReading MainWindow::readChart(const ChartRecord& record, const IndexedChart* entry) {
-  return chartViews_.read(record, entry, analysis_, calculator_, panel_.yinYangSwap);
-}
-
-LuckReading MainWindow::readLuckOf(const ChartRecord& record) {
-  return readLuck(record, calculator_, panel_.yinYangSwap, QDate::currentDate().year());
+ChartSheet MainWindow::chartSheet(const ChartRecord& record, const IndexedChart* entry) {
+  return chartViews_.sheet(record, entry, analysis_, calculator_, panel_.yinYangSwap);
 }
 
 QString MainWindow::recordsFolderPath() const {

@@ -106,10 +106,9 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   ChartViews& chartViews() { return chartViews_; }
   // The record in the current row of the grid on the page shown, if any.
   std::optional<ShownRecord> currentRecord() const;
-  // What the view of `record` shows (entry: its index entry, or nullptr).
-  ChartReading readChart(const ChartRecord& record, const IndexedChart* entry);
-  // The 大运 and the events the view of `record` shows.
-  LuckReading readLuckOf(const ChartRecord& record);
+  // What the view of `record` shows, its 大运 included (entry: its index
+  // entry, or nullptr).
+  ChartSheet chartSheet(const ChartRecord& record, const IndexedChart* entry);
   // The folder 记录, where new collections are made.
   QString recordsFolderPath() const;
   // Loads the files of the collection again, as they are now.

@@ -19,6 +19,7 @@ QSettings store() { return QSettings(QStringLiteral("Yalvik"), QStringLiteral("b
 
 QString folderKey(const QString& key) { return QStringLiteral("folders/") + key; }
 QString widthsKey(const QString& key) { return QStringLiteral("columnWidths/") + key; }
+QString sizeKey(const QString& key) { return QStringLiteral("windowSizes/") + key; }
 
 }  // namespace
 
@@ -65,6 +66,13 @@ void rememberWindowGeometry(const KeptWindowGeometry& kept) {
   settings.remove(QStringLiteral("window/position"));
   settings.remove(QStringLiteral("window/outerSize"));
 }
+
+QSize rememberedSize(const QString& key) {
+  const QSize size = store().value(sizeKey(key)).toSize();
+  return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+void rememberSize(const QString& key, QSize size) { store().setValue(sizeKey(key), size); }
 
 QRect fittedInto(QRect frame, QRect available) {
   frame.setSize(frame.size().boundedTo(available.size()));

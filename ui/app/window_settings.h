@@ -1,12 +1,14 @@
 #pragma once
 // What the window keeps between runs, with QSettings: its place and size,
-// the last folder of each file dialog, and the column widths a user dragged.
+// the size a user gave the other windows (a chart's view), the last folder of
+// each file dialog, and the column widths a user dragged.
 // The conditions are never kept here; they live in the files a user saves.
 
 #include <QByteArray>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <map>
 
@@ -40,6 +42,11 @@ struct KeptWindowGeometry {
 };
 KeptWindowGeometry rememberedWindowGeometry();
 void rememberWindowGeometry(const KeptWindowGeometry& kept);
+
+// The size the user last gave the windows of kind `key`; invalid when none
+// is kept.
+QSize rememberedSize(const QString& key);
+void rememberSize(const QString& key, QSize size);
 
 // `frame` made no larger than `available` and moved as little as it takes
 // to lie inside it.

@@ -283,43 +283,36 @@ void CollectionCommands::importSpreadsheet() {
   }
 }
 
-void CollectionCommands::print(const ChartRecord& record, const ChartReading& reading,
-                               const LuckReading* luck) {
+void CollectionCommands::print(const ChartSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("命盘 — ") + toQString(record[0]));
+  printer.setDocName(QStringLiteral("命盘 — ") + toQString(sheet.record[0]));
   if (!window_.questions().setUpPrinter(printer)) return;
-  if (!::bazi::ui::printChart(printer, record, reading, luck)) {
+  if (!::bazi::ui::printChart(printer, sheet)) {
     tell(QStringLiteral("无法打印：打印机没有响应。"), true);
   }
 }
 
-void CollectionCommands::exportPdf(const ChartRecord& record, const ChartReading& reading,
-                                   const LuckReading* luck) {
+void CollectionCommands::exportPdf(const ChartSheet& sheet) {
   const QString path =
       window_.fileDialogs().saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
                                          QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
-  if (!::bazi::ui::exportChartPdf(path, record, reading, luck)) {
+  if (!::bazi::ui::exportChartPdf(path, sheet)) {
     tell(QStringLiteral("无法写入文件：") + path, true);
     return;
   }
   window_.statusBar()->showMessage(QStringLiteral("已导出：") + path);
 }
 
-void CollectionCommands::printChart(const ChartView& view) {
-  print(view.record(), view.reading(), view.luck());
-}
+void CollectionCommands::printChart(const ChartView& view) { print(view.sheet()); }
 
-void CollectionCommands::exportChartPdf(const ChartView& view) {
-  exportPdf(view.record(), view.reading(), view.luck());
-}
+void CollectionCommands::exportChartPdf(const ChartView& view) { exportPdf(view.sheet()); }
 
 void CollectionCommands::printCurrent() {
   if (window_.busy()) return;
   if (const ChartView* view = window_.chartViews().activeView()) return printChart(*view);
   if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    const LuckReading luck = window_.readLuckOf(shown->record);
-    print(shown->record, window_.readChart(shown->record, shown->entry), &luck);
+    print(window_.chartSheet(shown->record, shown->entry));
   }
 }
 
@@ -327,8 +320,7 @@ void CollectionCommands::exportCurrentPdf() {
   if (window_.busy()) return;
   if (const ChartView* view = window_.chartViews().activeView()) return exportChartPdf(*view);
   if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    const LuckReading luck = window_.readLuckOf(shown->record);
-    exportPdf(shown->record, window_.readChart(shown->record, shown->entry), &luck);
+    exportPdf(window_.chartSheet(shown->record, shown->entry));
   }
 }
 

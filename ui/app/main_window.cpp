@@ -210,6 +210,7 @@ void MainWindow::buildTabs() {
   liveCount_ = new LiveCountLabels(
       workspace_, panel_, calculator_, controls, *tabs_,
       {elements, stems, tenGods, shensha, info, &relationsLiveCount, &timingLiveCount}, this);
+  liveCount_->spillInto(*statusBar());
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
   connect(liveCount_, &LiveCountLabels::conditionsChanged, this, &MainWindow::showLabels);

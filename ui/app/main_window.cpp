@@ -37,6 +37,7 @@
 #include "query/query_run.h"
 #include "records/labels.h"
 #include "stats/stats_page.h"
+#include "widgets/compact_tabs.h"
 #include "widgets/lined_label.h"
 #include "widgets/whole_text_label.h"
 #include "widgets/widget_factory.h"
@@ -165,6 +166,7 @@ void MainWindow::buildTabs() {
   tabs_ = new QTabWidget(client_);
   tabs_->setObjectName(QStringLiteral("高级选择夹1"));
   tabs_->setGeometry(164, 8, 776, 490);
+  makeTabsCompact(*tabs_);
 
   TabCanvas* records = TabCanvas::addPage(*tabs_, QStringLiteral("八字记录"));
   // In a window smaller than their drawing, the condition pages scroll.

@@ -176,9 +176,13 @@ class Screenshots : public QObject {
     QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_位置支1")), s("月支")));
     harness.query();
     harness.find<StatsPage>(s("统计页")).finishPending();
+    harness.showPage(9);
     harness.window().resizeOuter({1200, 720});
-    harness.showPage(7);
     QVERIFY(save(harness.window(), QStringLiteral("stats-page.png")));
+    harness.window().resizeOuter(kInitialOuterSize);
+    QVERIFY(save(harness.window(), QStringLiteral("stats-page-first-size.png")));
+    harness.window().resizeOuter({640, 420});
+    QVERIFY(save(harness.window(), QStringLiteral("stats-page-640x420.png")));
   }
 
   void progressDialogOfALoad() {

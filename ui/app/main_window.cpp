@@ -16,6 +16,7 @@
 
 #include "app/about_window.h"
 #include "app/command_buttons.h"
+#include "app/dialog_places.h"
 #include "app/menu_bar.h"
 #include "app/note_texts.h"
 #include "app/tab_canvas.h"
@@ -376,12 +377,11 @@ void MainWindow::exportStatistics() {
 }
 
 QString MainWindow::chooseStatisticsPath() {
-  const QString key = QStringLiteral("stats");
   QString path = dialogs_->saveFileName(
       QStringLiteral("导出统计"),
-      suggestedExportPath(key, QStringLiteral("统计"), QStringLiteral("csv")),
+      dialogStart(FileKind::StatsCsv, timedName(QStringLiteral("统计"), QStringLiteral("csv"))),
       QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
-  rememberFolderOf(key, path);
+  rememberDialogChoice(FileKind::StatsCsv, path);
   return path;
 }
 

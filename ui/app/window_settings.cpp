@@ -1,12 +1,8 @@
 #include "app/window_settings.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <algorithm>
 
@@ -17,33 +13,10 @@ namespace {
 
 QSettings store() { return QSettings(QStringLiteral("Yalvik"), QStringLiteral("bazi-query")); }
 
-QString folderKey(const QString& key) { return QStringLiteral("folders/") + key; }
 QString widthsKey(const QString& key) { return QStringLiteral("columnWidths/") + key; }
 QString sizeKey(const QString& key) { return QStringLiteral("windowSizes/") + key; }
 
 }  // namespace
-
-QString rememberedFolder(const QString& key, const QString& fallback) {
-  const QString folder = store().value(folderKey(key)).toString();
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
-}
-
-void rememberFolderOf(const QString& key, const QString& chosenFile) {
-  if (chosenFile.isEmpty()) return;
-  store().setValue(folderKey(key), QFileInfo(chosenFile).absolutePath());
-}
-
-QString documentsFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
-QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix) {
-  const QString name = stem + QLatin1Char('-') +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
-                       QLatin1Char('.') + suffix;
-  return QDir(rememberedFolder(key, documentsFolder())).filePath(name);
-}
 
 KeptWindowGeometry rememberedWindowGeometry() {
   const QSettings settings = store();

@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
 
+#include "app/dialog_places.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/progress_dialog.h"
@@ -28,10 +28,6 @@ namespace bazi::ui {
 namespace {
 
 QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
-
-QString documentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 // How far an import has come, as the load and the query show it: the rows
 // written against the lines of the file.
@@ -136,9 +132,12 @@ void CollectionCommands::tell(const QString& text, bool error) {
 QString CollectionCommands::askNewCollectionPath() {
   const QString folder = window_.recordsFolderPath();
   QDir().mkpath(folder);  // so the dialog can start in it; failing is harmless
-  return window_.fileDialogs().saveFileName(QStringLiteral("新建命例库"), folder,
-                                            QStringLiteral("命例库 (*.edb)"),
-                                            QStringLiteral("edb"));
+  const QString path = window_.fileDialogs().saveFileName(
+      QStringLiteral("新建命例库"),
+      dialogStart(FileKind::Collection, QStringLiteral("新命例库.edb"), folder),
+      QStringLiteral("命例库 (*.edb)"), QStringLiteral("edb"));
+  rememberDialogChoice(FileKind::Collection, path);
+  return path;
 }
 
 void CollectionCommands::newRecord() {
@@ -242,8 +241,10 @@ void CollectionCommands::newCollection() {
 void CollectionCommands::importSpreadsheet() {
   if (window_.busy()) return;
   const QString csvPath = window_.fileDialogs().openFileName(
-      QStringLiteral("导入表格"), documentsFolder(), QStringLiteral("表格 (*.csv);;所有文件 (*)"));
+      QStringLiteral("导入表格"), dialogFolder(FileKind::Spreadsheet),
+      QStringLiteral("表格 (*.csv);;所有文件 (*)"));
   if (csvPath.isEmpty()) return;
+  rememberDialogChoice(FileKind::Spreadsheet, csvPath);
   QFile file(csvPath);
   if (!file.open(QIODevice::ReadOnly)) {
     tell(QStringLiteral("无法读取文件“%1”：%2").arg(csvPath, file.errorString()), true);
@@ -293,10 +294,15 @@ void CollectionCommands::print(const ChartSheet& sheet) {
 }
 
 void CollectionCommands::exportPdf(const ChartSheet& sheet) {
-  const QString path =
-      window_.fileDialogs().saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
-                                         QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+  const QString name = fileNameOf(toQString(sheet.record[0]));
+  const QString path = window_.fileDialogs().saveFileName(
+      QStringLiteral("导出PDF"),
+      dialogStart(FileKind::ChartPdf,
+                  (name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘-") + name) +
+                      QStringLiteral(".pdf")),
+      QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
+  rememberDialogChoice(FileKind::ChartPdf, path);
   if (!::bazi::ui::exportChartPdf(path, sheet)) {
     tell(QStringLiteral("无法写入文件：") + path, true);
     return;

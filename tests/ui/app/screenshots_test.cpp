@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/about_window.h"
+#include "app/page_window.h"
 #include "calendar/civil_time.h"
 #include "calendar/solar_terms.h"
 #include "chart_view/chart_view.h"
@@ -108,6 +109,14 @@ class Screenshots : public QObject {
         widget->close();
       }
     }
+    harness.window().openUserGuide();
+    PageWindow* guide = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* pages = qobject_cast<PageWindow*>(widget); pages && pages->isVisible())
+        guide = pages;
+    }
+    QVERIFY(guide != nullptr);
+    QVERIFY(save(*guide, QStringLiteral("user-guide-window.png")));
   }
 
   void chartViewAndAPanelOpenedFromAFile() {

@@ -1,6 +1,7 @@
 #pragma once
-// The web pages the program opens are pages shipped with it, in the folder
-// "pages" beside the program, or in the shared data of an installed program.
+// The pages the program shows (page_window.h) are shipped with it, in the
+// folder "pages" beside the program, or in the shared data of an installed
+// program.
 
 #include <QString>
 #include <QUrl>
@@ -29,8 +30,6 @@ class BundledPages {
   explicit BundledPages(const std::string& programFolder);
   const QString& folder() const { return folder_; }
   QUrl page(const char* fileName) const;
-  // The page's address as the browser port takes it.
-  std::string address(const char* fileName) const;
 
  private:
   QString folder_;

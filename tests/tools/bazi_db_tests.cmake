@@ -6,6 +6,7 @@ add_executable(bazi_db_tool_tests
   ${CMAKE_CURRENT_LIST_DIR}/bazi_db_luck_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bazi_db_births_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bazi_db_samples_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/make_samples_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/atomic_output_test.cpp
   ${CMAKE_SOURCE_DIR}/tools/bazi_db/atomic_output.cpp)
 target_link_libraries(bazi_db_tool_tests PRIVATE

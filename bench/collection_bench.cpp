@@ -128,8 +128,7 @@ size_t recordsIn(const QString& path) {
 }
 
 struct Window {
-  Window()
-      : window(analysis, calculator, {folder, chooser, reader, editor, messages, clock, browser}) {
+  Window() : window(analysis, calculator, {folder, chooser, reader, editor, messages, browser}) {
     window.setFileDialogs(names);
     window.setQuestions(answers);
     window.show();
@@ -141,7 +140,6 @@ struct Window {
   EdbReader reader;
   EdbEditor editor;
   QuietMessages messages;
-  ui::SystemClock clock;
   ui::DesktopBrowser browser;
   GivenNames names;
   NewCollectionAnswers answers;

@@ -349,6 +349,14 @@ inline constexpr auto kGroupRowTests =
 
 }  // namespace rules_detail
 
+// The row test of group `group`, its entry folded in: for a caller that tests
+// many rows of one group in a loop of its own, where the calls through each
+// row's `holds` would cost more than the tests.
+template <ChartReader Reader, Group group>
+bool groupRowHolds(const PlannedRow<Reader>& planned, const Reader& chart) {
+  return rules_detail::groupRowHolds<Reader, static_cast<size_t>(group)>(planned, chart);
+}
+
 // `subjectOf(field, list, index)` gives item `index` of the subject list as
 // the reader holds texts.
 template <ChartReader Reader, class SubjectOf>

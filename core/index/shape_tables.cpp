@@ -1,5 +1,7 @@
 #include "index/shape_tables.h"
 
+#include "conditions/group_rules.h"
+
 namespace bazi {
 
 // Gives the texts of one field their numbers, in the order they are first met.
@@ -91,6 +93,19 @@ uint8_t ShapeTables::idOf(Field field, std::string_view text) const {
 
 const std::string& ShapeTables::textOf(Field field, uint8_t id) const {
   return texts_[static_cast<size_t>(field)][id];
+}
+
+std::unique_ptr<const ShapeTables> conditionShapeTables(const PillarShapes& shapes) {
+  std::vector<FieldTexts> subjects;
+  for (Group group : kEvaluatedGroups) {
+    const GroupRules& rules = rulesOf(group);
+    if (rules.form == RuleForm::Text) {
+      subjects.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
+    }
+  }
+  auto tables = std::make_unique<const ShapeTables>(shapes, subjects);
+  if (!tables->usable()) return nullptr;
+  return tables;
 }
 
 }  // namespace bazi

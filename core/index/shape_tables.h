@@ -103,4 +103,9 @@ class ShapeTables {
   std::array<std::array<ShapeCounts, kShapes>, kIndexStems> tenGodCounts_;
 };
 
+// The tables the condition rows read: the subjects of every text group
+// numbered first, in list order, so that the candidates of "不指定" rise with
+// their numbers. Null when they are not usable.
+std::unique_ptr<const ShapeTables> conditionShapeTables(const PillarShapes& shapes);
+
 }  // namespace bazi

@@ -30,19 +30,6 @@ struct ChartRows::Indexed {
 
 namespace {
 
-// The subjects of every text group take their numbers first, in list order,
-// so that the candidates of "不指定" rise with their numbers.
-std::vector<FieldTexts> subjectsInListOrder() {
-  std::vector<FieldTexts> texts;
-  for (Group group : kEvaluatedGroups) {
-    const GroupRules& rules = rulesOf(group);
-    if (rules.form == RuleForm::Text) {
-      texts.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
-    }
-  }
-  return texts;
-}
-
 // The tables of the pillar shapes, when the index serves.
 std::unique_ptr<const ShapeTables> tablesIfIndexServes(const ChartIndex* index, bool anyRow,
                                                        bool yinYangSwap,
@@ -50,10 +37,7 @@ std::unique_ptr<const ShapeTables> tablesIfIndexServes(const ChartIndex* index, 
   if (index == nullptr || !anyRow || index->indexedCount() == 0) return nullptr;
   // Too large for the stack of a counting thread.
   const auto shapes = std::make_unique<const PillarShapes>(calculator, yinYangSwap);
-  const std::vector<FieldTexts> subjects = subjectsInListOrder();
-  auto tables = std::make_unique<const ShapeTables>(*shapes, subjects);
-  if (!tables->usable()) return nullptr;
-  return tables;
+  return conditionShapeTables(*shapes);
 }
 
 bool asksShensha(Group group) {

@@ -42,12 +42,22 @@ class ProgressReport {
 };
 
 // False when the file gave nothing.
+// What the engine said of the files it could not read, or recovered first.
+struct FileNotes {
+  std::vector<UnreadFile> notRead;
+  std::vector<RecoveredFile> recovered;
+};
+
 bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& ports,
-                  ProgressReport& report, size_t& total, std::vector<UnreadFile>& notRead) {
+                  ProgressReport& report, size_t& total, FileNotes& notes) {
+  std::vector<UnreadFile>& notRead = notes.notRead;
   const bool opened = ports.reader.open(path, kAccessPassword);
   if (!opened) {
     notRead.push_back({path, ports.reader.lastReason(), ports.reader.lastDetail()});
     return false;
+  }
+  if (const RecoveredFile recovered = ports.reader.recovered(); recovered.any()) {
+    notes.recovered.push_back(recovered);
   }
   const size_t count = ports.reader.recordCount();
   const uint32_t file = target.collection.addFile({path, ports.reader.openedVersion(), true});
@@ -97,11 +107,12 @@ void loadRecords(const LoadTarget& target, LoadPorts& ports) {
       ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
   if (!paths.empty()) {
     size_t total = 0;
-    std::vector<UnreadFile> notRead;
+    FileNotes notes;
+    const std::vector<UnreadFile>& notRead = notes.notRead;
     ProgressReport report(ports.progress, paths.size());
     report.start();
     for (const std::string& path : paths) {
-      if (readDatabase(path, target, ports, report, total, notRead)) {
+      if (readDatabase(path, target, ports, report, total, notes)) {
         const bool whole = notRead.empty() || notRead.back().path != path;
         ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
                                              : treeTextOf(path) + std::string(kReadInPartMark));
@@ -112,6 +123,7 @@ void loadRecords(const LoadTarget& target, LoadPorts& ports) {
     ports.reader.closeAll();
     target.statusLabel = labels::kLoadDone;
     target.countLabel = labels::loadCountText(total);
+    if (!notes.recovered.empty()) ports.warnings.filesRecovered(notes.recovered);
     if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
   }
   target.records.applyColumnWidths();

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,6 +15,7 @@
 
 #include "app/about_window.h"
 #include "app/command_buttons.h"
+#include "app/dialog_places.h"
 #include "app/menu_bar.h"
 #include "app/note_texts.h"
 #include "app/tab_canvas.h"
@@ -37,6 +37,7 @@
 #include "query/query_run.h"
 #include "records/labels.h"
 #include "stats/stats_page.h"
+#include "widgets/compact_tabs.h"
 #include "widgets/lined_label.h"
 #include "widgets/whole_text_label.h"
 #include "widgets/widget_factory.h"
@@ -111,7 +112,7 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
     : analysis_(analysis),
       calculator_(calculator),
       ports_(ports),
-      pages_(ports.folder.programFolder()),
+      pages_(ports.folder.programFolder(), ports.browser),
       recordsModel_(workspace_.records),
       resultsModel_(workspace_.results) {
   setObjectName(QStringLiteral("MainWindow"));
@@ -165,6 +166,7 @@ void MainWindow::buildTabs() {
   tabs_ = new QTabWidget(client_);
   tabs_->setObjectName(QStringLiteral("高级选择夹1"));
   tabs_->setGeometry(164, 8, 776, 490);
+  makeTabsCompact(*tabs_);
 
   TabCanvas* records = TabCanvas::addPage(*tabs_, QStringLiteral("八字记录"));
   // In a window smaller than their drawing, the condition pages scroll.
@@ -210,6 +212,7 @@ void MainWindow::buildTabs() {
   liveCount_ = new LiveCountLabels(
       workspace_, panel_, calculator_, controls, *tabs_,
       {elements, stems, tenGods, shensha, info, &relationsLiveCount, &timingLiveCount}, this);
+  liveCount_->spillInto(*statusBar());
   binding_ = new PanelBinding(panel_, std::move(controls), this);
   binding_->showModel();
   connect(liveCount_, &LiveCountLabels::conditionsChanged, this, &MainWindow::showLabels);
@@ -319,7 +322,7 @@ void MainWindow::runQueryCommand() {
 void MainWindow::openAboutWindow() {
   if (busy_) return;
   std::erase_if(aboutWindows_, [](const QPointer<AboutWindow>& closed) { return closed.isNull(); });
-  auto* about = new AboutWindow(pages_, ports_.browser);
+  auto* about = new AboutWindow(pages_);
   aboutWindows_.emplace_back(about);
   about->show();
 }
@@ -373,12 +376,11 @@ void MainWindow::exportStatistics() {
 }
 
 QString MainWindow::chooseStatisticsPath() {
-  const QString key = QStringLiteral("stats");
   QString path = dialogs_->saveFileName(
       QStringLiteral("导出统计"),
-      suggestedExportPath(key, QStringLiteral("统计"), QStringLiteral("csv")),
+      dialogStart(FileKind::StatsCsv, timedName(QStringLiteral("统计"), QStringLiteral("csv"))),
       QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
-  rememberFolderOf(key, path);
+  rememberDialogChoice(FileKind::StatsCsv, path);
   return path;
 }
 
@@ -389,7 +391,7 @@ void MainWindow::clearConditions() {
   liveCount_->recount();
 }
 
-void MainWindow::openUserGuide() { ports_.browser.open(pages_.address(pages::kUserGuide)); }
+void MainWindow::openUserGuide() { pages_.open(pages::kUserGuide); }
 
 void MainWindow::openCurrentChartView() {
   const bool ofRecords = tabs_->currentWidget()->isAncestorOf(recordsGrid_);
@@ -431,12 +433,8 @@ std::optional<ShownRecord> MainWindow::shownRecord(const ChartTableModel& model,
   return shown;
 }
 
-ChartReading MainWindow::readChart(const ChartRecord& record, const IndexedChart* entry) {
-  return chartViews_.read(record, entry, analysis_, calculator_, panel_.yinYangSwap);
-}
-
-LuckReading MainWindow::readLuckOf(const ChartRecord& record) {
-  return readLuck(record, calculator_, panel_.yinYangSwap, QDate::currentDate().year());
+ChartSheet MainWindow::chartSheet(const ChartRecord& record, const IndexedChart* entry) {
+  return chartViews_.sheet(record, entry, analysis_, calculator_, panel_.yinYangSwap);
 }
 
 QString MainWindow::recordsFolderPath() const {
@@ -536,12 +534,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::openExitPageIfDue() {
-  if (exitPageDue(ports_.clock.currentSecond())) {
-    ports_.browser.open(pages_.address(pages::kUserGuide));
-  }
-}
-
 void MainWindow::rememberBetweenRuns() {
   rememberWindowGeometry({saveGeometry(), frameMargins()});
   recordsWidths_->save();
@@ -549,11 +541,11 @@ void MainWindow::rememberBetweenRuns() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  openExitPageIfDue();
   for (const QPointer<AboutWindow>& about : aboutWindows_) {
     if (about) about->close();
   }
   aboutWindows_.clear();
+  pages_.close();
   chartViews_.closeAll();
   rememberBetweenRuns();
   event->accept();

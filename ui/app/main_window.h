@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "analysis/chart_analysis.h"
-#include "app/bundled_pages.h"
+#include "app/page_window.h"
 #include "app/progress_dialog.h"
 #include "app/resize_rule.h"
 #include "chart_view/chart_view.h"
@@ -85,7 +85,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void exportStatistics();
   // 清空条件: the panel as at start-up.
   void clearConditions();
-  // 用户指南 (F1), the page shipped with the program.
+  // 用户指南 (F1): the page shipped with the program, in its page window.
   void openUserGuide();
   // The view 命盘 of the chart in row `viewRow` of a grid (double-click, Enter).
   void openChartView(const ChartTableModel& model, int viewRow);
@@ -106,10 +106,9 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   ChartViews& chartViews() { return chartViews_; }
   // The record in the current row of the grid on the page shown, if any.
   std::optional<ShownRecord> currentRecord() const;
-  // What the view of `record` shows (entry: its index entry, or nullptr).
-  ChartReading readChart(const ChartRecord& record, const IndexedChart* entry);
-  // The 大运 and the events the view of `record` shows.
-  LuckReading readLuckOf(const ChartRecord& record);
+  // What the view of `record` shows, its 大运 included (entry: its index
+  // entry, or nullptr).
+  ChartSheet chartSheet(const ChartRecord& record, const IndexedChart* entry);
   // The folder 记录, where new collections are made.
   QString recordsFolderPath() const;
   // Loads the files of the collection again, as they are now.
@@ -142,7 +141,6 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   void offerValuesFoundWhenSeen();
   MainGeometry currentGeometry() const;
   void applyGeometry(const MainGeometry& geometry);
-  void openExitPageIfDue();
   void keepOnScreen(QMargins frame);
   QMargins frameMargins() const;
   void wireGrid(QTableView& grid, ChartTableModel& model);
@@ -157,7 +155,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   ChartAnalysis& analysis_;
   PillarCalculator& calculator_;
   ShellPorts ports_;
-  BundledPages pages_;
+  PageWindows pages_;
 
   std::optional<ConditionPanel> queriedPanel_;  // the conditions of the results shown
   ChartTableModel recordsModel_;

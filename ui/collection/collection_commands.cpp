@@ -7,12 +7,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
 
+#include "app/dialog_places.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/progress_dialog.h"
@@ -28,10 +28,6 @@ namespace bazi::ui {
 namespace {
 
 QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
-
-QString documentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 // How far an import has come, as the load and the query show it: the rows
 // written against the lines of the file.
@@ -136,9 +132,12 @@ void CollectionCommands::tell(const QString& text, bool error) {
 QString CollectionCommands::askNewCollectionPath() {
   const QString folder = window_.recordsFolderPath();
   QDir().mkpath(folder);  // so the dialog can start in it; failing is harmless
-  return window_.fileDialogs().saveFileName(QStringLiteral("新建命例库"), folder,
-                                            QStringLiteral("命例库 (*.edb)"),
-                                            QStringLiteral("edb"));
+  const QString path = window_.fileDialogs().saveFileName(
+      QStringLiteral("新建命例库"),
+      dialogStart(FileKind::Collection, QStringLiteral("新命例库.edb"), folder),
+      QStringLiteral("命例库 (*.edb)"), QStringLiteral("edb"));
+  rememberDialogChoice(FileKind::Collection, path);
+  return path;
 }
 
 void CollectionCommands::newRecord() {
@@ -242,8 +241,10 @@ void CollectionCommands::newCollection() {
 void CollectionCommands::importSpreadsheet() {
   if (window_.busy()) return;
   const QString csvPath = window_.fileDialogs().openFileName(
-      QStringLiteral("导入表格"), documentsFolder(), QStringLiteral("表格 (*.csv);;所有文件 (*)"));
+      QStringLiteral("导入表格"), dialogFolder(FileKind::Spreadsheet),
+      QStringLiteral("表格 (*.csv);;所有文件 (*)"));
   if (csvPath.isEmpty()) return;
+  rememberDialogChoice(FileKind::Spreadsheet, csvPath);
   QFile file(csvPath);
   if (!file.open(QIODevice::ReadOnly)) {
     tell(QStringLiteral("无法读取文件“%1”：%2").arg(csvPath, file.errorString()), true);
@@ -283,43 +284,41 @@ void CollectionCommands::importSpreadsheet() {
   }
 }
 
-void CollectionCommands::print(const ChartRecord& record, const ChartReading& reading,
-                               const LuckReading* luck) {
+void CollectionCommands::print(const ChartSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("命盘 — ") + toQString(record[0]));
+  printer.setDocName(QStringLiteral("命盘 — ") + toQString(sheet.record[0]));
   if (!window_.questions().setUpPrinter(printer)) return;
-  if (!::bazi::ui::printChart(printer, record, reading, luck)) {
+  if (!::bazi::ui::printChart(printer, sheet)) {
     tell(QStringLiteral("无法打印：打印机没有响应。"), true);
   }
 }
 
-void CollectionCommands::exportPdf(const ChartRecord& record, const ChartReading& reading,
-                                   const LuckReading* luck) {
-  const QString path =
-      window_.fileDialogs().saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
-                                         QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+void CollectionCommands::exportPdf(const ChartSheet& sheet) {
+  const QString name = fileNameOf(toQString(sheet.record[0]));
+  const QString path = window_.fileDialogs().saveFileName(
+      QStringLiteral("导出PDF"),
+      dialogStart(FileKind::ChartPdf,
+                  (name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘-") + name) +
+                      QStringLiteral(".pdf")),
+      QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
-  if (!::bazi::ui::exportChartPdf(path, record, reading, luck)) {
+  rememberDialogChoice(FileKind::ChartPdf, path);
+  if (!::bazi::ui::exportChartPdf(path, sheet)) {
     tell(QStringLiteral("无法写入文件：") + path, true);
     return;
   }
   window_.statusBar()->showMessage(QStringLiteral("已导出：") + path);
 }
 
-void CollectionCommands::printChart(const ChartView& view) {
-  print(view.record(), view.reading(), view.luck());
-}
+void CollectionCommands::printChart(const ChartView& view) { print(view.sheet()); }
 
-void CollectionCommands::exportChartPdf(const ChartView& view) {
-  exportPdf(view.record(), view.reading(), view.luck());
-}
+void CollectionCommands::exportChartPdf(const ChartView& view) { exportPdf(view.sheet()); }
 
 void CollectionCommands::printCurrent() {
   if (window_.busy()) return;
   if (const ChartView* view = window_.chartViews().activeView()) return printChart(*view);
   if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    const LuckReading luck = window_.readLuckOf(shown->record);
-    print(shown->record, window_.readChart(shown->record, shown->entry), &luck);
+    print(window_.chartSheet(shown->record, shown->entry));
   }
 }
 
@@ -327,8 +326,7 @@ void CollectionCommands::exportCurrentPdf() {
   if (window_.busy()) return;
   if (const ChartView* view = window_.chartViews().activeView()) return exportChartPdf(*view);
   if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    const LuckReading luck = window_.readLuckOf(shown->record);
-    exportPdf(shown->record, window_.readChart(shown->record, shown->entry), &luck);
+    exportPdf(window_.chartSheet(shown->record, shown->entry));
   }
 }
 

@@ -56,11 +56,8 @@ class CollectionCommands : public QObject, public ChartViewActions {
   std::optional<ShownRecord> writableCurrent(const QString& change);
   // A new collection's file, asked in the 记录 folder; empty when cancelled.
   QString askNewCollectionPath();
-  // `luck`: the 大运 and events a view read, to print with the chart.
-  void print(const ChartRecord& record, const ChartReading& reading,
-             const LuckReading* luck = nullptr);
-  void exportPdf(const ChartRecord& record, const ChartReading& reading,
-                 const LuckReading* luck = nullptr);
+  void print(const ChartSheet& sheet);
+  void exportPdf(const ChartSheet& sheet);
   void tell(const QString& text, bool error);
 
   MainWindow& window_;

@@ -5,6 +5,7 @@
 
 #include "chart_filler.h"
 #include "collection/edit_messages.h"
+#include "collection/import_report.h"
 #include "collection/record_undo.h"
 #include "conditions/live_count.h"
 #include "grids/chart_table_model.h"
@@ -153,6 +154,10 @@ std::optional<ChartImport> CollectionKeeper::importSheet(
     return report;
   } catch (const EditError& e) {
     tellFailure(e, name);
+  } catch (const ChartImportError& e) {
+    parts_.messages.showMessage(
+        toGbk(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。").arg(sheetProblemText(e), name)),
+        MessageKind::Error, true);
   } catch (const std::exception& e) {
     parts_.messages.showMessage(toGbk(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。")
                                           .arg(QString::fromUtf8(e.what()), name)),

@@ -5,7 +5,13 @@
 // as they are known, never cut (whole_text_label.h). The same thread then counts each set row
 // alone, for the tooltip of its subject combo, and, when nothing matches and two or more conditions
 // are set, the condition whose removal gives the most matches, which the label then names. A change
-// while a count runs, in either step, cancels it and starts another.
+// while a count runs, in either step, cancels it and starts another. With no
+// condition set nothing is counted: the labels say so.
+//
+// A label never cuts its text. Where a page has no room for the whole of it
+// (the drawn pages 条件1 and 条件3, a laid-out page in a narrow window) the
+// label shows the count alone and a line across the status bar under the
+// window shows the whole text, while that page is shown.
 //
 // The count reads the window's tables, so the window pauses it (a running
 // count cancelled and waited for) for as long as a load or a query runs. An
@@ -28,6 +34,7 @@
 #include "workspace/workspace.h"
 
 class QLabel;
+class QStatusBar;
 class QTabWidget;
 class QWidget;
 
@@ -70,6 +77,10 @@ class LiveCountLabels : public QObject {
 
   // What the labels show.
   QString text() const;
+  // Where the whole text goes when the page shown has no room for it.
+  void spillInto(QStatusBar& bar);
+  // The line in the status bar; hidden while the page shown holds the whole text.
+  const QLabel* spill() const { return spill_; }
 
  signals:
   // The panel changed; sent once the change is in the model.
@@ -84,7 +95,9 @@ class LiveCountLabels : public QObject {
   void post(LiveCount count, bool complete, bool failed);
   void cancelRunning();
   void deliver();
-  void showText(const QString& text);
+  void showText(const QString& text, const QString& count = {});
+  void showSpillIfDue();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QString zeroCountHint() const;
   void showTotal(size_t matches);
   void showCount(const LiveCount& count);
@@ -97,6 +110,8 @@ class LiveCountLabels : public QObject {
   PanelControls controls_;
   QTabWidget& tabs_;
   std::vector<WholeTextLabel*> labels_;
+  QStatusBar* bar_ = nullptr;
+  QLabel* spill_ = nullptr;
 
   bool paused_ = false;
   bool recountDue_ = false;

@@ -25,7 +25,7 @@
 #include "shell/processor_state.h"
 #include "stats/event_stats_panel.h"
 #include "stats/forced_features.h"
-#include "stats/indexed_chart_features.h"
+#include "stats/chart_features.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
@@ -34,6 +34,7 @@ namespace bazi::ui {
 namespace {
 
 const int kSortRole = Qt::UserRole + 1;
+constexpr int kLeastEventsHeight = 110;
 
 QString noQueryText() {
   return QStringLiteral(
@@ -105,13 +106,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   table_->verticalHeader()->setDefaultSectionSize(22);
   table_->horizontalHeader()->setSortIndicator(kQColumn, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
-  chart_ = new QChart;
-  chart_->legend()->setAlignment(Qt::AlignBottom);
-  chart_->setMargins(QMargins(2, 2, 2, 2));
-  chart_->setBackgroundRoundness(0);
-  chartView_ = new QChartView(chart_, splitter);
-  chartView_->setObjectName(QStringLiteral("统计图"));
-  chartView_->setRenderHint(QPainter::Antialiasing);
+  chartView_ = new FeatureChartView(splitter);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
   splitter->setSizes({2000, 3000});
@@ -123,10 +118,17 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
   layout->addWidget(forcedNote_);
-  layout->addWidget(splitter, 1);
-  events_ = new EventStatsPanel(this);
-  events_->setFixedHeight(190);
-  layout->addWidget(events_);
+  // The events' table below takes a quarter of the height the chart's
+  // features leave, at least its keyword line and two rows.
+  auto* upAndDown = new QSplitter(Qt::Vertical, this);
+  upAndDown->setChildrenCollapsible(false);
+  upAndDown->addWidget(splitter);
+  events_ = new EventStatsPanel(upAndDown);
+  events_->setMinimumHeight(kLeastEventsHeight);
+  upAndDown->setStretchFactor(0, 3);
+  upAndDown->setStretchFactor(1, 1);
+  upAndDown->setSizes({3000, 1000});
+  layout->addWidget(upAndDown, 1);
 
   chooseExportPath_ = [] { return QString(); };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
@@ -161,7 +163,7 @@ void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel
         auto outcome = std::make_shared<Outcome>();
         outcome->yinYangSwap = yinYangSwap;
         try {
-          IndexedChartFeatures source(calculator, yinYangSwap);
+          ChartFeatures source(calculator, yinYangSwap);
           const CountingOptions everyCore{0};
           if (kept != nullptr) {
             const auto matches = countFeatures(workspace.results, source, everyCore, stop);
@@ -205,7 +207,7 @@ void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriv
   if (interrupted_) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
   interrupted_ = false;
   if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
-  IndexedChartFeatures source(calculator, collectionSwap_);
+  ChartFeatures source(calculator, collectionSwap_);
   subtractCounts(*collection_, *countFeatures(leaving, source));
   addCounts(*collection_, *countFeatures(arriving, source));
 }
@@ -293,7 +295,7 @@ void StatsPage::fillTable() {
   const std::vector<FeatureStat> forced = forcedRows();
   forcedNote_->setVisible(!forced.empty());
   if (!forced.empty()) forcedNote_->setText(forcedText(forced));
-  showFeatureBars(*chart_, chartedRows());
+  chartView_->showRows(chartedRows());
   export_->setEnabled(!rows_.empty());
 }
 

@@ -551,17 +551,18 @@ bool ShapeRow::relationHolds(const std::array<uint8_t, 4>& shapes) const {
   return countHolds(wanted_.form, wanted_.n, bitsSet(marked));
 }
 
-// From the calculator's tables of the star for the record's 性别 where it
-// has them: a chart of sexagenary pillars, and its pillars through each
-// reference; else as the reader asks for one star, with the chart's
-// characters (empty where the chart gives none).
+// From the calculator's tables of the star for the record's 性别 where the
+// index keeps that text and the calculator tables the star: a chart of
+// sexagenary pillars, and its pillars through each reference; else as the
+// reader asks for one star, with the chart's characters (empty where the
+// chart gives none).
 bool ShapeRow::shenshaHolds(const IndexedChart& chart, const std::string& gender) const {
   const ShenshaQuestion& question = *shensha_;
   const std::array<uint8_t, 4>& shapes = chart.pillars;
+  // A 性别 the index does not keep is one of more texts than it keeps: tabled
+  // one by one, they could cost more than asking for the chart.
   const ShenshaReferences* table =
-      chart.gender < question.byGender.size()
-          ? question.byGender[chart.gender]
-          : shenshaReferencesOf(*question.calculator, question.item, gender);
+      chart.gender < question.byGender.size() ? question.byGender[chart.gender] : nullptr;
   unsigned marked = 0;
   if (table != nullptr) {
     SixtyPillars sixty;

@@ -150,6 +150,7 @@ std::optional<StatsReport> reportOf(FeatureCounts matches, FeatureCounts collect
   report.first = std::move(matches);
   report.second = std::move(collection);
   report.rows = compareFeatures(report.first, report.second);
+  report.forced = setForcedApart(report.rows, settings.forced);
   if (report.rows.empty()) return report;
   const std::optional<BirthWindow> spread = windowOf(report.second.births, {});
   if (!addBaselines(report, matchTable, spread, features, yinYangSwap, settings, cache, stop,
@@ -205,6 +206,7 @@ std::optional<StatsReport> groupStatistics(const ChartTable& first, const ChartT
   report.second = std::move(counts->collection);
   report.inBoth = split.inBoth;
   report.rows = compareGroups(report.first, report.second);
+  report.forced = setForcedApart(report.rows, settings.forced, settings.forcedSecond);
   if (report.rows.empty()) return report;
   const std::optional<BirthWindow> spread = windowOf(report.first.births, report.second.births);
   if (!addBaselines(report, split.first, spread, features, yinYangSwap, settings, cache, stop,

@@ -103,8 +103,8 @@ void addTextRows(Group group, const ConditionRow& row, std::vector<GroupRow>& ro
 void addPillarRows(Group group, const ConditionRow& row, std::vector<GroupRow>& rows) {
   const int notZero = countItem(group, "非0");
   if (row.position == 0 && countExactlyZero(groupInfo(group).counts, row.count)) {
-    rows.push_back({group, canonicalRow(row.subject, 0, countItem(group, "0"), row.element,
-                                        row.reference)});
+    rows.push_back(
+        {group, canonicalRow(row.subject, 0, countItem(group, "0"), row.element, row.reference)});
     return;
   }
   const bool present = row.position != 0 || countAtLeastOne(groupInfo(group).counts, row.count);
@@ -215,8 +215,7 @@ ForcedFeatures forcedFeatures(const ConditionPanel& panel) {
   return forced;
 }
 
-std::vector<FeatureStat> setForcedApart(std::vector<FeatureStat>& rows,
-                                        const ForcedFeatures& first,
+std::vector<FeatureStat> setForcedApart(std::vector<FeatureStat>& rows, const ForcedFeatures& first,
                                         const ForcedFeatures& second) {
   std::vector<FeatureStat> forced;
   std::vector<FeatureStat> compared;

@@ -43,8 +43,7 @@ ForcedFeatures forcedFeatures(const ConditionPanel& panel);
 // n) has it or lacks it accordingly, or likewise `second`'s (group against
 // group; K of N). The rows left are ranked again (rankByQ), their q over
 // them alone.
-std::vector<FeatureStat> setForcedApart(std::vector<FeatureStat>& rows,
-                                        const ForcedFeatures& first,
+std::vector<FeatureStat> setForcedApart(std::vector<FeatureStat>& rows, const ForcedFeatures& first,
                                         const ForcedFeatures& second = {});
 
 }  // namespace bazi

@@ -66,8 +66,7 @@ void addCalendar(StatsReport& report) {
                        observed.high / columns.share};
     }
     columns.baseShare = expected.shareOf(feature, report.secondMenShare);
-    columns.baseP =
-        binomialTwoSided(row.K, readableFor(report.second, feature), columns.baseShare);
+    columns.baseP = binomialTwoSided(row.K, readableFor(report.second, feature), columns.baseShare);
     row.calendar = columns;
     row.caution = cautionOf(row);
   }

@@ -167,11 +167,10 @@ TEST(ForcedFeatures, CountsAndTheSexRuleOutTheirOpposites) {
 // ranked again over themselves alone. A row forced for the second group
 // counts its K of N.
 TEST(ForcedFeatures, SetApartFromTheRankedRows) {
-  std::vector<FeatureStat> rows = {featureStatOf("缺:土", 0, 24, 40, 200),
-                                   featureStatOf("日主:甲", 8, 24, 20, 200),
-                                   featureStatOf("性别:女", 24, 24, 100, 200),
-                                   featureStatOf("性别:男", 0, 24, 100, 200),
-                                   featureStatOf("缺:金", 0, 24, 30, 200)};
+  std::vector<FeatureStat> rows = {
+      featureStatOf("缺:土", 0, 24, 40, 200), featureStatOf("日主:甲", 8, 24, 20, 200),
+      featureStatOf("性别:女", 24, 24, 100, 200), featureStatOf("性别:男", 0, 24, 100, 200),
+      featureStatOf("缺:金", 0, 24, 30, 200)};
   rankByQ(rows);
   ConditionPanel panel;
   set(panel, Group::ChartElements, 1, "土", "不固定", "非0");

@@ -137,10 +137,10 @@ TEST_F(StatsCliTest, TheCalendarIsTheDefaultBaseline) {
 // matches are men because the query asks for men, and have 火 because the
 // query asks for it.
 TEST_F(StatsCliTest, TheFeaturesTheConditionsForceComeLastApart) {
-  const Outcome outcome = run(
-      u8R"({"info": {"性别": "男"}, "rows": [{"group": "A", "row": 1, "subject": "火",)"
-      u8R"( "position": "不固定", "count": "非0"}, {"group": "C", "row": 1, "subject": "甲",)"
-      u8R"( "position": "年干", "count": "非0"}]})");
+  const Outcome outcome =
+      run(u8R"({"info": {"性别": "男"}, "rows": [{"group": "A", "row": 1, "subject": "火",)"
+          u8R"( "position": "不固定", "count": "非0"}, {"group": "C", "row": 1, "subject": "甲",)"
+          u8R"( "position": "年干", "count": "非0"}]})");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   struct Forced {
     const char8_t* feature;

@@ -34,8 +34,14 @@ void showDistribution(QChart& chart, const Distribution& distribution, const QSt
   std::vector<double> matches, second, calendar;
   QStringList labels;
   bool withCalendar = !distribution.bins.empty();
+  // On the page a bin is named by its first word ("寅", not "寅 立春"), so
+  // that twelve names fit; the exported picture names it in full.
+  const bool small = textScale < 1.5;
   for (const DistributionBin& bin : distribution.bins) {
-    labels << toQString(bin.label);
+    const QString label = toQString(bin.label);
+    labels << (small && distribution.kind != DistributionKind::Decade
+                   ? label.section(QLatin1Char(' '), 0, 0)
+                   : label);
     matches.push_back(bin.matchesShare);
     second.push_back(bin.collectionShare);
     withCalendar = withCalendar && bin.calendarShare.has_value();
@@ -55,6 +61,7 @@ void showDistribution(QChart& chart, const Distribution& distribution, const QSt
     for (double share : *shares) top = std::max(top, share * 100);
   }
   percent->setRange(0, std::max(1.0, top * 1.1));
+  percent->setTickCount(small ? 2 : 5);
   QFont font = names->labelsFont();
   font.setPointSizeF(font.pointSizeF() * textScale * 0.85);
   names->setLabelsFont(font);

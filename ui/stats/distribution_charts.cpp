@@ -22,15 +22,19 @@ QBarSet* barSet(const QString& name, const std::vector<double>& shares) {
   return set;
 }
 
-}  // namespace
-
-void showDistribution(QChart& chart, const Distribution& distribution, const QString& secondName,
-                      double textScale) {
+void clearChart(QChart& chart) {
   chart.removeAllSeries();
   for (QAbstractAxis* axis : chart.axes()) {
     chart.removeAxis(axis);
     delete axis;
   }
+}
+
+}  // namespace
+
+void showDistribution(QChart& chart, const Distribution& distribution, const QString& secondName,
+                      double textScale) {
+  clearChart(chart);
   std::vector<double> matches, second, calendar;
   QStringList labels;
   bool withCalendar = !distribution.bins.empty();
@@ -111,11 +115,7 @@ void DistributionCharts::showDistributions(std::vector<Distribution> distributio
     if (i < distributions_.size()) {
       showDistribution(chart, distributions_[i], secondName_);
     } else {
-      chart.removeAllSeries();
-      for (QAbstractAxis* axis : chart.axes()) {
-        chart.removeAxis(axis);
-        delete axis;
-      }
+      clearChart(chart);
       chart.setTitle(QStringLiteral("尚无出生分布"));
     }
   }

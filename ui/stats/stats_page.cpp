@@ -87,6 +87,12 @@ QLabel* labelFor(const QString& text, QWidget* buddy) {
 
 constexpr int kProgressSteps = 1000;
 
+QString cautionTip(Caution caution) {
+  return caution == Caution::FewCharts
+             ? QStringLiteral("符合命例不到 30 个：区间很宽，不可当真")
+             : QStringLiteral("预计有此特征的符合命例不到 5 个：区间很宽，不可当真");
+}
+
 }  // namespace
 
 struct StatsPage::Outcome {
@@ -514,6 +520,9 @@ void StatsPage::fillTable() {
         QFont bold = item->font();
         bold.setBold(true);
         item->setFont(bold);
+      }
+      if (column == kFeatureColumn && stat.caution != Caution::None) {
+        item->setToolTip(cautionTip(stat.caution));
       }
       items << item;
     }

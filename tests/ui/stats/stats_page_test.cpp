@@ -290,6 +290,9 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     const int row = static_cast<int>(column(0).indexOf(s("日主:戊")));
     QVERIFY(row >= 0);
     QVERIFY(!cell(row, kOddsRatioColumn).isEmpty());
+    // Four matches: too few to trust the intervals, as the feature's tip says.
+    QVERIFY(
+        table().model()->index(row, 0).data(Qt::ToolTipRole).toString().contains(s("不可当真")));
     QCOMPARE(!cell(row, kCalendarShareColumn).isEmpty(), calendar);
     QCOMPARE(!cell(row, kCalendarPColumn).isEmpty(), calendar);
     QCOMPARE(!cell(row, kControlsColumn).isEmpty(), controls);

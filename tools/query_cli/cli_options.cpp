@@ -15,7 +15,8 @@ const char* const kUsage =
     "                      [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
-    "                      [--versus OTHER.json] [--distributions FILE.csv] [--conditions\n"
+    "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
+    "                      [--half 探索|验证|全部] [--features LIST] [--conditions\n"
     "                      FILE|-] [--timing] FILE.edb...";
 
 const char* const kHelp =
@@ -23,7 +24,8 @@ const char* const kHelp =
     "                      [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
-    "                      [--versus OTHER.json] [--distributions FILE.csv] [--conditions\n"
+    "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
+    "                      [--half 探索|验证|全部] [--features LIST] [--conditions\n"
     "                      FILE|-] [--timing] FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
@@ -59,6 +61,13 @@ const char* const kHelp =
     "                   second group's; charts in both groups are left out of both\n"
     "--distributions FILE.csv  also write the births by decade, solar month and\n"
     "                   时辰 of the matches, the collection and the calendar\n"
+    "--half HALF        with --stats, the records it reads: 探索 (the default: the\n"
+    "                   exploration half), 验证 (the validation half, kept fresh for\n"
+    "                   confirming) or 全部 (the whole collection); each record's half\n"
+    "                   is fixed by SHA-256 over its 姓名, 阳历生日 and 八字; the CSV's\n"
+    "                   last column, half, names the choice\n"
+    "--features LIST    with --stats, only the features named (\"日主:甲,月令:子\"),\n"
+    "                   their q over those alone\n"
     "--count            only the count line (条件数：C  符合数：M), on standard output\n"
     "--timing           the load, index and query times on standard error, as\n"
     "                   sqlite3's .timer prints them (real, user and system seconds)\n"
@@ -141,6 +150,13 @@ Baseline baselineNamed(const std::string& name) {
                               "\"; use calendar, controls or both");
 }
 
+HalfChoice halfNamed(const std::string& name) {
+  if (name == "探索") return HalfChoice::Exploration;
+  if (name == "验证") return HalfChoice::Validation;
+  if (name == "全部") return HalfChoice::Whole;
+  throw std::invalid_argument("unknown half \"" + shown::text(name) + "\"; use 探索, 验证 or 全部");
+}
+
 unsigned long long wholeNumber(const std::string& text, const std::string& option,
                                unsigned long long most) {
   unsigned long long value = 0;
@@ -219,6 +235,10 @@ bool readStatsOption(const std::vector<std::string>& args, size_t& i, StatsOptio
     stats.midnight = true;
   } else if (isOption(arg, "--versus")) {
     stats.versusPath = valueOf(args, i, "--versus");
+  } else if (isOption(arg, "--half")) {
+    stats.half = halfNamed(valueOf(args, i, "--half"));
+  } else if (isOption(arg, "--features")) {
+    stats.features = valueOf(args, i, "--features");
   } else if (isOption(arg, "--distributions")) {
     stats.distributionsPath = valueOf(args, i, "--distributions");
   } else {

@@ -15,8 +15,14 @@ enum class OutputFormat { Csv, Tsv, Table };
 // What the statistics set the matches beside, besides the collection.
 enum class Baseline { Calendar, Controls, Both };
 
+// Which records the statistics read: the exploration half (the default),
+// the validation half, or the whole collection.
+enum class HalfChoice { Exploration, Validation, Whole };
+
 // The options of --stats.
 struct StatsOptions {
+  HalfChoice half = HalfChoice::Exploration;  // --half 探索|验证|全部
+  std::optional<std::string> features;        // --features "日主:甲,月令:子" (UTF-8)
   Baseline baseline = Baseline::Calendar;
   unsigned controls = 200;                       // --controls K: groups
   std::optional<uint64_t> seed;                  // --seed S; none: a new one, printed

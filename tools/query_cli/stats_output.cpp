@@ -6,8 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "stats/feature_selection.h"
+#include "stats/held_out_half.h"
 #include "stats/stats_csv.h"
 #include "stats/stats_report.h"
+#include "text/csv.h"
+#include "text/gbk_codec.h"
 #include "text/shown_text.h"
 
 namespace bazi::cli {
@@ -87,21 +91,78 @@ void writeDistributions(const StatsReport& report, const std::string& path) {
   if (!out) throw std::runtime_error("cannot write the distributions to " + path);
 }
 
+const char* halfText(HalfChoice half) {
+  switch (half) {
+    case HalfChoice::Exploration:
+      return "探索";
+    case HalfChoice::Validation:
+      return "验证";
+    default:
+      return "全部";
+  }
+}
+
+// The records of `table` the chosen half takes, sharing its storage.
+ChartTable recordsOf(const ChartTable& table, HalfChoice half) {
+  if (half == HalfChoice::Whole) {
+    std::vector<size_t> all(table.recordCount());
+    for (size_t r = 0; r < all.size(); ++r) all[r] = r + 1;
+    ChartTable whole;
+    whole.appendShared(table, all);
+    return whole;
+  }
+  return recordsOfHalf(table,
+                       half == HalfChoice::Exploration ? Half::Exploration : Half::Validation);
+}
+
+// The comparison table as statsCsv writes it, with the half read as its last column.
+std::string csvWithHalf(const std::vector<FeatureStat>& rows, HalfChoice half) {
+  std::vector<std::string> titles = kStatsColumnTitles;
+  titles.emplace_back("half");
+  std::string out = csv::formatRow(titles);
+  for (const FeatureStat& row : rows) {
+    std::vector<std::string> cells = statsCells(row);
+    cells[0] = gbk::toUtf8(cells[0]);
+    cells.emplace_back(halfText(half));
+    out += csv::formatRow(cells);
+  }
+  return out;
+}
+
 }  // namespace
 
 void writeStats(const ChartTable& matches, const ChartTable& collection, const ChartTable* versus,
                 bool yinYangSwap, const StatsOptions& options, PillarCalculator& calculator,
                 std::ostream& out, std::ostream& err) {
   const StatsSettings settings = settingsOf(options);
+  std::vector<std::string> named;
+  if (options.features) {
+    try {
+      named = featureNames(gbk::fromUtf8(*options.features));
+    } catch (const std::invalid_argument& e) {
+      throw std::runtime_error("--features: " + std::string(e.what()));
+    }
+  }
+  const ChartTable halfMatches = recordsOf(matches, options.half);
+  const ChartTable halfCollection = recordsOf(collection, options.half);
+  std::optional<ChartTable> halfVersus;
+  if (versus != nullptr) halfVersus = recordsOf(*versus, options.half);
   std::optional<StatsReport> report;
   try {
-    report = versus != nullptr
-                 ? groupStatistics(matches, *versus, calculator, yinYangSwap, settings, nullptr)
-                 : matchStatistics(matches, collection, calculator, yinYangSwap, settings, nullptr);
+    report = halfVersus ? groupStatistics(halfMatches, *halfVersus, calculator, yinYangSwap,
+                                          settings, nullptr)
+                        : matchStatistics(halfMatches, halfCollection, calculator, yinYangSwap,
+                                          settings, nullptr);
   } catch (const std::invalid_argument& e) {
     throw std::runtime_error(e.what());
   }
-  out << statsCsv(report->rows);
+  if (options.features && !report->rows.empty()) {
+    report->rows = namedFeatures(*report, named, halfVersus.has_value());
+  }
+  out << csvWithHalf(report->rows, options.half);
+  err << "half: " << halfText(options.half) << ", " << halfMatches.recordCount() << " of "
+      << matches.recordCount() << " matches, " << halfCollection.recordCount() << " of "
+      << collection.recordCount() << " charts\n";
   if (!report->rows.empty()) writeNotes(*report, options, err);
   if (versus != nullptr) writeVersusNote(*report, err);
   if (options.distributionsPath) writeDistributions(*report, *options.distributionsPath);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "calendar/date_time_text.h"
+#include "records/chart_record.h"
+#include "text/gbk_codec.h"
 #include "text/shown_text.h"
 
 namespace bazi::cli {
@@ -16,8 +18,8 @@ const char* const kUsage =
     "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
-    "                      [--half 探索|验证|全部] [--features LIST] [--conditions\n"
-    "                      FILE|-] [--timing] FILE.edb...";
+    "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
+    "                      [--conditions FILE|-] [--timing] FILE.edb...";
 
 const char* const kHelp =
     "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table|--stats|--count]\n"
@@ -25,8 +27,8 @@ const char* const kHelp =
     "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
-    "                      [--half 探索|验证|全部] [--features LIST] [--conditions\n"
-    "                      FILE|-] [--timing] FILE.edb...\n"
+    "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
+    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
     "charts and writes the matches, title row first, to standard output; the\n"
@@ -68,6 +70,11 @@ const char* const kHelp =
     "                   last column, half, names the choice\n"
     "--features LIST    with --stats, only the features named (\"日主:甲,月令:子\"),\n"
     "                   their q over those alone\n"
+    "--strata FIELD     with --stats, the matches against the collection within each\n"
+    "                   text of a field of the record (籍贯, 学历, 备注, …), pooled\n"
+    "                   into one Mantel–Haenszel odds ratio per feature: the columns\n"
+    "                   mh_or,mh_low,mh_high (Robins–Breslow–Greenland 95 % interval)\n"
+    "                   and breslow_day_p (do the strata share one odds ratio?)\n"
     "--count            only the count line (条件数：C  符合数：M), on standard output\n"
     "--timing           the load, index and query times on standard error, as\n"
     "                   sqlite3's .timer prints them (real, user and system seconds)\n"
@@ -157,6 +164,20 @@ HalfChoice halfNamed(const std::string& name) {
   throw std::invalid_argument("unknown half \"" + shown::text(name) + "\"; use 探索, 验证 or 全部");
 }
 
+// A column of the record, by its title.
+int strataFieldNamed(const std::string& name) {
+  const std::string title = gbk::fromUtf8(name);
+  for (int k = 0; k < kFieldCount; ++k) {
+    if (ColumnTitles[k] == title) return k;
+  }
+  if (name == "资料来源" || name == "时间精度") {
+    throw std::invalid_argument("--strata: the records carry no " + name +
+                                " of their own yet; give a column of the record, e.g. 备注");
+  }
+  throw std::invalid_argument("--strata takes a column of the record (姓名 … 备注), not \"" +
+                              shown::text(name) + "\"");
+}
+
 unsigned long long wholeNumber(const std::string& text, const std::string& option,
                                unsigned long long most) {
   unsigned long long value = 0;
@@ -237,6 +258,8 @@ bool readStatsOption(const std::vector<std::string>& args, size_t& i, StatsOptio
     stats.versusPath = valueOf(args, i, "--versus");
   } else if (isOption(arg, "--half")) {
     stats.half = halfNamed(valueOf(args, i, "--half"));
+  } else if (isOption(arg, "--strata")) {
+    stats.strataField = strataFieldNamed(valueOf(args, i, "--strata"));
   } else if (isOption(arg, "--features")) {
     stats.features = valueOf(args, i, "--features");
   } else if (isOption(arg, "--distributions")) {
@@ -288,6 +311,10 @@ Options parseOptions(const std::vector<std::string>& args) {
   }
   if (!statsOption.empty() && !options.stats) {
     throw std::invalid_argument(statsOption + " goes with --stats");
+  }
+  if (options.statsOptions.strataField && options.statsOptions.versusPath) {
+    throw std::invalid_argument(
+        "--strata compares the matches with the collection, not with --versus");
   }
   // Asking for the groups' number or seed asks for the groups.
   if (controlsAsked && !baselineGiven) options.statsOptions.baseline = Baseline::Both;

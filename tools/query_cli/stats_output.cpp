@@ -10,6 +10,7 @@
 #include "stats/held_out_half.h"
 #include "stats/stats_csv.h"
 #include "stats/stats_report.h"
+#include "stats/strata.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
@@ -115,18 +116,35 @@ ChartTable recordsOf(const ChartTable& table, HalfChoice half) {
                        half == HalfChoice::Exploration ? Half::Exploration : Half::Validation);
 }
 
-// The comparison table as statsCsv writes it, with the half read as its last column.
-std::string csvWithHalf(const std::vector<FeatureStat>& rows, HalfChoice half) {
+// The comparison table as statsCsv writes it, with the pooled odds over the
+// strata when asked for, and the half read as its last column.
+std::string statsCsvOf(const std::vector<FeatureStat>& rows, const StrataReport* strata,
+                       HalfChoice half) {
   std::vector<std::string> titles = kStatsColumnTitles;
+  if (strata)
+    titles.insert(titles.end(), kPooledOddsColumnTitles.begin(), kPooledOddsColumnTitles.end());
   titles.emplace_back("half");
   std::string out = csv::formatRow(titles);
   for (const FeatureStat& row : rows) {
     std::vector<std::string> cells = statsCells(row);
     cells[0] = gbk::toUtf8(cells[0]);
+    if (strata) {
+      const std::vector<std::string> pooled = pooledOddsCells(strata->pooledOf(row.feature));
+      cells.insert(cells.end(), pooled.begin(), pooled.end());
+    }
     cells.emplace_back(halfText(half));
     out += csv::formatRow(cells);
   }
   return out;
+}
+
+void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
+  err << "strata by " << gbk::toUtf8(ColumnTitles[field]) << ":";
+  for (const Stratum& stratum : strata.strata) {
+    err << " \"" << shown::oneLine(gbk::toUtf8(stratum.text)) << "\" " << stratum.matches << " of "
+        << stratum.charts << ";";
+  }
+  err << '\n';
 }
 
 }  // namespace
@@ -159,7 +177,13 @@ void writeStats(const ChartTable& matches, const ChartTable& collection, const C
   if (options.features && !report->rows.empty()) {
     report->rows = namedFeatures(*report, named, halfVersus.has_value());
   }
-  out << csvWithHalf(report->rows, options.half);
+  std::optional<StrataReport> strata;
+  if (options.strataField) {
+    strata = stratifiedStatistics(halfMatches, halfCollection, *options.strataField, calculator,
+                                  yinYangSwap);
+  }
+  out << statsCsvOf(report->rows, strata ? &*strata : nullptr, options.half);
+  if (strata) writeStrataNote(*strata, *options.strataField, err);
   err << "half: " << halfText(options.half) << ", " << halfMatches.recordCount() << " of "
       << matches.recordCount() << " matches, " << halfCollection.recordCount() << " of "
       << collection.recordCount() << " charts\n";

@@ -241,6 +241,24 @@ TEST_F(StatsCliTest, NamedFeaturesAloneWithTheirQOverThemAlone) {
                                       "1.00000e+00", "1.00000e+00"}));
 }
 
+TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
+  // By 学历: "" holds the second and third charts (the third a match), 本科
+  // the first (a match). 日主:丙 has a·d > 0 in the first stratum and b·c = 0
+  // in both: an unbounded pooled ratio, no interval, no test of two strata.
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--strata 学历"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("caution,mh_or,mh_low,mh_high,breslow_day_p,half\r\n"),
+            std::string::npos)
+      << outcome.out;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 32u) << outcome.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 27, cells.end())),
+            (std::vector<std::string>{"inf", "", "", "", utf8(u8"全部")}));
+  EXPECT_NE(outcome.err.find(utf8(u8"strata by 学历: \"\" 1 of 2; \"本科\" 1 of 1;")),
+            std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
   const std::string database = "'" + folder_.file("a.edb") + "'";
   for (const std::string& options :
@@ -248,7 +266,10 @@ TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
         "--stats --window 1990 " + database, "--stats --window 2000..1990 " + database,
         "--stats --controls 0 " + database, "--stats --seed x " + database,
         utf8(u8"--stats --half 一半 ") + database, utf8(u8"--half 验证 ") + database,
-        utf8(u8"--stats --features 日主:子 ") + database, "--stats --features , " + database}) {
+        utf8(u8"--stats --features 日主:子 ") + database,
+        utf8(u8"--stats --strata 资料来源 ") + database, utf8(u8"--stats --strata 八 ") + database,
+        utf8(u8"--stats --strata 学历 --versus x.json ") + database,
+        "--stats --features , " + database}) {
     const std::string command = "'" + program_ + "' " + options + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << options;

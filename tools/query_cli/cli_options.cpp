@@ -19,7 +19,8 @@ const char* const kUsage =
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
     "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
-    "                      [--conditions FILE|-] [--timing] FILE.edb...";
+    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "       bazi-query-cli --stats-log FILE.edb...";
 
 const char* const kHelp =
     "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table|--stats|--count]\n"
@@ -29,6 +30,7 @@ const char* const kHelp =
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
     "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
     "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "       bazi-query-cli --stats-log FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
     "charts and writes the matches, title row first, to standard output; the\n"
@@ -75,6 +77,12 @@ const char* const kHelp =
     "                   into one Mantel–Haenszel odds ratio per feature: the columns\n"
     "                   mh_or,mh_low,mh_high (Robins–Breslow–Greenland 95 % interval)\n"
     "                   and breslow_day_p (do the strata share one odds ratio?)\n"
+    "--stats-log        the log of every --stats run over these files (and of the\n"
+    "                   page 统计 over them), kept in the user's data folder, as CSV:\n"
+    "                   time,half,charts,matches,feature_count,baselines,features,\n"
+    "                   conditions; the number of runs and of features compared\n"
+    "                   goes to standard error. A run that cannot be logged says so\n"
+    "                   and goes on\n"
     "--count            only the count line (条件数：C  符合数：M), on standard output\n"
     "--timing           the load, index and query times on standard error, as\n"
     "                   sqlite3's .timer prints them (real, user and system seconds)\n"
@@ -293,6 +301,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       return options;
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (arg == "--stats-log") {
+      options.statsLog = true;
     } else if (arg == "--count") {
       options.count = true;
     } else if (arg == "--timing") {
@@ -306,6 +316,10 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.databases.empty()) throw std::invalid_argument("no chart database given");
+  if (options.statsLog && (options.stats || options.count || options.conditionsPath)) {
+    throw std::invalid_argument(
+        "--stats-log prints the log alone: no --stats, --count or --conditions");
+  }
   if (options.count && options.stats) {
     throw std::invalid_argument("--count and --stats cannot be given together");
   }

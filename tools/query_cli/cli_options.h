@@ -39,8 +39,9 @@ struct Options {
   OutputFormat format = OutputFormat::Csv;
   bool stats = false;  // the statistics of the matches instead of the matches
   StatsOptions statsOptions;
-  bool count = false;   // the count line alone, on standard output
-  bool timing = false;  // the load, index and query times on standard error
+  bool count = false;     // the count line alone, on standard output
+  bool statsLog = false;  // --stats-log: print the collection's log of statistics runs
+  bool timing = false;    // the load, index and query times on standard error
   std::vector<std::string> databases;
   bool help = false;     // --help: print kHelp, nothing else
   bool version = false;  // --version: print the version, nothing else

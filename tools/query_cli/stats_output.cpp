@@ -147,11 +147,21 @@ void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
   err << '\n';
 }
 
+std::string baselinesOf(const StatsReport& report, const StatsOptions& options) {
+  std::string text;
+  const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ",") + name; };
+  if (report.calendar) add("calendar");
+  if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
+  if (options.versusPath) add("versus");
+  if (options.strataField) add("strata " + gbk::toUtf8(ColumnTitles[*options.strataField]));
+  return text.empty() ? "collection" : text;
+}
+
 }  // namespace
 
-void writeStats(const ChartTable& matches, const ChartTable& collection, const ChartTable* versus,
-                bool yinYangSwap, const StatsOptions& options, PillarCalculator& calculator,
-                std::ostream& out, std::ostream& err) {
+StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
+                    const ChartTable* versus, bool yinYangSwap, const StatsOptions& options,
+                    PillarCalculator& calculator, std::ostream& out, std::ostream& err) {
   const StatsSettings settings = settingsOf(options);
   std::vector<std::string> named;
   if (options.features) {
@@ -190,6 +200,13 @@ void writeStats(const ChartTable& matches, const ChartTable& collection, const C
   if (!report->rows.empty()) writeNotes(*report, options, err);
   if (versus != nullptr) writeVersusNote(*report, err);
   if (options.distributionsPath) writeDistributions(*report, *options.distributionsPath);
+  StatsRun run{halfText(options.half),
+               halfCollection.recordCount(),
+               halfMatches.recordCount(),
+               {},
+               baselinesOf(*report, options)};
+  for (const FeatureStat& row : report->rows) run.features.push_back(gbk::toUtf8(row.feature));
+  return run;
 }
 
 }  // namespace bazi::cli

@@ -58,14 +58,18 @@ class StatsCliTest : public ::testing::Test {
   Outcome run(const char8_t* conditions, const std::string& options = {},
               const std::string& more = {}) {
     std::ofstream(folder_.file("c.json"), std::ios::binary) << utf8(conditions);
-    const std::string command =
-        "'" + program_ + "' --stats " + utf8(u8"--half 全部 ") + options + " --conditions '" +
-        folder_.file("c.json") + "' '" + folder_.file("a.edb") + "' '" + folder_.file("b.edb") +
-        "' " + more + " > '" + folder_.file("out") + "' 2> '" + folder_.file("err") + "'";
+    const std::string command = dataFolder() + "'" + program_ + "' --stats " +
+                                utf8(u8"--half 全部 ") + options + " --conditions '" +
+                                folder_.file("c.json") + "' '" + folder_.file("a.edb") + "' '" +
+                                folder_.file("b.edb") + "' " + more + " > '" + folder_.file("out") +
+                                "' 2> '" + folder_.file("err") + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder_.file("out")),
             readFile(folder_.file("err"))};
   }
+
+  // The user's data folder of the runs, where their log goes.
+  std::string dataFolder() const { return "XDG_DATA_HOME='" + folder_.file("data") + "' "; }
 
   testing::TempFolder folder_;
   std::string program_;
@@ -218,9 +222,10 @@ TEST_F(StatsCliTest, TheExplorationHalfIsTheDefaultAndTheHalfIsNamedOnEveryRow) 
   }
   // Without --half at all: the exploration half.
   std::ofstream(folder_.file("c.json"), std::ios::binary) << utf8(kYearStemJia);
-  const std::string command = "'" + program_ + "' --stats --conditions '" + folder_.file("c.json") +
-                              "' '" + folder_.file("a.edb") + "' '" + folder_.file("b.edb") +
-                              "' > /dev/null 2> '" + folder_.file("err") + "'";
+  const std::string command = dataFolder() + "'" + program_ + "' --stats --conditions '" +
+                              folder_.file("c.json") + "' '" + folder_.file("a.edb") + "' '" +
+                              folder_.file("b.edb") + "' > /dev/null 2> '" + folder_.file("err") +
+                              "'";
   ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
   EXPECT_NE(readFile(folder_.file("err")).find(utf8(u8"half: 探索, 1 of 2 matches, 1 of 3 charts")),
             std::string::npos);
@@ -259,6 +264,52 @@ TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
       << outcome.err;
 }
 
+TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
+  const Outcome first = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:庚"));
+  EXPECT_NE(first.err.find(utf8(u8"log: 本库已做 1 次统计，共比较 2 项特征")), std::string::npos)
+      << first.err;
+  const Outcome second = run(kYearStemJia, utf8(u8"--half 验证"));
+  EXPECT_NE(second.err.find(utf8(u8"log: 本库已做 2 次统计")), std::string::npos) << second.err;
+  // The same files in the other order are the same collection; one of them alone is another.
+  const auto printed = [&](const std::string& files) {
+    const std::string command = dataFolder() + "'" + program_ + "' --stats-log " + files + " > '" +
+                                folder_.file("out") + "' 2> '" + folder_.file("err") + "'";
+    const int status = std::system(command.c_str());
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder_.file("out")),
+                   readFile(folder_.file("err"))};
+  };
+  const Outcome log = printed("'" + folder_.file("b.edb") + "' '" + folder_.file("a.edb") + "'");
+  EXPECT_EQ(log.exitCode, 0) << log.err;
+  EXPECT_EQ(
+      log.out.rfind("time,half,charts,matches,feature_count,baselines,features,conditions\r\n", 0),
+      0u)
+      << log.out;
+  // Two runs, each a row that starts with its time (the conditions, a JSON of
+  // many lines, are one quoted field).
+  size_t runs = 0;
+  for (size_t at = log.out.find("Z,"); at != std::string::npos; at = log.out.find("Z,", at + 1)) {
+    ++runs;
+  }
+  EXPECT_EQ(runs, 2u) << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",全部,3,2,2,calendar,日主:丙 日主:庚,")), std::string::npos)
+      << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",验证,2,1,")), std::string::npos) << log.out;
+  EXPECT_NE(log.err.find(utf8(u8"本库已做 2 次统计")), std::string::npos) << log.err;
+  const Outcome alone = printed("'" + folder_.file("a.edb") + "'");
+  EXPECT_EQ(alone.exitCode, 0);
+  EXPECT_NE(alone.err.find(utf8(u8"本库已做 0 次统计，共比较 0 项特征")), std::string::npos)
+      << alone.err;
+}
+
+TEST_F(StatsCliTest, ALogThatCannotBeWrittenIsAWarningNotAFailure) {
+  std::ofstream(folder_.file("data"), std::ios::binary) << "a file, not a folder";
+  const Outcome outcome = run(kYearStemJia);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_NE(outcome.out.find(utf8(u8"\r\n日主:丙,")), std::string::npos);
+  EXPECT_NE(outcome.err.find("warning: this run is not in the statistics log"), std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
   const std::string database = "'" + folder_.file("a.edb") + "'";
   for (const std::string& options :
@@ -269,8 +320,10 @@ TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
         utf8(u8"--stats --features 日主:子 ") + database,
         utf8(u8"--stats --strata 资料来源 ") + database, utf8(u8"--stats --strata 八 ") + database,
         utf8(u8"--stats --strata 学历 --versus x.json ") + database,
+        "--stats-log --stats " + database, "--stats-log --count " + database,
         "--stats --features , " + database}) {
-    const std::string command = "'" + program_ + "' " + options + " > /dev/null 2>&1";
+    const std::string command =
+        dataFolder() + "'" + program_ + "' " + options + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << options;
   }

@@ -1,11 +1,14 @@
 #include "stats_output.h"
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "stats/confirmation.h"
 #include "stats/feature_selection.h"
 #include "stats/held_out_half.h"
 #include "stats/stats_csv.h"
@@ -116,26 +119,54 @@ ChartTable recordsOf(const ChartTable& table, HalfChoice half) {
                        half == HalfChoice::Exploration ? Half::Exploration : Half::Validation);
 }
 
-// The comparison table as statsCsv writes it, with the pooled odds over the
-// strata when asked for, and the half read as its last column.
-std::string statsCsvOf(const std::vector<FeatureStat>& rows, const StrataReport* strata,
+// Columns added after caution: their titles and each row's cells.
+struct MoreColumns {
+  std::vector<std::string> titles;
+  std::function<std::vector<std::string>(const FeatureStat&)> cells;
+};
+
+// The comparison table as statsCsv writes it, with the columns asked for
+// besides, and the half read as its last column.
+std::string statsCsvOf(const std::vector<FeatureStat>& rows, const std::vector<MoreColumns>& more,
                        HalfChoice half) {
   std::vector<std::string> titles = kStatsColumnTitles;
-  if (strata)
-    titles.insert(titles.end(), kPooledOddsColumnTitles.begin(), kPooledOddsColumnTitles.end());
+  for (const MoreColumns& columns : more) {
+    titles.insert(titles.end(), columns.titles.begin(), columns.titles.end());
+  }
   titles.emplace_back("half");
   std::string out = csv::formatRow(titles);
   for (const FeatureStat& row : rows) {
     std::vector<std::string> cells = statsCells(row);
     cells[0] = gbk::toUtf8(cells[0]);
-    if (strata) {
-      const std::vector<std::string> pooled = pooledOddsCells(strata->pooledOf(row.feature));
-      cells.insert(cells.end(), pooled.begin(), pooled.end());
+    for (const MoreColumns& columns : more) {
+      const std::vector<std::string> added = columns.cells(row);
+      cells.insert(cells.end(), added.begin(), added.end());
     }
     cells.emplace_back(halfText(half));
     out += csv::formatRow(cells);
   }
   return out;
+}
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The marked features tested again on the validation half, one-sided in the
+// direction the exploration half found.
+MoreColumns confirmationColumns(std::vector<Confirmation> checked) {
+  return {{"exploration_lift", "exploration_q", "confirm_p", "confirm_q", "confirmed"},
+          [checked = std::move(checked)](const FeatureStat& row) -> std::vector<std::string> {
+            for (const Confirmation& c : checked) {
+              if (c.feature != row.feature) continue;
+              return {printed("%.6f", c.explorationLift), printed("%.5e", c.explorationQ),
+                      printed("%.5e", c.p), printed("%.5e", c.q),
+                      c.confirmed ? "已验证" : "未验证"};
+            }
+            return {"", "", "", "", ""};
+          }};
 }
 
 void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
@@ -184,15 +215,27 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
   } catch (const std::invalid_argument& e) {
     throw std::runtime_error(e.what());
   }
-  if (options.features && !report->rows.empty()) {
-    report->rows = namedFeatures(*report, named, halfVersus.has_value());
-  }
+  std::vector<MoreColumns> more;
   std::optional<StrataReport> strata;
   if (options.strataField) {
     strata = stratifiedStatistics(halfMatches, halfCollection, *options.strataField, calculator,
                                   yinYangSwap);
+    more.push_back({kPooledOddsColumnTitles, [&strata](const FeatureStat& row) {
+                      return pooledOddsCells(strata->pooledOf(row.feature));
+                    }});
   }
-  out << statsCsvOf(report->rows, strata ? &*strata : nullptr, options.half);
+  if (options.features && options.half == HalfChoice::Validation && !halfVersus) {
+    StatsSettings plain;
+    plain.calendar = false;
+    const auto exploration = matchStatistics(recordsOf(matches, HalfChoice::Exploration),
+                                             recordsOf(collection, HalfChoice::Exploration),
+                                             calculator, yinYangSwap, plain, nullptr);
+    more.push_back(confirmationColumns(confirmFeatures(exploration->rows, *report, named)));
+  }
+  if (options.features && !report->rows.empty()) {
+    report->rows = namedFeatures(*report, named, halfVersus.has_value());
+  }
+  out << statsCsvOf(report->rows, more, options.half);
   if (strata) writeStrataNote(*strata, *options.strataField, err);
   err << "half: " << halfText(options.half) << ", " << halfMatches.recordCount() << " of "
       << matches.recordCount() << " matches, " << halfCollection.recordCount() << " of "

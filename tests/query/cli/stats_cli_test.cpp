@@ -246,6 +246,23 @@ TEST_F(StatsCliTest, NamedFeaturesAloneWithTheirQOverThemAlone) {
                                       "1.00000e+00", "1.00000e+00"}));
 }
 
+TEST_F(StatsCliTest, TheValidationHalfConfirmsTheNamedFeaturesInExplorationsDirection) {
+  // Exploration: the first chart alone, a match with day stem 丙 (lift 1).
+  // Validation: the third chart (丙) among the second (庚) and third, one-sided
+  // upward: P(k ≥ 1) = 1/2.
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("caution,exploration_lift,exploration_q,confirm_p,confirm_q,"
+                             "confirmed,half\r\n"),
+            std::string::npos)
+      << outcome.out;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 33u) << outcome.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 27, cells.end())),
+            (std::vector<std::string>{"1.000000", "1.00000e+00", "5.00000e-01", "5.00000e-01",
+                                      utf8(u8"未验证"), utf8(u8"验证")}));
+}
+
 TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
   // By 学历: "" holds the second and third charts (the third a match), 本科
   // the first (a match). 日主:丙 has a·d > 0 in the first stratum and b·c = 0

@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -31,6 +32,7 @@
 #include "collection/collection_keeper.h"
 #include "collection/record_dialog.h"
 #include "conditions/live_count.h"
+#include "fault_injection.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "records/load.h"
@@ -403,6 +405,55 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 3);
     QCOMPARE(harness_->workspace().records.recordCount(), 11u);
     expectFileAsShown(made);
+  }
+
+  // The disk fills up while the window imports into a loaded collection
+  // (at the journal's first write, or in the middle of the file's growth):
+  // the progress is gone before the one message, which says the file is as
+  // it was, and it is; the window goes on to import once there is room.
+  void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone_data() {
+    QTest::addColumn<int>("write");
+    QTest::newRow("the journal's first write") << 1;
+    QTest::newRow("the file's growth") << 12;
+  }
+  void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone() {
+    QFETCH(int, write);
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QString rows = utf8TitleRow();
+    for (int n = 0; n < 2000; ++n) rows += sheetRow(s("乙%1").arg(n), s("1990-01-01 08:00"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rows.toUtf8());
+    file.close();
+    harness_->window().setProgressDelay(std::chrono::milliseconds(0));
+    const QByteArray bytes = contentsOf(files_.first);
+    {
+      testing::FaultInjector faults;
+      faults.arm(testing::Fault::DiskFull, write);
+      harness_->dialogs.nextPath = csv;
+      harness_->questions.nextChoice = 0;  // 记录一
+      triggerCommand("命令_导入表格");
+      QVERIFY(faults.disarm());
+    }
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const ShownMessage& told = harness_->messages.shown.back();
+    QVERIFY(!told.underModalDialog);
+    QVERIFY2(told.text.contains(s("磁盘已满")) && told.text.contains(s("“记录一”保持原样")),
+             qPrintable(told.text));
+    QCOMPARE(contentsOf(files_.first), bytes);
+    QCOMPARE(integrityOf(files_.first), s("ok"));
+    QVERIFY(!QFile::exists(files_.first + s("-journal")));
+    QCOMPARE(harness_->workspace().records.recordCount(), 5u);
+    QVERIFY(!harness_->window().busy());
+
+    harness_->dialogs.nextPath = csv;
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->messages.shown.size(), size_t{2});
+    QVERIFY2(harness_->messages.shown.back().text.contains(
+                 s("已导入 %1 条").arg(QLocale().toString(2000))),
+             qPrintable(harness_->messages.shown.back().text));
+    QCOMPARE(storedRecords(files_.first).size(), 2003);
   }
 
   void aNewCollectionTakesNewRecords() {

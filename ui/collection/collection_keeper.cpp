@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 #include <algorithm>
+#include <new>
 
 #include "chart_filler.h"
 #include "collection/edit_messages.h"
@@ -134,6 +135,10 @@ std::optional<ChartImport> CollectionKeeper::importSheet(std::string bytes,
   } catch (const ChartImportError& e) {
     progress.end();
     parts_.messages.showMessage(toGbk(importFailureText(sheetProblemText(e), file, name)),
+                                MessageKind::Error, true);
+  } catch (const std::bad_alloc&) {
+    progress.end();
+    parts_.messages.showMessage(toGbk(importFailureText(QStringLiteral("内存不足"), file, name)),
                                 MessageKind::Error, true);
   } catch (const std::exception& e) {
     progress.end();

@@ -18,9 +18,23 @@ namespace {
 constexpr int kMaxTextWidth = 560;
 
 QPixmap iconPixmap(QMessageBox::Icon icon, const QWidget& box) {
+  QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxCritical;
+  switch (icon) {
+    case QMessageBox::Information:
+      pixmap = QStyle::SP_MessageBoxInformation;
+      break;
+    case QMessageBox::Warning:
+      pixmap = QStyle::SP_MessageBoxWarning;
+      break;
+    case QMessageBox::Question:
+      pixmap = QStyle::SP_MessageBoxQuestion;
+      break;
+    case QMessageBox::NoIcon:
+    case QMessageBox::Critical:
+      break;
+  }
   const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-  return QMessageBox::standardIcon(icon).scaled(size, size, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation);
+  return box.style()->standardIcon(pixmap, nullptr, &box).pixmap(size, size);
 }
 
 }  // namespace

@@ -408,12 +408,12 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
   }
 
   // The disk fills up while the window imports into a loaded collection
-  // (at the journal's first write, or in the middle of the file's growth):
+  // (at the first row, or half-way through the growth of the file):
   // the progress is gone before the one message, which says the file is as
   // it was, and it is; the window goes on to import once there is room.
   void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone_data() {
     QTest::addColumn<int>("write");
-    QTest::newRow("the journal's first write") << 1;
+    QTest::newRow("the first row, before the progress shows") << 1;
     QTest::newRow("the file's growth") << 12;
   }
   void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone() {

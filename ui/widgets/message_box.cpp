@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,7 +41,7 @@ QPixmap iconPixmap(QMessageBox::Icon icon, const QWidget& box) {
 }  // namespace
 
 MessageBox::MessageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
-                       QWidget* parent)
+                       QWidget* parent, QDialogButtonBox::StandardButtons buttonKinds)
     : QDialog(parent), icon_(icon), label_(new QLabel(text)), area_(new QScrollArea) {
   setWindowTitle(title);
   setObjectName(QStringLiteral("messageBox"));
@@ -57,8 +58,16 @@ MessageBox::MessageBox(QMessageBox::Icon icon, const QString& title, const QStri
   auto* iconLabel = new QLabel;
   iconLabel->setPixmap(iconPixmap(icon, *this));
   iconLabel->setAlignment(Qt::AlignTop);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+  auto* buttons = new QDialogButtonBox(buttonKinds);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // A question's default is 否: Enter alone does not answer it yes.
+  const QDialogButtonBox::StandardButton chosen =
+      buttonKinds.testFlag(QDialogButtonBox::No) ? QDialogButtonBox::No : QDialogButtonBox::Ok;
+  if (QPushButton* button = buttons->button(chosen)) {
+    button->setDefault(true);
+    button->setFocus();
+  }
 
   auto* row = new QHBoxLayout;
   row->addWidget(iconLabel, 0, Qt::AlignTop);

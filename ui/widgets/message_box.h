@@ -1,15 +1,20 @@
 #pragma once
 // A message box that shows its whole text. The text breaks into lines at the
 // box's width, which grows with the text up to what the screen allows; a text
-// taller than the screen scrolls inside the box, whose 确定 button stays on
-// the screen. One icon, one title, one button, as QMessageBox's Ok box.
+// taller than the screen scrolls inside the box, whose buttons stay on the
+// screen. One icon, one title, and 确定 (or a question's 是 and 否, 否 the
+// default), as QMessageBox's boxes.
 //
 //   MessageBox box(QMessageBox::Warning, QStringLiteral("警告："), report, &window);
 //   box.exec();
+//   MessageBox question(QMessageBox::Question, caption, text, &window,
+//                       QDialogButtonBox::Yes | QDialogButtonBox::No);
+//   const bool yes = question.exec() == QDialog::Accepted;
 //
 // Used from the window's thread only.
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 
 class QLabel;
@@ -22,7 +27,8 @@ class MessageBox : public QDialog {
 
  public:
   MessageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
-             QWidget* parent = nullptr);
+             QWidget* parent = nullptr,
+             QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok);
 
   QString text() const;
   QMessageBox::Icon icon() const { return icon_; }

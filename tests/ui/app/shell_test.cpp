@@ -316,21 +316,30 @@ class ShellTest : public QObject {
   // screen scrolls inside the box.
   void messageBoxesShowTheirWholeText_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("question");
     QTest::addColumn<bool>("scrolls");
     QTest::newRow("a long line")
         << s("文件“记录一”正被其他程序使用（已加锁），改动没有写入，文件保持"
              "原样。请关闭那个程序后再试。")
-        << false;
+        << false << false;
+    QTest::newRow("a question after a failure")
+        << s("文件“记录一”在载入之后被其他程序改动过。为免覆盖那些改动，这次改动没有写入。\n"
+             "是否现在重新载入这些数据库？")
+        << true << false;
     QStringList report{s("已导入 0 条命例到“记录一”。以下 150 行没有导入：")};
     for (int line = 2; line <= 151; ++line) report << s("第 %1 行：25 列，不是 26 列").arg(line);
-    QTest::newRow("a report of 150 rows") << report.join(QLatin1Char('\n')) << true;
+    QTest::newRow("a report of 150 rows") << report.join(QLatin1Char('\n')) << false << true;
   }
   void messageBoxesShowTheirWholeText() {
     QFETCH(QString, text);
+    QFETCH(bool, question);
     QFETCH(bool, scrolls);
     MessageBoxes boxes;
     boxes.setMainWindow(&harness_->window());
-    const auto box = boxes.makeBox(toGbk(text), MessageKind::Warning, true);
+    const auto box = question ? std::make_unique<MessageBox>(
+                                    QMessageBox::Question, s("命例库"), text, &harness_->window(),
+                                    QDialogButtonBox::Yes | QDialogButtonBox::No)
+                              : boxes.makeBox(toGbk(text), MessageKind::Warning, true);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     const QLabel& label = box->textLabel();

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "collection/collection_keeper.h"
 #include "collection/record_dialog.h"
 #include "conditions/live_count.h"
+#include "db_test_support.h"
 #include "fault_injection.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
@@ -454,6 +456,49 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
                  s("已导入 %1 条").arg(QLocale().toString(2000))),
              qPrintable(harness_->messages.shown.back().text));
     QCOMPARE(storedRecords(files_.first).size(), 2003);
+  }
+
+  // A program killed in the middle of a change of 记录一 (its journal left),
+  // or after committing in write-ahead-log mode (its log left): the load
+  // recovers the file through SQLite, says so once in a notice naming the
+  // file and what was done, and reads it as that program last committed it.
+  void aFileAKilledProgramLeftIsRecoveredByTheLoadAndTold_data() {
+    QTest::addColumn<bool>("logMode");
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<int>("records");
+    QTest::newRow("a change left unfinished") << false << s("撤回了那次没有完成的改动") << 5;
+    QTest::newRow("a log left behind")
+        << true << s("写入了那个程序已提交、留在预写日志里的改动") << 6;
+  }
+  void aFileAKilledProgramLeftIsRecoveredByTheLoadAndTold() {
+    QFETCH(bool, logMode);
+    QFETCH(QString, done);
+    QFETCH(int, records);
+    const std::string path = toNativePath(files_.first);
+    const std::string name = testing::column(0);
+    if (logMode) {
+      testing::runSql(path, "PRAGMA journal_mode = WAL");
+      testing::OtherProgram writer(path, "INSERT INTO charts (" + name + ") VALUES ('log')");
+      writer.kill();
+      QVERIFY(QFile::exists(files_.first + s("-wal")));
+    } else {
+      testing::OtherProgram writer(path, "PRAGMA cache_size = 1; BEGIN; UPDATE charts SET " +
+                                             testing::column(25) +
+                                             " = hex(zeroblob(3000)); INSERT INTO charts (" + name +
+                                             ") SELECT " + name + " FROM charts;");
+      writer.kill();
+      QVERIFY(QFile::exists(files_.first + s("-journal")));
+    }
+    harness_->load({files_.first, files_.second});
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const ShownMessage& told = harness_->messages.shown.back();
+    QCOMPARE(told.kind, MessageKind::Notice);
+    QVERIFY2(told.text.contains(QFileInfo(files_.first).fileName() + s("：") + done),
+             qPrintable(told.text));
+    QCOMPARE(harness_->workspace().records.recordCount(), size_t(records));
+    QVERIFY(!QFile::exists(files_.first + s("-journal")));
+    QVERIFY(!QFile::exists(files_.first + s("-wal")));
+    QCOMPARE(integrityOf(files_.first), s("ok"));
   }
 
   void aNewCollectionTakesNewRecords() {

@@ -23,4 +23,7 @@ namespace bazi {
 std::optional<size_t> samePersonRecord(const RecordTable& records, const ChartRecord& record,
                                        size_t skip = 0);
 
+// Whether two records name the same person born at the same time.
+bool samePerson(const ChartRecord& a, const ChartRecord& b);
+
 }  // namespace bazi

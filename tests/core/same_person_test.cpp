@@ -47,5 +47,13 @@ TEST(SamePerson, FindsTheRecordWithTheSameNameAndBirth) {
   }
 }
 
+TEST(SamePerson, TwoRecordsAreOnePersonByNameAndBirthAlone) {
+  ChartRecord moved = person("张三", "2001-06-29 02:30");
+  moved[6] = "广州";
+  EXPECT_TRUE(samePerson(person("张三", "2001-06-29 02:30"), moved));
+  EXPECT_FALSE(samePerson(person("张三", "2001-06-29 02:30"), person("张三", "2001-06-29")));
+  EXPECT_FALSE(samePerson(person("", "2001-06-29"), person("", "2001-06-29")));
+}
+
 }  // namespace
 }  // namespace bazi

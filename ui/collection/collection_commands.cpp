@@ -23,6 +23,8 @@
 #include "grids/find_bar.h"
 #include "ports/qt_text.h"
 #include "ports/user_questions.h"
+#include "text/blanks.h"
+#include "workspace/same_person.h"
 
 namespace bazi::ui {
 namespace {
@@ -154,6 +156,7 @@ void CollectionCommands::newRecord() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, files] {
     castOptions_ = dialog->castOptions();
+    if (!mayBeSaved(dialog->record())) return;
     const int chosenFile = dialog->chosenCollection();
     std::optional<uint32_t> file;
     if (chosenFile >= 0) {
@@ -167,6 +170,19 @@ void CollectionCommands::newRecord() {
     }
   });
   dialog->open();
+}
+
+bool CollectionCommands::mayBeSaved(const ChartRecord& record, size_t itself) {
+  const Workspace& workspace = window_.workspace();
+  const std::optional<size_t> other = samePersonRecord(workspace.records, record, itself);
+  if (!other) return true;
+  const QString question =
+      QStringLiteral("命例库“%1”中已有“%2”（阳历生日 %3），是第 %4 条命例。\n仍要保存吗？")
+          .arg(window_.keeper().fileName(workspace.collection.originOf(*other).file),
+               toQString(gbk::trimBlanks(record[0])),
+               toQString(gbk::trimBlanks(record[kBirthField])))
+          .arg(*other);
+  return window_.questions().confirm(QStringLiteral("重复的命例"), question);
 }
 
 std::optional<ShownRecord> CollectionCommands::writableCurrent(const QString& change) {
@@ -203,7 +219,10 @@ void CollectionCommands::editRecord(const RecordOrigin& origin) {
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
     castOptions_ = dialog->castOptions();
     const ChartRecord after = dialog->record();
-    if (after == before || window_.keeper().edit(origin, after)) dialog->accept();
+    if (after == before) return dialog->accept();
+    const std::optional<size_t> number = window_.workspace().collection.recordWith(origin);
+    if (!samePerson(before, after) && !mayBeSaved(after, number.value_or(0))) return;
+    if (window_.keeper().edit(origin, after)) dialog->accept();
   });
   dialog->open();
 }

@@ -54,6 +54,9 @@ class CollectionCommands : public QObject, public ChartViewActions {
   // The current row's record when it can be changed (`change`: "编辑",
   // "删除"); when not, the user is told why.
   std::optional<ShownRecord> writableCurrent(const QString& change);
+  // True unless `record` names someone the table already holds (other than
+  // record `itself`) and the user does not want a second record of them.
+  bool mayBeSaved(const ChartRecord& record, size_t itself = 0);
   // A new collection's file, asked in the 记录 folder; empty when cancelled.
   QString askNewCollectionPath();
   void print(const ChartSheet& sheet);

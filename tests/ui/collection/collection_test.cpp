@@ -209,6 +209,53 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(storedRecords(files_.first).size(), 3);  // the other file never changed
   }
 
+  void aPersonSavedAgainIsAskedAbout() {
+    const QDateTime born(QDate(2001, 6, 29), QTime(2, 30));
+    addThroughTheDialog(s("王五"), born);
+    QCOMPARE(harness_->questions.asked.size(), 0);
+    QCOMPARE(harness_->workspace().records.recordCount(), 6u);
+
+    // The same name and birth again: asked; "no" keeps the dialog open.
+    harness_->questions.nextAnswer = false;
+    harness_->window().collectionCommands().newRecord();
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王五"));
+    birth(dialog).setDateTime(born);
+    auto& save = *dialog.findChild<QPushButton*>(s("按钮_保存"));
+    QVERIFY(click(save));
+    QCOMPARE(harness_->questions.asked.size(), 1);
+    QVERIFY(harness_->questions.asked.back().contains(s("王五")));
+    QVERIFY(harness_->questions.asked.back().contains(s("第 6 条")));
+    QVERIFY(harness_->window().findChild<RecordDialog*>() != nullptr);
+    QCOMPARE(harness_->workspace().records.recordCount(), 6u);
+    // "Yes" saves the second record.
+    harness_->questions.nextAnswer = true;
+    QVERIFY(click(save));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(harness_->workspace().records.recordCount(), 7u);
+    QCOMPARE(harness_->questions.asked.size(), 2);
+
+    // Editing one of them without touching its name or birth asks nothing;
+    // giving 张三 the name and birth of 王五 asks.
+    selectRecord(7);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& editing = openDialog();
+    typeInto(field(editing, "编辑_籍贯"), s("广州"));
+    QVERIFY(click(*editing.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(harness_->questions.asked.size(), 2);
+    selectRecord(3);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& renaming = openDialog();
+    harness_->questions.nextAnswer = false;
+    typeInto(field(renaming, "编辑_姓名"), s("王五"));
+    birth(renaming).setDateTime(born);
+    QVERIFY(click(*renaming.findChild<QPushButton*>(s("按钮_保存"))));
+    QCOMPARE(harness_->questions.asked.size(), 3);
+    renaming.reject();
+    QCOMPARE(toQString(harness_->workspace().records.recordAt(3).field(0)), s("张三"));
+  }
+
   void theIndexAndTheLiveCountFollow() {
     auto& count = *harness_->window().findChild<LiveCountLabels*>();
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("辛")));

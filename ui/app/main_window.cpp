@@ -228,6 +228,8 @@ void MainWindow::keepCollection() {
   collectionCommands_ = new CollectionCommands(*this, *menus_);
   collectionCommands_->offerOn(*recordsGrid_);
   collectionCommands_->offerOn(*resultsGrid_);
+  connect(tabs_, &QTabWidget::currentChanged, collectionCommands_,
+          &CollectionCommands::followCurrent);
   chartViews_.setActions(collectionCommands_);
 }
 

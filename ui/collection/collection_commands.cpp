@@ -65,10 +65,12 @@ void CollectionCommands::addCommands(MenuBar& menus) {
   menus.addSeparator(Menu::Records);
   row(menus.addCommand(Menu::Records, QStringLiteral("命令_新建命例"), QStringLiteral("新建命例…"),
                        {QKeySequence::New}, [this] { newRecord(); }));
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_编辑命例"), QStringLiteral("编辑…"),
-                       {keys(Qt::Key_F2)}, [this] { editCurrent(); }));
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_删除命例"), QStringLiteral("删除"),
-                       {keys(Qt::Key_Delete)}, [this] { removeCurrent(); }));
+  edit_ =
+      row(menus.addCommand(Menu::Records, QStringLiteral("命令_编辑命例"), QStringLiteral("编辑…"),
+                           {keys(Qt::Key_F2)}, [this] { editCurrent(); }));
+  remove_ =
+      row(menus.addCommand(Menu::Records, QStringLiteral("命令_删除命例"), QStringLiteral("删除"),
+                           {keys(Qt::Key_Delete)}, [this] { removeCurrent(); }));
   menus.addSeparator(Menu::Records);
   undo_ = menus.addCommand(Menu::Records, QStringLiteral("命令_撤销"), QStringLiteral("撤销"),
                            {keys(Qt::CTRL | Qt::Key_Z)}, [this] { undo(); });
@@ -115,7 +117,22 @@ void CollectionCommands::addCommands(MenuBar& menus) {
   follow();
 }
 
+void CollectionCommands::followCurrent() {
+  // A row whose record cannot be written (its file is read-only, or not
+  // read whole) leaves the commands that would write it grey.
+  const std::optional<ShownRecord> shown = window_.currentRecord();
+  const bool writable = !shown || shown->origin.has_value();
+  edit_->setEnabled(writable);
+  remove_->setEnabled(writable);
+}
+
 void CollectionCommands::offerOn(QTableView& grid) {
+  const auto follow = [this] { followCurrent(); };
+  connect(grid.selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(grid.model(), signal, this, follow);
+  }
+  connect(grid.model(), &QAbstractItemModel::modelReset, this, follow);
   grid.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&grid, &QWidget::customContextMenuRequested, this, [this, &grid](const QPoint& at) {
     const QModelIndex index = grid.indexAt(at);

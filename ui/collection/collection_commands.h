@@ -46,8 +46,11 @@ class CollectionCommands : public QObject, public ChartViewActions {
   void printChart(const ChartView& view) override;
   void exportChartPdf(const ChartView& view) override;
 
-  // The grid's context menu offers the commands for its rows.
+  // The grid's context menu offers the commands for its rows, and its
+  // current row enables or greys them.
   void offerOn(QTableView& grid);
+  // Greys 编辑… and 删除 when the current row's record cannot be written.
+  void followCurrent();
 
  private:
   void addCommands(MenuBar& menus);
@@ -65,6 +68,8 @@ class CollectionCommands : public QObject, public ChartViewActions {
 
   MainWindow& window_;
   std::vector<QAction*> rowActions_;  // for the context menus
+  QAction* edit_ = nullptr;
+  QAction* remove_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   calendar::CastOptions castOptions_;  // as the record dialog last had them

@@ -256,6 +256,29 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(toQString(harness_->workspace().records.recordAt(3).field(0)), s("张三"));
   }
 
+  void aReadOnlyFileIsMarkedAndItsRowsCannotBeChanged() {
+    QFile::setPermissions(files_.first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    harness_->load({files_.first, files_.second});
+    harness_->showPage(0);
+    const QTreeWidget& list = harness_->find<QTreeWidget>(s("树型框1"));
+    QCOMPARE(list.topLevelItem(0)->text(0), s("记录一（只读）"));
+    QCOMPARE(list.topLevelItem(1)->text(0), s("记录二"));
+    auto& edit = harness_->find<QAction>(s("命令_编辑命例"));
+    auto& remove = harness_->find<QAction>(s("命令_删除命例"));
+
+    selectRecord(1);
+    QVERIFY(!edit.isEnabled());
+    QVERIFY(!remove.isEnabled());
+    harness_->pressKeys(Qt::Key_Delete);
+    QCOMPARE(harness_->questions.asked.size(), 0);
+    QCOMPARE(storedRecords(files_.first).size(), 3);
+    // A row of the other file can be changed; new records go only there.
+    selectRecord(4);
+    QVERIFY(edit.isEnabled());
+    QVERIFY(remove.isEnabled());
+    QCOMPARE(harness_->window().keeper().writableFiles(), std::vector<uint32_t>{1});
+  }
+
   void theIndexAndTheLiveCountFollow() {
     auto& count = *harness_->window().findChild<LiveCountLabels*>();
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("辛")));

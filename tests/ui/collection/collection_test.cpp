@@ -475,6 +475,42 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     expectFileAsShown(made);
   }
 
+  void anImportNamesChartsThatDisagreeWithTheirBirth() {
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const auto withChart = [](const QString& name, const QString& birth, const QString& chart) {
+      QStringList row(kFieldCount);
+      row[0] = name;
+      row[2] = birth;
+      row[5] = chart;
+      return row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    };
+    file.write((utf8TitleRow() +
+                withChart(s("乙一"), s("2001-06-29 02:30"), s("辛巳 甲午 癸亥 癸丑")) +
+                withChart(s("乙二"), s("2001-06-29 02:30"), s("辛巳 甲午 癸亥 甲寅")) +
+                withChart(s("乙三"), s("1988-06-01 10:30"), QString()))
+                   .toUtf8());
+    file.close();
+    harness_->dialogs.nextPath = csv;
+    harness_->questions.nextChoice = 1;  // 记录二
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const QString report = harness_->messages.shown.back().text;
+    QVERIFY2(report.contains(s("已导入 3 条命例到“记录二”")), qPrintable(report));
+    QVERIFY2(report.contains(s("1 行的八字与按阳历生日排出的不同")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 3 行：八字“辛巳 甲午 癸亥 甲寅”，按阳历生日排出的是“辛巳 甲午 "
+                               "癸亥 癸丑”")),
+             qPrintable(report));
+    QVERIFY2(report.contains(s("1 行的阳历生日在夏令时期间")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 4 行：阳历生日 1988-06-01 10:30")), qPrintable(report));
+    QVERIFY(!report.contains(s("第 2 行")));
+    // Imported as they are: the file keeps the 八字 the sheet gave.
+    QCOMPARE(storedRecords(files_.second).size(), 5);
+    QCOMPARE(storedRecords(files_.second)[3][5], s("辛巳 甲午 癸亥 甲寅"));
+  }
+
   void aNewCollectionTakesNewRecords() {
     QTemporaryDir folder;
     const QString made = folder.filePath(s("新命例库.edb"));

@@ -3,7 +3,8 @@
 // K, base_share, lift, p, q; then calendar_share, calendar_p, control_mean,
 // control_low, control_high, control_p, odds_ratio, or_low, or_high,
 // lift_low, lift_high; then calendar_ratio, calendar_ratio_low,
-// calendar_ratio_high, base_calendar_share, base_calendar_p, caution.
+// calendar_ratio_high, base_calendar_share, base_calendar_p, caution;
+// then forced ("yes" for a feature the query's conditions decide, its q empty).
 //
 // Counts as integers; shares and lift as plain decimals with six places;
 // p-values in scientific notation with six significant digits; odds ratios,

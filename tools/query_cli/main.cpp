@@ -132,8 +132,9 @@ int runCommand(const bazi::cli::Options& options) {
     if (!noCondition) std::cout << gbk::toUtf8(workspace.countLabel) << '\n';
   } else if (options.stats) {
     bazi::cli::writeStats(workspace.results, workspace.records, versus ? &versus->matches : nullptr,
-                          panel.yinYangSwap, options.statsOptions, calculator, std::cout,
-                          statsNotes);
+                          panel.yinYangSwap, bazi::forcedFeatures(panel),
+                          versusPanel ? bazi::forcedFeatures(*versusPanel) : bazi::ForcedFeatures{},
+                          options.statsOptions, calculator, std::cout, statsNotes);
     times.endStage("stats");
   } else {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);

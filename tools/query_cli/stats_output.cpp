@@ -90,9 +90,12 @@ void writeDistributions(const StatsReport& report, const std::string& path) {
 }  // namespace
 
 void writeStats(const ChartTable& matches, const ChartTable& collection, const ChartTable* versus,
-                bool yinYangSwap, const StatsOptions& options, PillarCalculator& calculator,
-                std::ostream& out, std::ostream& err) {
-  const StatsSettings settings = settingsOf(options);
+                bool yinYangSwap, const ForcedFeatures& forced, const ForcedFeatures& forcedSecond,
+                const StatsOptions& options, PillarCalculator& calculator, std::ostream& out,
+                std::ostream& err) {
+  StatsSettings settings = settingsOf(options);
+  settings.forced = forced;
+  settings.forcedSecond = forcedSecond;
   std::optional<StatsReport> report;
   try {
     report = versus != nullptr
@@ -101,8 +104,10 @@ void writeStats(const ChartTable& matches, const ChartTable& collection, const C
   } catch (const std::invalid_argument& e) {
     throw std::runtime_error(e.what());
   }
-  out << statsCsv(report->rows);
-  if (!report->rows.empty()) writeNotes(*report, options, err);
+  std::vector<FeatureStat> written = std::move(report->rows);
+  written.insert(written.end(), report->forced.begin(), report->forced.end());
+  out << statsCsv(written);
+  if (!written.empty()) writeNotes(*report, options, err);
   if (versus != nullptr) writeVersusNote(*report, err);
   if (options.distributionsPath) writeDistributions(*report, *options.distributionsPath);
 }

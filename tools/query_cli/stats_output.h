@@ -8,16 +8,20 @@
 #include "analysis/pillar_calculator.h"
 #include "cli_options.h"
 #include "records/record_table.h"
+#include "stats/forced_features.h"
 
 namespace bazi::cli {
 
 // The features of `matches` against those of `collection`, or with `versus`
 // against those of the second group's matches, with the ten gods as the
-// yinYangSwap box of the query gave them. Throws std::runtime_error with a
+// yinYangSwap box of the query gave them. The features the conditions force
+// (`forced`, and `forcedSecond` of the second group's) are written last,
+// apart from the ranked rows. Throws std::runtime_error with a
 // one-line message for a births table or a file it cannot read or write, or
 // a window the calendar refuses.
 void writeStats(const ChartTable& matches, const ChartTable& collection, const ChartTable* versus,
-                bool yinYangSwap, const StatsOptions& options, PillarCalculator& calculator,
-                std::ostream& out, std::ostream& err);
+                bool yinYangSwap, const ForcedFeatures& forced, const ForcedFeatures& forcedSecond,
+                const StatsOptions& options, PillarCalculator& calculator, std::ostream& out,
+                std::ostream& err);
 
 }  // namespace bazi::cli

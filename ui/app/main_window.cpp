@@ -183,6 +183,15 @@ void MainWindow::buildTabs() {
   TabCanvas* results = TabCanvas::addPage(*tabs_, QStringLiteral("查询结果"));
   statsPage_ = new StatsPage(*TabCanvas::addPage(*tabs_, QStringLiteral("统计")), *tabs_);
   statsPage_->setExportPathChooser([this] { return chooseStatisticsPath(); });
+  statsPage_->setVersusOpener([this](ConditionPanel& panel, QString& name) {
+    QString path;
+    if (!openConditionSet(panel, *dialogs_, ports_.messages, conditionsFolder(ports_.folder),
+                          conditionNames(), &path)) {
+      return false;
+    }
+    name = QFileInfo(path).fileName();
+    return true;
+  });
   connect(statsPage_, &StatsPage::exported, this,
           [this](const QString& csvPath, const QString& picturePath) {
             statusBar()->showMessage(

@@ -74,7 +74,7 @@ const std::string kHeader =
     "feature,n,k,share,N,K,base_share,lift,p,q,calendar_share,calendar_p,control_mean,"
     "control_low,control_high,control_p,odds_ratio,or_low,or_high,lift_low,lift_high,"
     "calendar_ratio,calendar_ratio_low,calendar_ratio_high,base_calendar_share,base_calendar_p,"
-    "caution\r\n";
+    "caution,forced\r\n";
 
 const char8_t* const kYearStemJia =
     u8R"({"rows": [{"group": "C", "row": 1, "subject": "甲", "position": "年干", "count": "非0"}]})";
@@ -123,14 +123,37 @@ TEST_F(StatsCliTest, TheCalendarIsTheDefaultBaseline) {
   const Outcome outcome = run(kYearStemJia);
   EXPECT_EQ(outcome.exitCode, 0);
   const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
-  ASSERT_EQ(cells.size(), 27u) << outcome.out;
+  ASSERT_EQ(cells.size(), 28u) << outcome.out;
   EXPECT_FALSE(cells[10].empty()) << "calendar_share";
   EXPECT_TRUE(cells[12].empty()) << "control_mean";
   EXPECT_EQ(cells[26], "n<30");
   EXPECT_NE(outcome.err.find("calendar: 1974-02-20..1984-02-15"), std::string::npos) << outcome.err;
   const std::vector<std::string> sex = cellsOf(outcome.out, utf8(u8"性别:男"));
-  ASSERT_EQ(sex.size(), 27u);
+  ASSERT_EQ(sex.size(), 28u);
   EXPECT_TRUE(sex[10].empty()) << "a record feature has no calendar share";
+}
+
+// What the conditions decide comes last, marked forced and not ranked: both
+// matches are men because the query asks for men, and have 火 because the
+// query asks for it.
+TEST_F(StatsCliTest, TheFeaturesTheConditionsForceComeLastApart) {
+  const Outcome outcome =
+      run(u8R"({"info": {"性别": "男"}, "rows": [{"group": "A", "row": 1, "subject": "火",)"
+          u8R"( "position": "不固定", "count": "非0"}, {"group": "C", "row": 1, "subject": "甲",)"
+          u8R"( "position": "年干", "count": "非0"}]})");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  struct Forced {
+    const char8_t* feature;
+    const char* forced;
+  };
+  const Forced rows[] = {{u8"性别:男", "yes"}, {u8"缺:火", "yes"}, {u8"日主:丙", ""}};
+  for (const Forced& row : rows) {
+    const std::vector<std::string> cells = cellsOf(outcome.out, utf8(row.feature));
+    ASSERT_EQ(cells.size(), 28u) << utf8(row.feature) << outcome.out;
+    EXPECT_EQ(cells[27], row.forced) << utf8(row.feature);
+    EXPECT_EQ(cells[9].empty(), *row.forced != 0) << "q of " << utf8(row.feature);
+  }
+  EXPECT_LT(outcome.out.find(utf8(u8"\r\n日主:丙,")), outcome.out.find(utf8(u8"\r\n性别:男,")));
 }
 
 TEST_F(StatsCliTest, ControlGroupsComeBackTheSameForTheirSeed) {
@@ -139,7 +162,7 @@ TEST_F(StatsCliTest, ControlGroupsComeBackTheSameForTheirSeed) {
   EXPECT_EQ(once.exitCode, 0);
   EXPECT_EQ(once.out, again.out);
   const std::vector<std::string> cells = cellsOf(once.out, utf8(u8"日主:丙"));
-  ASSERT_EQ(cells.size(), 27u);
+  ASSERT_EQ(cells.size(), 28u);
   EXPECT_FALSE(cells[12].empty()) << "control_mean";
   EXPECT_NE(once.err.find("controls: 20 groups of 2 births, seed 11"), std::string::npos)
       << once.err;

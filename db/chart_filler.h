@@ -15,7 +15,7 @@ namespace bazi {
 
 class ChartFiller : public ChartRowFiller {
  public:
-  explicit ChartFiller(calendar::CastOptions options = {})
+  explicit ChartFiller(const calendar::CastOptions& options = {})
       : caster_(options),
         summerTimeTakenOff_(options.clock.summerTime || !options.clock.zone.empty()) {}
 

@@ -103,4 +103,12 @@ std::string statsCsv(std::span<const FeatureStat> rows) {
   return out;
 }
 
+const std::vector<std::string> kPooledOddsColumnTitles = {"mh_or", "mh_low", "mh_high",
+                                                          "breslow_day_p"};
+
+std::vector<std::string> pooledOddsCells(const PooledOdds& pooled) {
+  return {significant(pooled.oddsRatio), significant(pooled.low), significant(pooled.high),
+          scientific(pooled.breslowDayP)};
+}
+
 }  // namespace bazi

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "stats/feature_comparison.h"
+#include "stats/mantel_haenszel.h"
 
 namespace bazi {
 
@@ -29,5 +30,11 @@ std::vector<std::string> statsCells(const FeatureStat& stat);
 extern const std::vector<std::string> kStatsColumnTitles;
 
 std::string statsCsv(std::span<const FeatureStat> rows);
+
+// The pooled odds over strata as four cells: mh_or, mh_low, mh_high (six
+// significant digits, "inf" when unbounded) and breslow_day_p (scientific,
+// six significant digits); empty where the value does not exist.
+std::vector<std::string> pooledOddsCells(const PooledOdds& pooled);
+extern const std::vector<std::string> kPooledOddsColumnTitles;
 
 }  // namespace bazi

@@ -308,11 +308,12 @@ void CollectionCommands::importSpreadsheet() {
   }
   std::optional<ChartImport> report;
   window_.runBusy([&] {
-    ImportProgressDialog progress(
-        window_, window_.progressDelay(),
+    std::optional<ImportProgressDialog> progress(
+        std::in_place, window_, window_.progressDelay(),
         static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     report = keeper.importSheet(std::move(bytes), target, newPath,
-                                [&progress](size_t rows) { progress.progress(rows); });
+                                {[&progress](size_t rows) { progress->progress(rows); },
+                                 [&progress] { progress.reset(); }});
   });
   if (report) {
     const QString name = target ? keeper.fileName(*target) : QFileInfo(newPath).completeBaseName();

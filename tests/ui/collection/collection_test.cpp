@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -31,6 +33,8 @@
 #include "collection/collection_keeper.h"
 #include "collection/record_dialog.h"
 #include "conditions/live_count.h"
+#include "db_test_support.h"
+#include "fault_injection.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "records/load.h"
@@ -509,6 +513,98 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     // Imported as they are: the file keeps the 八字 the sheet gave.
     QCOMPARE(storedRecords(files_.second).size(), 5);
     QCOMPARE(storedRecords(files_.second)[3][5], s("辛巳 甲午 癸亥 甲寅"));
+  }
+
+  // The disk fills up while the window imports into a loaded collection
+  // (at the first row, or half-way through the growth of the file):
+  // the progress is gone before the one message, which says the file is as
+  // it was, and it is; the window goes on to import once there is room.
+  void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone_data() {
+    QTest::addColumn<int>("write");
+    QTest::newRow("the first row, before the progress shows") << 1;
+    QTest::newRow("the file's growth") << 12;
+  }
+  void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone() {
+    QFETCH(int, write);
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QString rows = utf8TitleRow();
+    for (int n = 0; n < 2000; ++n) rows += sheetRow(s("乙%1").arg(n), s("1990-01-01 08:00"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rows.toUtf8());
+    file.close();
+    harness_->window().setProgressDelay(std::chrono::milliseconds(0));
+    const QByteArray bytes = contentsOf(files_.first);
+    {
+      testing::FaultInjector faults;
+      faults.arm(testing::Fault::DiskFull, write);
+      harness_->dialogs.nextPath = csv;
+      harness_->questions.nextChoice = 0;  // 记录一
+      triggerCommand("命令_导入表格");
+      QVERIFY(faults.disarm());
+    }
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const ShownMessage& told = harness_->messages.shown.back();
+    QVERIFY(!told.underModalDialog);
+    QVERIFY2(told.text.contains(s("磁盘已满")) && told.text.contains(s("“记录一”保持原样")),
+             qPrintable(told.text));
+    QCOMPARE(contentsOf(files_.first), bytes);
+    QCOMPARE(integrityOf(files_.first), s("ok"));
+    QVERIFY(!QFile::exists(files_.first + s("-journal")));
+    QCOMPARE(harness_->workspace().records.recordCount(), 5u);
+    QVERIFY(!harness_->window().busy());
+
+    harness_->dialogs.nextPath = csv;
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->messages.shown.size(), size_t{2});
+    QVERIFY2(harness_->messages.shown.back().text.contains(
+                 s("已导入 %1 条").arg(QLocale().toString(2000))),
+             qPrintable(harness_->messages.shown.back().text));
+    QCOMPARE(storedRecords(files_.first).size(), 2003);
+  }
+
+  // A program killed in the middle of a change of 记录一 (its journal left),
+  // or after committing in write-ahead-log mode (its log left): the load
+  // recovers the file through SQLite, says so once in a notice naming the
+  // file and what was done, and reads it as that program last committed it.
+  void aFileAKilledProgramLeftIsRecoveredByTheLoadAndTold_data() {
+    QTest::addColumn<bool>("logMode");
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<int>("records");
+    QTest::newRow("a change left unfinished") << false << s("撤回了那次没有完成的改动") << 5;
+    QTest::newRow("a log left behind")
+        << true << s("写入了那个程序已提交、留在预写日志里的改动") << 6;
+  }
+  void aFileAKilledProgramLeftIsRecoveredByTheLoadAndTold() {
+    QFETCH(bool, logMode);
+    QFETCH(QString, done);
+    QFETCH(int, records);
+    const std::string path = toNativePath(files_.first);
+    const std::string name = testing::column(0);
+    if (logMode) {
+      testing::runSql(path, "PRAGMA journal_mode = WAL");
+      testing::OtherProgram writer(path, "INSERT INTO charts (" + name + ") VALUES ('log')");
+      writer.kill();
+      QVERIFY(QFile::exists(files_.first + s("-wal")));
+    } else {
+      testing::OtherProgram writer(path, "PRAGMA cache_size = 1; BEGIN; UPDATE charts SET " +
+                                             testing::column(25) +
+                                             " = hex(zeroblob(3000)); INSERT INTO charts (" + name +
+                                             ") SELECT " + name + " FROM charts;");
+      writer.kill();
+      QVERIFY(QFile::exists(files_.first + s("-journal")));
+    }
+    harness_->load({files_.first, files_.second});
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const ShownMessage& told = harness_->messages.shown.back();
+    QCOMPARE(told.kind, MessageKind::Notice);
+    QVERIFY2(told.text.contains(QFileInfo(files_.first).fileName() + s("：") + done),
+             qPrintable(told.text));
+    QCOMPARE(harness_->workspace().records.recordCount(), size_t(records));
+    QVERIFY(!QFile::exists(files_.first + s("-journal")));
+    QVERIFY(!QFile::exists(files_.first + s("-wal")));
+    QCOMPARE(integrityOf(files_.first), s("ok"));
   }
 
   void aNewCollectionTakesNewRecords() {

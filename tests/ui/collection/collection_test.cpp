@@ -213,6 +213,76 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(storedRecords(files_.first).size(), 3);  // the other file never changed
   }
 
+  void aPersonSavedAgainIsAskedAbout() {
+    const QDateTime born(QDate(2001, 6, 29), QTime(2, 30));
+    addThroughTheDialog(s("王五"), born);
+    QCOMPARE(harness_->questions.asked.size(), 0);
+    QCOMPARE(harness_->workspace().records.recordCount(), 6u);
+
+    // The same name and birth again: asked; "no" keeps the dialog open.
+    harness_->questions.nextAnswer = false;
+    harness_->window().collectionCommands().newRecord();
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王五"));
+    birth(dialog).setDateTime(born);
+    auto& save = *dialog.findChild<QPushButton*>(s("按钮_保存"));
+    QVERIFY(click(save));
+    QCOMPARE(harness_->questions.asked.size(), 1);
+    QVERIFY(harness_->questions.asked.back().contains(s("王五")));
+    QVERIFY(harness_->questions.asked.back().contains(s("第 6 条")));
+    QVERIFY(harness_->window().findChild<RecordDialog*>() != nullptr);
+    QCOMPARE(harness_->workspace().records.recordCount(), 6u);
+    // "Yes" saves the second record.
+    harness_->questions.nextAnswer = true;
+    QVERIFY(click(save));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(harness_->workspace().records.recordCount(), 7u);
+    QCOMPARE(harness_->questions.asked.size(), 2);
+
+    // Editing one of them without touching its name or birth asks nothing;
+    // giving 张三 the name and birth of 王五 asks.
+    selectRecord(7);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& editing = openDialog();
+    typeInto(field(editing, "编辑_籍贯"), s("广州"));
+    QVERIFY(click(*editing.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(harness_->questions.asked.size(), 2);
+    selectRecord(3);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& renaming = openDialog();
+    harness_->questions.nextAnswer = false;
+    typeInto(field(renaming, "编辑_姓名"), s("王五"));
+    birth(renaming).setDateTime(born);
+    QVERIFY(click(*renaming.findChild<QPushButton*>(s("按钮_保存"))));
+    QCOMPARE(harness_->questions.asked.size(), 3);
+    renaming.reject();
+    QCOMPARE(toQString(harness_->workspace().records.recordAt(3).field(0)), s("张三"));
+  }
+
+  void aReadOnlyFileIsMarkedAndItsRowsCannotBeChanged() {
+    QFile::setPermissions(files_.first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    harness_->load({files_.first, files_.second});
+    harness_->showPage(0);
+    const QTreeWidget& list = harness_->find<QTreeWidget>(s("树型框1"));
+    QCOMPARE(list.topLevelItem(0)->text(0), s("记录一（只读）"));
+    QCOMPARE(list.topLevelItem(1)->text(0), s("记录二"));
+    auto& edit = harness_->find<QAction>(s("命令_编辑命例"));
+    auto& remove = harness_->find<QAction>(s("命令_删除命例"));
+
+    selectRecord(1);
+    QVERIFY(!edit.isEnabled());
+    QVERIFY(!remove.isEnabled());
+    harness_->pressKeys(Qt::Key_Delete);
+    QCOMPARE(harness_->questions.asked.size(), 0);
+    QCOMPARE(storedRecords(files_.first).size(), 3);
+    // A row of the other file can be changed; new records go only there.
+    selectRecord(4);
+    QVERIFY(edit.isEnabled());
+    QVERIFY(remove.isEnabled());
+    QCOMPARE(harness_->window().keeper().writableFiles(), std::vector<uint32_t>{1});
+  }
+
   void theIndexAndTheLiveCountFollow() {
     auto& count = *harness_->window().findChild<LiveCountLabels*>();
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("辛")));
@@ -407,6 +477,42 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 3);
     QCOMPARE(harness_->workspace().records.recordCount(), 11u);
     expectFileAsShown(made);
+  }
+
+  void anImportNamesChartsThatDisagreeWithTheirBirth() {
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const auto withChart = [](const QString& name, const QString& birth, const QString& chart) {
+      QStringList row(kFieldCount);
+      row[0] = name;
+      row[2] = birth;
+      row[5] = chart;
+      return row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    };
+    file.write((utf8TitleRow() +
+                withChart(s("乙一"), s("2001-06-29 02:30"), s("辛巳 甲午 癸亥 癸丑")) +
+                withChart(s("乙二"), s("2001-06-29 02:30"), s("辛巳 甲午 癸亥 甲寅")) +
+                withChart(s("乙三"), s("1988-06-01 10:30"), QString()))
+                   .toUtf8());
+    file.close();
+    harness_->dialogs.nextPath = csv;
+    harness_->questions.nextChoice = 1;  // 记录二
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const QString report = harness_->messages.shown.back().text;
+    QVERIFY2(report.contains(s("已导入 3 条命例到“记录二”")), qPrintable(report));
+    QVERIFY2(report.contains(s("1 行的八字与按阳历生日排出的不同")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 3 行：八字“辛巳 甲午 癸亥 甲寅”，按阳历生日排出的是“辛巳 甲午 "
+                               "癸亥 癸丑”")),
+             qPrintable(report));
+    QVERIFY2(report.contains(s("1 行的阳历生日在夏令时期间")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 4 行：阳历生日 1988-06-01 10:30")), qPrintable(report));
+    QVERIFY(!report.contains(s("第 2 行")));
+    // Imported as they are: the file keeps the 八字 the sheet gave.
+    QCOMPARE(storedRecords(files_.second).size(), 5);
+    QCOMPARE(storedRecords(files_.second)[3][5], s("辛巳 甲午 癸亥 甲寅"));
   }
 
   // The disk fills up while the window imports into a loaded collection

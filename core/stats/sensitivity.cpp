@@ -107,7 +107,8 @@ RerunOutcome judged(const ChartTable& matches, const ChartTable& reference, bool
     if (row.forced) continue;
     Robustness verdict = Robustness::Unstable;
     for (const FeatureStat& other : again) {
-      if (other.feature == row.feature && sameSide(row.lift, other.lift) && other.q < level) {
+      if (row.q < level && other.feature == row.feature && sameSide(row.lift, other.lift) &&
+          other.q < level) {
         verdict = Robustness::Stable;
       }
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Reruns that test whether a finding holds up: the statistics of the named
-// features run again under another reading of the same births, and a feature
-// that keeps its direction (its lift on the same side of 1 as in the run
-// itself) with q below the level is 稳 (stable), else 不稳.
+// features run again under another reading of the same births. A finding (q
+// below the level in the run itself) that keeps its direction (its lift on
+// the same side of 1) and stays below the level in the rerun is 稳 (stable);
+// any other feature judged is 不稳, a feature that was no finding included.
 //
 //   Midnight     the other 子时 rule: every record whose 阳历生日 reads as a
 //                date and time is cast under both rules, and where the two

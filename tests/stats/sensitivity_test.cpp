@@ -79,7 +79,8 @@ struct Fixture {
   }
 };
 
-const std::vector<std::string> kNamed = {"日主:甲", "日主:丁", "学历:本科"};
+// 学历:博士: no chart has it, no finding to hold.
+const std::vector<std::string> kNamed = {"日主:甲", "日主:丁", "学历:本科", "学历:博士"};
 
 Sensitivity rerunsOf(const Fixture& fixture) {
   TarnelCalculator calculator;
@@ -89,6 +90,7 @@ Sensitivity rerunsOf(const Fixture& fixture) {
       matchStatistics(fixture.matches, fixture.collection, calculator, false, settings, nullptr);
   const std::vector<FeatureStat> rows = namedFeatures(*report, kNamed, false);
   for (const FeatureStat& row : rows) {
+    if (row.feature == "学历:博士") continue;
     EXPECT_LT(row.q, 0.05) << row.feature << " is a finding of the run itself";
     EXPECT_GT(row.lift, 1) << row.feature;
   }
@@ -114,6 +116,7 @@ TEST(Sensitivity, AFeatureFlipsUnderTheRerunThatChangesItsCharts) {
       {"four pillars drop every 丁 match", Rerun::FourPillars, "日主:丁", Robustness::Unstable},
       {"four pillars keep the record feature", Rerun::FourPillars, "学历:本科", Robustness::Stable},
       {"no birth within 15 minutes of a turn", Rerun::OffBoundary, "日主:甲", Robustness::Stable},
+      {"no finding in the run, none to keep", Rerun::OffBoundary, "学历:博士", Robustness::Unstable},
       {"no grade to keep AA and A by", Rerun::GradeA, "日主:甲", Robustness::None},
       {"no longitude for true solar time", Rerun::SolarTime, "日主:甲", Robustness::None},
   };

@@ -19,7 +19,7 @@ const char* const kUsage =
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
     "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
-    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "                      [--sensitivity] [--conditions FILE|-] [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats-log FILE.edb...";
 
 const char* const kHelp =
@@ -29,7 +29,7 @@ const char* const kHelp =
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
     "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
-    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "                      [--sensitivity] [--conditions FILE|-] [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats-log FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
@@ -79,6 +79,16 @@ const char* const kHelp =
     "                   into one Mantel–Haenszel odds ratio per feature: the columns\n"
     "                   mh_or,mh_low,mh_high (Robins–Breslow–Greenland 95 % interval)\n"
     "                   and breslow_day_p (do the strata share one odds ratio?)\n"
+    "--sensitivity      with --features, each named feature rerun five ways: the\n"
+    "                   other 子时 rule (charts re-cast from 阳历生日 where the rule\n"
+    "                   changes them), without births within 15 minutes of a 节 or\n"
+    "                   a 时辰's turn, births of grade AA and A only, without\n"
+    "                   three-pillar charts, true solar time; the columns\n"
+    "                   sens_midnight,sens_off_boundary,sens_grade_a,\n"
+    "                   sens_four_pillars,sens_solar_time before half say 稳 (the\n"
+    "                   same direction, q below 0.05 over the named) or 不稳, empty\n"
+    "                   where a rerun keeps fewer than 30 matches or the records\n"
+    "                   cannot feed it (no grade, no longitude: see standard error)\n"
     "--stats-log        the log of every --stats run over these files (and of the\n"
     "                   page 统计 over them), kept in the user's data folder, as CSV:\n"
     "                   time,half,charts,matches,feature_count,baselines,features,\n"
@@ -272,6 +282,8 @@ bool readStatsOption(const std::vector<std::string>& args, size_t& i, StatsOptio
     stats.strataField = strataFieldNamed(valueOf(args, i, "--strata"));
   } else if (isOption(arg, "--features")) {
     stats.features = valueOf(args, i, "--features");
+  } else if (arg == "--sensitivity") {
+    stats.sensitivity = true;
   } else if (isOption(arg, "--distributions")) {
     stats.distributionsPath = valueOf(args, i, "--distributions");
   } else {
@@ -331,6 +343,9 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (options.statsOptions.strataField && options.statsOptions.versusPath) {
     throw std::invalid_argument(
         "--strata compares the matches with the collection, not with --versus");
+  }
+  if (options.statsOptions.sensitivity && !options.statsOptions.features) {
+    throw std::invalid_argument("--sensitivity reruns the features --features names: give both");
   }
   // Asking for the groups' number or seed asks for the groups.
   if (controlsAsked && !baselineGiven) options.statsOptions.baseline = Baseline::Both;

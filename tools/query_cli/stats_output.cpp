@@ -12,6 +12,7 @@
 #include "stats/confirmation.h"
 #include "stats/feature_selection.h"
 #include "stats/held_out_half.h"
+#include "stats/sensitivity.h"
 #include "stats/stats_csv.h"
 #include "stats/stats_report.h"
 #include "stats/strata.h"
@@ -179,6 +180,36 @@ void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
   err << '\n';
 }
 
+MoreColumns sensitivityColumns(Sensitivity sensitivity) {
+  return {
+      std::vector<std::string>(kSensitivityColumnTitles.begin(), kSensitivityColumnTitles.end()),
+      [sensitivity = std::move(sensitivity)](const FeatureStat& row) {
+        std::vector<std::string> cells;
+        for (size_t r = 0; r < kRerunCount; ++r) {
+          cells.push_back(
+              gbk::toUtf8(robustnessText(sensitivity.verdictOf(Rerun(r), row.feature))));
+        }
+        return cells;
+      }};
+}
+
+void writeSensitivityNote(const Sensitivity& sensitivity, std::ostream& err) {
+  static constexpr const char* kRerunNames[kRerunCount] = {"the other 子时 rule",
+                                                           "off the boundaries", "grade AA and A",
+                                                           "four pillars", "true solar time"};
+  err << "sensitivity:";
+  for (size_t r = 0; r < kRerunCount; ++r) {
+    const RerunOutcome& rerun = sensitivity.reruns[r];
+    err << ' ' << kRerunNames[r] << ' ';
+    if (rerun.judged) {
+      err << rerun.matches << " matches of " << rerun.charts << " charts;";
+    } else {
+      err << "none, " << gbk::toUtf8(rerun.why) << ';';
+    }
+  }
+  err << '\n';
+}
+
 std::string baselinesOf(const StatsReport& report, const StatsOptions& options) {
   std::string text;
   const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ",") + name; };
@@ -186,6 +217,7 @@ std::string baselinesOf(const StatsReport& report, const StatsOptions& options) 
   if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
   if (options.versusPath) add("versus");
   if (options.strataField) add("strata " + gbk::toUtf8(ColumnTitles[*options.strataField]));
+  if (options.sensitivity) add("sensitivity");
   return text.empty() ? "collection" : text;
 }
 
@@ -241,6 +273,13 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
   if (options.features && !report->rows.empty()) {
     report->rows = namedFeatures(*report, named, halfVersus.has_value());
   }
+  std::optional<Sensitivity> sensitivity;
+  if (options.sensitivity) {
+    sensitivity = sensitivityReruns(halfMatches, halfVersus ? *halfVersus : halfCollection,
+                                    halfVersus.has_value(), report->rows, named, calculator,
+                                    yinYangSwap, settings);
+    more.push_back(sensitivityColumns(*sensitivity));
+  }
   // The forced features come last, apart from the ranked rows.
   std::vector<FeatureStat> written = report->rows;
   for (const FeatureStat& row : report->forced) {
@@ -250,6 +289,7 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
   }
   out << statsCsvOf(written, more, options.half);
   if (strata) writeStrataNote(*strata, *options.strataField, err);
+  if (sensitivity) writeSensitivityNote(*sensitivity, err);
   err << "half: " << halfText(options.half) << ", " << halfMatches.recordCount() << " of "
       << matches.recordCount() << " matches, " << halfCollection.recordCount() << " of "
       << collection.recordCount() << " charts\n";

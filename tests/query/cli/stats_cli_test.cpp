@@ -304,6 +304,54 @@ TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
       << outcome.err;
 }
 
+TEST_F(StatsCliTest, RerunsTheNamedFeaturesAndMarksThoseThatFlip) {
+  // Beside the three charts, 80 more of year 甲 (matches): 40 of day 丙 and
+  // 40 of three pillars, day 丁; and 120 of year 乙: 100 of day 庚, 20 of
+  // day 丁. Without three-pillar charts 日主:丁 is rarer among the matches,
+  // no longer more common; 日主:丙 holds everywhere. No record has a grade
+  // or a longitude.
+  std::vector<ChartRecord> more;
+  const auto add = [&more](const char* pillars, int times) {
+    for (int i = 0; i < times; ++i) more.push_back(chart(pillars, "", "", ""));
+  };
+  add("甲子 丙寅 丙午 戊子", 40);
+  add("甲子 丙寅 丁卯", 40);
+  add("乙丑 戊寅 庚辰 丙子", 100);
+  add("乙丑 戊寅 丁卯 丙子", 20);
+  testing::writeChartFile(folder_.file("more.edb"), more);
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:丁 --sensitivity"),
+                              "'" + folder_.file("more.edb") + "'");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("caution,forced,sens_midnight,sens_off_boundary,sens_grade_a,"
+                             "sens_four_pillars,sens_solar_time,half\r\n"),
+            std::string::npos)
+      << outcome.out;
+  const auto verdicts = [&outcome](const char8_t* feature) {
+    const std::vector<std::string> cells = cellsOf(outcome.out, utf8(feature));
+    if (cells.size() != 34) return std::vector<std::string>{"34 cells expected", outcome.out};
+    return std::vector<std::string>(cells.begin() + 28, cells.end());
+  };
+  EXPECT_EQ(verdicts(u8"日主:丙"), (std::vector<std::string>{utf8(u8"稳"), utf8(u8"稳"), "",
+                                                             utf8(u8"稳"), "", utf8(u8"全部")}));
+  EXPECT_EQ(verdicts(u8"日主:丁"), (std::vector<std::string>{utf8(u8"稳"), utf8(u8"稳"), "",
+                                                             utf8(u8"不稳"), "", utf8(u8"全部")}));
+  EXPECT_NE(outcome.err.find(utf8(u8"four pillars 42 matches of 163 charts;")), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find(utf8(u8"grade AA and A none, the records carry no 资料来源 grade;")),
+            std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(StatsCliTest, RerunsOfTooFewMatchesStayEmpty) {
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:丙 --sensitivity"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 34u) << outcome.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 28, cells.end())),
+            (std::vector<std::string>{"", "", "", "", "", utf8(u8"全部")}));
+  EXPECT_NE(outcome.err.find("2 matches, fewer than 30"), std::string::npos) << outcome.err;
+}
+
 TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
   const Outcome first = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:庚"));
   EXPECT_NE(first.err.find(utf8(u8"log: 本库已做 1 次统计，共比较 2 项特征")), std::string::npos)
@@ -361,7 +409,7 @@ TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
         utf8(u8"--stats --strata 资料来源 ") + database, utf8(u8"--stats --strata 八 ") + database,
         utf8(u8"--stats --strata 学历 --versus x.json ") + database,
         "--stats-log --stats " + database, "--stats-log --count " + database,
-        "--stats --features , " + database}) {
+        "--stats --features , " + database, "--stats --sensitivity " + database}) {
     const std::string command =
         dataFolder() + "'" + program_ + "' " + options + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());

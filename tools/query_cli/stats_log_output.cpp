@@ -37,12 +37,28 @@ void logStatsRun(const std::vector<std::string>& databases, const std::string& c
   try {
     const std::string path = logPathOf(databases);
     db::appendStatsLog(path, {db::statsLogTime(), conditionsJson, run.half, run.charts, run.matches,
-                              run.features, run.baselines});
+                              run.features, run.baselines, run.confirmations});
     err << "log: " << totalsLine(db::totalsOf(db::readStatsLog(path))) << '\n';
   } catch (const std::exception& e) {
     err << "bazi-query-cli: warning: this run is not in the statistics log: "
         << shown::oneLine(e.what()) << '\n';
   }
+}
+
+EarlierConfirmations earlierConfirmations(const std::vector<std::string>& databases,
+                                          const std::string& conditionsJson) {
+  EarlierConfirmations earlier;
+  try {
+    for (const db::StatsLogEntry& entry : db::readStatsLog(logPathOf(databases))) {
+      if (entry.half != "验证" || entry.conditions != conditionsJson) continue;
+      for (const db::LoggedConfirmation& confirmation : entry.confirmations) {
+        earlier.try_emplace(confirmation.feature, EarlierConfirmation{entry.time, confirmation});
+      }
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return earlier;
 }
 
 void printStatsLog(const std::vector<std::string>& databases, std::ostream& out,

@@ -276,14 +276,36 @@ TEST_F(StatsCliTest, TheValidationHalfConfirmsTheNamedFeaturesInExplorationsDire
   const Outcome outcome = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("caution,forced,exploration_lift,exploration_q,confirm_p,confirm_q,"
-                             "confirmed,half\r\n"),
+                             "confirmed,repeat,earlier_confirmed,earlier_q,earlier_time,half\r\n"),
             std::string::npos)
       << outcome.out;
   const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
-  ASSERT_EQ(cells.size(), 34u) << outcome.out;
+  ASSERT_EQ(cells.size(), 38u) << outcome.out;
   EXPECT_EQ((std::vector<std::string>(cells.begin() + 28, cells.end())),
             (std::vector<std::string>{"1.000000", "1.00000e+00", "5.00000e-01", "5.00000e-01",
-                                      utf8(u8"未验证"), utf8(u8"验证")}));
+                                      utf8(u8"未验证"), "", "", "", "", utf8(u8"验证")}));
+}
+
+TEST_F(StatsCliTest, ConfirmingTheSameFeatureAgainIsARepeatWithTheFirstResultBeside) {
+  const Outcome first = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
+  EXPECT_EQ(first.err.find(utf8(u8"重复验证")), std::string::npos) << first.err;
+  // Other conditions are another study; the first run's log keeps its confirmation.
+  const Outcome other =
+      run(u8R"({"rows": [{"group": "C", "row": 1, "subject": "庚", )"
+          u8R"("position": "年干", "count": "非0"}]})",
+          utf8(u8"--half 验证 --features 日主:丙"));
+  EXPECT_EQ(cellsOf(other.out, utf8(u8"日主:丙")).at(33), "") << other.out;
+  const Outcome again = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙,日主:庚"));
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  const std::vector<std::string> cells = cellsOf(again.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 38u) << again.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 33, cells.begin() + 36)),
+            (std::vector<std::string>{utf8(u8"重复验证"), utf8(u8"未验证"), "5.00000e-01"}));
+  EXPECT_NE(cells[36].find('T'), std::string::npos) << "the first run's time: " << cells[36];
+  EXPECT_EQ(cellsOf(again.out, utf8(u8"日主:庚")).at(33), "") << "not confirmed before";
+  EXPECT_NE(again.err.find(utf8(u8"重复验证: 1 of the 2 features were confirmed before")),
+            std::string::npos)
+      << again.err;
 }
 
 TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {

@@ -16,6 +16,11 @@ calendar::ZiHourDay otherRule(calendar::ZiHourDay rule) {
                                                     : calendar::ZiHourDay::NextDayFrom23;
 }
 
+// The two rules differ only from 23:00 to midnight; the written clock may
+// stand an hour off the one cast by (summer time), so the hours either side
+// are cast too and the rest left as they are, unread.
+bool nearMidnight(int hour) { return hour >= 22 || hour <= 1; }
+
 // The charts of `table` with the other 子时 rule's chart where it differs.
 class MidnightRecast {
  public:
@@ -43,7 +48,7 @@ class MidnightRecast {
  private:
   std::optional<std::string> otherChartOf(RecordView record) {
     const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
-    if (!birth.hasTime()) return std::nullopt;
+    if (!birth.hasTime() || !nearMidnight(birth.moment.hour)) return std::nullopt;
     const auto own = own_.cast(birth);
     const auto other = other_.cast(birth);
     if (!own || !other || own->text() == other->text()) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "stats_log_output.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -20,6 +21,17 @@ std::string logPathOf(const std::vector<std::string>& databases) {
   if (folder.empty())
     throw std::runtime_error("no data folder: neither XDG_DATA_HOME nor HOME is set");
   return db::statsLogPath(folder, databases);
+}
+
+// "日主:甲 已验证 7.88679e-08;月令:病 未验证 5.00000e-01".
+std::string confirmationsText(const std::vector<db::LoggedConfirmation>& confirmations) {
+  std::string text;
+  for (const db::LoggedConfirmation& c : confirmations) {
+    char q[32];
+    std::snprintf(q, sizeof q, "%.5e", c.q);
+    text += (text.empty() ? "" : ";") + c.feature + (c.confirmed ? " 已验证 " : " 未验证 ") + q;
+  }
+  return text;
 }
 
 }  // namespace
@@ -65,7 +77,7 @@ void printStatsLog(const std::vector<std::string>& databases, std::ostream& out,
                    std::ostream& err) {
   const std::vector<db::StatsLogEntry> entries = db::readStatsLog(logPathOf(databases));
   out << csv::formatRow({"time", "half", "charts", "matches", "feature_count", "baselines",
-                         "features", "conditions"});
+                         "features", "conditions", "confirmations"});
   for (const db::StatsLogEntry& entry : entries) {
     std::string features;
     for (const std::string& feature : entry.features) {
@@ -73,7 +85,8 @@ void printStatsLog(const std::vector<std::string>& databases, std::ostream& out,
     }
     out << csv::formatRow({entry.time, entry.half, std::to_string(entry.charts),
                            std::to_string(entry.matches), std::to_string(entry.features.size()),
-                           entry.baselines, features, entry.conditions});
+                           entry.baselines, features, entry.conditions,
+                           confirmationsText(entry.confirmations)});
   }
   err << totalsLine(db::totalsOf(entries)) << '\n';
 }

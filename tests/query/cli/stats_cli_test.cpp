@@ -378,7 +378,7 @@ TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
   const Outcome first = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:庚"));
   EXPECT_NE(first.err.find(utf8(u8"log: 本库已做 1 次统计，共比较 2 项特征")), std::string::npos)
       << first.err;
-  const Outcome second = run(kYearStemJia, utf8(u8"--half 验证"));
+  const Outcome second = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
   EXPECT_NE(second.err.find(utf8(u8"log: 本库已做 2 次统计")), std::string::npos) << second.err;
   // The same files in the other order are the same collection; one of them alone is another.
   const auto printed = [&](const std::string& files) {
@@ -390,9 +390,10 @@ TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
   };
   const Outcome log = printed("'" + folder_.file("b.edb") + "' '" + folder_.file("a.edb") + "'");
   EXPECT_EQ(log.exitCode, 0) << log.err;
-  EXPECT_EQ(
-      log.out.rfind("time,half,charts,matches,feature_count,baselines,features,conditions\r\n", 0),
-      0u)
+  EXPECT_EQ(log.out.rfind("time,half,charts,matches,feature_count,baselines,features,conditions,"
+                          "confirmations\r\n",
+                          0),
+            0u)
       << log.out;
   // Two runs, each a row that starts with its time (the conditions, a JSON of
   // many lines, are one quoted field).
@@ -403,7 +404,9 @@ TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
   EXPECT_EQ(runs, 2u) << log.out;
   EXPECT_NE(log.out.find(utf8(u8",全部,3,2,2,calendar,日主:丙 日主:庚,")), std::string::npos)
       << log.out;
-  EXPECT_NE(log.out.find(utf8(u8",验证,2,1,")), std::string::npos) << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",验证,2,1,1,calendar,日主:丙,")), std::string::npos) << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",日主:丙 未验证 5.00000e-01\r\n")), std::string::npos)
+      << "what the confirming run confirmed: " << log.out;
   EXPECT_NE(log.err.find(utf8(u8"本库已做 2 次统计")), std::string::npos) << log.err;
   const Outcome alone = printed("'" + folder_.file("a.edb") + "'");
   EXPECT_EQ(alone.exitCode, 0);

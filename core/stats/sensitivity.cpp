@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "analysis/chart_text.h"
 #include "calendar/birth_candidates.h"
@@ -21,7 +22,10 @@ calendar::ZiHourDay otherRule(calendar::ZiHourDay rule) {
 // are cast too and the rest left as they are, unread.
 bool nearMidnight(int hour) { return hour >= 22 || hour <= 1; }
 
-// The charts of `table` with the other 子时 rule's chart where it differs.
+// The charts of tables with the other 子时 rule's chart where it differs. A
+// record the rule leaves alone stays the record it was, and one recast is
+// the same new record in every table recast, so that two groups still know
+// the charts they share.
 class MidnightRecast {
  public:
   explicit MidnightRecast(calendar::ZiHourDay rule)
@@ -31,21 +35,27 @@ class MidnightRecast {
   ChartTable recast(const ChartTable& table) {
     ChartTable out;
     for (size_t r = 1; r <= table.recordCount(); ++r) {
-      const RecordView record = table.recordAt(r);
-      const std::optional<std::string> chart = otherChartOf(record);
-      if (!chart) {
-        out.appendRecord(record);
-        continue;
-      }
-      std::array<std::string_view, kFieldCount> fields;
-      for (int f = 0; f < kFieldCount; ++f) fields[f] = record.field(f);
-      fields[kChartField] = *chart;
-      out.appendRecord(fields);
+      const size_t number = recastNumberOf(table.recordAt(r));
+      const size_t one[] = {number == 0 ? r : number};
+      out.appendShared(number == 0 ? table : recast_, one);
     }
     return out;
   }
 
  private:
+  // The record's number among the recast ones; 0 when its chart stays.
+  size_t recastNumberOf(RecordView record) {
+    const auto [at, added] = numbers_.try_emplace(record.block(), 0);
+    if (!added) return at->second;
+    const std::optional<std::string> chart = otherChartOf(record);
+    if (!chart) return 0;
+    std::array<std::string_view, kFieldCount> fields;
+    for (int f = 0; f < kFieldCount; ++f) fields[f] = record.field(f);
+    fields[kChartField] = *chart;
+    recast_.appendRecord(fields);
+    return at->second = recast_.recordCount();
+  }
+
   std::optional<std::string> otherChartOf(RecordView record) {
     const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
     if (!birth.hasTime() || !nearMidnight(birth.moment.hour)) return std::nullopt;
@@ -56,6 +66,8 @@ class MidnightRecast {
   }
 
   calendar::ChartCaster own_, other_;
+  std::unordered_map<const char*, size_t> numbers_;
+  ChartTable recast_;
 };
 
 // True when the birth may lie on either side of a 节 or of a 时辰's turn.
@@ -87,6 +99,14 @@ bool sameSide(double lift, double other) {
   return (lift > 1 && other > 1) || (lift < 1 && other < 1);
 }
 
+// Says why when the rerun kept too few matches to judge.
+bool tooFew(RerunOutcome& outcome) {
+  if (outcome.matches >= kFewestRerunMatches) return false;
+  outcome.why = std::to_string(outcome.matches) + " matches, fewer than " +
+                std::to_string(kFewestRerunMatches);
+  return true;
+}
+
 // The rerun over `matches` against `reference`, judged feature by feature.
 RerunOutcome judged(const ChartTable& matches, const ChartTable& reference, bool versus,
                     std::span<const FeatureStat> rows, const std::vector<std::string>& names,
@@ -95,17 +115,17 @@ RerunOutcome judged(const ChartTable& matches, const ChartTable& reference, bool
   RerunOutcome outcome;
   outcome.matches = matches.recordCount();
   outcome.charts = reference.recordCount();
-  if (outcome.matches < kFewestRerunMatches) {
-    outcome.why = std::to_string(outcome.matches) + " matches, fewer than " +
-                  std::to_string(kFewestRerunMatches);
-    return outcome;
-  }
+  if (tooFew(outcome)) return outcome;
   settings.calendar = false;
   settings.controls = false;
   const auto report =
       versus ? groupStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr)
              : matchStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr);
   if (!report) return outcome;
+  // Group against group, the charts in both are left out of both.
+  outcome.matches = report->first.charts;
+  outcome.charts = report->second.charts;
+  if (tooFew(outcome)) return outcome;
   outcome.judged = true;
   const std::vector<FeatureStat> again = namedFeatures(*report, names, versus);
   for (const FeatureStat& row : rows) {

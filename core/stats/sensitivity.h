@@ -54,7 +54,7 @@ inline constexpr size_t kFewestRerunMatches = 30;
 enum class Robustness { None, Stable, Unstable };
 
 struct RerunOutcome {
-  size_t matches = 0;  // the matches the rerun kept
+  size_t matches = 0;  // the matches the rerun kept (group against group: not in both)
   size_t charts = 0;   // the charts it compared them with
   bool judged = false;
   std::string why;                                          // when not judged (GBK)

@@ -116,7 +116,8 @@ TEST(Sensitivity, AFeatureFlipsUnderTheRerunThatChangesItsCharts) {
       {"four pillars drop every 丁 match", Rerun::FourPillars, "日主:丁", Robustness::Unstable},
       {"four pillars keep the record feature", Rerun::FourPillars, "学历:本科", Robustness::Stable},
       {"no birth within 15 minutes of a turn", Rerun::OffBoundary, "日主:甲", Robustness::Stable},
-      {"no finding in the run, none to keep", Rerun::OffBoundary, "学历:博士", Robustness::Unstable},
+      {"no finding in the run, none to keep", Rerun::OffBoundary, "学历:博士",
+       Robustness::Unstable},
       {"no grade to keep AA and A by", Rerun::GradeA, "日主:甲", Robustness::None},
       {"no longitude for true solar time", Rerun::SolarTime, "日主:甲", Robustness::None},
   };
@@ -130,6 +131,31 @@ TEST(Sensitivity, AFeatureFlipsUnderTheRerunThatChangesItsCharts) {
   EXPECT_EQ(offBoundary.matches, 80u) << "a chart without a birth stays";
   EXPECT_FALSE(sensitivity.reruns[static_cast<size_t>(Rerun::GradeA)].judged);
   EXPECT_FALSE(sensitivity.reruns[static_cast<size_t>(Rerun::GradeA)].why.empty());
+}
+
+TEST(Sensitivity, GroupsThatShareChartsStillShareThemRecast) {
+  // The second group: the 200 others and the 40 late births, which the
+  // matches have too; those are left out of both groups, recast or not.
+  const Fixture fixture;
+  ChartTable second;
+  std::vector<size_t> numbers;
+  for (size_t r = 1; r <= 40; ++r) numbers.push_back(r);
+  for (size_t r = 81; r <= fixture.collection.recordCount(); ++r) numbers.push_back(r);
+  second.appendShared(fixture.collection, numbers);
+  TarnelCalculator calculator;
+  StatsSettings settings;
+  settings.calendar = false;
+  const auto report =
+      groupStatistics(fixture.matches, second, calculator, false, settings, nullptr);
+  ASSERT_EQ(report->inBoth, 40u);
+  const std::vector<FeatureStat> rows = namedFeatures(*report, kNamed, true);
+  const Sensitivity sensitivity =
+      sensitivityReruns(fixture.matches, second, true, rows, kNamed, calculator, false, settings);
+  const RerunOutcome& midnight = sensitivity.reruns[static_cast<size_t>(Rerun::Midnight)];
+  EXPECT_TRUE(midnight.judged) << midnight.why;
+  EXPECT_EQ(midnight.matches, 40u);
+  EXPECT_EQ(midnight.charts, 200u);
+  EXPECT_EQ(sensitivity.verdictOf(Rerun::Midnight, "日主:丁"), Robustness::Stable);
 }
 
 TEST(Sensitivity, ARerunOfTooFewMatchesJudgesNothing) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/chart_text.h"
-#include "timing/birth_text.h"
+#include "calendar/birth_text.h"
 #include "walk/chart_walk.h"
 
 namespace bazi {
@@ -70,8 +70,8 @@ RecordFeatureSet featuresOf(RecordView record, ChartFeatures::Reader& reader, bo
                             recordFeatures(record), std::nullopt};
   features.hourUnknown = chart.pillarCount == 3 && features.chart.any();
   if (births) {
-    const timing::BirthReading birth = timing::readBirthText(record.field(kBirthField));
-    if (birth.form != timing::BirthForm::Unreadable) features.birth = birth.moment.date();
+    const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
+    if (birth.form != calendar::BirthForm::Unreadable) features.birth = birth.moment.date();
   }
   return features;
 }

@@ -20,7 +20,7 @@
 namespace bazi {
 
 // The 阳历生日 of a table's records, where the calendar reads them
-// (timing/birth_text.h; a date alone will do).
+// (calendar/birth_text.h; a date alone will do).
 struct BirthSpread {
   size_t dated = 0;
   std::map<int, size_t> decades;  // 1990: born 1990 to 1999

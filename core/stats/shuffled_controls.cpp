@@ -7,7 +7,7 @@
 #include "calendar/solar_terms.h"
 #include "index/chart_index.h"
 #include "walk/chart_walk.h"
-#include "timing/birth_text.h"
+#include "calendar/birth_text.h"
 
 namespace bazi {
 namespace {
@@ -116,8 +116,8 @@ Donors donorsOf(const ChartTable& matches) {
   Donors donors;
   for (size_t r = 1; r <= matches.recordCount(); ++r) {
     const RecordView record = matches.recordAt(r);
-    const timing::BirthReading birth = timing::readBirthText(record.field(kBirthField));
-    if (birth.form != timing::BirthForm::DateTime) {
+    const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
+    if (birth.form != calendar::BirthForm::DateTime) {
       ++donors.leftOut;
       continue;
     }

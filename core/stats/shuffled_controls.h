@@ -41,7 +41,7 @@ struct Donor {
 };
 
 // The matches' births that can be recombined: a 阳历生日 with a time of day
-// the calendar reads (timing/birth_text.h); the others are left out, counted.
+// the calendar reads (calendar/birth_text.h); the others are left out, counted.
 struct Donors {
   std::vector<Donor> births;
   size_t leftOut = 0;

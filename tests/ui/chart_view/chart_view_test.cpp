@@ -411,14 +411,62 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(chartPageHtml(known->sheet()).contains(s("癸巳")));
   }
 
-  void aBirthNearATermSaysSoToo() {
+  // A chart of three pillars, its date alone: the three with their ten gods
+  // and 纳音, "时柱不详" in the hour's place, and the 大运 the date fixes.
+  void aChartOfThreePillarsShowsTheHourUnknown() {
+    const QString path =
+        fixtures_->database(s("三柱.edb"), {{"王九", "庚午 壬午 丙辰", "1990-06-20", ""}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    ChartView* view = viewOf(s("王九"));
+    QVERIFY(view != nullptr);
+    QCOMPARE(labelText(*view, s("时柱不详")), s("时柱不详"));
+    QCOMPARE(labelText(*view, s("十神_年柱")), s("偏财"));
+    QCOMPARE(labelText(*view, s("十神_月柱")), s("偏官"));
+    QCOMPARE(labelText(*view, s("纳音_日柱")), s("沙中土"));
+    QCOMPARE(labelText(*view, s("纳音_时柱")), s("<none>"));
+    QCOMPARE(labelText(*view, s("大运_1")), s("癸未"));
+    QCOMPARE(labelText(*view, s("标签_大运说明")),
+             s("阳历生日无时间：当日任何时刻都在 1996 年交运"));
+    QVERIFY(view->text().contains(s("\n时柱不详\n")));
+    QCOMPARE(labelText(*view, s("八字不符")), s("<none>"));
+  }
+
+  // A birth near a 节 lists both charts it may have, whether or not the
+  // record's 八字 is the one cast; one clear of every boundary says nothing
+  // unless the charts disagree.
+  void aBirthNearATermShowsBothCharts_data() {
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<int>("charts");
+    QTest::newRow("before 立春, the later chart stored")  // two minutes before
+        << s("1984-02-04 23:17") << s("甲子 丙寅 己巳 甲子") << s("注意：八字与阳历生日不符") << 2;
+    QTest::newRow("before 立春, the cast chart stored")
+        << s("1984-02-04 23:17") << s("癸亥 乙丑 己巳 甲子") << s("出生时刻距节气“立春”") << 2;
+    QTest::newRow("clear of every boundary")
+        << s("2001-06-29 02:30") << s("辛巳 甲午 癸亥 癸丑") << QString() << 0;
+    QTest::newRow("clear, another chart stored")
+        << s("2001-06-29 02:30") << s("甲子 乙丑 丙寅 丁卯") << s("注意：八字与阳历生日不符") << 0;
+    QTest::newRow("no date: nothing to say")
+        << s("张二-2") << s("甲子 乙丑 丙寅 丁卯") << QString() << 0;
+  }
+  void aBirthNearATermShowsBothCharts() {
+    QFETCH(QString, birth);
+    QFETCH(QString, chart);
+    QFETCH(QString, starts);
+    QFETCH(int, charts);
     calendar::ChartCaster caster;
     ChartRecord record;
-    record[2] = "1984-02-04 23:17";  // two minutes before 立春
-    record[kChartField] = toGbk(s("甲子 丙寅 己巳 甲子"));
-    QVERIFY(birthNoteOf(record, caster).contains(s("距节不到 5 分钟")));
-    record[2] = toGbk(s("张二-2"));  // no date: nothing to say
-    QCOMPARE(birthNoteOf(record, caster), QString());
+    record[2] = toGbk(birth);
+    record[kChartField] = toGbk(chart);
+    const QString note = birthNoteOf(record, caster);
+    QVERIFY2(note.startsWith(starts) && (starts.isEmpty() == note.isEmpty()), qPrintable(note));
+    QCOMPARE(note.contains(s("八字有 2 种可能")), charts == 2);
+    if (charts == 2) {
+      QVERIFY(note.contains(s("癸亥 乙丑 己巳 甲子")));
+      QVERIFY(note.contains(s("甲子 丙寅 己巳 甲子")));
+    }
   }
 
   void escAndCtrlWCloseAView_data() {

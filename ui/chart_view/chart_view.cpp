@@ -199,6 +199,7 @@ QWidget* ChartView::buildContent() {
   }
   if (const LuckReading* read = luck()) {
     column->addWidget(buildLuckSection(*read));
+    if (!read->years.empty()) column->addWidget(buildYearsSection(*read));
     column->addWidget(buildEventsSection(*read));
   }
   column->addWidget(buildFields());

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -23,10 +25,12 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include "calendar/four_pillars.h"
 #include "chart_view/chart_print.h"
 #include "chart_view/element_colours.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
+#include "timing/cycle.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -408,6 +412,14 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
                "癸巳（与日支：地支六冲）"));
     QCOMPARE(labelText(*unknown, s("标签_大运说明")), s("起运时间不明：八字与出生时间不符"));
     QVERIFY(known->text().contains(s("大运：逆行")));
+    // The 流年 of every year of the current 大运 (2009–2098 run in ten-year steps).
+    const int year = QDate::currentDate().year();
+    QVERIFY(known->findChild<QWidget*>(s("分组框_流年")) != nullptr);
+    QCOMPARE(labelText(*known, s("流年_%1").arg(year)),
+             toQString(calendar::pillarText(timing::yearPillar(year))));
+    QCOMPARE(known->findChildren<QLabel*>(QRegularExpression(s("^流年_"))).size(), 10);
+    QVERIFY(known->text().contains(s("流年（本步大运）：")));
+    QVERIFY(unknown->findChild<QWidget*>(s("分组框_流年")) == nullptr);
     QVERIFY(chartPageHtml(known->sheet()).contains(s("癸巳")));
   }
 

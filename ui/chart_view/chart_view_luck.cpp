@@ -194,6 +194,25 @@ QString luckSectionsHtml(const LuckReading& luck) {
     }
     html += QStringLiteral("</tr></table>");
   }
+  if (!luck.years.empty()) {
+    html += QStringLiteral(
+        "<p>&nbsp;</p><h3>流年（本步大运）</h3>"
+        "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th>年份</th>");
+    for (const EventReading& y : luck.years) {
+      html += QStringLiteral("<td align=\"center\">%1</td>").arg(y.year);
+    }
+    html += QStringLiteral("</tr><tr><th>流年</th>");
+    for (const EventReading& y : luck.years) {
+      html += QStringLiteral("<td align=\"center\">%1</td>")
+                  .arg(toQString(y.yearPillar).toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr><tr><th>十神</th>");
+    for (const EventReading& y : luck.years) {
+      html += QStringLiteral("<td align=\"center\">%1</td>")
+                  .arg(tenGods(y.yearStemTenGod, y.yearBranchTenGod).toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr></table>");
+  }
   // A blank line keeps the heading off the table (chart_print.cpp).
   html += QStringLiteral("<p>&nbsp;</p><h3>流年事件</h3><p>");
   QStringList lines;

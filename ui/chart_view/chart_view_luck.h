@@ -21,7 +21,7 @@ QWidget* buildLuckSection(const LuckReading& luck);
 QWidget* buildYearsSection(const LuckReading& luck);
 QWidget* buildEventsSection(const LuckReading& luck);
 QString luckSectionsText(const LuckReading& luck);
-// The two sections for the printed page, as HTML.
+// The sections for the printed page, as HTML.
 QString luckSectionsHtml(const LuckReading& luck);
 
 }  // namespace bazi::ui

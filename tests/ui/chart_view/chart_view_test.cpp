@@ -421,6 +421,7 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(known->text().contains(s("流年（本步大运）：")));
     QVERIFY(unknown->findChild<QWidget*>(s("分组框_流年")) == nullptr);
     QVERIFY(chartPageHtml(known->sheet()).contains(s("癸巳")));
+    QVERIFY(chartPageHtml(known->sheet()).contains(s("流年（本步大运）")));
   }
 
   // A chart of three pillars, its date alone: the three with their ten gods

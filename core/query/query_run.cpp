@@ -7,8 +7,8 @@
 
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
-#include "walk/chart_walk.h"
 #include "records/labels.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 
@@ -38,7 +38,8 @@ class MatchFinder {
 
   std::vector<size_t> examine(size_t first, size_t end) {
     std::vector<size_t> matches;
-    rows_.candidates(first, end, candidates_);
+    const bool settled = rows_.candidates(first, end, candidates_);
+    if (settled && info_.conditionCount() == 0) return candidates_;
     for (size_t r : candidates_) {
       const RecordView record = records_.recordAt(r);
       if (info_.matches(record) && rows_.othersHold(r, record, work_)) matches.push_back(r);
@@ -54,26 +55,37 @@ class MatchFinder {
   std::vector<size_t> candidates_;
 };
 
+// Appends the records that meet `panel` to `results`, in their order; false
+// when `stop` came first.
+template <class Report>
+bool appendMatches(const RecordTable& records, const ChartIndex* index, const ConditionPanel& panel,
+                   PillarCalculator& calculator, const QueryThreading& threading,
+                   const std::stop_token& stop, ResultTable& results, Report report) {
+  const size_t charts = records.recordCount();
+  const InfoFilter info(panel);
+  const ChartRows rows(panel, records, index, calculator);
+  return walkCharts(
+      charts, walkThreads(charts, threading.threads, threading.minChartsPerThread, calculator),
+      stop, [&] { return MatchFinder(records, info, rows); },
+      [&](const std::vector<size_t>& matches, size_t done) {
+        results.appendShared(records, matches);
+        report(done);
+      });
+}
+
 void findMatches(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
                  QueryProgress* progress, const QueryThreading& threading) {
   const RecordTable& records = workspace.records;
   const size_t charts = records.recordCount();
   if (charts == 0) return;
-  const InfoFilter info(panel);
   const bool readIndex = threading.chartIndex && anyRowSet(panel);
   if (readIndex) workspace.index.update(records);
-  const ChartRows rows(panel, records, readIndex ? &workspace.index : nullptr, calculator);
   const auto report = [progress, charts](size_t done) {
     if (progress != nullptr) progress->progress(done, charts);
   };
   report(0);
-  walkCharts(
-      charts, walkThreads(charts, threading.threads, threading.minChartsPerThread, calculator),
-      std::stop_token(), [&] { return MatchFinder(records, info, rows); },
-      [&](const std::vector<size_t>& matches, size_t done) {
-        workspace.results.appendShared(records, matches);
-        report(done);
-      });
+  appendMatches(records, readIndex ? &workspace.index : nullptr, panel, calculator, threading,
+                std::stop_token(), workspace.results, report);
   report(charts);
 }
 
@@ -110,6 +122,19 @@ void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculato
   const size_t matches = workspace.results.recordCount();
   workspace.countLabel = labels::queryCountText(conditionCount, matches);
   announceOutcome(conditionCount, matches, ports);
+}
+
+std::optional<ResultTable> matchingRecords(const RecordTable& records, const ConditionPanel& panel,
+                                           PillarCalculator& calculator,
+                                           const std::stop_token& stop) {
+  ResultTable results;
+  results.writeTitles();
+  if (panel.conditionCount() != 0 &&
+      !appendMatches(records, nullptr, panel, calculator, QueryThreading{}, stop, results,
+                     [](size_t) {})) {
+    return std::nullopt;
+  }
+  return results;
 }
 
 }  // namespace bazi

@@ -3,6 +3,8 @@
 //
 // runQuery is called from one thread and ends every thread it starts before it returns.
 
+#include <optional>
+#include <stop_token>
 #include <string_view>
 
 #include "analysis/pillar_calculator.h"
@@ -32,5 +34,13 @@ void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculato
               QueryPorts& ports);
 void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
               QueryPorts& ports, const QueryThreading& threading);
+
+// The records that meet `panel`, in their order, every chart decomposed (no
+// index): a second condition set's matches beside the window's query. May
+// run on any thread while nothing changes `records`; nothing when `stop` is
+// requested before the end. No condition set: no record.
+std::optional<ResultTable> matchingRecords(const RecordTable& records, const ConditionPanel& panel,
+                                           PillarCalculator& calculator,
+                                           const std::stop_token& stop = {});
 
 }  // namespace bazi

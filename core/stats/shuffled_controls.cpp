@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "calendar/birth_text.h"
 #include "calendar/solar_terms.h"
 #include "index/chart_index.h"
 #include "walk/chart_walk.h"
-#include "calendar/birth_text.h"
 
 namespace bazi {
 namespace {

@@ -45,6 +45,7 @@ class FakeReader : public ChartDatabaseReader {
   std::map<std::string, std::vector<ChartRecord>> files;
   std::set<std::string> damaged;     // files whose reading stops early
   std::set<std::string> rolledBack;  // files recovered before they are read
+  std::set<std::string> readOnly;    // files that may not be written
   std::vector<std::string> log;
   std::string seenPassword;
 
@@ -55,6 +56,7 @@ class FakeReader : public ChartDatabaseReader {
     current_ = found == files.end() ? nullptr : &found->second;
     record_ = 0;
     currentDamaged_ = damaged.count(path) != 0;
+    currentReadOnly_ = readOnly.count(path) != 0;
     recovered_ = {path, rolledBack.count(path) != 0, false};
     return current_ != nullptr;
   }
@@ -77,6 +79,8 @@ class FakeReader : public ChartDatabaseReader {
   }
   void closeAll() override { log.push_back("closeAll"); }
   bool readFailed() const override { return currentDamaged_; }
+  bool openedReadOnly() const override { return currentReadOnly_; }
+  int64_t currentRow() override { return static_cast<int64_t>(record_); }
   UnreadReason lastReason() const override { return UnreadReason::Missing; }
   std::string lastDetail() const override { return "no such file"; }
 
@@ -84,6 +88,7 @@ class FakeReader : public ChartDatabaseReader {
   const std::vector<ChartRecord>* current_ = nullptr;
   size_t record_ = 0;
   bool currentDamaged_ = false;
+  bool currentReadOnly_ = false;
   RecoveredFile recovered_;
   std::array<std::string, kFieldCount> buffers_;
 };

@@ -21,7 +21,8 @@
 namespace bazi::ui::test {
 
 void FakeMessages::showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) {
-  shown.push_back({toQString(text), kind, ownedByMainWindow});
+  shown.push_back(
+      {toQString(text), kind, ownedByMainWindow, QApplication::activeModalWidget() != nullptr});
 }
 
 std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,

@@ -28,6 +28,9 @@ struct ShownMessage {
   QString text;
   MessageKind kind;
   bool ownedByMainWindow;
+  // A modal dialog was up when the message came: the user could not have
+  // answered a real box under it.
+  bool underModalDialog = false;
 };
 
 class FakeMessages : public MessagePort {

@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
   window.show();
   if (!line.files.empty()) {
     QTimer::singleShot(0, &window, [&window] { window.loadDatabases(); });
+  } else {
+    QTimer::singleShot(0, &window, [&window] { window.reopenLastFiles(); });
   }
   return application.exec();
 }

@@ -1,10 +1,13 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -41,6 +44,7 @@
 #include "widgets/lined_label.h"
 #include "widgets/whole_text_label.h"
 #include "widgets/widget_factory.h"
+#include "workspace/last_files.h"
 #include "workspace/load_command.h"
 
 namespace bazi::ui {
@@ -126,6 +130,7 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   setMenuBar(menus_);
   for (QComboBox* field : infoFields_) menus_->letCommandKeysThrough(*field);
   keepCollection();
+  offerReopening();
   statusBar()->setSizeGripEnabled(true);
   client_->installEventFilter(this);
   move(50, 50);
@@ -178,6 +183,15 @@ void MainWindow::buildTabs() {
   TabCanvas* results = TabCanvas::addPage(*tabs_, QStringLiteral("查询结果"));
   statsPage_ = new StatsPage(*TabCanvas::addPage(*tabs_, QStringLiteral("统计")), *tabs_);
   statsPage_->setExportPathChooser([this] { return chooseStatisticsPath(); });
+  statsPage_->setVersusOpener([this](ConditionPanel& panel, QString& name) {
+    QString path;
+    if (!openConditionSet(panel, *dialogs_, ports_.messages, conditionsFolder(ports_.folder),
+                          conditionNames(), &path)) {
+      return false;
+    }
+    name = QFileInfo(path).fileName();
+    return true;
+  });
   connect(statsPage_, &StatsPage::exported, this,
           [this](const QString& csvPath, const QString& picturePath) {
             statusBar()->showMessage(
@@ -228,6 +242,8 @@ void MainWindow::keepCollection() {
   collectionCommands_ = new CollectionCommands(*this, *menus_);
   collectionCommands_->offerOn(*recordsGrid_);
   collectionCommands_->offerOn(*resultsGrid_);
+  connect(tabs_, &QTabWidget::currentChanged, collectionCommands_,
+          &CollectionCommands::followCurrent);
   chartViews_.setActions(collectionCommands_);
 }
 
@@ -238,6 +254,36 @@ void MainWindow::reloadDatabases() {
   for (const CollectionFile& file : workspace_.collection.files()) paths.push_back(file.path);
   SameFiles same(std::move(paths));
   loadWith(same);
+}
+
+// A check in 文件: whether a start loads the files of the last run again.
+void MainWindow::offerReopening() {
+  QMenu& file = menus_->menu(Menu::File);
+  QAction* quit = findChild<QAction*>(QStringLiteral("命令_退出"));
+  auto* reopen = new QAction(QStringLiteral("启动时载入上次的命例库"), &file);
+  reopen->setObjectName(QStringLiteral("命令_启动时载入上次的命例库"));
+  reopen->setCheckable(true);
+  reopen->setChecked(reopensLastFiles());
+  connect(reopen, &QAction::toggled, this, [](bool on) { setReopensLastFiles(on); });
+  file.insertAction(quit, reopen);
+  file.insertSeparator(quit);
+}
+
+void MainWindow::reopenLastFiles() {
+  if (!reopensLastFiles()) return;
+  std::vector<std::string> kept;
+  for (const QString& path : rememberedFiles()) kept.push_back(toNativePath(path));
+  const FilesToReopen files = filesToReopen(
+      kept, [](const std::string& path) { return QFileInfo(fromNativePath(path)).isFile(); });
+  if (!files.present.empty()) {
+    SameFiles same(files.present);
+    loadWith(same);
+  }
+  if (files.missing.empty()) return;
+  QStringList names;
+  for (const std::string& path : files.missing) names.append(fromNativePath(path));
+  statusBar()->showMessage(QStringLiteral("上次的命例库已不在原处，没有载入：") +
+                           names.join(QStringLiteral("、")));
 }
 
 void MainWindow::loadWith(FileChooser& chooser) {
@@ -536,6 +582,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::rememberBetweenRuns() {
   rememberWindowGeometry({saveGeometry(), frameMargins()});
+  QStringList files;
+  for (const std::string& path : filesToKeep(workspace_.collection)) {
+    files.append(fromNativePath(path));
+  }
+  rememberFiles(files);
   recordsWidths_->save();
   resultsWidths_->save();
 }

@@ -113,6 +113,9 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   QString recordsFolderPath() const;
   // Loads the files of the collection again, as they are now.
   void reloadDatabases();
+  // At start-up: loads the files loaded when the window last closed, unless
+  // the user turned that off; those gone are named in the status bar.
+  void reopenLastFiles();
   // A load, a query or an import is running.
   bool busy() const { return busy_; }
   // Runs a long command: none of the others starts until it ends.
@@ -149,6 +152,7 @@ class MainWindow : public QMainWindow, private TabSwitcher {
   std::optional<ShownRecord> shownRecord(const ChartTableModel& model, int viewRow) const;
   void wireFileCommands(QWidget& tenGodsPage);
   void rememberBetweenRuns();
+  void offerReopening();
 
   Workspace workspace_;
   ConditionPanel panel_;

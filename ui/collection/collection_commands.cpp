@@ -25,6 +25,8 @@
 #include "ports/qt_text.h"
 #include "ports/user_questions.h"
 #include "shipped_places.h"
+#include "text/blanks.h"
+#include "workspace/same_person.h"
 
 namespace bazi::ui {
 namespace {
@@ -65,10 +67,12 @@ void CollectionCommands::addCommands(MenuBar& menus) {
   menus.addSeparator(Menu::Records);
   row(menus.addCommand(Menu::Records, QStringLiteral("命令_新建命例"), QStringLiteral("新建命例…"),
                        {QKeySequence::New}, [this] { newRecord(); }));
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_编辑命例"), QStringLiteral("编辑…"),
-                       {keys(Qt::Key_F2)}, [this] { editCurrent(); }));
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_删除命例"), QStringLiteral("删除"),
-                       {keys(Qt::Key_Delete)}, [this] { removeCurrent(); }));
+  edit_ =
+      row(menus.addCommand(Menu::Records, QStringLiteral("命令_编辑命例"), QStringLiteral("编辑…"),
+                           {keys(Qt::Key_F2)}, [this] { editCurrent(); }));
+  remove_ =
+      row(menus.addCommand(Menu::Records, QStringLiteral("命令_删除命例"), QStringLiteral("删除"),
+                           {keys(Qt::Key_Delete)}, [this] { removeCurrent(); }));
   menus.addSeparator(Menu::Records);
   undo_ = menus.addCommand(Menu::Records, QStringLiteral("命令_撤销"), QStringLiteral("撤销"),
                            {keys(Qt::CTRL | Qt::Key_Z)}, [this] { undo(); });
@@ -115,7 +119,22 @@ void CollectionCommands::addCommands(MenuBar& menus) {
   follow();
 }
 
+void CollectionCommands::followCurrent() {
+  // A row whose record cannot be written (its file is read-only, or not
+  // read whole) leaves the commands that would write it grey.
+  const std::optional<ShownRecord> shown = window_.currentRecord();
+  const bool writable = !shown || shown->origin.has_value();
+  edit_->setEnabled(writable);
+  remove_->setEnabled(writable);
+}
+
 void CollectionCommands::offerOn(QTableView& grid) {
+  const auto follow = [this] { followCurrent(); };
+  connect(grid.selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(grid.model(), signal, this, follow);
+  }
+  connect(grid.model(), &QAbstractItemModel::modelReset, this, follow);
   grid.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&grid, &QWidget::customContextMenuRequested, this, [this, &grid](const QPoint& at) {
     const QModelIndex index = grid.indexAt(at);
@@ -167,6 +186,7 @@ void CollectionCommands::newRecord() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, files] {
     castOptions_ = dialog->castOptions();
+    if (!mayBeSaved(dialog->record())) return;
     const int chosenFile = dialog->chosenCollection();
     std::optional<uint32_t> file;
     if (chosenFile >= 0) {
@@ -180,6 +200,19 @@ void CollectionCommands::newRecord() {
     }
   });
   dialog->open();
+}
+
+bool CollectionCommands::mayBeSaved(const ChartRecord& record, size_t itself) {
+  const Workspace& workspace = window_.workspace();
+  const std::optional<size_t> other = samePersonRecord(workspace.records, record, itself);
+  if (!other) return true;
+  const QString question =
+      QStringLiteral("命例库“%1”中已有“%2”（阳历生日 %3），是第 %4 条命例。\n仍要保存吗？")
+          .arg(window_.keeper().fileName(workspace.collection.originOf(*other).file),
+               toQString(gbk::trimBlanks(record[0])),
+               toQString(gbk::trimBlanks(record[kBirthField])))
+          .arg(*other);
+  return window_.questions().confirm(QStringLiteral("重复的命例"), question);
 }
 
 std::optional<ShownRecord> CollectionCommands::writableCurrent(const QString& change) {
@@ -217,7 +250,10 @@ void CollectionCommands::editRecord(const RecordOrigin& origin) {
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
     castOptions_ = dialog->castOptions();
     const ChartRecord after = dialog->record();
-    if (after == before || window_.keeper().edit(origin, after)) dialog->accept();
+    if (after == before) return dialog->accept();
+    const std::optional<size_t> number = window_.workspace().collection.recordWith(origin);
+    if (!samePerson(before, after) && !mayBeSaved(after, number.value_or(0))) return;
+    if (window_.keeper().edit(origin, after)) dialog->accept();
   });
   dialog->open();
 }
@@ -286,11 +322,12 @@ void CollectionCommands::importSpreadsheet() {
   }
   std::optional<ChartImport> report;
   window_.runBusy([&] {
-    ImportProgressDialog progress(
-        window_, window_.progressDelay(),
+    std::optional<ImportProgressDialog> progress(
+        std::in_place, window_, window_.progressDelay(),
         static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
     report = keeper.importSheet(std::move(bytes), target, newPath,
-                                [&progress](size_t rows) { progress.progress(rows); });
+                                {[&progress](size_t rows) { progress->progress(rows); },
+                                 [&progress] { progress.reset(); }});
   });
   if (report) {
     const QString name = target ? keeper.fileName(*target) : QFileInfo(newPath).completeBaseName();

@@ -48,14 +48,20 @@ class CollectionCommands : public QObject, public ChartViewActions {
   void printChart(const ChartView& view) override;
   void exportChartPdf(const ChartView& view) override;
 
-  // The grid's context menu offers the commands for its rows.
+  // The grid's context menu offers the commands for its rows, and its
+  // current row enables or greys them.
   void offerOn(QTableView& grid);
+  // Greys 编辑… and 删除 when the current row's record cannot be written.
+  void followCurrent();
 
  private:
   void addCommands(MenuBar& menus);
   // The current row's record when it can be changed (`change`: "编辑",
   // "删除"); when not, the user is told why.
   std::optional<ShownRecord> writableCurrent(const QString& change);
+  // True unless `record` names someone the table already holds (other than
+  // record `itself`) and the user does not want a second record of them.
+  bool mayBeSaved(const ChartRecord& record, size_t itself = 0);
   // A new collection's file, asked in the 记录 folder; empty when cancelled.
   QString askNewCollectionPath();
   void print(const ChartSheet& sheet);
@@ -67,6 +73,8 @@ class CollectionCommands : public QObject, public ChartViewActions {
 
   MainWindow& window_;
   std::vector<QAction*> rowActions_;  // for the context menus
+  QAction* edit_ = nullptr;
+  QAction* remove_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   calendar::CastOptions castOptions_;  // as the record dialog last had them

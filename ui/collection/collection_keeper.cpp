@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 #include <algorithm>
+#include <new>
 
 #include "chart_filler.h"
 #include "collection/edit_messages.h"
@@ -9,6 +10,7 @@
 #include "collection/record_undo.h"
 #include "conditions/live_count.h"
 #include "grids/chart_table_model.h"
+#include "leftover_files.h"
 #include "ports/qt_text.h"
 #include "ports/user_questions.h"
 #include "records/load.h"
@@ -117,53 +119,83 @@ std::optional<uint32_t> CollectionKeeper::newCollection(const QString& path) {
   }
 }
 
-std::optional<ChartImport> CollectionKeeper::importSheet(
-    std::string bytes, std::optional<uint32_t> file, const QString& newPath,
-    const std::function<void(size_t rows)>& progress) {
+std::optional<ChartImport> CollectionKeeper::importSheet(std::string bytes,
+                                                         std::optional<uint32_t> file,
+                                                         const QString& newPath,
+                                                         const ImportProgress& progress) {
   const QString name = file ? fileName(*file) : shownName(toNativePath(newPath));
+  // A message under the progress, which is modal, could never be answered.
   try {
-    std::unique_ptr<FileChange> change;
-    if (file) {
-      checkWritable(parts_.workspace, *file);
-      const CollectionFile& entry = parts_.workspace.collection.file(*file);
-      change = parts_.editor.begin(entry.path, entry.version);
-    } else {
-      change = parts_.editor.create(toNativePath(newPath));
-    }
-    ChartImport report;
-    ChartTable staged;  // joins the records once the change has landed
-    std::vector<int64_t> rows;
-    GbkCopy gbkCopy;
-    handRowsOver(
-        [&bytes, &report](const RowPut& put) {
-          ChartFiller filler;
-          report = importChartCsv(std::move(bytes), {false, true, &filler}, put);
-        },
-        [&](const RecordFields& utf8) {
-          rows.push_back(change->insertStored(utf8));
-          staged.appendRecord(gbkCopy.of(utf8));
-        },
-        progress);
-    const FileVersion version = change->commit();
-    change.reset();
-    if (!file) {
-      file = attachCollection(parts_.workspace, toNativePath(newPath), version);
-      listFile(*file);
-    }
-    appendCommitted(parts_.workspace, *file, staged, rows, version, *this);
+    ChartImport report = writeSheet(std::move(bytes), file, newPath, progress.rows);
+    progress.end();
     return report;
   } catch (const EditError& e) {
+    progress.end();
     tellFailure(e, name);
   } catch (const ChartImportError& e) {
-    parts_.messages.showMessage(
-        toGbk(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。").arg(sheetProblemText(e), name)),
-        MessageKind::Error, true);
+    progress.end();
+    parts_.messages.showMessage(toGbk(importFailureText(sheetProblemText(e), file, name)),
+                                MessageKind::Error, true);
+  } catch (const std::bad_alloc&) {
+    progress.end();
+    parts_.messages.showMessage(toGbk(importFailureText(QStringLiteral("内存不足"), file, name)),
+                                MessageKind::Error, true);
   } catch (const std::exception& e) {
-    parts_.messages.showMessage(toGbk(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。")
-                                          .arg(QString::fromUtf8(e.what()), name)),
+    progress.end();
+    parts_.messages.showMessage(toGbk(importFailureText(QString::fromUtf8(e.what()), file, name)),
                                 MessageKind::Error, true);
   }
   return std::nullopt;
+}
+
+// Writes the rows in one change; a new collection is listed once it landed.
+ChartImport CollectionKeeper::writeSheet(std::string bytes, std::optional<uint32_t>& file,
+                                         const QString& newPath,
+                                         const std::function<void(size_t rows)>& progress) {
+  std::unique_ptr<FileChange> change;
+  if (file) {
+    checkWritable(parts_.workspace, *file);
+    const CollectionFile& entry = parts_.workspace.collection.file(*file);
+    change = parts_.editor.begin(entry.path, entry.version);
+  } else {
+    change = parts_.editor.create(toNativePath(newPath));
+  }
+  ChartImport report;
+  ChartTable staged;  // joins the records once the change has landed
+  std::vector<int64_t> rows;
+  GbkCopy gbkCopy;
+  handRowsOver(
+      [&bytes, &report](const RowPut& put) {
+        ChartFiller filler;
+        report = importChartCsv(std::move(bytes), {false, true, &filler}, put);
+      },
+      [&](const RecordFields& utf8) {
+        rows.push_back(change->insertStored(utf8));
+        staged.appendRecord(gbkCopy.of(utf8));
+      },
+      progress);
+  const FileVersion version = change->commit();
+  change.reset();
+  if (!file) {
+    file = attachCollection(parts_.workspace, toNativePath(newPath), version);
+    listFile(*file);
+  }
+  appendCommitted(parts_.workspace, *file, staged, rows, version, *this);
+  return report;
+}
+
+// An import that stopped on something other than the file: its change was
+// dropped, which leaves the file as it was unless the rollback could not
+// finish; then the change's journal lies beside it.
+QString CollectionKeeper::importFailureText(const QString& problem, std::optional<uint32_t> file,
+                                            const QString& name) const {
+  if (file && db::leftoversBeside(parts_.workspace.collection.file(*file).path).hotJournal) {
+    return QStringLiteral(
+               "无法导入：%1\n命例库“%2”还没能恢复原样：它旁边留下了这次导入的日志文件，"
+               "下次载入时会撤回这次导入。")
+        .arg(problem, name);
+  }
+  return QStringLiteral("无法导入：%1\n命例库“%2”没有改动。").arg(problem, name);
 }
 
 void CollectionKeeper::listFile(uint32_t file) {

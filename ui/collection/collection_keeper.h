@@ -68,15 +68,21 @@ class CollectionKeeper : public QObject, private RecordsWatcher {
   // nothing when it could not be made (the user was told why).
   std::optional<uint32_t> newCollection(const QString& path);
 
+  // How an import shows its progress: `rows` is told how many rows are
+  // written; `end` takes the showing away, before any message is shown.
+  struct ImportProgress {
+    std::function<void(size_t rows)> rows;
+    std::function<void()> end;
+  };
   // Imports the spreadsheet `bytes` (a CSV file read whole) into file `file`,
   // or, without one, into a new collection at `newPath`, as one change, as
   // bazi-db import --cast --skip-bad does: its rows are read and cast on a
-  // thread of their own while this one writes them. `progress` is told how
-  // many rows are written. The report, or nothing when the import failed
-  // (the user was told why, and nothing changed).
+  // thread of their own while this one writes them. The report, or nothing
+  // when the import failed: the progress has ended, and the user was told
+  // why and what became of the file (as it was, or with the change's
+  // journal beside it, which the next load rolls back).
   std::optional<ChartImport> importSheet(std::string bytes, std::optional<uint32_t> file,
-                                         const QString& newPath,
-                                         const std::function<void(size_t rows)>& progress);
+                                         const QString& newPath, const ImportProgress& progress);
 
   // The changes the undo commands make (they run them again and back).
   // Each throws EditError and changes nothing when the file refuses.
@@ -92,6 +98,10 @@ class CollectionKeeper : public QObject, private RecordsWatcher {
   void afterChange(const RecordsChange& change) override;
   bool run(QUndoCommand* command);
   void listFile(uint32_t file);
+  ChartImport writeSheet(std::string bytes, std::optional<uint32_t>& file, const QString& newPath,
+                         const std::function<void(size_t rows)>& progress);
+  QString importFailureText(const QString& problem, std::optional<uint32_t> file,
+                            const QString& name) const;
 
   Parts parts_;
   QUndoStack undoStack_;

@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -11,21 +12,27 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <atomic>
+#include <climits>
 #include <exception>
 #include <memory>
 
 #include "ports/qt_text.h"
+#include "query/query_run.h"
 #include "shell/processor_state.h"
+#include "stats/chart_features.h"
+#include "stats/distribution_charts.h"
 #include "stats/event_stats_panel.h"
 #include "stats/forced_features.h"
-#include "stats/chart_features.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
@@ -65,13 +72,42 @@ QString forcedText(const std::vector<FeatureStat>& forced) {
   return text;
 }
 
+QString dateText(const calendar::CivilDate& date) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(date.year, 4, 10, QLatin1Char('0'))
+      .arg(date.month, 2, 10, QLatin1Char('0'))
+      .arg(date.day, 2, 10, QLatin1Char('0'));
+}
+
+QLabel* labelFor(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, buddy->parentWidget());
+  label->setBuddy(buddy);
+  return label;
+}
+
+constexpr int kProgressSteps = 1000;
+
+QString cautionTip(Caution caution) {
+  return caution == Caution::FewCharts
+             ? QStringLiteral("符合命例不到 30 个：区间很宽，不可当真")
+             : QStringLiteral("预计有此特征的符合命例不到 5 个：区间很宽，不可当真");
+}
+
 }  // namespace
 
 struct StatsPage::Outcome {
-  std::vector<FeatureStat> rows;
+  std::optional<StatsReport> report;
   std::optional<FeatureCounts> collection;  // counted afresh, to keep
   bool yinYangSwap = false;
+  bool versus = false;
   QString failure;
+};
+
+// The last query, whose statistics a change of the choices runs again.
+struct StatsPage::Query {
+  const Workspace& workspace;
+  ConditionPanel panel;
+  PillarCalculator& calculator;
 };
 
 StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs_(tabs) {
@@ -83,6 +119,45 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   export_->setEnabled(false);
 
   note_->setWordWrap(true);
+  baseline_ = new QComboBox(this);
+  baseline_->setObjectName(QStringLiteral("组合框_统计基准"));
+  baseline_->addItems({QStringLiteral("本库其余"), QStringLiteral("历法期望"),
+                       QStringLiteral("随机对照组"), QStringLiteral("全部")});
+  baseline_->setCurrentIndex(static_cast<int>(StatsBaseline::Calendar));
+  baseline_->setToolTip(QStringLiteral(
+      "符合命例除了与本库其余命例比较，还与什么比较：历法期望（出生只随历法时应有的占比）、"
+      "随机对照组（由符合者的年、月日、时间重新组合的出生），或两者"));
+  controlGroups_ = new QSpinBox(this);
+  controlGroups_->setObjectName(QStringLiteral("数字_对照组数"));
+  controlGroups_->setRange(1, 10000);
+  controlGroups_->setValue(200);
+  controlGroups_->setKeyboardTracking(false);
+  seed_ = new QSpinBox(this);
+  seed_->setObjectName(QStringLiteral("数字_种子"));
+  seed_->setRange(0, INT_MAX);
+  seed_->setValue(1);
+  seed_->setKeyboardTracking(false);
+  seed_->setToolTip(QStringLiteral("同一种子得同样的对照组"));
+  versusButton_ = new QPushButton(QStringLiteral("对比条件…"), this);
+  versusButton_->setObjectName(QStringLiteral("按钮_对比条件"));
+  versusButton_->setToolTip(
+      QStringLiteral("打开另一组条件：符合命例与那组条件的符合命例比较（两组都有的不计）"));
+  versusName_ = new QLabel(this);
+  versusName_->setObjectName(QStringLiteral("对比组"));
+  versusClear_ = new QPushButton(QStringLiteral("不对比"), this);
+  versusClear_->setObjectName(QStringLiteral("按钮_不对比"));
+  versusClear_->hide();
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("统计进度"));
+  progress_->setRange(0, kProgressSteps);
+  progress_->hide();
+  cancel_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_->setObjectName(QStringLiteral("按钮_取消统计"));
+  cancel_->hide();
+  baselineNote_ = new QLabel(this);
+  baselineNote_->setObjectName(QStringLiteral("基准说明"));
+  baselineNote_->setWordWrap(true);
+  baselineNote_->hide();
   forcedNote_ = new QLabel(this);
   forcedNote_->setObjectName(QStringLiteral("条件决定的特征"));
   forcedNote_->setWordWrap(true);
@@ -106,7 +181,12 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   table_->verticalHeader()->setDefaultSectionSize(22);
   table_->horizontalHeader()->setSortIndicator(kQColumn, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
-  chartView_ = new FeatureChartView(splitter);
+  auto* charts = new QTabWidget(splitter);
+  charts->setObjectName(QStringLiteral("统计图夹"));
+  chartView_ = new FeatureChartView(charts);
+  distributions_ = new DistributionCharts(charts);
+  charts->addTab(chartView_, QStringLiteral("特征"));
+  charts->addTab(distributions_, QStringLiteral("出生分布"));
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
   splitter->setSizes({2000, 3000});
@@ -114,9 +194,24 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   auto* top = new QHBoxLayout;
   top->addWidget(note_, 1);
   top->addWidget(export_);
+  auto* choices = new QHBoxLayout;
+  choices->addWidget(labelFor(QStringLiteral("比较基准："), baseline_));
+  choices->addWidget(baseline_);
+  choices->addWidget(labelFor(QStringLiteral("对照组数："), controlGroups_));
+  choices->addWidget(controlGroups_);
+  choices->addWidget(labelFor(QStringLiteral("种子："), seed_));
+  choices->addWidget(seed_);
+  choices->addWidget(versusButton_);
+  choices->addWidget(versusName_);
+  choices->addWidget(versusClear_);
+  choices->addStretch(1);
+  choices->addWidget(progress_);
+  choices->addWidget(cancel_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
+  layout->addLayout(choices);
+  layout->addWidget(baselineNote_);
   layout->addWidget(forcedNote_);
   // The events' table below takes a quarter of the height the chart's
   // features leave, at least its keyword line and two rows.
@@ -131,7 +226,30 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   layout->addWidget(upAndDown, 1);
 
   chooseExportPath_ = [] { return QString(); };
+  openVersus_ = [](ConditionPanel&, QString&) { return false; };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
+  connect(cancel_, &QPushButton::clicked, this, &StatsPage::cancel);
+  const auto choicesChanged = [this] {
+    const auto baseline = static_cast<StatsBaseline>(baseline_->currentIndex());
+    const bool controls = baseline == StatsBaseline::Controls || baseline == StatsBaseline::All;
+    controlGroups_->setEnabled(controls);
+    seed_->setEnabled(controls);
+    startStatistics();
+  };
+  connect(baseline_, &QComboBox::currentIndexChanged, this, choicesChanged);
+  const auto controlsChanged = [this] {
+    if (controlGroups_->isEnabled()) startStatistics();
+  };
+  connect(controlGroups_, &QSpinBox::valueChanged, this, controlsChanged);
+  connect(seed_, &QSpinBox::valueChanged, this, controlsChanged);
+  connect(versusButton_, &QPushButton::clicked, this, [this] {
+    ConditionPanel panel;
+    QString name;
+    if (openVersus_(panel, name)) setVersusConditions(std::move(panel), name);
+  });
+  connect(versusClear_, &QPushButton::clicked, this, [this] { setVersusConditions(std::nullopt); });
+  controlGroups_->setEnabled(false);
+  seed_->setEnabled(false);
   tabs_.installEventFilter(this);
   followTabs();
   fillTable();
@@ -142,50 +260,102 @@ StatsPage::~StatsPage() { stop(); }
 void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel& panel,
                                 PillarCalculator& calculator) {
   stop();
-  rows_.clear();
-  forced_ = forcedFeatures(panel);
-  const bool yinYangSwap = panel.yinYangSwap;
-  fillTable();
+  query_ = std::make_unique<Query>(Query{workspace, panel, calculator});
   events_->clear();
+  if (workspace.results.recordCount() != 0) {
+    events_->showAfterQuery(workspace, calculator, panel.yinYangSwap);
+  }
+  startStatistics();
+}
+
+StatsSettings StatsPage::chosenSettings(const ConditionPanel& panel) const {
+  StatsSettings settings;
+  const auto baseline = static_cast<StatsBaseline>(baseline_->currentIndex());
+  settings.calendar = baseline == StatsBaseline::Calendar || baseline == StatsBaseline::All;
+  settings.controls = baseline == StatsBaseline::Controls || baseline == StatsBaseline::All;
+  settings.controlGroups = static_cast<unsigned>(controlGroups_->value());
+  settings.seed = static_cast<uint64_t>(seed_->value());
+  settings.forced = forcedFeatures(panel);
+  if (versus_) settings.forcedSecond = forcedFeatures(*versus_);
+  return settings;
+}
+
+// The statistics of the last query with the choices as they stand.
+void StatsPage::startStatistics() {
+  stop();
+  rows_.clear();
+  report_.reset();
+  fillTable();
+  distributions_->showDistributions({}, {});
+  baselineNote_->hide();
+  if (!query_) return;
+  const Workspace& workspace = query_->workspace;
   if (workspace.results.recordCount() == 0) {
     note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
     return;
   }
-  events_->showAfterQuery(workspace, calculator, yinYangSwap);
   note_->setText(QStringLiteral("统计中。。。"));
+  const bool yinYangSwap = query_->panel.yinYangSwap;
+  const StatsSettings settings = chosenSettings(query_->panel);
+  const std::optional<ConditionPanel> versus = versus_;
   const FeatureCounts* kept =
-      collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
+      !versus && collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
+  PillarCalculator& calculator = query_->calculator;
   const unsigned generation = generation_;
   pending_ = true;
-  job_ = std::jthread(
-      [this, &workspace, yinYangSwap, &calculator, kept, generation](const std::stop_token& stop) {
-        clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
-        auto outcome = std::make_shared<Outcome>();
-        outcome->yinYangSwap = yinYangSwap;
-        try {
-          ChartFeatures source(calculator, yinYangSwap);
-          const CountingOptions everyCore{0};
-          if (kept != nullptr) {
-            const auto matches = countFeatures(workspace.results, source, everyCore, stop);
-            if (!matches) return;
-            outcome->rows = compareFeatures(*matches, *kept);
-          } else {
-            auto counts = countMatchesAndCollection(workspace.results, workspace.records, source,
-                                                    everyCore, stop);
-            if (!counts) return;
-            outcome->rows = compareFeatures(counts->matches, counts->collection);
-            outcome->collection = std::move(counts->collection);
-          }
-        } catch (const std::exception& e) {
-          outcome->failure = QString::fromLocal8Bit(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, outcome, generation] {
-              if (generation == generation_) show(*outcome);
-            },
-            Qt::QueuedConnection);
-      });
+  progress_->setValue(0);
+  progress_->show();
+  cancel_->show();
+  launch([this, &workspace, &calculator, settings, versus, kept, yinYangSwap,
+          generation](const std::stop_token& stop) {
+    clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
+    auto outcome = std::make_shared<Outcome>();
+    outcome->yinYangSwap = yinYangSwap;
+    outcome->versus = versus.has_value();
+    std::atomic<size_t> shown{kProgressSteps + 1};
+    const ProgressReport progress = [this, generation, &shown](size_t done, size_t total) {
+      const size_t step = total == 0 ? 0 : done * kProgressSteps / total;
+      if (shown.exchange(step) == step) return;
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, step] {
+            if (generation == generation_) progress_->setValue(static_cast<int>(step));
+          },
+          Qt::QueuedConnection);
+    };
+    try {
+      std::optional<StatsReport> report;
+      if (versus) {
+        const auto second = matchingRecords(workspace.records, *versus, calculator, stop);
+        if (!second) return;
+        report = groupStatistics(workspace.results, *second, calculator, yinYangSwap, settings,
+                                 &calendarCache_, stop, progress);
+      } else if (kept != nullptr) {
+        report = matchStatistics(workspace.results, *kept, calculator, yinYangSwap, settings,
+                                 &calendarCache_, stop, progress);
+      } else {
+        report = matchStatistics(workspace.results, workspace.records, calculator, yinYangSwap,
+                                 settings, &calendarCache_, stop, progress);
+        if (report) outcome->collection = report->second;
+      }
+      if (!report) return;
+      outcome->report = std::move(report);
+    } catch (const std::exception& e) {
+      outcome->failure = QString::fromLocal8Bit(e.what());
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, outcome, generation] {
+          if (generation == generation_) show(*outcome);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+// The one place a job of the page starts: `work` runs on a thread of its own
+// and ends when its stop token is requested.
+void StatsPage::launch(std::function<void(std::stop_token)> work) {
+  job_ = std::jthread(std::move(work));
 }
 
 void StatsPage::stop() {
@@ -195,6 +365,21 @@ void StatsPage::stop() {
     job_.request_stop();
     job_.join();
   }
+  progress_->hide();
+  cancel_->hide();
+}
+
+void StatsPage::cancel() {
+  if (!pending_) return;
+  stop();
+  note_->setText(QStringLiteral("统计已取消。改动上面的选择或再查询一次，可重新统计。"));
+}
+
+void StatsPage::setVersusConditions(std::optional<ConditionPanel> panel, const QString& name) {
+  versus_ = std::move(panel);
+  versusName_->setText(versus_ ? QStringLiteral("对比组：") + name : QString());
+  versusClear_->setVisible(versus_.has_value());
+  startStatistics();
 }
 
 void StatsPage::pauseForEdit() {
@@ -208,17 +393,22 @@ void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriv
   interrupted_ = false;
   if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
   ChartFeatures source(calculator, collectionSwap_);
-  subtractCounts(*collection_, *countFeatures(leaving, source));
-  addCounts(*collection_, *countFeatures(arriving, source));
+  CountingOptions withBirths{0};
+  withBirths.births = true;  // as the statistics count the collection
+  subtractCounts(*collection_, *countFeatures(leaving, source, withBirths));
+  addCounts(*collection_, *countFeatures(arriving, source, withBirths));
 }
 
 void StatsPage::reset() {
   stop();
   events_->clear();
   collection_.reset();
+  query_.reset();
   rows_.clear();
-  forced_ = {};
+  report_.reset();
   fillTable();
+  distributions_->showDistributions({}, {});
+  baselineNote_->hide();
   note_->setText(noQueryText());
 }
 
@@ -229,6 +419,8 @@ void StatsPage::finishPending() {
 
 void StatsPage::show(const Outcome& outcome) {
   pending_ = false;
+  progress_->hide();
+  cancel_->hide();
   if (!outcome.failure.isEmpty()) {
     note_->setText(QStringLiteral("统计失败：") + outcome.failure);
     return;
@@ -237,29 +429,71 @@ void StatsPage::show(const Outcome& outcome) {
     collection_ = outcome.collection;
     collectionSwap_ = outcome.yinYangSwap;
   }
-  rows_ = outcome.rows;
+  report_ = outcome.report;
+  rows_ = report_->rows;
+  rows_.insert(rows_.end(), report_->forced.begin(), report_->forced.end());
   fillTable();
+  const QString second = outcome.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
+  distributions_->showDistributions(report_->distributions, second);
+  baselineNote_->setText(baselineText());
+  baselineNote_->setVisible(!baselineNote_->text().isEmpty());
+  if (rows_.empty()) {
+    note_->setText(QStringLiteral("两组都有的命例不计之后，有一组没有命例，无可比较。"));
+    return;
+  }
   const FeatureStat& any = rows_.front();
-  note_->setText(
-      QStringLiteral(
-          "符合条件：%1 个命例  全部：%2 个命例  特征：%3  （q < 0.05 的特征：表中粗体，图中 *）")
-          .arg(any.n)
-          .arg(any.N)
-          .arg(comparedRows().size()));
+  const QString marks = QStringLiteral("  （q < 0.05 的特征：表中粗体，图中 *）");
+  if (outcome.versus) {
+    note_->setText(QStringLiteral("符合条件：%1 个命例  对比组：%2 个命例  两组都有（不计）：%3  "
+                                  "特征：%4")
+                       .arg(any.n)
+                       .arg(any.N)
+                       .arg(report_->inBoth)
+                       .arg(comparedRows().size()) +
+                   marks);
+    return;
+  }
+  note_->setText(QStringLiteral("符合条件：%1 个命例  全部：%2 个命例  特征：%3")
+                     .arg(any.n)
+                     .arg(any.N)
+                     .arg(comparedRows().size()) +
+                 marks);
 }
 
-// A feature the conditions force, and that the matches have or lack
-// accordingly: the second test keeps a feature the first names wrongly in
-// the table.
-bool StatsPage::isForced(const FeatureStat& stat) const {
-  return (stat.k == stat.n && forced_.present.contains(stat.feature)) ||
-         (stat.k == 0 && forced_.absent.contains(stat.feature));
+// What the baselines used, as the user checks it.
+QString StatsPage::baselineText() const {
+  QStringList parts;
+  const StatsReport& report = *report_;
+  if (report.calendar) {
+    parts << QStringLiteral("历法期望：%1 至 %2，%3换日，每分钟同权")
+                 .arg(dateText(report.calendar->window.first),
+                      dateText(report.calendar->window.last),
+                      report.calendar->ziHourDay == calendar::ZiHourDay::NextDayFrom23
+                          ? QStringLiteral("23:00")
+                          : QStringLiteral("子正"));
+  } else if (report.calendarMissing == Missing::NoBirthDate) {
+    parts << QStringLiteral("历法期望：没有可读的阳历生日，无从计算");
+  }
+  if (report.controls) {
+    QString text =
+        QStringLiteral("对照组：%1 组，每组 %2 个出生，种子 %3，取自 %4 个符合命例的出生")
+            .arg(report.controls->groups)
+            .arg(report.controlSize)
+            .arg(report.controls->seed)
+            .arg(report.donors);
+    if (report.undated > 0)
+      text += QStringLiteral("（%1 个没有出生时间的不计）").arg(report.undated);
+    parts << text;
+  } else if (report.controlsMissing == Missing::NoDonor) {
+    parts << QStringLiteral("对照组：没有符合命例的阳历生日带时间，无从组成");
+  }
+  return parts.join(QStringLiteral("；"));
 }
 
 std::vector<FeatureStat> StatsPage::comparedRows() const {
   std::vector<FeatureStat> compared;
   for (const FeatureStat& stat : rows_) {
-    if (!isForced(stat)) compared.push_back(stat);
+    if (!stat.forced) compared.push_back(stat);
   }
   return compared;
 }
@@ -267,7 +501,7 @@ std::vector<FeatureStat> StatsPage::comparedRows() const {
 std::vector<FeatureStat> StatsPage::forcedRows() const {
   std::vector<FeatureStat> forced;
   for (const FeatureStat& stat : rows_) {
-    if (isForced(stat)) forced.push_back(stat);
+    if (stat.forced) forced.push_back(stat);
   }
   return forced;
 }
@@ -286,6 +520,9 @@ void StatsPage::fillTable() {
         QFont bold = item->font();
         bold.setBold(true);
         item->setFont(bold);
+      }
+      if (column == kFeatureColumn && stat.caution != Caution::None) {
+        item->setToolTip(cautionTip(stat.caution));
       }
       items << item;
     }
@@ -334,8 +571,38 @@ bool StatsPage::exportTo(QString csvPath) {
                              QDir::toNativeSeparators(csvWritten ? pngPath : csvPath));
     return false;
   }
+  if (!exportDistributions(csvPath)) return false;
   emit exported(csvPath, pngPath);
   return true;
+}
+
+// NAME-分布.csv and a picture of each distribution beside the table.
+bool StatsPage::exportDistributions(const QString& csvPath) {
+  const std::vector<Distribution>& shown = distributions_->distributions();
+  if (shown.empty()) return true;
+  const QFileInfo table(csvPath);
+  const QString stem = table.dir().filePath(table.completeBaseName());
+  const QString distributionsPath = stem + QStringLiteral("-分布.csv");
+  QString failed;
+  QFile csv(distributionsPath);
+  const std::string text = distributionsCsv(shown);
+  if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      csv.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size())) {
+    failed = distributionsPath;
+  }
+  csv.close();
+  for (size_t i = 0; failed.isEmpty() && i < shown.size(); ++i) {
+    const QString picturePath =
+        stem + QLatin1Char('-') + toQString(shown[i].name) + QStringLiteral(".png");
+    if (!distributions_->picture(i, kExportPictureSize).save(picturePath, "PNG")) {
+      failed = picturePath;
+    }
+  }
+  if (failed.isEmpty()) return true;
+  QMessageBox::warning(this, QStringLiteral("错误："),
+                       QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(failed));
+  return false;
 }
 
 void StatsPage::exportChosen() {

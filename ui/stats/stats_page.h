@@ -1,15 +1,23 @@
 #pragma once
 // The page "统计": what the matches of the last query have in common, as a
-// sortable table and a bar chart, with an export of both.
+// sortable table and a bar chart, with an export of both. Above them the
+// user chooses what the matches are set beside — the rest of the collection
+// alone, the calendar's expectation, shuffled control groups, or all — the
+// number of control groups and their seed, and may set a second condition
+// set from a file (group against group); the births' distributions by
+// decade, solar month and 时辰 show beside the chart.
 //
 // The statistics are computed on threads of their own after the results are
-// shown, and the page fills when they are done. The job reads the window's
-// tables, so the window stops it (stop, reset) before a load or a query
-// changes them. The collection's counts are kept for the next query with the
-// same yinYangSwap box until the next load, and follow the window's edits.
+// shown, with a progress bar and a cancel, and the page fills when they are
+// done; a change of the choices above runs them again for the same query.
+// The job reads the window's tables, so the window stops it (stop, reset)
+// before a load or a query changes them. The collection's counts are kept
+// for the next query with the same yinYangSwap box until the next load, and
+// follow the window's edits.
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -18,19 +26,27 @@
 #include "conditions/condition_panel.h"
 #include "stats/feature_comparison.h"
 #include "stats/forced_features.h"
+#include "stats/stats_report.h"
 #include "workspace/workspace.h"
 
+class QComboBox;
 class QImage;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
 namespace bazi::ui {
 
+class DistributionCharts;
 class EventStatsPanel;
 class FeatureChartView;
+
+// The items of the choice 组合框_统计基准, in its order.
+enum class StatsBaseline { RestAlone, Calendar, Controls, All };
 
 // The exported chart: large enough to print or to put on a slide.
 inline constexpr QSize kExportPictureSize(1600, 1200);
@@ -52,6 +68,16 @@ class StatsPage : public QWidget {
                        PillarCalculator& calculator);
   // Stops a running job; what the page shows stays.
   void stop();
+  // "取消": stops a running job and says the statistics were cancelled.
+  void cancel();
+  // The second group's conditions, named `name` (the file's): the
+  // statistics then set the matches against its matches, and run again for
+  // the last query. None sets them against the collection again.
+  void setVersusConditions(std::optional<ConditionPanel> panel, const QString& name = {});
+  // "对比条件…" asks for a conditions file and reads it into the panel and
+  // the name it is given; false when nothing was opened (it says why).
+  using VersusOpener = std::function<bool(ConditionPanel& panel, QString& name)>;
+  void setVersusOpener(VersusOpener opener) { openVersus_ = std::move(opener); }
   // Stops a running job, forgets the collection's counts and shows that no
   // query has been made on the charts now loaded.
   void reset();
@@ -68,12 +94,16 @@ class StatsPage : public QWidget {
 
   // The part on the years of events (event_stats_panel.h).
   EventStatsPanel& events() { return *events_; }
-  // Every feature compared, those the conditions force included.
+  // Every feature compared, those the conditions force included (last,
+  // marked forced).
   const std::vector<FeatureStat>& rows() const { return rows_; }
+  // The last statistics' report (its rows are in rows()), if any.
+  const std::optional<StatsReport>& report() const { return report_; }
   // Writes the table as CSV to `csvPath` (".csv" added to a name without a
   // suffix) and the chart as a PNG of kExportPictureSize beside it (same
-  // name, ending .png). False, with a message box, when a file cannot be
-  // written.
+  // name, ending .png); with the births' distributions, also NAME-分布.csv
+  // and a PNG of each (NAME-年代.png, NAME-节月.png, NAME-时辰.png). False,
+  // with a message box, when a file cannot be written.
   bool exportTo(QString csvPath);
   // Asks where "导出统计…" writes; an empty answer cancels.
   void setExportPathChooser(std::function<QString()> chooser) {
@@ -91,9 +121,15 @@ class StatsPage : public QWidget {
 
  private:
   struct Outcome;
+  struct Query;
+  StatsSettings chosenSettings(const ConditionPanel& panel) const;
+  void startStatistics();
+  void launch(std::function<void(std::stop_token)> work);
+  void showProgress(size_t done, size_t total);
   void show(const Outcome& outcome);
+  QString baselineText() const;
+  bool exportDistributions(const QString& csvPath);
   void fillTable();
-  bool isForced(const FeatureStat& stat) const;
   std::vector<FeatureStat> comparedRows() const;
   std::vector<FeatureStat> forcedRows() const;
   std::vector<FeatureStat> chartedRows() const;
@@ -102,7 +138,18 @@ class StatsPage : public QWidget {
 
   QTabWidget& tabs_;
   QLabel* note_ = nullptr;
-  QLabel* forcedNote_ = nullptr;  // the features the conditions force
+  QLabel* forcedNote_ = nullptr;    // the features the conditions force
+  QLabel* baselineNote_ = nullptr;  // what the baselines used
+  QComboBox* baseline_ = nullptr;
+  QSpinBox* controlGroups_ = nullptr;
+  QSpinBox* seed_ = nullptr;
+  QPushButton* versusButton_ = nullptr;
+  QPushButton* versusClear_ = nullptr;
+  QLabel* versusName_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  DistributionCharts* distributions_ = nullptr;
+  VersusOpener openVersus_;
   QPushButton* export_ = nullptr;
   QStandardItemModel* model_ = nullptr;
   QTableView* table_ = nullptr;
@@ -111,7 +158,10 @@ class StatsPage : public QWidget {
   std::function<QString()> chooseExportPath_;
 
   std::vector<FeatureStat> rows_;
-  ForcedFeatures forced_;                    // of the query the rows are of
+  std::optional<StatsReport> report_;
+  std::optional<ConditionPanel> versus_;     // the second group's conditions
+  std::unique_ptr<Query> query_;             // the last query, to run again
+  CalendarCache calendarCache_;              // used by one job at a time
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with
   unsigned generation_ = 0;                  // a job's outcome shows only if still current

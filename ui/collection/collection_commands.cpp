@@ -1,6 +1,7 @@
 #include "collection/collection_commands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include "grids/find_bar.h"
 #include "ports/qt_text.h"
 #include "ports/user_questions.h"
+#include "shipped_places.h"
 #include "text/blanks.h"
 #include "workspace/same_person.h"
 
@@ -159,6 +161,17 @@ QString CollectionCommands::askNewCollectionPath() {
   return path;
 }
 
+BirthSources CollectionCommands::birthSources() {
+  if (!places_) {
+    try {
+      places_ = zones::loadShippedPlaces(toNativePath(QCoreApplication::applicationDirPath()));
+    } catch (const std::runtime_error&) {
+      places_.emplace();  // no places to pick: the birthplace is typed
+    }
+  }
+  return {&zones_, &*places_};
+}
+
 void CollectionCommands::newRecord() {
   if (window_.busy()) return;
   CollectionKeeper& keeper = window_.keeper();
@@ -169,7 +182,7 @@ void CollectionCommands::newRecord() {
     names.append(keeper.fileName(files[i]));
     if (lastFile_ == files[i]) chosen = static_cast<int>(i);
   }
-  auto* dialog = new RecordDialog(&window_, names, chosen, castOptions_);
+  auto* dialog = new RecordDialog(&window_, names, chosen, castOptions_, birthSources());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, files] {
     castOptions_ = dialog->castOptions();
@@ -231,7 +244,8 @@ void CollectionCommands::editRecord(const RecordOrigin& origin) {
   }
   const ChartRecord before = workspace.records.recordAt(*number).toRecord();
   auto* dialog =
-      new RecordDialog(&window_, before, window_.keeper().fileName(origin.file), castOptions_);
+      new RecordDialog(&window_, before, BirthDetails{}, window_.keeper().fileName(origin.file),
+                       castOptions_, birthSources());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
     castOptions_ = dialog->castOptions();

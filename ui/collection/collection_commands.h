@@ -13,7 +13,9 @@
 
 #include "calendar/chart_caster.h"
 #include "chart_view/chart_view.h"
+#include "collection/record_dialog.h"
 #include "records/collection.h"
+#include "system_time_zones.h"
 
 class QAction;
 class QTableView;
@@ -65,6 +67,9 @@ class CollectionCommands : public QObject, public ChartViewActions {
   void print(const ChartSheet& sheet);
   void exportPdf(const ChartSheet& sheet);
   void tell(const QString& text, bool error);
+  // The clocks and birthplaces of the record dialog; the places are read
+  // when a dialog first needs them.
+  BirthSources birthSources();
 
   MainWindow& window_;
   std::vector<QAction*> rowActions_;  // for the context menus
@@ -74,6 +79,8 @@ class CollectionCommands : public QObject, public ChartViewActions {
   QAction* redo_ = nullptr;
   calendar::CastOptions castOptions_;  // as the record dialog last had them
   std::optional<uint32_t> lastFile_;   // the collection the last new record went to
+  zones::SystemTimeZones zones_;
+  std::optional<places::PlaceList> places_;  // empty when the shipped list cannot be read
 };
 
 }  // namespace bazi::ui

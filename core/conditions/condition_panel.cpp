@@ -56,7 +56,7 @@ const ConditionRow& ConditionPanel::row(Group group, int k) const {
 int ConditionPanel::conditionCount() const {
   const auto rows = std::count_if(rows_.begin(), rows_.end(),
                                   [](const ConditionRow& r) { return r.subject != 0; });
-  return static_cast<int>(rows) + setInfoFieldCount(*this);
+  return static_cast<int>(rows) + setInfoFieldCount(*this) + (hour != HourChoice::All ? 1 : 0);
 }
 
 }  // namespace bazi

@@ -55,9 +55,9 @@ struct ConditionRow {
   RevealOption reveal = RevealOption::Unrestricted;  // groups A, F
   bool notRevealed = false;                          // "不透", groups B, E, G
   bool noHiddenStem = false;                         // "藏干无", group C
-  int element = 0;    // group I: index into RelationElementList; 0 = "-", any
-  int reference = 0;  // group J: index into StageReferenceList; 0 = "日主"
-  int item = 0;       // group L: index into TimingItemList; picks the subject list
+  int element = 0;          // group I: index into RelationElementList; 0 = "-", any
+  int reference = 0;        // group J: index into StageReferenceList; 0 = "日主"
+  int item = 0;             // group L: index into TimingItemList; picks the subject list
   std::string event = "-";  // group L: the event keyword (GBK); "-" or blank: every event
 
   bool operator==(const ConditionRow&) const = default;
@@ -107,6 +107,14 @@ inline constexpr int kInfoFieldCount = 10;
 // OccupationList or EventList.
 const ChoiceList& infoFieldList(InfoField field);
 
+// The field 时辰 of the page "条件5—信息": which charts a query keeps by
+// whether their hour is known (conditions/hour_choice.h).
+enum class HourChoice {
+  All,      // 全部: every chart, no condition
+  Known,    // 已知: the charts of four pillars
+  Unknown,  // 不详: the charts of three pillars, the hour unknown
+};
+
 class ConditionPanel {  // initial state as the panel at window creation
  public:
   // k from 1 to the group's row count; throws std::out_of_range otherwise.
@@ -117,9 +125,10 @@ class ConditionPanel {  // initial state as the panel at window creation
   // Shown texts of the ten info combos, indexed by InfoField; "-" initially (GBK).
   std::array<std::string, kInfoFieldCount> infoTexts = {"-", "-", "-", "-", "-",
                                                         "-", "-", "-", "-", "-"};
+  HourChoice hour = HourChoice::All;  // 时辰; any other choice is one condition
 
-  // ConditionCount: the rows of groups A to L whose subject is set, and the
-  // set information fields.
+  // ConditionCount: the rows of groups A to L whose subject is set, the set
+  // information fields and the field 时辰 when it is not 全部.
   int conditionCount() const;
 
   bool operator==(const ConditionPanel&) const = default;

@@ -29,6 +29,8 @@ constexpr InfoEntry kEducation{u8"学历", InfoField::Education, 1};
 constexpr InfoEntry kOccupations{u8"职业", InfoField::Occupation1, 3};
 constexpr InfoEntry kEvents{u8"事件", InfoField::Event1, 5};
 constexpr InfoEntry kEntries[] = {kGender, kEducation, kOccupations, kEvents};
+// The field 时辰, a choice of HourList; a file without it keeps every chart.
+constexpr const char8_t* kHourKey = u8"时辰";
 
 [[noreturn]] void fail(const std::string& message, ConditionMistake mistake,
                        const std::string& field = "info", const std::string& value = {}) {
@@ -80,11 +82,28 @@ void readKeywords(const Json& value, const InfoEntry& entry, ConditionPanel& pan
   }
 }
 
+void readHour(const Json& value, ConditionPanel& panel) {
+  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+  for (int k = 0; k < HourList.size(); ++k) {
+    if (value.is_string() && gbk::fromUtf8(text) == HourList.items[static_cast<size_t>(k)]) {
+      panel.hour = static_cast<HourChoice>(k);
+      return;
+    }
+  }
+  ConditionFileError error(
+      "info \"" + utf8(kHourKey) + "\" must be one of " + utf8(u8"\"全部\", \"已知\", \"不详\""),
+      ConditionMistake::NotAnItem);
+  error.field = utf8(kHourKey);
+  error.value = text;
+  error.list = &HourList;
+  throw error;
+}
+
 std::string listOfKeys() {
   std::string keys;
   for (const InfoEntry& entry : kEntries)
     keys += (keys.empty() ? "\"" : ", \"") + utf8(entry.key) + "\"";
-  return keys;
+  return keys + ", \"" + utf8(kHourKey) + "\"";
 }
 
 // The set texts among the combos of `entry`, trimmed, as UTF-8.
@@ -110,6 +129,8 @@ void readInfoFields(const Json& info, ConditionPanel& panel) {
       readKeywords(value, kOccupations, panel);
     } else if (key == utf8(kEvents.key)) {
       readKeywords(value, kEvents, panel);
+    } else if (key == utf8(kHourKey)) {
+      readHour(value, panel);
     } else {
       fail("info: unknown field \"" + key + "\"; the fields are " + listOfKeys(),
            ConditionMistake::UnknownField, key);
@@ -132,6 +153,9 @@ Json writeInfoFields(const ConditionPanel& panel) {
   for (const InfoEntry& entry : {kOccupations, kEvents}) {
     Json texts = setTexts(panel, entry);
     if (!texts.empty()) info[utf8(entry.key)] = std::move(texts);
+  }
+  if (panel.hour != HourChoice::All) {
+    info[utf8(kHourKey)] = gbk::toUtf8(HourList.items[static_cast<size_t>(panel.hour)]);
   }
   return info;
 }

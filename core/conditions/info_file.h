@@ -2,8 +2,10 @@
 // The information fields in a conditions file: the object "info", with the
 // panel's texts in UTF-8 and the keywords as lists, set fields only:
 //
-//   "info": {"性别": "女", "学历": "硕士", "职业": ["医生", "教师"], "事件": ["出国"]}
+//   "info": {"性别": "女", "学历": "硕士", "职业": ["医生", "教师"], "事件": ["出国"],
+//            "时辰": "不详"}
 //
+// "时辰" is one of "全部", "已知", "不详" (HourList); without it, 全部.
 // Functions of their arguments alone: safe for concurrent access.
 
 #include <nlohmann/json_fwd.hpp>

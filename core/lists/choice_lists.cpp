@@ -45,6 +45,7 @@ constexpr std::array<Items, 30> kCounts8 = {"0",   "1",   "2",   "3",   "4",   "
                                             "非7", "非8", ">=2", ">=3", ">=4", ">=5", ">=6", "<=7",
                                             "<=6", "<=5", "<=4", "<=3", "<=2", "<=1"};
 constexpr std::array<Items, 3> kGenders = {"-", "男", "女"};
+constexpr std::array<Items, 3> kHours = {"全部", "已知", "不详"};
 constexpr std::array<Items, 11> kEducations = {"-",    "文盲", "小学", "初中", "中专",  "大专",
                                                "高中", "本科", "硕士", "博士", "博士后"};
 constexpr std::array<Items, 8> kOccupations = {"-",    "银行", "警察", "职员",
@@ -134,6 +135,7 @@ constinit const ChoiceList CountList6{"CountList6", kCounts6};
 constinit const ChoiceList CountList7{"CountList7", kCounts7};
 constinit const ChoiceList CountList8{"CountList8", kCounts8};
 constinit const ChoiceList GenderList{"GenderList", kGenders};
+constinit const ChoiceList HourList{"HourList", kHours};
 constinit const ChoiceList EducationList{"EducationList", kEducations};
 constinit const ChoiceList OccupationList{"OccupationList", kOccupations};
 constinit const ChoiceList EventList{"EventList", kEvents};

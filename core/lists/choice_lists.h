@@ -36,6 +36,8 @@ extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaLi
     ChartPositionList, TenGodPositionList, PillarPositionList, StemPositionList, BranchPositionList,
     CountList4, CountList6, CountList7, CountList8, GenderList, EducationList, OccupationList,
     EventList;
+// The field 时辰 of the page "条件5—信息", in HourChoice order.
+extern const ChoiceList HourList;
 // The lists of the page "条件6—关系": the kinds of relation, their positions
 // (pairs, triples, "含…" a pillar) and elements; the growth stages and the
 // stems they are taken of; the 纳音.

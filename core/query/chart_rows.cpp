@@ -3,6 +3,7 @@
 #include "analysis/shensha_references.h"
 #include "conditions/decomposed_chart_reader.h"
 #include "conditions/event_rules.h"
+#include "conditions/hour_choice.h"
 #include "conditions/row_rules.h"
 #include "index/indexed_chart_reader.h"
 #include "index/pillar_shapes.h"
@@ -107,7 +108,11 @@ RowBits rowsHolding(const std::vector<PlannedRow<Reader>>& rows, const Reader& c
 
 ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
                      const ChartIndex* index, PillarCalculator& calculator)
-    : records_(records), index_(index), calculator_(calculator), yinYangSwap_(panel.yinYangSwap) {
+    : records_(records),
+      index_(index),
+      calculator_(calculator),
+      yinYangSwap_(panel.yinYangSwap),
+      hour_(panel.hour) {
   for (Group group : kEvaluatedGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
       if (panel.row(group, k).subject == 0) continue;  // skipped by every chart
@@ -177,7 +182,8 @@ auto ChartRows::onIndexedChart(const IndexedChart& entry, size_t r, RecordView r
 // The rows that are look-ups on the chart's shapes come first: most charts
 // fail one of them, and need no reader.
 bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
-  if (empty()) return true;  // nothing reads the chart
+  if (!hourHolds(r, record, work)) return false;
+  if (empty()) return true;  // nothing else reads the chart
   if (const IndexedChart* entry = indexedEntry(r)) {
     for (const ShapeRow& row : indexed_->lookUps) {
       if (!row.holds(*entry, genderOf(*entry, r, work.gender))) return false;
@@ -191,6 +197,12 @@ bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
 }
 
 bool ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) const {
+  const bool settled = rowCandidates(first, end, out);
+  if (readsHour()) keepIndexedHour(out);
+  return settled;
+}
+
+bool ChartRows::rowCandidates(size_t first, size_t end, std::vector<size_t>& out) const {
   out.clear();
   const bool lookUps = !empty() && indexed_ != nullptr && !indexed_->lookUps.empty();
   // The index holds the table as it is now up to some record, every record
@@ -240,7 +252,34 @@ void ChartRows::keepPassing(std::vector<size_t>& records) const {
   records.resize(kept);
 }
 
+void ChartRows::keepIndexedHour(std::vector<size_t>& records) const {
+  if (index_ == nullptr) return;
+  size_t kept = 0;
+  for (size_t r : records) {
+    const IndexedChart* entry = index_->entryOf(records_, r);
+    records[kept] = r;
+    kept += entry == nullptr || entry->indexed == 0 ||
+                    bazi::hourHolds(hour_, chartOfShapes(entry->pillars).pillarCount)
+                ? 1
+                : 0;
+  }
+  records.resize(kept);
+}
+
+// The pillar count as either reader gives it: the index's shapes, or the
+// decomposed chart.
+bool ChartRows::hourHolds(size_t r, RecordView record, ChartWork& work) const {
+  if (!readsHour()) return true;
+  const IndexedChart* entry = index_ != nullptr ? index_->entryOf(records_, r) : nullptr;
+  if (entry != nullptr && entry->indexed != 0) {
+    return bazi::hourHolds(hour_, chartOfShapes(entry->pillars).pillarCount);
+  }
+  decomposeChart(work.analysis, calculator_, record.field(kChartField), yinYangSwap_);
+  return bazi::hourHolds(hour_, work.analysis.chart.pillarCount);
+}
+
 bool ChartRows::othersHold(size_t r, RecordView record, ChartWork& work) const {
+  if (!hourHolds(r, record, work)) return false;
   if (empty()) return true;
   const IndexedChart* entry = indexedEntry(r);
   if (entry == nullptr) return holding(r, record, work).count() == size();

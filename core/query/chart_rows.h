@@ -78,6 +78,12 @@ class ChartRows {
   bool candidates(size_t first, size_t end, std::vector<size_t>& out) const;
   bool othersHold(size_t r, RecordView record, ChartWork& work) const;
 
+  // Whether record `r` meets the panel's field 时辰 (always, at 全部): read
+  // from the index where it holds the chart, by decomposition otherwise.
+  // allHold, candidates and othersHold test it too; holding does not.
+  bool hourHolds(size_t r, RecordView record, ChartWork& work) const;
+  bool readsHour() const { return hour_ != HourChoice::All; }
+
   struct Decomposed;
   struct Indexed;
 
@@ -86,8 +92,12 @@ class ChartRows {
   const IndexedChart* indexedEntry(size_t r) const;
   // The 性别 of record `r`, from the index where it keeps it.
   const std::string& genderOf(const IndexedChart& chart, size_t r, std::string& buffer) const;
+  // candidates without the field 时辰.
+  bool rowCandidates(size_t first, size_t end, std::vector<size_t>& out) const;
   // Keeps the records that pass the look-up rows, one record at a time.
   void keepPassing(std::vector<size_t>& records) const;
+  // Drops the records whose indexed chart fails the field 时辰.
+  void keepIndexedHour(std::vector<size_t>& records) const;
   template <class Test>
   auto onIndexedChart(const IndexedChart& entry, size_t r, RecordView record, ChartWork& work,
                       Test test) const;
@@ -96,6 +106,7 @@ class ChartRows {
   const ChartIndex* index_;
   PillarCalculator& calculator_;
   bool yinYangSwap_;
+  HourChoice hour_;
   bool readsEvents_ = false;  // a row of group L is set
   std::unique_ptr<const EventTables> eventTables_;
   std::vector<Group> groups_;

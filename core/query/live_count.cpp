@@ -20,7 +20,10 @@ struct CountPlan {
   std::vector<InfoField> fields;
   std::vector<InfoFilter> filters;  // one per entry of `fields`
 
+  // The rows and the fields; the field 时辰 is a condition of the total
+  // alone, and of no count of its own.
   size_t conditionCount() const { return rows->size() + fields.size(); }
+  bool anyCondition() const { return conditionCount() != 0 || rows->readsHour(); }
 };
 
 // The filter of one information field: the panel with that field alone set.
@@ -90,9 +93,11 @@ class Counter {
     const Holding all{allRows, bitsBelow(plan_.filters.size())};
     for (size_t r = first; r < end; ++r) {
       const Holding holding = holdingConditions(r);
-      if (holding.rows == all.rows && holding.fields == all.fields) ++tally.matches;
       countEach(holding.rows, tally.alone);
       countEach(holding.fields, rows, tally.alone);
+      // A chart that fails 时辰 matches with no removal of another condition.
+      if (!plan_.rows->hourHolds(r, records_.recordAt(r), work_)) continue;
+      if (holding.rows == all.rows && holding.fields == all.fields) ++tally.matches;
       const Holding failing{all.rows & ~holding.rows, all.fields & ~holding.fields};
       if (failing.rows.count() + static_cast<size_t>(std::popcount(failing.fields)) == 1) {
         countEach(failing.rows, tally.without);
@@ -218,7 +223,7 @@ std::optional<size_t> bestRemovalOf(const LiveCount& count) {
 
 // Nothing to walk: no condition (the query then lists nothing) or no chart.
 bool nothingToCount(const Workspace& workspace, const CountPlan& plan) {
-  return plan.conditionCount() == 0 || workspace.records.recordCount() == 0;
+  return !plan.anyCondition() || workspace.records.recordCount() == 0;
 }
 
 }  // namespace

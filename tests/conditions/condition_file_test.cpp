@@ -171,6 +171,31 @@ TEST(ConditionFile, WritesTheSetInformationFieldsAndReadsThemBack) {
   EXPECT_EQ(back.conditionCount(), 5);
 }
 
+// 时辰 is written only when it keeps some charts out; a file without it,
+// as every older file, keeps every chart.
+TEST(ConditionFile, TheHourFieldRoundTrips) {
+  struct HourCase {
+    HourChoice hour;
+    const char8_t* written;  // the text of "时辰", or null for none
+  };
+  for (const HourCase& c :
+       {HourCase{HourChoice::All, nullptr}, HourCase{HourChoice::Known, u8"\"时辰\": \"已知\""},
+        HourCase{HourChoice::Unknown, u8"\"时辰\": \"不详\""}}) {
+    ConditionPanel panel;
+    panel.hour = c.hour;
+    const std::string written = writeConditions(panel);
+    if (c.written == nullptr) {
+      EXPECT_EQ(written.find(utf8(u8"时辰")), std::string::npos) << written;
+    } else {
+      EXPECT_NE(written.find(utf8(c.written)), std::string::npos) << written;
+    }
+    EXPECT_EQ(readConditions(written).hour, c.hour);
+    EXPECT_EQ(readConditions(written).conditionCount(), c.hour == HourChoice::All ? 0 : 1);
+  }
+  EXPECT_EQ(readConditions(utf8(u8R"({"info": {"时辰": "全部"}})")).hour, HourChoice::All);
+  EXPECT_EQ(readConditions(utf8(u8R"({"info": {"性别": "女"}})")).hour, HourChoice::All);
+}
+
 TEST(ConditionFile, NoInformationFieldWritesNoInfo) {
   EXPECT_EQ(writeConditions(ConditionPanel{}).find("info"), std::string::npos);
 }
@@ -265,6 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
                 u8"info \"事件\" takes at most 5 keywords, not 6"},
         BadFile{"event not a text", u8R"({"info": {"事件": ["出国", 1]}})",
                 u8"info \"事件\" must be a list of texts"},
+        BadFile{"hour not a choice", u8R"({"info": {"时辰": "子时"}})",
+                u8"info \"时辰\" must be one of \"全部\", \"已知\", \"不详\""},
+        BadFile{"hour not a text", u8R"({"info": {"时辰": 1}})", u8"info \"时辰\" must be one of"},
         BadFile{
             "pair kind at three pillars",
             u8R"({"rows": [{"group": "I", "row": 1, "subject": "地支六冲", "position": "年月日"}]})",

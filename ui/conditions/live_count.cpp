@@ -120,6 +120,7 @@ void LiveCountLabels::watchControls() {
   for (QComboBox* field : controls_.info) {
     connect(field, &QComboBox::currentTextChanged, this, changed);
   }
+  connect(controls_.hour, &QComboBox::currentIndexChanged, this, changed);
 }
 
 void LiveCountLabels::recount() {

@@ -149,6 +149,9 @@ void PanelBinding::bindInfoFields() {
     connect(controls_.info[field], &QComboBox::currentTextChanged, this,
             [this, field](const QString& text) { panel_.infoTexts[field] = toGbk(text); });
   }
+  connect(controls_.hour, &QComboBox::currentIndexChanged, this, [this](int i) {
+    panel_.hour = i >= 0 && i < HourList.size() ? static_cast<HourChoice>(i) : HourChoice::All;
+  });
 }
 
 void PanelBinding::showRow(Group group, int k) {
@@ -252,6 +255,10 @@ void PanelBinding::showModel() {
     }
   }
   showChecked(*controls_.yinYangSwap, panel_.yinYangSwap);
+  {
+    const QSignalBlocker quiet(controls_.hour);
+    controls_.hour->setCurrentIndex(static_cast<int>(panel_.hour));
+  }
   for (size_t field = 0; field < controls_.info.size(); ++field) {
     QComboBox& combo = *controls_.info[field];
     const QSignalBlocker quiet(combo);

@@ -26,6 +26,7 @@ struct PanelControls {
   std::array<std::vector<RowControls>, kAllGroups.size()> groups;
   QCheckBox* yinYangSwap = nullptr;
   std::array<QComboBox*, kInfoFieldCount> info{};
+  QComboBox* hour = nullptr;  // 时辰, in HourChoice order
 
   RowControls& row(Group group, int k) { return groups[static_cast<size_t>(group)].at(k - 1); }
 };

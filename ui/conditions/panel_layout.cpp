@@ -274,6 +274,11 @@ void placeInfoFields(QWidget& page, PanelControls& controls) {
   placeLabel(page, QStringLiteral("标签17"), QStringLiteral("性别："), {10, 52, 33, 20});
   controls.info[static_cast<size_t>(InfoField::Gender)] = placeComboBox(
       page, QStringLiteral("组合框_性别"), toQStringList(GenderList), {50, 52, 84, 20});
+  placeLabel(page, QStringLiteral("标签_时辰"), QStringLiteral("时辰："), {150, 52, 33, 20});
+  controls.hour = placeComboBox(page, QStringLiteral("组合框_时辰"), toQStringList(HourList),
+                                {190, 52, 84, 20});
+  controls.hour->setToolTip(
+      QStringLiteral("已知：只留四柱的命例；不详：只留时柱不详的三柱命例；全部：不限"));
 
   QGroupBox* education =
       placeGroupBox(page, QStringLiteral("分组框4"), QStringLiteral("学历"), {10, 82, 174, 51});

@@ -78,6 +78,31 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(countLabel(), s("条件数：1  符合数：1"));
   }
 
+  // 时辰 keeps the charts of four pillars (已知) or of three (不详), and with
+  // 全部 states no condition.
+  void hourKeepsChartsByWhetherTheHourIsKnown() {
+    const QString file = fixtures_->database(
+        s("时辰.edb"), {{"四柱", "甲子 乙丑 丙寅 丁卯"}, {"三柱", "戊辰 乙卯 己巳"}});
+    harness_->load({file});
+    harness_->showPage(5);
+    QCOMPARE(items("组合框_时辰"), (QStringList{s("全部"), s("已知"), s("不详")}));
+    QVERIFY(!combo("组合框_时辰").isEditable());
+    QVERIFY(chooseItem(combo("组合框_时辰"), s("已知")));
+    harness_->query();
+    QCOMPARE(names(), QStringList{s("四柱")});
+    QCOMPARE(countLabel(), s("条件数：1  符合数：1"));
+    QVERIFY(chooseItem(combo("组合框_时辰"), s("不详")));
+    harness_->query();
+    QCOMPARE(names(), QStringList{s("三柱")});
+    QVERIFY(chooseItem(combo("组合框_性别"), s("男")));  // every fixture chart is 男
+    harness_->query();
+    QCOMPARE(countLabel(), s("条件数：2  符合数：1"));
+    QVERIFY(chooseItem(combo("组合框_时辰"), s("全部")));
+    harness_->query();
+    QCOMPARE(names(), (QStringList{s("四柱"), s("三柱")}));
+    QCOMPARE(countLabel(), s("条件数：1  符合数：2"));
+  }
+
   void sexAndEducationJoinTheChartRows() {
     QVERIFY(chooseItem(combo("组合框_性别"), s("男")));
     typeText(combo("组合框_学历"), s("张二-7"));
@@ -103,6 +128,11 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
 
  private:
   QComboBox& combo(const char* name) { return harness_->find<QComboBox>(s(name)); }
+  QStringList items(const char* name) {
+    QStringList texts;
+    for (int i = 0; i < combo(name).count(); ++i) texts << combo(name).itemText(i);
+    return texts;
+  }
   QString countLabel() { return wholeText(harness_->find<QLabel>(s("标签19"))); }
   QStringList names() {
     const auto& grid = harness_->find<QTableView>(s("高级表格_结果"));

@@ -2,6 +2,7 @@
 
 #include "conditions/info_fields.h"
 #include "timing/cycle.h"
+#include "timing/event_year.h"
 
 namespace bazi {
 namespace {
@@ -11,6 +12,22 @@ constexpr int kStageOnYear = 12;  // 日主于流年支
 constexpr int kStageOnLuck = 13;  // 日主于大运支
 
 int swapFlagOf(bool yinYangSwap) { return yinYangSwap ? 0 : 1; }
+
+constexpr std::string_view kMarriage = "结婚";
+
+// The year of 结婚时间, read as an event's year is; 0 when it names none, or
+// when one of the five events already holds 结婚 in that year.
+int marriageYear(const RecordEvents& events) {
+  const int year = timing::eventYear(events.marriage);
+  if (year == 0) return 0;
+  for (int k = 1; k <= timing::kEventFields; ++k) {
+    if (events.timing->eventYear(k) == year &&
+        containsCharacters(events.texts[static_cast<size_t>(k - 1)], kMarriage)) {
+      return 0;
+    }
+  }
+  return year;
+}
 
 }  // namespace
 
@@ -56,10 +73,11 @@ EventQuestion eventQuestionOf(const ConditionRow& row) {
 std::optional<calendar::Pillar> eventPillar(const EventQuestion& question,
                                             const RecordEvents& events, int k) {
   if (events.timing == nullptr) return std::nullopt;
-  const int year = events.timing->eventYear(k);
+  const bool marriage = k == kMarriageEvent;
+  const int year = marriage ? marriageYear(events) : events.timing->eventYear(k);
   if (year == 0) return std::nullopt;
-  if (!question.keyword.empty() &&
-      !containsCharacters(events.texts[static_cast<size_t>(k - 1)], question.keyword)) {
+  const std::string_view text = marriage ? kMarriage : events.texts[static_cast<size_t>(k - 1)];
+  if (!question.keyword.empty() && !containsCharacters(text, question.keyword)) {
     return std::nullopt;
   }
   if (!question.ofLuck) return timing::yearPillar(year);

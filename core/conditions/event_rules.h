@@ -1,6 +1,7 @@
 #pragma once
-// The rule of group L: how many of a record's events have a 流年 or 大运 that
-// shows the row's subject. An event counts when it contains the row's
+// The rule of group L: how many of a record's events (流年事件1–5 and
+// 结婚时间, conditions/record_events.h) have a 流年 or 大运 that shows the
+// row's subject. An event counts when it contains the row's
 // keyword (whole characters, as the information fields match; no keyword:
 // every event), is dated, has the pillar the row's item looks at known (the
 // 流年 of its year always; the 大运 in force that year only when the record's
@@ -80,8 +81,10 @@ struct EventQuestion {
 // tables are set by the caller.
 EventQuestion eventQuestionOf(const ConditionRow& row);
 
-// The pillar event `k` (1 to 5) of the record looks at, when the event
-// counts so far: dated, with the keyword, the pillar known.
+// The pillar event `k` (1 to kDatedEvents) of the record looks at, when the
+// event counts so far: dated, with the keyword, the pillar known. Event
+// kMarriageEvent is the text "结婚" of the year 结婚时间 names, unless one of
+// 流年事件1–5 already holds 结婚 in that year: a marriage counts once.
 std::optional<calendar::Pillar> eventPillar(const EventQuestion& question,
                                             const RecordEvents& events, int k);
 

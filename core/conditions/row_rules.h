@@ -307,7 +307,7 @@ template <ChartReader Reader>
   const RecordEvents& events = chart.events();
   int count = 0;
   std::optional<int> dayPillar;  // asked once, when an event needs it
-  for (int k = 1; k <= timing::kEventFields; ++k) {
+  for (int k = 1; k <= kDatedEvents; ++k) {
     const std::optional<calendar::Pillar> pillar = eventPillar(question, events, k);
     if (!pillar) continue;
     if (question.needsDayPillar() && !dayPillar) dayPillar = chart.dayPillar();

@@ -15,7 +15,8 @@ inline constexpr int kFieldCount = 26;
 inline constexpr int kChartField = 5;   // "八字", the field the query decomposes
 inline constexpr int kGenderField = 1;  // "性别", read by the shensha 元辰 and 性别 conditions
 inline constexpr int kBirthField = 2;   // "阳历生日", read for the start of the luck
-inline constexpr int kFirstEventField = 18;  // "流年事件1"; 流年事件2–5 follow it
+inline constexpr int kFirstEventField = 18;    // "流年事件1"; 流年事件2–5 follow it
+inline constexpr int kMarriageDateField = 11;  // "结婚时间", a dated event of its own
 
 // An owning record, used to build records and to pass them around.
 using ChartRecord = std::array<std::string, kFieldCount>;

@@ -161,7 +161,8 @@ const char* const kHelp =
     "element (I), reference (J), item and event (L); notRevealed (B, E, G) and noHiddenStem (C), "
     "each true or\n"
     "false. In \"info\", 性别 is 男 or 女, 学历 any text, 职业 up to 3 and 事件 up\n"
-    "to 5 keywords.\n"
+    "to 5 keywords, 时辰 全部, 已知 (four pillars) or 不详 (three pillars, the hour\n"
+    "unknown).\n"
     "\n"
     "Exit status: 0 when charts matched, 1 when none did, 2 for every error.\n";
 

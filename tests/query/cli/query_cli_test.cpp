@@ -192,6 +192,25 @@ TEST_F(QueryCliTest, InformationFieldsFilterTheRecordsOwnFields) {
   EXPECT_EQ(alone.err, utf8(u8"条件数：1  符合数：3\n"));
 }
 
+// 时辰 in the conditions file: 不详 keeps the charts of three pillars, 已知
+// those of four.
+TEST_F(QueryCliTest, TheHourFieldKeepsChartsByWhetherTheHourIsKnown) {
+  testing::writeChartFile(folder_.file("hours.edb"),
+                          {chart("四柱", "甲子 乙丑 丙寅 丁卯"), chart("三柱", "戊辰 乙卯 己巳")});
+  struct HourCase {
+    const char8_t* conditions;
+    const char8_t* found;
+  };
+  for (const HourCase& c :
+       {HourCase{u8R"({"info": {"时辰": "不详"}})", u8"\n三柱,"},
+        HourCase{u8R"({"info": {"时辰": "已知"}})", u8"\n四柱,"}}) {
+    const Outcome outcome = run(shellQuoted(folder_.file("hours.edb")), utf8(c.conditions));
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, utf8(u8"条件数：1  符合数：1\n"));
+    EXPECT_NE(outcome.out.find(utf8(c.found)), std::string::npos) << outcome.out;
+  }
+}
+
 TEST_F(QueryCliTest, TooManyKeywordsIsAnError) {
   const Outcome outcome =
       run(databases(), utf8(u8R"({"info": {"职业": ["医生", "教师", "司机", "律师"]}})"));

@@ -130,8 +130,9 @@ void timeQuery(ui::MainWindow& window, const char* name, size_t rows, double goa
   const double seconds = secondsOf([&] { bench::press(window, "按钮_查询"); });
   const double paint = secondsOf([&] { watch.waitForPaint(10); });
   std::printf("query, %s: %.3f s, %zu matches, results painted %.3f s later   goal < %.1f s   %s\n",
-              name, seconds, window.workspace().results.recordCount(), paint, goal,
-              verdict(seconds < goal));
+              name, seconds,
+              window.workbench().results() ? window.workbench().results()->matches.size() : 0,
+              paint, goal, verdict(seconds < goal));
 }
 
 int run(const Arguments& arguments) {

@@ -8,7 +8,6 @@
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
 #include "query/chart_walk.h"
-#include "records/labels.h"
 
 namespace bazi {
 
@@ -17,10 +16,6 @@ const std::string_view kNoConditionMessage = "未设置条件！";
 const std::string_view kNoMatchMessage = "没有找到符合条件的命例或条件冲突！";
 
 namespace {
-
-bool queryAllowed(const std::string& status) {
-  return status == labels::kLoadDone || status == labels::kQueryDone;
-}
 
 bool anyRowSet(const ConditionPanel& panel) {
   return panel.conditionCount() > setInfoFieldCount(panel);
@@ -51,11 +46,17 @@ class MatchFinder {
   ChartWork work_;
 };
 
-void findMatches(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-                 QueryProgress* progress, const QueryThreading& threading) {
+}  // namespace
+
+std::optional<std::vector<uint32_t>> matchRecords(Workspace& workspace, const ConditionPanel& panel,
+                                                  PillarCalculator& calculator,
+                                                  QueryProgress* progress,
+                                                  const QueryThreading& threading,
+                                                  const std::stop_token& stop) {
   const RecordTable& records = workspace.records;
   const size_t charts = records.recordCount();
-  if (charts == 0) return;
+  std::vector<uint32_t> found;
+  if (charts == 0 || panel.conditionCount() == 0) return found;
   const InfoFilter info(panel);
   const bool readIndex = threading.chartIndex && anyRowSet(panel);
   if (readIndex) workspace.index.update(records);
@@ -64,49 +65,46 @@ void findMatches(Workspace& workspace, const ConditionPanel& panel, PillarCalcul
     if (progress != nullptr) progress->progress(done, charts);
   };
   report(0);
-  walkCharts(
+  const bool finished = walkCharts(
       charts, walkThreads(charts, threading.threads, threading.minChartsPerThread, calculator),
-      std::stop_token(), [&] { return MatchFinder(records, info, rows); },
+      stop, [&] { return MatchFinder(records, info, rows); },
       [&](const std::vector<size_t>& matches, size_t done) {
-        workspace.results.appendShared(records, matches);
+        found.insert(found.end(), matches.begin(), matches.end());
         report(done);
       });
+  if (!finished) return std::nullopt;
   report(charts);
+  return found;
 }
 
-void announceOutcome(int conditionCount, size_t matches, QueryPorts& ports) {
-  if (conditionCount == 0) {
-    ports.messages.showMessage(kNoConditionMessage, MessageKind::Notice, true);
-  } else if (matches != 0) {
-    ports.tabs.switchToTab(kResultsTab);
+void announceQueryOutcome(const QueryOutcome& outcome, MessagePort& messages, TabSwitcher& tabs) {
+  if (outcome.conditionCount == 0) {
+    messages.showMessage(kNoConditionMessage, MessageKind::Notice, true);
+  } else if (outcome.matches != 0) {
+    tabs.switchToTab(kResultsTab);
   } else {
-    ports.messages.showMessage(kNoMatchMessage, MessageKind::Notice, true);
+    messages.showMessage(kNoMatchMessage, MessageKind::Notice, true);
   }
 }
 
-}  // namespace
-
-void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-              QueryPorts& ports) {
-  runQuery(workspace, panel, calculator, ports, QueryThreading{});
+QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
+                      PillarCalculator& calculator, QueryPorts& ports) {
+  return runQuery(workspace, panel, calculator, ports, QueryThreading{});
 }
 
-void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-              QueryPorts& ports, const QueryThreading& threading) {
-  if (!queryAllowed(workspace.statusLabel)) {
-    ports.messages.showMessage(kNotLoadedMessage, MessageKind::Notice, false);
-    return;
-  }
-  workspace.statusLabel = labels::kQuerying;
+QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
+                      PillarCalculator& calculator, QueryPorts& ports,
+                      const QueryThreading& threading) {
   workspace.results.resetTable();
   workspace.results.writeTitles();
-  const int conditionCount = panel.conditionCount();
-  if (conditionCount != 0) findMatches(workspace, panel, calculator, ports.progress, threading);
+  const std::vector<uint32_t> found =
+      *matchRecords(workspace, panel, calculator, ports.progress, threading);
+  const std::vector<size_t> numbers(found.begin(), found.end());
+  workspace.results.appendShared(workspace.records, numbers);
   workspace.results.applyColumnWidths();
-  workspace.statusLabel = labels::kQueryDone;
-  const size_t matches = workspace.results.recordCount();
-  workspace.countLabel = labels::queryCountText(conditionCount, matches);
-  announceOutcome(conditionCount, matches, ports);
+  const QueryOutcome outcome{panel.conditionCount(), workspace.results.recordCount()};
+  announceQueryOutcome(outcome, ports.messages, ports.tabs);
+  return outcome;
 }
 
 }  // namespace bazi

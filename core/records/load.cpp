@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "records/labels.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -88,33 +87,30 @@ std::string treeTextOf(const std::string& path) {
   return name;
 }
 
-void loadRecords(const LoadTarget& target, LoadPorts& ports) {
-  target.statusLabel = labels::kLoading;
+LoadSummary loadRecords(const LoadTarget& target, LoadPorts& ports) {
+  const std::vector<std::string> paths =
+      ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
+  if (paths.empty()) return {};
   target.records.resetTable();
   target.collection.clear();
   ports.fileList.removeAllItems();
-  const std::vector<std::string> paths =
-      ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
-  if (!paths.empty()) {
-    size_t total = 0;
-    std::vector<UnreadFile> notRead;
-    ProgressReport report(ports.progress, paths.size());
-    report.start();
-    for (const std::string& path : paths) {
-      if (readDatabase(path, target, ports, report, total, notRead)) {
-        const bool whole = notRead.empty() || notRead.back().path != path;
-        ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
-                                             : treeTextOf(path) + std::string(kReadInPartMark));
-      }
-      ports.reader.close(path);
-      report.fileDone();
+  size_t total = 0;
+  std::vector<UnreadFile> notRead;
+  ProgressReport report(ports.progress, paths.size());
+  report.start();
+  for (const std::string& path : paths) {
+    if (readDatabase(path, target, ports, report, total, notRead)) {
+      const bool whole = notRead.empty() || notRead.back().path != path;
+      ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
+                                           : treeTextOf(path) + std::string(kReadInPartMark));
     }
-    ports.reader.closeAll();
-    target.statusLabel = labels::kLoadDone;
-    target.countLabel = labels::loadCountText(total);
-    if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
+    ports.reader.close(path);
+    report.fileDone();
   }
+  ports.reader.closeAll();
   target.records.applyColumnWidths();
+  if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
+  return {true, total};
 }
 
 }  // namespace bazi

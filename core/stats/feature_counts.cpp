@@ -183,6 +183,16 @@ std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
   return MatchCounts{std::move(*apart), std::move(*whole)};
 }
 
+std::optional<MatchCounts> countSelectionAndCollection(std::span<const uint32_t> numbers,
+                                                       const ChartTable& collection,
+                                                       ChartFeatureSource& source,
+                                                       const CountingOptions& options,
+                                                       std::stop_token stop) {
+  std::vector<bool> matched(collection.recordCount() + 1, false);
+  for (const uint32_t number : numbers) matched[number] = true;
+  return walkTable({collection, &matched}, source, options, stop);
+}
+
 void addCounts(FeatureCounts& counts, const FeatureCounts& more) {
   counts.charts += more.charts;
   for (size_t id = 0; id < kMaxChartFeatures; ++id) counts.chart[id] += more.chart[id];

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 
@@ -56,5 +58,13 @@ std::optional<MatchCounts> countMatchesAndCollection(const ChartTable& matches,
                                                      ChartFeatureSource& source,
                                                      const CountingOptions& options = {},
                                                      std::stop_token stop = {});
+
+// The same for matches given by their record numbers in `collection`
+// (ascending): one walk over the collection.
+std::optional<MatchCounts> countSelectionAndCollection(std::span<const uint32_t> numbers,
+                                                       const ChartTable& collection,
+                                                       ChartFeatureSource& source,
+                                                       const CountingOptions& options = {},
+                                                       std::stop_token stop = {});
 
 }  // namespace bazi

@@ -44,6 +44,9 @@ class FakeReader : public ChartDatabaseReader {
  public:
   std::map<std::string, std::vector<ChartRecord>> files;
   std::set<std::string> damaged;  // files whose reading stops early
+  // Files read as a writable file is: each record with its row (1, 2, …)
+  // and the file with this state.
+  std::map<std::string, FileVersion> writable;
   std::vector<std::string> log;
   std::string seenPassword;
 
@@ -52,6 +55,7 @@ class FakeReader : public ChartDatabaseReader {
     seenPassword = password;
     const auto found = files.find(path);
     current_ = found == files.end() ? nullptr : &found->second;
+    currentPath_ = path;
     record_ = 0;
     currentDamaged_ = damaged.count(path) != 0;
     return current_ != nullptr;
@@ -74,11 +78,19 @@ class FakeReader : public ChartDatabaseReader {
   }
   void closeAll() override { log.push_back("closeAll"); }
   bool readFailed() const override { return currentDamaged_; }
+  int64_t currentRow() override {
+    return writable.count(currentPath_) != 0 ? static_cast<int64_t>(record_) : 0;
+  }
+  FileVersion openedVersion() override {
+    const auto found = writable.find(currentPath_);
+    return found == writable.end() ? FileVersion{} : found->second;
+  }
   UnreadReason lastReason() const override { return UnreadReason::Missing; }
   std::string lastDetail() const override { return "no such file"; }
 
  private:
   const std::vector<ChartRecord>* current_ = nullptr;
+  std::string currentPath_;
   size_t record_ = 0;
   bool currentDamaged_ = false;
   std::array<std::string, kFieldCount> buffers_;

@@ -22,6 +22,7 @@
 #include "install_layout.h"
 #include "output_check.h"
 #include "query/query_run.h"
+#include "records/labels.h"
 #include "result_output.h"
 #include "run_times.h"
 #include "stats_output.h"
@@ -93,19 +94,20 @@ int runCommand(const bazi::cli::Options& options) {
   bazi::TarnelCalculator calculator;
   bazi::cli::RecordedOutcome outcome;
   bazi::QueryPorts queryPorts{outcome, outcome};
-  bazi::runQuery(workspace, panel, calculator, queryPorts);
+  const bazi::QueryOutcome found = bazi::runQuery(workspace, panel, calculator, queryPorts);
+  const std::string countText = bazi::labels::queryCountText(found.conditionCount, found.matches);
   times.endStage("query");
 
   const bool noCondition = outcome.message() == bazi::kNoConditionMessage;
   if (options.count) {
-    if (!noCondition) std::cout << gbk::toUtf8(workspace.countLabel) << '\n';
+    if (!noCondition) std::cout << gbk::toUtf8(countText) << '\n';
   } else if (options.stats) {
     bazi::cli::writeStats(workspace, panel.yinYangSwap, calculator, std::cout);
   } else {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);
   }
   bazi::tools::finishOutput(std::cout);
-  if (!options.count) std::cerr << gbk::toUtf8(workspace.countLabel) << '\n';
+  if (!options.count) std::cerr << gbk::toUtf8(countText) << '\n';
   if (!outcome.message().empty() && (!options.count || noCondition)) {
     std::cerr << gbk::toUtf8(outcome.message()) << '\n';
   }

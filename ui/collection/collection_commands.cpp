@@ -1,157 +1,108 @@
 #include "collection/collection_commands.h"
 
-#include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <QPointer>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QStatusBar>
-#include <QTableView>
-#include <QUndoStack>
+#include <QTreeWidget>
 #include <algorithm>
 
-#include "app/main_window.h"
-#include "app/menu_bar.h"
 #include "app/progress_dialog.h"
 #include "chart_view/chart_print.h"
-#include "collection/collection_keeper.h"
+#include "collection/edit_messages.h"
 #include "collection/import_report.h"
 #include "collection/record_dialog.h"
-#include "grids/find_bar.h"
+#include "collection/sheet_rows.h"
+#include "grids/shown_grids.h"
+#include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
-#include "ports/user_questions.h"
+#include "reading/luck_reading.h"
+#include "records/load.h"
 
 namespace bazi::ui {
 namespace {
 
-QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
+QString caption() { return QStringLiteral("命例库"); }
 
 QString documentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-// How far an import has come, as the load and the query show it: the rows
-// written against the lines of the file.
-class ImportProgressDialog {
- public:
-  ImportProgressDialog(QWidget& window, std::chrono::milliseconds delay, size_t lines)
-      : dialog_(window, QStringLiteral("导入表格"), delay), lines_(std::max<size_t>(lines, 1)) {}
-  void progress(size_t rows) {
-    const auto permille = static_cast<int>(std::min(rows, lines_) * 1000 / lines_);
-    dialog_.report(permille, QStringLiteral("正在导入… %1 条").arg(rows));
-  }
-
- private:
-  ProgressDialog dialog_;
-  size_t lines_;
-};
+QString shownName(const std::string& path) { return toQString(treeTextOf(path)); }
 
 }  // namespace
 
-CollectionCommands::CollectionCommands(MainWindow& window, MenuBar& menus)
-    : QObject(&window), window_(window) {
+CollectionCommands::CollectionCommands(Parts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), observation_(parts_.bench, *this) {
   setObjectName(QStringLiteral("collectionCommands"));
-  addCommands(menus);
 }
 
-void CollectionCommands::addCommands(MenuBar& menus) {
-  const auto row = [this](QAction* action) {
-    rowActions_.push_back(action);
-    return action;
-  };
-  QAction* chartView = menus.findChild<QAction*>(QStringLiteral("命令_命盘"));
-  if (chartView != nullptr) row(chartView);
-  menus.addSeparator(Menu::Records);
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_新建命例"), QStringLiteral("新建命例…"),
-                       {QKeySequence::New}, [this] { newRecord(); }));
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_编辑命例"), QStringLiteral("编辑…"),
-                       {keys(Qt::Key_F2)}, [this] { editCurrent(); }));
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_删除命例"), QStringLiteral("删除"),
-                       {keys(Qt::Key_Delete)}, [this] { removeCurrent(); }));
-  menus.addSeparator(Menu::Records);
-  undo_ = menus.addCommand(Menu::Records, QStringLiteral("命令_撤销"), QStringLiteral("撤销"),
-                           {keys(Qt::CTRL | Qt::Key_Z)}, [this] { undo(); });
-  redo_ = menus.addCommand(Menu::Records, QStringLiteral("命令_重做"), QStringLiteral("重做"),
-                           {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] { redo(); });
-  // In a text box these keys undo the typing, not a change of the collection.
-  menus.leaveToTextBoxes(undo_->shortcut());
-  menus.leaveToTextBoxes(redo_->shortcut());
-  menus.addSeparator(Menu::Records);
-  menus.addCommand(Menu::Records, QStringLiteral("命令_查找"), QStringLiteral("查找"),
-                   {QKeySequence::Find}, [this] { find(); });
-
-  QMenu& file = menus.menu(Menu::File);
-  QAction* before = file.actions().value(1);  // the separator after 载入数据库…
-  const auto fileCommand = [&](const char* name, const QString& text,
-                               const QList<QKeySequence>& keyList, std::function<void()> run) {
-    QAction* action =
-        menus.addCommand(Menu::File, QString::fromUtf8(name), text, keyList, std::move(run));
-    file.removeAction(action);
-    file.insertAction(before, action);
-    return action;
-  };
-  fileCommand("命令_新建命例库", QStringLiteral("新建命例库…"), {}, [this] { newCollection(); });
-  fileCommand("命令_导入表格", QStringLiteral("导入表格…"), {}, [this] { importSpreadsheet(); });
-  file.insertSeparator(before);
-  row(fileCommand("命令_打印", QStringLiteral("打印…"), {QKeySequence::Print},
-                  [this] { printCurrent(); }));
-  row(fileCommand("命令_导出PDF", QStringLiteral("导出PDF…"), {}, [this] { exportCurrentPdf(); }));
-
-  // The menu goes before the keeper when the window closes; its stack then
-  // still reports on itself.
-  QUndoStack& stack = window_.keeper().undoStack();
-  const auto follow = [undo = QPointer<QAction>(undo_), redo = QPointer<QAction>(redo_), &stack] {
-    if (undo.isNull() || redo.isNull()) return;
-    undo->setEnabled(stack.canUndo());
-    redo->setEnabled(stack.canRedo());
-    undo->setText(stack.canUndo() ? QStringLiteral("撤销") + stack.undoText()
-                                  : QStringLiteral("撤销"));
-    redo->setText(stack.canRedo() ? QStringLiteral("重做") + stack.redoText()
-                                  : QStringLiteral("重做"));
-  };
-  connect(&stack, &QUndoStack::indexChanged, this, follow);
-  connect(&stack, &QUndoStack::cleanChanged, this, follow);
-  follow();
+QString CollectionCommands::fileName(uint32_t file) const {
+  return shownName(parts_.bench.workspace().collection.file(file).path);
 }
 
-void CollectionCommands::offerOn(QTableView& grid) {
-  grid.setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(&grid, &QWidget::customContextMenuRequested, this, [this, &grid](const QPoint& at) {
-    const QModelIndex index = grid.indexAt(at);
-    if (index.isValid()) grid.setCurrentIndex(index);
-    QMenu menu(&grid);
-    for (QAction* action : rowActions_) menu.addAction(action);
-    menu.exec(grid.viewport()->mapToGlobal(at));
-  });
+void CollectionCommands::fileAdded(uint32_t file) {
+  parts_.fileList.addTopLevelItem(new QTreeWidgetItem(QStringList{fileName(file)}));
 }
 
 void CollectionCommands::tell(const QString& text, bool error) {
-  window_.messages().showMessage(toGbk(text), error ? MessageKind::Error : MessageKind::Notice,
-                                 true);
+  parts_.messages.showMessage(toGbk(text), error ? MessageKind::Error : MessageKind::Notice, true);
+}
+
+void CollectionCommands::tellFailure(const EditError& error, const QString& fileName) {
+  const QString text = editFailureText(error, fileName);
+  if (!asksToReload(error.problem())) {
+    parts_.messages.showMessage(toGbk(text), MessageKind::Error, true);
+    return;
+  }
+  // Asked once the command that failed has ended: a reload replaces the records.
+  QMetaObject::invokeMethod(
+      this,
+      [this, text] {
+        if (parts_.user.questions->confirm(caption(),
+                                           text + QLatin1Char('\n') + reloadQuestion())) {
+          parts_.reload();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+bool CollectionCommands::landed(const std::function<bool()>& change, const QString& fileName) {
+  try {
+    return change();
+  } catch (const EditError& e) {
+    tellFailure(e, fileName);
+    return false;
+  }
 }
 
 QString CollectionCommands::askNewCollectionPath() {
-  const QString folder = window_.recordsFolderPath();
-  QDir().mkpath(folder);  // so the dialog can start in it; failing is harmless
-  return window_.fileDialogs().saveFileName(QStringLiteral("新建命例库"), folder,
-                                            QStringLiteral("命例库 (*.edb)"),
-                                            QStringLiteral("edb"));
+  QDir().mkpath(parts_.recordsFolder);  // so the dialog can start in it; failing is harmless
+  return parts_.user.dialogs->saveFileName(QStringLiteral("新建命例库"), parts_.recordsFolder,
+                                           QStringLiteral("命例库 (*.edb)"), QStringLiteral("edb"));
+}
+
+std::optional<uint32_t> CollectionCommands::makeCollection(const QString& path) {
+  try {
+    return parts_.bench.newCollection(toNativePath(path));
+  } catch (const EditError& e) {
+    tellFailure(e, shownName(toNativePath(path)));
+    return std::nullopt;
+  }
 }
 
 void CollectionCommands::newRecord() {
-  if (window_.busy()) return;
-  CollectionKeeper& keeper = window_.keeper();
-  const std::vector<uint32_t> files = keeper.writableFiles();
+  if (isBusy(parts_.bench.state())) return;
+  const std::vector<uint32_t> files = parts_.bench.writableFiles();
   QStringList names;
   int chosen = 0;
   for (size_t i = 0; i < files.size(); ++i) {
-    names.append(keeper.fileName(files[i]));
+    names.append(fileName(files[i]));
     if (lastFile_ == files[i]) chosen = static_cast<int>(i);
   }
-  auto* dialog = new RecordDialog(&window_, names, chosen, castOptions_);
+  auto* dialog = new RecordDialog(&parts_.window, names, chosen, castOptions_);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, files] {
     castOptions_ = dialog->castOptions();
@@ -160,9 +111,10 @@ void CollectionCommands::newRecord() {
     if (chosenFile >= 0) {
       file = files[static_cast<size_t>(chosenFile)];
     } else if (const QString path = askNewCollectionPath(); !path.isEmpty()) {
-      file = window_.keeper().newCollection(path);
+      file = makeCollection(path);
     }
-    if (file && window_.keeper().add(*file, dialog->record())) {
+    if (file && landed([&] { return parts_.bench.add(*file, dialog->record()).has_value(); },
+                       fileName(*file))) {
       lastFile_ = file;
       dialog->accept();
     }
@@ -170,78 +122,104 @@ void CollectionCommands::newRecord() {
   dialog->open();
 }
 
-std::optional<ShownRecord> CollectionCommands::writableCurrent(const QString& change) {
-  if (window_.busy()) return std::nullopt;
-  std::optional<ShownRecord> shown = window_.currentRecord();
+std::optional<RecordShown> CollectionCommands::writableCurrent(const QString& change) {
+  if (isBusy(parts_.bench.state())) return std::nullopt;
+  const std::optional<size_t> current = parts_.grids.currentRecord();
+  if (!current) return std::nullopt;
+  std::optional<RecordShown> shown = parts_.bench.recordAt(*current);
   if (shown && !shown->origin) {
-    tell(
-        QStringLiteral("这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里%1。")
-            .arg(change),
-        true);
+    tell(QStringLiteral("这条命例的文件没有完整载入，不能在这里%1。").arg(change), true);
     return std::nullopt;
   }
   return shown;
 }
 
 void CollectionCommands::editCurrent() {
-  if (const std::optional<ShownRecord> shown = writableCurrent(QStringLiteral("编辑"))) {
+  if (const std::optional<RecordShown> shown = writableCurrent(QStringLiteral("编辑"))) {
     editRecord(*shown->origin);
   }
 }
 
 void CollectionCommands::editRecord(const RecordOrigin& origin) {
-  if (window_.busy()) return;
-  const Workspace& workspace = window_.workspace();
+  if (isBusy(parts_.bench.state())) return;
+  const Workspace& workspace = parts_.bench.workspace();
   const std::optional<size_t> number = workspace.collection.recordWith(origin);
   if (!number) {
     tell(QStringLiteral("这条命例已不在命例表中（已被删除或重新载入）。"), true);
     return;
   }
   const ChartRecord before = workspace.records.recordAt(*number).toRecord();
-  auto* dialog =
-      new RecordDialog(&window_, before, window_.keeper().fileName(origin.file), castOptions_);
+  auto* dialog = new RecordDialog(&parts_.window, before, fileName(origin.file), castOptions_);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
     castOptions_ = dialog->castOptions();
     const ChartRecord after = dialog->record();
-    if (after == before || window_.keeper().edit(origin, after)) dialog->accept();
+    if (after == before ||
+        landed([&] { return parts_.bench.edit(origin, after); }, fileName(origin.file))) {
+      dialog->accept();
+    }
   });
   dialog->open();
 }
 
-void CollectionCommands::removeCurrent() {
-  const std::optional<ShownRecord> shown = writableCurrent(QStringLiteral("删除"));
-  if (!shown) return;
+// One question for every selected row: how many, named when one, and the
+// files they go from.
+void CollectionCommands::removeSelected() {
+  if (isBusy(parts_.bench.state())) return;
+  std::vector<RecordOrigin> origins;
+  std::vector<uint32_t> files;
+  QString firstName;
+  for (const size_t number : parts_.grids.selectedRecords()) {
+    const std::optional<RecordShown> shown = parts_.bench.recordAt(number);
+    if (!shown) continue;
+    if (!shown->origin) {
+      tell(QStringLiteral("选中的命例中有的文件没有完整载入，不能在这里删除。"), true);
+      return;
+    }
+    if (origins.empty()) firstName = toQString(shown->record[0]);
+    origins.push_back(*shown->origin);
+    if (std::find(files.begin(), files.end(), shown->origin->file) == files.end()) {
+      files.push_back(shown->origin->file);
+    }
+  }
+  if (origins.empty()) return;
+  QStringList fileNames;
+  QStringList quoted;
+  for (const uint32_t file : files) {
+    fileNames << fileName(file);
+    quoted << QStringLiteral("“%1”").arg(fileName(file));
+  }
+  const QString what = origins.size() == 1 ? QStringLiteral("命例“%1”").arg(firstName)
+                                           : QStringLiteral("这 %1 条命例").arg(origins.size());
   const QString question =
-      QStringLiteral("确定删除命例“%1”吗？\n它将从命例库“%2”中删除（可以撤销）。")
-          .arg(toQString(shown->record[0]), window_.keeper().fileName(shown->origin->file));
-  if (window_.questions().confirm(QStringLiteral("删除命例"), question)) {
-    window_.keeper().remove(*shown->origin);
+      QStringLiteral("确定删除%1吗？\n%2将从命例库%3中删除（可以撤销）。")
+          .arg(what, origins.size() == 1 ? QStringLiteral("它") : QStringLiteral("它们"),
+               quoted.join(QStringLiteral("、")));
+  if (parts_.user.questions->confirm(QStringLiteral("删除命例"), question)) {
+    landed([&] { return parts_.bench.remove(origins); }, fileNames.join(QStringLiteral("、")));
   }
 }
 
 void CollectionCommands::undo() {
-  if (!window_.busy()) window_.keeper().undoStack().undo();
-}
-
-void CollectionCommands::redo() {
-  if (!window_.busy()) window_.keeper().undoStack().redo();
-}
-
-void CollectionCommands::find() {
-  if (!window_.busy()) window_.findBar().focus();
-}
-
-void CollectionCommands::newCollection() {
-  if (window_.busy()) return;
-  if (const QString path = askNewCollectionPath(); !path.isEmpty()) {
-    window_.keeper().newCollection(path);
+  if (const std::optional<StepSummary> step = parts_.bench.history().undoSummary()) {
+    landed([this] { return parts_.bench.undo(); }, fileName(step->file));
   }
 }
 
+void CollectionCommands::redo() {
+  if (const std::optional<StepSummary> step = parts_.bench.history().redoSummary()) {
+    landed([this] { return parts_.bench.redo(); }, fileName(step->file));
+  }
+}
+
+void CollectionCommands::newCollection() {
+  if (isBusy(parts_.bench.state())) return;
+  if (const QString path = askNewCollectionPath(); !path.isEmpty()) makeCollection(path);
+}
+
 void CollectionCommands::importSpreadsheet() {
-  if (window_.busy()) return;
-  const QString csvPath = window_.fileDialogs().openFileName(
+  if (isBusy(parts_.bench.state())) return;
+  const QString csvPath = parts_.user.dialogs->openFileName(
       QStringLiteral("导入表格"), documentsFolder(), QStringLiteral("表格 (*.csv);;所有文件 (*)"));
   if (csvPath.isEmpty()) return;
   QFile file(csvPath);
@@ -254,32 +232,47 @@ void CollectionCommands::importSpreadsheet() {
     tell(QStringLiteral("无法读取文件“%1”：%2").arg(csvPath, file.errorString()), true);
     return;
   }
-  CollectionKeeper& keeper = window_.keeper();
-  const std::vector<uint32_t> files = keeper.writableFiles();
+  const std::vector<uint32_t> files = parts_.bench.writableFiles();
   QStringList targets;
-  for (const uint32_t writable : files) targets.append(keeper.fileName(writable));
+  for (const uint32_t writable : files) targets.append(fileName(writable));
   targets.append(QStringLiteral("新建命例库…"));
-  const int chosen = window_.questions().choose(QStringLiteral("导入表格"),
-                                                QStringLiteral("导入到命例库："), targets);
+  const int chosen = parts_.user.questions->choose(QStringLiteral("导入表格"),
+                                                   QStringLiteral("导入到命例库："), targets);
   if (chosen < 0) return;
-  std::optional<uint32_t> target;
+  ImportTarget target;
   QString newPath;
   if (static_cast<size_t>(chosen) < files.size()) {
-    target = files[static_cast<size_t>(chosen)];
+    target.file = files[static_cast<size_t>(chosen)];
   } else if (newPath = askNewCollectionPath(); newPath.isEmpty()) {
     return;
   }
-  std::optional<ChartImport> report;
-  window_.runBusy([&] {
-    ImportProgressDialog progress(
-        window_, window_.progressDelay(),
-        static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    report = keeper.importSheet(std::move(bytes), target, newPath,
-                                [&progress](size_t rows) { progress.progress(rows); });
-  });
-  if (report) {
-    const QString name = target ? keeper.fileName(*target) : QFileInfo(newPath).completeBaseName();
-    tell(importReportText(*report, name), false);
+  target.newPath = toNativePath(newPath);
+  const QString name = target.file ? fileName(*target.file) : QFileInfo(newPath).completeBaseName();
+  const auto lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  auto sheet = std::make_shared<SpreadsheetRows>(std::move(bytes));
+  bool finished = false;
+  ImportOutcome outcome;
+  {
+    ImportProgressDialog progress(parts_.window, parts_.user.progressDelay, lines);
+    if (!parts_.bench.startImport(
+            sheet, target, [&progress](size_t rows) { progress.progress(rows); },
+            [&](const ImportOutcome& answer) {
+              outcome = answer;
+              finished = true;
+            })) {
+      return;
+    }
+    waitForJob(finished, parts_.delivery, progress.dialog());
+  }
+  // The dialog has closed: the message stands alone before the window.
+  if (outcome.landed) {
+    tell(importReportText(sheet->report(), name), false);
+  } else if (outcome.refusal) {
+    tellFailure(*outcome.refusal, name);
+  } else {
+    tell(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。")
+             .arg(QString::fromUtf8(outcome.failure), name),
+         true);
   }
 }
 
@@ -287,7 +280,7 @@ void CollectionCommands::print(const ChartRecord& record, const ChartReading& re
                                const LuckReading* luck) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("命盘 — ") + toQString(record[0]));
-  if (!window_.questions().setUpPrinter(printer)) return;
+  if (!parts_.user.questions->setUpPrinter(printer)) return;
   if (!::bazi::ui::printChart(printer, record, reading, luck)) {
     tell(QStringLiteral("无法打印：打印机没有响应。"), true);
   }
@@ -296,14 +289,14 @@ void CollectionCommands::print(const ChartRecord& record, const ChartReading& re
 void CollectionCommands::exportPdf(const ChartRecord& record, const ChartReading& reading,
                                    const LuckReading* luck) {
   const QString path =
-      window_.fileDialogs().saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
-                                         QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+      parts_.user.dialogs->saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
+                                        QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
   if (!::bazi::ui::exportChartPdf(path, record, reading, luck)) {
     tell(QStringLiteral("无法写入文件：") + path, true);
     return;
   }
-  window_.statusBar()->showMessage(QStringLiteral("已导出：") + path);
+  parts_.showStatus(QStringLiteral("已导出：") + path);
 }
 
 void CollectionCommands::printChart(const ChartView& view) {
@@ -314,21 +307,36 @@ void CollectionCommands::exportChartPdf(const ChartView& view) {
   exportPdf(view.record(), view.reading(), view.luck());
 }
 
+std::optional<RecordShown> CollectionCommands::currentForPaper(ChartReading& reading,
+                                                               LuckReading& luck) {
+  const std::optional<size_t> current = parts_.grids.currentRecord();
+  if (!current) return std::nullopt;
+  std::optional<RecordShown> shown = parts_.bench.recordAt(*current);
+  if (!shown) return std::nullopt;
+  const bool swap = parts_.bench.panel().yinYangSwap;
+  reading =
+      parts_.views.read(shown->record, shown->entry, parts_.analysis, parts_.calculator, swap);
+  luck = readLuck(shown->record, parts_.calculator, swap, QDate::currentDate().year());
+  return shown;
+}
+
 void CollectionCommands::printCurrent() {
-  if (window_.busy()) return;
-  if (const ChartView* view = window_.chartViews().activeView()) return printChart(*view);
-  if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    const LuckReading luck = window_.readLuckOf(shown->record);
-    print(shown->record, window_.readChart(shown->record, shown->entry), &luck);
+  if (isBusy(parts_.bench.state())) return;
+  if (const ChartView* view = parts_.views.activeView()) return printChart(*view);
+  ChartReading reading;
+  LuckReading luck;
+  if (const std::optional<RecordShown> shown = currentForPaper(reading, luck)) {
+    print(shown->record, reading, &luck);
   }
 }
 
 void CollectionCommands::exportCurrentPdf() {
-  if (window_.busy()) return;
-  if (const ChartView* view = window_.chartViews().activeView()) return exportChartPdf(*view);
-  if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    const LuckReading luck = window_.readLuckOf(shown->record);
-    exportPdf(shown->record, window_.readChart(shown->record, shown->entry), &luck);
+  if (isBusy(parts_.bench.state())) return;
+  if (const ChartView* view = parts_.views.activeView()) return exportChartPdf(*view);
+  ChartReading reading;
+  LuckReading luck;
+  if (const std::optional<RecordShown> shown = currentForPaper(reading, luck)) {
+    exportPdf(shown->record, reading, &luck);
   }
 }
 

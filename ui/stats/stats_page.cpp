@@ -18,14 +18,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <exception>
-#include <memory>
 
+#include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
-#include "shell/processor_state.h"
 #include "stats/event_stats_panel.h"
-#include "stats/forced_features.h"
-#include "stats/indexed_chart_features.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
@@ -66,14 +62,12 @@ QString forcedText(const std::vector<FeatureStat>& forced) {
 
 }  // namespace
 
-struct StatsPage::Outcome {
-  std::vector<FeatureStat> rows;
-  std::optional<FeatureCounts> collection;  // counted afresh, to keep
-  bool yinYangSwap = false;
-  QString failure;
-};
-
-StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs_(tabs) {
+StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDelivery& delivery)
+    : QWidget(&canvas),
+      tabs_(tabs),
+      bench_(bench),
+      delivery_(delivery),
+      observation_(bench, *this) {
   setObjectName(QStringLiteral("统计页"));
   note_ = new QLabel(noQueryText(), this);
   note_->setObjectName(QStringLiteral("统计说明"));
@@ -124,7 +118,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   layout->addLayout(top);
   layout->addWidget(forcedNote_);
   layout->addWidget(splitter, 1);
-  events_ = new EventStatsPanel(this);
+  events_ = new EventStatsPanel(bench, this);
   events_->setFixedHeight(190);
   layout->addWidget(events_);
 
@@ -135,115 +129,34 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   fillTable();
 }
 
-StatsPage::~StatsPage() { stop(); }
+void StatsPage::finishPending() { settleJobs(bench_, delivery_); }
 
-void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel& panel,
-                                PillarCalculator& calculator) {
-  stop();
-  rows_.clear();
-  forced_ = forcedFeatures(panel);
-  const bool yinYangSwap = panel.yinYangSwap;
+void StatsPage::statisticsChanged() {
+  const StatisticsShown& shown = bench_.statistics();
+  forced_ = shown.forced;
+  rows_ = shown.phase == StatisticsShown::Phase::Done ? shown.rows : std::vector<FeatureStat>{};
   fillTable();
-  events_->clear();
-  if (workspace.results.recordCount() == 0) {
-    note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
-    return;
+  switch (shown.phase) {
+    case StatisticsShown::Phase::None:
+      note_->setText(noQueryText());
+      break;
+    case StatisticsShown::Phase::NoMatches:
+      note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
+      break;
+    case StatisticsShown::Phase::Counting:
+      note_->setText(QStringLiteral("统计中。。。"));
+      break;
+    case StatisticsShown::Phase::Failed:
+      note_->setText(QStringLiteral("统计失败：") + QString::fromLocal8Bit(shown.failure));
+      break;
+    case StatisticsShown::Phase::Done:
+      note_->setText(QStringLiteral("符合条件：%1 个命例  全部：%2 个命例  特征：%3  （q < 0.05 "
+                                    "的特征：表中粗体，图中 *）")
+                         .arg(rows_.empty() ? 0 : rows_.front().n)
+                         .arg(rows_.empty() ? 0 : rows_.front().N)
+                         .arg(comparedRows().size()));
+      break;
   }
-  events_->showAfterQuery(workspace, calculator, yinYangSwap);
-  note_->setText(QStringLiteral("统计中。。。"));
-  const FeatureCounts* kept =
-      collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
-  const unsigned generation = generation_;
-  pending_ = true;
-  job_ = std::jthread(
-      [this, &workspace, yinYangSwap, &calculator, kept, generation](const std::stop_token& stop) {
-        clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
-        auto outcome = std::make_shared<Outcome>();
-        outcome->yinYangSwap = yinYangSwap;
-        try {
-          IndexedChartFeatures source(calculator, yinYangSwap);
-          const CountingOptions everyCore{0};
-          if (kept != nullptr) {
-            const auto matches = countFeatures(workspace.results, source, everyCore, stop);
-            if (!matches) return;
-            outcome->rows = compareFeatures(*matches, *kept);
-          } else {
-            auto counts = countMatchesAndCollection(workspace.results, workspace.records, source,
-                                                    everyCore, stop);
-            if (!counts) return;
-            outcome->rows = compareFeatures(counts->matches, counts->collection);
-            outcome->collection = std::move(counts->collection);
-          }
-        } catch (const std::exception& e) {
-          outcome->failure = QString::fromLocal8Bit(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, outcome, generation] {
-              if (generation == generation_) show(*outcome);
-            },
-            Qt::QueuedConnection);
-      });
-}
-
-void StatsPage::stop() {
-  ++generation_;  // an outcome already on its way is not shown
-  pending_ = false;
-  if (job_.joinable()) {
-    job_.request_stop();
-    job_.join();
-  }
-}
-
-void StatsPage::pauseForEdit() {
-  interrupted_ = interrupted_ || pending_;
-  stop();
-}
-
-void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriving,
-                              PillarCalculator& calculator) {
-  if (interrupted_) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
-  interrupted_ = false;
-  if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
-  IndexedChartFeatures source(calculator, collectionSwap_);
-  subtractCounts(*collection_, *countFeatures(leaving, source));
-  addCounts(*collection_, *countFeatures(arriving, source));
-}
-
-void StatsPage::reset() {
-  stop();
-  events_->clear();
-  collection_.reset();
-  rows_.clear();
-  forced_ = {};
-  fillTable();
-  note_->setText(noQueryText());
-}
-
-void StatsPage::finishPending() {
-  if (job_.joinable()) job_.join();
-  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void StatsPage::show(const Outcome& outcome) {
-  pending_ = false;
-  if (!outcome.failure.isEmpty()) {
-    note_->setText(QStringLiteral("统计失败：") + outcome.failure);
-    return;
-  }
-  if (outcome.collection) {
-    collection_ = outcome.collection;
-    collectionSwap_ = outcome.yinYangSwap;
-  }
-  rows_ = outcome.rows;
-  fillTable();
-  const FeatureStat& any = rows_.front();
-  note_->setText(
-      QStringLiteral(
-          "符合条件：%1 个命例  全部：%2 个命例  特征：%3  （q < 0.05 的特征：表中粗体，图中 *）")
-          .arg(any.n)
-          .arg(any.N)
-          .arg(comparedRows().size()));
 }
 
 // A feature the conditions force, and that the matches have or lack

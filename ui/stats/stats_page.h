@@ -2,23 +2,17 @@
 // The page "统计": what the matches of the last query have in common, as a
 // sortable table and a bar chart, with an export of both.
 //
-// The statistics are computed on threads of their own after the results are
-// shown, and the page fills when they are done. The job reads the window's
-// tables, so the window stops it (stop, reset) before a load or a query
-// changes them. The collection's counts are kept for the next query with the
-// same yinYangSwap box until the next load, and follow the window's edits.
+// The workbench counts the statistics as a job after the results are shown
+// (workbench/match_statistics.h), and the page fills when they are done; a
+// change of the records restarts them over the matches as they then stand.
 
 #include <QWidget>
 #include <functional>
-#include <optional>
-#include <thread>
 #include <vector>
 
-#include "analysis/pillar_calculator.h"
-#include "conditions/condition_panel.h"
 #include "stats/feature_comparison.h"
 #include "stats/forced_features.h"
-#include "workspace/workspace.h"
+#include "workbench/workbench.h"
 
 class QImage;
 class QLabel;
@@ -35,40 +29,23 @@ QT_END_NAMESPACE
 namespace bazi::ui {
 
 class EventStatsPanel;
+class QtDelivery;
 
 // The exported chart: large enough to print or to put on a slide.
 inline constexpr QSize kExportPictureSize(1600, 1200);
 
-class StatsPage : public QWidget {
+class StatsPage : public QWidget, private WorkbenchObserver {
   Q_OBJECT
 
  public:
   // Placed on `canvas`, the page of `tabs`, where the results grid stands on
-  // its page, and kept the size of that grid.
-  StatsPage(QWidget& canvas, QTabWidget& tabs);
-  ~StatsPage() override;
+  // its page, and kept the size of that grid. The features the conditions
+  // of the query force (forced_features.h) are listed apart, out of the
+  // table and the chart.
+  StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDelivery& delivery);
 
-  // Starts the statistics of the query just run: its results against the
-  // records, ten gods as the box yinYangSwap of `panel` gave them; and
-  // the features its conditions force (forced_features.h) are listed apart,
-  // out of the table and the chart.
-  void startAfterQuery(const Workspace& workspace, const ConditionPanel& panel,
-                       PillarCalculator& calculator);
-  // Stops a running job; what the page shows stays.
-  void stop();
-  // Stops a running job, forgets the collection's counts and shows that no
-  // query has been made on the charts now loaded.
-  void reset();
-  // Waits for a running job and shows its outcome.
+  // Waits for the statistics being counted and shows them.
   void finishPending();
-  // The window is about to change the records: a job reading them stops.
-  void pauseForEdit();
-  // Then it took `leaving` from the collection and added `arriving`: the
-  // collection's counts kept for the next query follow, so it need not count
-  // the collection again. What the page shows stays, as the results do; when
-  // a job was stopped before it was done, the page says to query again.
-  void followRecords(const ChartTable& leaving, const ChartTable& arriving,
-                     PillarCalculator& calculator);
 
   // The part on the years of events (event_stats_panel.h).
   EventStatsPanel& events() { return *events_; }
@@ -94,8 +71,7 @@ class StatsPage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Outcome;
-  void show(const Outcome& outcome);
+  void statisticsChanged() override;
   void fillTable();
   bool isForced(const FeatureStat& stat) const;
   std::vector<FeatureStat> comparedRows() const;
@@ -105,6 +81,8 @@ class StatsPage : public QWidget {
   void followTabs();
 
   QTabWidget& tabs_;
+  Workbench& bench_;
+  QtDelivery& delivery_;
   QLabel* note_ = nullptr;
   QLabel* forcedNote_ = nullptr;  // the features the conditions force
   QPushButton* export_ = nullptr;
@@ -116,13 +94,8 @@ class StatsPage : public QWidget {
   std::function<QString()> chooseExportPath_;
 
   std::vector<FeatureStat> rows_;
-  ForcedFeatures forced_;                    // of the query the rows are of
-  std::optional<FeatureCounts> collection_;  // of the charts loaded now
-  bool collectionSwap_ = false;              // the box those counts were taken with
-  unsigned generation_ = 0;                  // a job's outcome shows only if still current
-  bool pending_ = false;                     // a job started and its outcome not shown
-  bool interrupted_ = false;                 // an edit stopped a job before it was done
-  std::jthread job_;
+  ForcedFeatures forced_;  // of the query the rows are of
+  Observation observation_;
 };
 
 }  // namespace bazi::ui

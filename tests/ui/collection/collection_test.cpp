@@ -22,12 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QUndoStack>
 
 #include "calendar/solar_terms.h"
 #include "chart_view/chart_view.h"
 #include "collection/collection_commands.h"
-#include "collection/collection_keeper.h"
 #include "collection/record_dialog.h"
 #include "conditions/live_count.h"
 #include "fixture_databases.h"
@@ -192,9 +190,9 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     expectFileAsShown(files_.second);
 
     // 撤销 three times: the file is as it was, row for row.
-    QUndoStack& stack = harness_->window().keeper().undoStack();
-    QCOMPARE(stack.count(), 3);
+    const EditHistory& history = harness_->window().workbench().history();
     for (int i = 0; i < 3; ++i) harness_->pressKeys(Qt::CTRL | Qt::Key_Z);
+    QVERIFY(!history.canUndo());
     QCOMPARE(storedRecords(files_.second), before);
     QCOMPARE(harness_->workspace().records.recordCount(), 5u);
     QCOMPARE(toQString(harness_->workspace().records.recordAt(4).field(0)), s("李四"));
@@ -226,7 +224,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(workspace.index.entryOf(workspace.records, 6) != nullptr);
     QCOMPARE(workspace.index.entryOf(workspace.records, 6)->indexed, 1);
     harness_->query();
-    QCOMPARE(harness_->workspace().results.recordCount(), 2u);
+    QCOMPARE(harness_->resultCount(), 2u);
   }
 
   // The collection's counts the statistics keep between queries follow an
@@ -241,7 +239,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(stats.rows().front().N, 5u);
     addThroughTheDialog(s("赵六"), QDateTime(QDate(1984, 2, 10), QTime(8, 0)));  // 甲子 年
     selectRecord(2);
-    harness_->window().collectionCommands().removeCurrent();
+    harness_->window().collectionCommands().removeSelected();
     harness_->query();
     stats.finishPending();
 
@@ -322,7 +320,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
              qPrintable(harness_->messages.shown.back().text));
     QCOMPARE(contentsOf(files_.second), bytes);
     QCOMPARE(harness_->workspace().records.recordCount(), 5u);
-    QCOMPARE(harness_->window().keeper().undoStack().count(), 0);
+    QVERIFY(!harness_->window().workbench().history().canUndo());
     if (other != nullptr) {
       sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close(other);
@@ -359,7 +357,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(grid.model()->rowCount(), 4);
     // A record removed while found leaves the view; the table keeps its order.
     grid.setCurrentIndex(grid.model()->index(1, 0));  // 张二
-    harness_->window().collectionCommands().removeCurrent();
+    harness_->window().collectionCommands().removeSelected();
     QCOMPARE(grid.model()->rowCount(), 3);
     QCOMPARE(grid.model()->index(1, 0).data().toString(), s("张三"));
     QTest::keyClick(&box, Qt::Key_Escape);

@@ -46,6 +46,7 @@ void RemoveStep::redo(RecordWriter& writer) {
   for (size_t g = 0; g < files_.size(); ++g) {
     std::vector<Removed>& group = files_[g];
     std::vector<RecordOrigin> origins;
+    origins.reserve(group.size());
     for (const Removed& removed : group) origins.push_back(removed.origin);
     try {
       const std::vector<size_t> numbers = writer.writeRemoved(group.front().origin.file, origins);
@@ -65,6 +66,7 @@ void RemoveStep::undo(RecordWriter& writer) {
     std::sort(ordered.begin(), ordered.end(),
               [](const Removed& a, const Removed& b) { return a.at < b.at; });
     std::vector<PlacedRecord> placed;
+    placed.reserve(ordered.size());
     for (const Removed& removed : ordered) {
       placed.push_back({removed.record, {removed.at, removed.origin.row}});
     }

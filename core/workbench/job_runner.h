@@ -106,7 +106,7 @@ class JobLane {
   // the lane's current one. `failed` may be empty: a failure is then
   // dropped.
   template <class Work, class Done>
-  void start(Work work, Done done, std::function<void(const std::string&)> failed = {});
+  void start(Work work, Done done, const std::function<void(const std::string&)>& failed = {});
 
   // Stops the running job and waits for it; nothing it sent is shown. Does
   // nothing when no job runs.
@@ -129,7 +129,7 @@ class JobLane {
 };
 
 template <class Work, class Done>
-void JobLane::start(Work work, Done done, std::function<void(const std::string&)> failed) {
+void JobLane::start(Work work, Done done, const std::function<void(const std::string&)>& failed) {
   using Answer = std::invoke_result_t<Work&, const JobContext&>;
   launch(
       [work = std::move(work), done = std::move(done)](const JobContext& job) mutable -> Task {
@@ -139,7 +139,7 @@ void JobLane::start(Work work, Done done, std::function<void(const std::string&)
           done(std::move(**answer));
         };
       },
-      std::move(failed));
+      failed);
 }
 
 }  // namespace bazi

@@ -187,7 +187,7 @@ void Workbench::recount() {
 // ----- the query and its results -----
 
 QueryStart Workbench::startQuery(std::function<void(size_t done, size_t total)> progress,
-                                 std::function<void(const QueryEnd&)> done) {
+                                 const std::function<void(const QueryEnd&)>& done) {
   if (isBusy(state())) return QueryStart::Busy;
   if (!hasCollection(state())) return QueryStart::NotLoaded;
   // The query brings the chart index up to date, which the others read.
@@ -319,6 +319,7 @@ bool Workbench::edit(const RecordOrigin& origin, const ChartRecord& record) {
 bool Workbench::remove(const std::vector<RecordOrigin>& origins) {
   return change([&] {
     std::vector<RemoveStep::Removed> removed;
+    removed.reserve(origins.size());
     for (const RecordOrigin& origin : origins) {
       removed.push_back({origin, workspace_.records.recordAt(numberOf(origin)).toRecord()});
     }
@@ -426,9 +427,9 @@ void Workbench::finishChanges(ChangeBatch& batch) {
 
 // ----- the import -----
 
-bool Workbench::startImport(std::shared_ptr<SheetRows> sheet, ImportTarget target,
+bool Workbench::startImport(std::shared_ptr<SheetRows> sheet, const ImportTarget& target,
                             std::function<void(size_t rows)> progress,
-                            std::function<void(const ImportOutcome&)> done) {
+                            const std::function<void(const ImportOutcome&)>& done) {
   if (isBusy(state())) return false;
   apply(StateEvent::ImportBegun);
   importLane_.start(

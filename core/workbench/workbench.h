@@ -168,7 +168,7 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // state is Queried, the observers hear of it, then `done` with the counts.
   // NotLoaded and Busy change nothing.
   QueryStart startQuery(std::function<void(size_t done, size_t total)> progress,
-                        std::function<void(const QueryEnd&)> done);
+                        const std::function<void(const QueryEnd&)>& done);
   bool hasResults() const { return results_.has_value(); }
   const Results* results() const { return results_ ? &*results_ : nullptr; }
   Staleness staleness() const;
@@ -203,9 +203,9 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // the records (when the change landed), then `done` says what happened. A
   // sheet that cannot be read or a file that refuses changes nothing.
   // Refused (false) while a command runs.
-  bool startImport(std::shared_ptr<SheetRows> sheet, ImportTarget target,
+  bool startImport(std::shared_ptr<SheetRows> sheet, const ImportTarget& target,
                    std::function<void(size_t rows)> progress,
-                   std::function<void(const ImportOutcome&)> done);
+                   const std::function<void(const ImportOutcome&)>& done);
 
   // 查找: the records holding `text` (GBK) as whole characters; a blank text
   // ends the find. The found records follow every change. Not while a load

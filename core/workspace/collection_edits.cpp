@@ -70,6 +70,7 @@ std::vector<RecordOrigin> addRecords(Workspace& workspace, ChartFileEditor& edit
                                      const std::vector<PlacedRecord>& records,
                                      RecordsWatcher& watcher) {
   std::vector<RecordFields> fields;
+  fields.reserve(records.size());
   for (const PlacedRecord& placed : records) fields.push_back(fieldsOf(placed.record));
   std::vector<RecordOrigin> origins;
   const std::unique_ptr<FileChange> change = beginChange(workspace, editor, file);

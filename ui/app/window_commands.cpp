@@ -35,8 +35,7 @@ class SameFiles : public FileChooser {
 
 }  // namespace
 
-WindowCommands::WindowCommands(Parts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)) {
+WindowCommands::WindowCommands(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
   setObjectName(QStringLiteral("windowCommands"));
   parts_.stats.setExportPathChooser([this] { return chooseStatisticsPath(); });
 }

@@ -13,18 +13,6 @@ std::vector<size_t> wide(const std::vector<uint32_t>& numbers) {
   return {numbers.begin(), numbers.end()};
 }
 
-// The files the user already chose, for the load to read.
-class ChosenFiles : public FileChooser {
- public:
-  explicit ChosenFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
-    return paths_;
-  }
-
- private:
-  std::vector<std::string> paths_;
-};
-
 // Tells the window's thread how far a query has come.
 class QueryProgressRelay : public QueryProgress {
  public:

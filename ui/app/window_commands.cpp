@@ -19,21 +19,6 @@
 #include "stats/stats_page.h"
 
 namespace bazi::ui {
-namespace {
-
-// The load of the files a collection was loaded from, again.
-class SameFiles : public FileChooser {
- public:
-  explicit SameFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
-    return paths_;
-  }
-
- private:
-  std::vector<std::string> paths_;
-};
-
-}  // namespace
 
 WindowCommands::WindowCommands(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
   setObjectName(QStringLiteral("windowCommands"));
@@ -47,7 +32,7 @@ void WindowCommands::reload() {
   for (const CollectionFile& file : parts_.bench.workspace().collection.files()) {
     paths.push_back(file.path);
   }
-  SameFiles same(std::move(paths));
+  ChosenFiles same(std::move(paths));
   loadWith(same);
 }
 

@@ -33,24 +33,6 @@ namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// A spreadsheet of people with no birth, titled as bazi-db export titles it.
-QString writeSheet(const QTemporaryDir& folder, const QStringList& names) {
-  QStringList titles;
-  for (int k = 0; k < kFieldCount; ++k) titles << toQString(ColumnTitles[k]);
-  QString text = titles.join(QLatin1Char(',')) + QLatin1Char('\n');
-  for (const QString& name : names) {
-    QStringList row;
-    for (int k = 0; k < kFieldCount; ++k) row << QString();
-    row[0] = name;
-    text += row.join(QLatin1Char(',')) + QLatin1Char('\n');
-  }
-  const QString path = folder.filePath(s("导入.csv"));
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(text.toUtf8());
-  return path;
-}
-
 // What the window's observers were told of after an edit.
 class Shown : public WorkbenchObserver {
  public:
@@ -109,7 +91,8 @@ class FollowChangesTest : public QObject, private WindowAndTwoDatabases {
     add(s("张七"));
     expectFound(2);
     QTemporaryDir folder;
-    harness_->dialogs.nextPath = writeSheet(folder, {s("赵八"), s("张九"), s("钱十")});
+    harness_->dialogs.nextPath =
+        writeNamesSheet(folder.filePath(s("导入.csv")), {s("赵八"), s("张九"), s("钱十")});
     harness_->questions.nextChoice = 0;
     harness_->find<QAction>(s("命令_导入表格")).trigger();
     expectFound(3);
@@ -134,7 +117,8 @@ class FollowChangesTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(wholeText(harness_->find<QLabel>(s("标签19"))),
              s("条件数：1  符合数：3  （命例已改）"));
     QTemporaryDir folder;
-    harness_->dialogs.nextPath = writeSheet(folder, {s("赵八"), s("钱十")});
+    harness_->dialogs.nextPath =
+        writeNamesSheet(folder.filePath(s("导入.csv")), {s("赵八"), s("钱十")});
     harness_->questions.nextChoice = 1;
     harness_->find<QAction>(s("命令_导入表格")).trigger();
     QCOMPARE(total.text(), s("共有记录8条"));

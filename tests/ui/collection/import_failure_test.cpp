@@ -23,21 +23,6 @@ namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// `rows` people with no birth, so that the import casts nothing.
-QString writeSheet(const QTemporaryDir& folder, int rows) {
-  QStringList titles;
-  for (int k = 0; k < kFieldCount; ++k) titles << toQString(ColumnTitles[k]);
-  QByteArray text = (titles.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8();
-  for (int r = 1; r <= rows; ++r) {
-    text += "name" + QByteArray::number(r) + QByteArray(kFieldCount - 1, ',') + '\n';
-  }
-  const QString path = folder.filePath(s("多行.csv"));
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(text);
-  return path;
-}
-
 }  // namespace
 
 class ImportFailureTest : public QObject, private WindowAndTwoDatabases {
@@ -53,7 +38,9 @@ class ImportFailureTest : public QObject, private WindowAndTwoDatabases {
 
   void aFullDiskMidImportLeavesTheWindowUsable() {
     QTemporaryDir folder;
-    harness_->dialogs.nextPath = writeSheet(folder, 6000);
+    QStringList names;
+    for (int r = 1; r <= 6000; ++r) names << s("name%1").arg(r);
+    harness_->dialogs.nextPath = writeNamesSheet(folder.filePath(s("多行.csv")), names);
     harness_->questions.nextChoice = 0;  // 记录一
     harness_->editor.diskFullAtRow = 4000;
     const QByteArray before = contentsOf(files_.first);

@@ -20,9 +20,10 @@
 //
 // Usage:
 //   Workbench bench(calculator, editor, delivery);
-//   bench.addObserver(window);
-//   bench.load(loadPorts);                       // asks for files; cancel changes nothing
-//   bench.panel().rows... = ...; bench.panelChanged();
+//   const Observation watching(bench, window);  // window: a WorkbenchObserver
+//   bench.load(loadPorts);                      // asks for files; cancel changes nothing
+//   setRowChoice(bench.panel(), Group::Stems, 1, RowField::Subject, "甲");
+//   bench.panelChanged();                       // the live count follows
 //   bench.startQuery(progress, [&](const QueryEnd& end) { announce(end.outcome); });
 
 #include <functional>

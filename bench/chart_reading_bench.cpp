@@ -15,7 +15,7 @@
 #include "index/pillar_shapes.h"
 #include "query/chart_rows.h"
 #include "reading/chart_reading.h"
-#include "stats/indexed_chart_features.h"
+#include "stats/chart_features.h"
 #include "tarnel_calculator.h"
 
 namespace {
@@ -50,14 +50,14 @@ void BM_ChartRowsTenRows(benchmark::State& state) {
 BENCHMARK(BM_ChartRowsTenRows)->Unit(benchmark::kMicrosecond);
 
 // The preparation of the statistics through the index.
-void BM_IndexedChartFeatures(benchmark::State& state) {
+void BM_ChartFeatures(benchmark::State& state) {
   TarnelCalculator calculator;
   for (auto _ : state) {
-    IndexedChartFeatures features(calculator, false);
+    ChartFeatures features(calculator, false);
     benchmark::DoNotOptimize(&features);
   }
 }
-BENCHMARK(BM_IndexedChartFeatures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChartFeatures)->Unit(benchmark::kMicrosecond);
 
 std::vector<std::string> charts() {
   std::mt19937 random(12);

@@ -127,8 +127,7 @@ size_t recordsIn(const QString& path) {
 }
 
 struct Window {
-  Window()
-      : window(analysis, calculator, {folder, chooser, reader, editor, messages, clock, browser}) {
+  Window() : window(analysis, calculator, {folder, chooser, reader, editor, messages, browser}) {
     window.setFileDialogs(names);
     window.setQuestions(answers);
     window.show();
@@ -140,7 +139,6 @@ struct Window {
   EdbReader reader;
   EdbEditor editor;
   QuietMessages messages;
-  ui::SystemClock clock;
   ui::DesktopBrowser browser;
   GivenNames names;
   NewCollectionAnswers answers;

@@ -21,7 +21,7 @@
 #include "conditions/condition_panel.h"
 #include "query/query_run.h"
 #include "stats/feature_comparison.h"
-#include "stats/indexed_chart_features.h"
+#include "stats/chart_features.h"
 #include "tarnel_calculator.h"
 
 namespace {
@@ -82,7 +82,7 @@ Times timeStats(const RecordTable& records, const ResultTable& matches,
                 PillarCalculator& calculator, unsigned threads, FeatureCounts& collection,
                 size_t& rows) {
   const Stopwatch watch;
-  IndexedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false);
   const CountingOptions options{threads};
   auto counts = countMatchesAndCollection(matches, records, source, options);
   rows = compareFeatures(counts->matches, counts->collection).size();
@@ -94,7 +94,7 @@ Times timeStats(const RecordTable& records, const ResultTable& matches,
 Times timeLaterStats(const ResultTable& matches, const FeatureCounts& collection,
                      PillarCalculator& calculator, unsigned threads) {
   const Stopwatch watch;
-  IndexedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false);
   const auto counts = countFeatures(matches, source, CountingOptions{threads});
   compareFeatures(*counts, collection);
   return watch.elapsed();

@@ -137,10 +137,8 @@ int run(const Arguments& arguments) {
   EdbReader reader;
   EdbEditor editor;
   PrintedMessages messages;
-  ui::SystemClock clock;
   ui::DesktopBrowser browser;  // the window is never closed, so no page opens
-  ui::MainWindow window(analysis, calculator,
-                        {folder, chooser, reader, editor, messages, clock, browser});
+  ui::MainWindow window(analysis, calculator, {folder, chooser, reader, editor, messages, browser});
   window.show();
   QTableView& records = grid(window, "高级表格_记录");
   bench::PaintWatch watch(*records.viewport());

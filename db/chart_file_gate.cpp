@@ -49,7 +49,7 @@ GateCheck tablesPresent(sqlite3* connection) {
     if (rc == SQLITE_READONLY_ROLLBACK) {
       return refused(GateOutcome::HotJournal,
                      "holds a change a program left unfinished (its -journal file); "
-                     "opening it once in sqlite3 rolls that back");
+                     "bazi-db recover rolls that back");
     }
     return refused(GateOutcome::Unreadable,
                    std::string("cannot be read: ") + sqlite3_errmsg(connection));

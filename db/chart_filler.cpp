@@ -1,6 +1,6 @@
 #include "chart_filler.h"
 
-#include "calendar/date_time_text.h"
+#include "calendar/birth_text.h"
 #include "calendar/four_pillars.h"
 #include "calendar/lunar_date.h"
 #include "text/gbk_codec.h"
@@ -19,14 +19,16 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \t") == st
 
 ChartFiller::Outcome ChartFiller::fill(std::vector<std::string>& fields, std::string& why) {
   if (fields.size() <= kChartColumn || !blank(fields[kChartColumn])) return Outcome::Untouched;
-  const calendar::DateTimeReading reading =
-      calendar::readDateTime(gbk::fromUtf8(fields[kSolarBirthColumn]));
-  if (!reading.ok) {
-    why = blank(fields[kSolarBirthColumn]) ? "no 阳历生日" : reading.error;
+  const calendar::BirthReading reading =
+      calendar::readBirthText(gbk::fromUtf8(fields[kSolarBirthColumn]));
+  const std::optional<calendar::CastChart> cast = caster_.cast(reading);
+  if (!cast) {
+    why = blank(fields[kSolarBirthColumn]) ? "no 阳历生日" : calendar::problemPhrase(reading);
     return Outcome::Failed;
   }
-  const calendar::CastChart chart = caster_.cast(reading.value);
-  fields[kChartColumn] = gbk::toUtf8(calendar::chartText(chart.pillars));
+  const calendar::CastChart& chart = *cast;
+  // A date alone casts three pillars.
+  fields[kChartColumn] = gbk::toUtf8(chart.text());
   // The lunar date and its leap mark belong together: both come from the
   // calendar, or both stay as the row has them.
   if (blank(fields[kLunarBirthColumn])) {

@@ -1,7 +1,7 @@
 #pragma once
 // The chart an import fills in: a row without a 八字 is given the chart cast
-// from its 阳历生日, and an empty 阴历生日 and 闰月 with it, as bazi-db import
-// --cast and the window's 导入表格… both do.
+// from its 阳历生日 — three pillars for a date alone — and an empty 阴历生日
+// and 闰月 with it, as bazi-db import --cast and the window's 导入表格… both do.
 //
 // One filler per thread: it keeps the caster's terms and lunar months.
 

@@ -9,27 +9,109 @@
 namespace bazi {
 namespace {
 
-bool startsWith(const std::string& bytes, std::string_view prefix) {
+bool startsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-// Turns `bytes` into UTF-8 and says what they were: a UTF-8 byte order mark
-// means UTF-8; otherwise text that is valid UTF-8 is UTF-8, and anything else
-// is taken as GB18030 (which covers GBK).
-std::string decodeInPlace(std::string& bytes) {
-  if (startsWith(bytes, "\xEF\xBB\xBF")) {
-    bytes.erase(0, 3);
-    if (!gbk::isValidUtf8(bytes)) {
-      throw ChartImportError("the file starts with a UTF-8 mark but is not valid UTF-8");
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string problemText(SheetProblem problem, size_t line, size_t number, const std::string& text) {
+  const std::string at = "line " + std::to_string(line) + ": ";
+  switch (problem) {
+    case SheetProblem::Utf16:
+      return "the file is UTF-16; save it as CSV in UTF-8 or GB18030";
+    case SheetProblem::NoTitleRow:
+      return "the file has no title row";
+    case SheetProblem::TitleFields:
+      return at + std::to_string(number) + " fields, " + std::to_string(kFieldCount) +
+             " expected in the title row (--lenient pads or cuts such rows)";
+    case SheetProblem::WrongTitle:
+      return at + "column " + std::to_string(number) + " is titled \"" + shown::text(text) +
+             "\", expected \"" + gbk::toUtf8(ColumnTitles[number - 1]) + "\"";
+    case SheetProblem::QuoteNotClosed:
+      return at + "a quoted field is not closed";
+    case SheetProblem::TextAfterQuote:
+      break;
+  }
+  return at + "text after the closing quote of a field";
+}
+
+// How the rows' bytes are read: the file's encoding, found from a UTF-8 mark
+// or else from the title row, which every chart spreadsheet writes in
+// Chinese. Each row is checked against it by itself, so one row in another
+// encoding is named rather than taken to say what the whole file is.
+class RowDecoder {
+ public:
+  enum class Encoding { Utf8, Utf8WithMark, Gb18030 };
+
+  explicit RowDecoder(Encoding encoding) : encoding_(encoding) {}
+
+  static RowDecoder forTitles(bool marked, const std::vector<std::string>& titles) {
+    if (marked) return RowDecoder(Encoding::Utf8WithMark);
+    const bool utf8 = std::all_of(titles.begin(), titles.end(),
+                                  [](const std::string& title) { return gbk::isValidUtf8(title); });
+    return RowDecoder(utf8 ? Encoding::Utf8 : Encoding::Gb18030);
+  }
+
+  std::string name() const {
+    return encoding_ == Encoding::Utf8           ? "UTF-8"
+           : encoding_ == Encoding::Utf8WithMark ? "UTF-8 with BOM"
+                                                 : "GB18030";
+  }
+
+  // The encoding a row's bytes are read in.
+  std::string rowEncoding() const { return encoding_ == Encoding::Gb18030 ? "GB18030" : "UTF-8"; }
+
+  // A GB18030 file whose every byte is GB18030, as most are, is turned into
+  // UTF-8 in one piece (into `utf8`): its rows then need nothing more.
+  bool convertsWhole(std::string_view text, std::string& utf8) {
+    if (encoding_ != Encoding::Gb18030 || !gbk::isValidGb18030(text)) return false;
+    utf8 = gbk::toUtf8(text);
+    convertedWhole_ = true;
+    return true;
+  }
+
+  // The first field whose bytes are not in the file's encoding, 1-based; 0
+  // when there is none.
+  size_t badField(const std::vector<std::string>& fields) const {
+    if (convertedWhole_) return 0;
+    for (size_t k = 0; k < fields.size(); ++k) {
+      const bool valid = encoding_ == Encoding::Gb18030 ? gbk::isValidGb18030(fields[k])
+                                                        : gbk::isValidUtf8(fields[k]);
+      if (!valid) return k + 1;
     }
-    return "UTF-8 with BOM";
+    return 0;
   }
-  if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
-    throw ChartImportError("the file is UTF-16; save it as CSV in UTF-8 or GB18030");
+
+  // Turns a row's fields into UTF-8. GB18030 rows are converted in one
+  // piece: the fields joined by NULs, which no field holds.
+  void toUtf8(std::vector<std::string>& fields) {
+    if (encoding_ != Encoding::Gb18030 || convertedWhole_) return;
+    joined_.clear();
+    for (size_t k = 0; k < fields.size(); ++k) {
+      if (k > 0) joined_ += '\0';
+      joined_ += fields[k];
+    }
+    const std::string utf8 = gbk::toUtf8(joined_);
+    size_t start = 0;
+    for (std::string& field : fields) {
+      const size_t end = std::min(utf8.find('\0', start), utf8.size());
+      field.assign(utf8, start, end - start);
+      start = end + 1;
+    }
   }
-  if (gbk::isValidUtf8(bytes)) return "UTF-8";
-  bytes = gbk::toUtf8(bytes);
-  return "GB18030";
+
+ private:
+  Encoding encoding_;
+  bool convertedWhole_ = false;
+  std::string joined_;
+};
+
+size_t fieldWithNul(const std::vector<std::string>& fields) {
+  for (size_t k = 0; k < fields.size(); ++k) {
+    if (fields[k].find('\0') != std::string::npos) return k + 1;
+  }
+  return 0;
 }
 
 std::string trimmedBlanks(std::string_view text) {
@@ -44,20 +126,23 @@ std::string fieldCountText(size_t line, size_t fields) {
          std::to_string(kFieldCount) + " expected";
 }
 
+ChartImportError fromCsv(const csv::ParseError& error) {
+  return ChartImportError(error.kind() == csv::ParseError::Kind::QuoteNotClosed
+                              ? SheetProblem::QuoteNotClosed
+                              : SheetProblem::TextAfterQuote,
+                          error.line());
+}
+
 // The title row must name the 26 columns in order; when rows are padded or
 // cut, only the columns it has are checked.
 void checkTitles(const std::vector<std::string>& titles, size_t line, bool lenient) {
   if (!lenient && titles.size() != static_cast<size_t>(kFieldCount)) {
-    throw ChartImportError(fieldCountText(line, titles.size()) +
-                           " in the title row (--lenient pads or cuts such rows)");
+    throw ChartImportError(SheetProblem::TitleFields, line, titles.size());
   }
   const size_t present = std::min(titles.size(), static_cast<size_t>(kFieldCount));
   for (size_t k = 0; k < present; ++k) {
-    const std::string expected = gbk::toUtf8(ColumnTitles[k]);
-    if (trimmedBlanks(titles[k]) != expected) {
-      throw ChartImportError("line " + std::to_string(line) + ": column " + std::to_string(k + 1) +
-                             " is titled \"" + shown::text(titles[k]) + "\", expected \"" +
-                             expected + "\"");
+    if (trimmedBlanks(titles[k]) != gbk::toUtf8(ColumnTitles[k])) {
+      throw ChartImportError(SheetProblem::WrongTitle, line, k + 1, titles[k]);
     }
   }
 }
@@ -114,6 +199,14 @@ class RowImport {
 
 }  // namespace
 
+ChartImportError::ChartImportError(SheetProblem problem, size_t line, size_t number,
+                                   std::string text)
+    : std::runtime_error(problemText(problem, line, number, text)),
+      problem_(problem),
+      line_(line),
+      number_(number),
+      text_(std::move(text)) {}
+
 void RowIssues::add(RowIssue issue) {
   if (listed_.size() < kListedRowIssues) listed_.push_back(std::move(issue));
   ++count_;
@@ -126,6 +219,12 @@ std::string rowIssueText(const RowIssue& issue) {
     case RowIssueKind::NotFourPillars:
       return "line " + std::to_string(issue.line) + ": the 八字 \"" + shown::text(issue.text) +
              "\" is not four sexagenary pillars";
+    case RowIssueKind::Encoding:
+      return "line " + std::to_string(issue.line) + ": field " + std::to_string(issue.field) +
+             " is not " + issue.text + ", the encoding of the rest of the file";
+    case RowIssueKind::NulCharacter:
+      return "line " + std::to_string(issue.line) + ": field " + std::to_string(issue.field) +
+             " holds a NUL character";
     case RowIssueKind::NotFilled:
       break;
   }
@@ -133,19 +232,41 @@ std::string rowIssueText(const RowIssue& issue) {
          ": not cast, imported as it is";
 }
 
-ChartImport importChartCsv(std::string bytes, const ChartImportOptions& options,
+ChartImport importChartCsv(std::string_view bytes, const ChartImportOptions& options,
                            const ChartRecordSink& sink) {
+  if (startsWith(bytes, "\xFF\xFE") || startsWith(bytes, "\xFE\xFF")) {
+    throw ChartImportError(SheetProblem::Utf16, 0);
+  }
+  const bool marked = startsWith(bytes, kByteOrderMark);
+  const std::string_view text = bytes.substr(marked ? kByteOrderMark.size() : 0);
+  csv::Reader reader(text);
   ChartImport report;
-  report.encoding = decodeInPlace(bytes);
-  csv::Reader reader(bytes);
   std::vector<std::string> fields;
+  std::string converted;
   try {
-    if (!reader.next(fields)) throw ChartImportError("the file has no title row");
+    if (!reader.next(fields)) throw ChartImportError(SheetProblem::NoTitleRow, 0);
+    RowDecoder decoder = RowDecoder::forTitles(marked, fields);
+    report.encoding = decoder.name();
+    if (decoder.convertsWhole(text, converted)) {
+      reader = csv::Reader(converted);
+      reader.next(fields);
+    }
+    decoder.toUtf8(fields);
     checkTitles(fields, reader.recordLine(), options.lenient);
     RowImport rows(options, sink, report);
-    while (reader.next(fields)) rows.take(fields, reader.recordLine());
+    while (reader.next(fields)) {
+      const size_t line = reader.recordLine();
+      if (const size_t field = decoder.badField(fields)) {
+        report.bad.add({line, RowIssueKind::Encoding, fields.size(), decoder.rowEncoding(), field});
+      } else if (const size_t nul = fieldWithNul(fields)) {
+        report.bad.add({line, RowIssueKind::NulCharacter, fields.size(), {}, nul});
+      } else {
+        decoder.toUtf8(fields);
+        rows.take(fields, line);
+      }
+    }
   } catch (const csv::ParseError& e) {
-    throw ChartImportError(e.what());
+    throw fromCsv(e);
   }
   report.skipped = options.skipBad && report.bad.count() != 0;
   return report;

@@ -1,6 +1,7 @@
 #pragma once
 // Turning a spreadsheet of charts (CSV, title row first) into chart records:
-// the encoding detected, the title row checked, and then every row checked,
+// the encoding detected (a UTF-8 mark, else the title row's bytes: UTF-8 or
+// GB18030), the title row checked, and then every row checked,
 // so that a report names each row that cannot be imported (its line and
 // reason; the first kListedRowIssues of them, then how many) and each row
 // imported with something to say, such as a 八字 that is not four
@@ -27,6 +28,8 @@ inline constexpr size_t kListedRowIssues = 100;
 
 enum class RowIssueKind {
   FieldCount,      // not 26 fields: a bad row, unless rows are padded or cut
+  Encoding,        // bytes that are not in the file's encoding: a bad row
+  NulCharacter,    // a field holding a NUL, which no text holds: a bad row
   NotFourPillars,  // a 八字 that is not four sexagenary pillars: imported, named
   NotFilled,       // the filler could not fill the row's chart: imported as it is, named
 };
@@ -35,7 +38,8 @@ struct RowIssue {
   size_t line = 0;  // where the row starts in the CSV, 1-based
   RowIssueKind kind = RowIssueKind::FieldCount;
   size_t fields = 0;  // FieldCount: the fields the row has
-  std::string text;   // NotFourPillars: the 八字; NotFilled: why (UTF-8)
+  std::string text;   // NotFourPillars: the 八字; NotFilled: why (UTF-8); Encoding: the file's
+  size_t field = 0;   // Encoding, NulCharacter: the first field at fault, 1-based
 };
 
 // The issues of one kind of consequence: the first kListedRowIssues kept, all counted.
@@ -85,18 +89,39 @@ struct ChartImport {
 // Receives each row to import, as 26 UTF-8 texts.
 using ChartRecordSink = std::function<void(const std::array<std::string_view, kFieldCount>&)>;
 
-// A text that is no chart spreadsheet: UTF-16, no title row, a wrong title,
-// an unclosed quote. One line, English, with the line number where one applies.
+// Why a text is no chart spreadsheet.
+enum class SheetProblem {
+  Utf16,           // the file is UTF-16
+  NoTitleRow,      // the file holds no row at all
+  TitleFields,     // the title row has `number` fields, not 26 (rows are not padded or cut)
+  WrongTitle,      // column `number` of the title row is titled `text`, not as expected
+  QuoteNotClosed,  // a quoted field starting on `line` runs to the end of the file
+  TextAfterQuote,  // on `line` a closing quote is followed by more than a comma or line break
+};
+
+// A text that is no chart spreadsheet: the problem, for the window to word,
+// and one English line, with the line number where one applies.
 class ChartImportError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  ChartImportError(SheetProblem problem, size_t line, size_t number = 0, std::string text = {});
+  SheetProblem problem() const { return problem_; }
+  size_t line() const { return line_; }  // 1-based; 0 where none applies
+  size_t number() const { return number_; }
+  const std::string& text() const { return text_; }  // UTF-8, as the file has it
+
+ private:
+  SheetProblem problem_;
+  size_t line_;
+  size_t number_;
+  std::string text_;
 };
 
 // Reads the CSV `bytes` (UTF-8 with or without BOM, or GB18030) and hands the
-// rows to import to `sink`. Once a row is bad and bad rows are not skipped,
-// no further row is handed over, but every row is still checked. Throws
-// ChartImportError.
-ChartImport importChartCsv(std::string bytes, const ChartImportOptions& options,
+// rows to import to `sink`. A row whose bytes are not in the file's encoding
+// is a bad row of its own; it does not change how the others are read. Once
+// a row is bad and bad rows are not skipped, no further row is handed over,
+// but every row is still checked. Throws ChartImportError.
+ChartImport importChartCsv(std::string_view bytes, const ChartImportOptions& options,
                            const ChartRecordSink& sink);
 
 }  // namespace bazi

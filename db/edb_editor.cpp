@@ -1,104 +1,27 @@
 #include "edb_editor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "chart_file_gate.h"
 #include "edb_schema.h"
-#include "edb_writer.h"
+#include "edit_errors.h"
 #include "field_text.h"
-#include "file_placement.h"
+#include "file_recovery.h"
 #include "file_version.h"
+#include "leftover_files.h"
+#include "new_chart_file.h"
 #include "records/load.h"
 #include "sqlite_file_check.h"
 #include "sqlite_handle.h"
 #include "text/gbk_codec.h"
-#include "text/shown_text.h"
+#include "write_checks.h"
+#include "writing_connection.h"
 
 namespace bazi {
 namespace {
 
-// A lock another program holds is waited for this long before the change is
-// refused; the window waits with it.
-constexpr int kBusyTimeoutMs = 500;
-
-[[noreturn]] void refuse(EditProblem problem, const std::string& detail) {
-  throw EditError(problem, shown::oneLine(detail));
-}
-
-EditProblem problemOf(int code) {
-  switch (code & 0xFF) {
-    case SQLITE_FULL:
-      return EditProblem::DiskFull;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return EditProblem::InUse;
-    case SQLITE_READONLY:
-      return code == SQLITE_READONLY_DIRECTORY ? EditProblem::ReadOnlyFolder
-                                               : EditProblem::ReadOnlyFile;
-    case SQLITE_CONSTRAINT:
-      return EditProblem::RecordChanged;
-    default:
-      return EditProblem::Failed;
-  }
-}
-
-std::string folderOf(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  return parent.empty() ? std::string(".") : parent.string();
-}
-
-bool onReadOnlyMedia(const std::string& path) {
-  struct statvfs info;
-  return ::statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
-}
-
-// A file or folder marked read-only is refused even where the user could
-// write it anyway (as root does): the mark is the user's own wish.
-bool markedReadOnly(const struct stat& info) { return (info.st_mode & 0222) == 0; }
-
-// The journal of a change is made beside the file, so the folder must take
-// new files too.
-void checkFolder(const std::string& path) {
-  const std::string folder = folderOf(path);
-  if (onReadOnlyMedia(folder)) refuse(EditProblem::ReadOnlyMedia, folder);
-  struct stat info;
-  if (::stat(folder.c_str(), &info) == 0 && markedReadOnly(info)) {
-    refuse(EditProblem::ReadOnlyFolder, folder + ": the folder is marked read-only");
-  }
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    refuse(errno == EROFS ? EditProblem::ReadOnlyMedia : EditProblem::ReadOnlyFolder,
-           folder + ": " + std::strerror(errno));
-  }
-}
-
-void checkFile(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) refuse(EditProblem::Missing, path);
-    refuse(EditProblem::Failed, path + ": " + std::strerror(errno));
-  }
-  if (!S_ISREG(info.st_mode)) refuse(EditProblem::NotChartDatabase, "is not a regular file");
-  if (onReadOnlyMedia(path)) refuse(EditProblem::ReadOnlyMedia, path);
-  if (markedReadOnly(info)) refuse(EditProblem::ReadOnlyFile, "the file is marked read-only");
-  if (::access(path.c_str(), W_OK) != 0) {
-    refuse(errno == EROFS ? EditProblem::ReadOnlyMedia : EditProblem::ReadOnlyFile,
-           std::strerror(errno));
-  }
-  checkFolder(path);
-}
-
-bool exists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
-}
+using db::refuse;
 
 std::string quotedName(std::string_view name) {
   std::string out = "\"";
@@ -118,7 +41,7 @@ FileVersion settledVersion(const std::string& path, bool walMode) {
       sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   const db::Connection connection(raw);
   if (rc != SQLITE_OK) return {};
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, db::kWriteBusyTimeoutMs);
   if (sqlite3_exec(raw, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
     return {};
@@ -155,14 +78,15 @@ void bindFields(sqlite3_stmt* statement, const RecordFields& utf8) {
 // write lock taken, so nobody can write the file until it ends.
 class ExistingFileChange final : public FileChange {
  public:
-  ExistingFileChange(const std::string& path, const FileVersion& loaded) : path_(path) {
-    checkFile(path);
+  ExistingFileChange(const std::string& path, const FileVersion& loaded, db::FileSystem& files)
+      : path_(path), files_(files) {
+    db::checkFileWritable(path);
     const db::SqliteFileCheck check = db::checkSqliteFile(path);
-    if (!check.usable) refuse(EditProblem::NotChartDatabase, check.problem);
-    walMode_ = check.walMode;
-    if (walMode_ && (exists(path + "-wal") || exists(path + "-shm"))) {
-      refuse(EditProblem::InUse, "its write-ahead log is present");
+    if (!check.usable) {
+      refuse(EditProblem::NotChartDatabase, path + " " + check.problem, db::causeOf(check.reason));
     }
+    walMode_ = check.walMode;
+    checkLog();
     openConnection();
     run("BEGIN IMMEDIATE", "cannot take the write lock");
     inTransaction_ = true;
@@ -172,10 +96,7 @@ class ExistingFileChange final : public FileChange {
   }
 
   ~ExistingFileChange() override {
-    insert_.reset();
-    update_.reset();
-    remove_.reset();
-    select_.reset();
+    finalizeStatements();
     if (inTransaction_) sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
 
@@ -203,11 +124,21 @@ class ExistingFileChange final : public FileChange {
   }
 
   FileVersion commit() override {
-    insert_.reset();
-    update_.reset();
-    remove_.reset();
-    select_.reset();
-    run("COMMIT", "cannot finish the change");
+    finalizeStatements();
+    if (sqlite3_exec(connection_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      const int code = sqlite3_extended_errcode(connection_.get());
+      const std::string reason =
+          path_ + ": cannot finish the change: " + sqlite3_errmsg(connection_.get());
+      settle();
+      // The journal's removal is the commit: when it went and the counter
+      // moved, the change is in the file, whatever SQLite said afterwards.
+      const FileVersion now = settledVersion(path_, walMode_);
+      if (!walMode_ && now.known && now.changeCounter == counterBefore_ + 1 &&
+          !db::leftoversBeside(path_).journal) {
+        return now;
+      }
+      abandon(db::problemOf(code), reason, causeOfEngine(code), code);
+    }
     inTransaction_ = false;
     connection_.reset();
     // Read as the next load would: in write-ahead-log mode the change reaches
@@ -220,14 +151,67 @@ class ExistingFileChange final : public FileChange {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what) {
-    const int code = sqlite3_extended_errcode(connection_.get());
-    const std::string reason = what + ": " + sqlite3_errmsg(connection_.get());
+  static EditCause causeOfEngine(int code) {
+    return db::problemOf(code) == EditProblem::Failed ? EditCause::Engine : EditCause::None;
+  }
+
+  // A write-ahead log beside the file: a live program's, or one a program
+  // that stopped left, which the window's next load applies.
+  void checkLog() const {
+    const db::Leftovers found = db::leftoversBeside(path_);
+    if (found.logHeld) {
+      refuse(EditProblem::InUse, path_ + " is in use by another program (its write-ahead log)");
+    }
+    if (found.log || (walMode_ && found.logIndex)) {
+      refuse(EditProblem::ChangedOnDisk,
+             path_ + " has a write-ahead log a program left since it was read", EditCause::Log);
+    }
+  }
+
+  void finalizeStatements() {
+    insert_.reset();
+    update_.reset();
+    remove_.reset();
+    select_.reset();
+  }
+
+  // Ends the transaction and closes the connection, and makes sure the file
+  // is back as it was: a journal a failed rollback left is rolled back now.
+  // False when it could not be.
+  bool settle() {
+    finalizeStatements();
     if (inTransaction_) {
       sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       inTransaction_ = false;
     }
-    refuse(problemOf(code), reason);
+    connection_.reset();
+    if (!db::leftoversBeside(path_).hotJournal) return true;
+    try {
+      db::recoverFile(path_, files_);
+    } catch (const EditError& e) {
+      // Held by another program that began a change meanwhile: not ours.
+      return e.problem() == EditProblem::InUse;
+    }
+    return true;
+  }
+
+  // Refuses the change once the file is back as it was, or says that it
+  // is not yet.
+  [[noreturn]] void abandon(EditProblem problem, const std::string& detail,
+                            EditCause cause = EditCause::None, int64_t number = 0) {
+    if (!settle()) {
+      refuse(problem,
+             detail + "; the file could not be rolled back yet: " + db::journalOf(path_) +
+                 " is left, and the next open of the file rolls the change back",
+             EditCause::JournalLeft);
+    }
+    refuse(problem, detail, cause, number);
+  }
+
+  [[noreturn]] void fail(const std::string& what) {
+    const int code = sqlite3_extended_errcode(connection_.get());
+    abandon(db::problemOf(code), path_ + ": " + what + ": " + sqlite3_errmsg(connection_.get()),
+            causeOfEngine(code), code);
   }
 
   void run(const char* sql, const std::string& what) {
@@ -237,27 +221,19 @@ class ExistingFileChange final : public FileChange {
   void step(sqlite3_stmt* statement, const std::string& what) {
     if (sqlite3_step(statement) != SQLITE_DONE) fail(what);
     if (sqlite3_changes(connection_.get()) != 1) {
-      refuse(EditProblem::RecordChanged, "the stored row is gone");
+      abandon(EditProblem::RecordChanged, path_ + ": the stored row is gone");
     }
   }
 
   void openConnection() {
-    sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(db::fileUri(path_, "").c_str(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-    connection_.reset(raw);
-    if (rc != SQLITE_OK) {
-      refuse(raw ? problemOf(sqlite3_extended_errcode(raw)) : EditProblem::Failed,
-             std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
-    }
+    connection_ = db::openForWriting(path_);
+    sqlite3* raw = connection_.get();
     if (sqlite3_db_readonly(raw, "main") == 1) {
-      refuse(EditProblem::ReadOnlyFile, "the file can only be opened for reading");
+      refuse(EditProblem::ReadOnlyFile, path_ + " can only be opened for reading");
     }
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // The journal's removal, which commits a change, is synced to the disk
+    // too: a change the window reports as made outlasts a power loss.
+    sqlite3_exec(raw, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
   }
 
   void passGate() {
@@ -266,12 +242,20 @@ class ExistingFileChange final : public FileChange {
       case db::GateOutcome::Passed:
         return;
       case db::GateOutcome::Busy:
-        refuse(EditProblem::InUse, gate.reason);
+        abandon(EditProblem::InUse, path_ + " " + gate.reason);
       case db::GateOutcome::HotJournal:
       case db::GateOutcome::Unreadable:
-        refuse(EditProblem::Failed, gate.reason);
-      default:
-        refuse(EditProblem::NotChartDatabase, gate.reason);
+        abandon(EditProblem::Failed, path_ + " " + gate.reason, EditCause::Damaged);
+      case db::GateOutcome::NotChartFile:
+        abandon(EditProblem::NotChartDatabase, path_ + " " + gate.reason, EditCause::OtherDatabase);
+      case db::GateOutcome::UnknownVersion:
+        abandon(EditProblem::NotChartDatabase, path_ + " " + gate.reason,
+                EditCause::UnknownVersion);
+      case db::GateOutcome::NoPassword:
+        abandon(EditProblem::NotChartDatabase, path_ + " " + gate.reason, EditCause::NoPassword);
+      case db::GateOutcome::WrongPassword:
+        abandon(EditProblem::NotChartDatabase, path_ + ": " + gate.reason,
+                EditCause::WrongPassword);
     }
   }
 
@@ -286,8 +270,10 @@ class ExistingFileChange final : public FileChange {
       columns.emplace_back(name ? name : "");
     }
     if (columns.size() < static_cast<size_t>(kFieldCount)) {
-      refuse(EditProblem::NotChartDatabase,
-             "its chart table has " + std::to_string(columns.size()) + " columns, not 26");
+      abandon(
+          EditProblem::NotChartDatabase,
+          path_ + ": its chart table has " + std::to_string(columns.size()) + " columns, not 26",
+          EditCause::FewColumns, static_cast<int64_t>(columns.size()));
     }
     std::string list;
     std::string values;
@@ -317,8 +303,9 @@ class ExistingFileChange final : public FileChange {
   db::Statement prepareOrFail(const std::string& sql) {
     db::Statement statement = db::prepare(connection_.get(), sql);
     if (!statement) {
-      refuse(EditProblem::NotChartDatabase, std::string("its chart table cannot be written: ") +
-                                                sqlite3_errmsg(connection_.get()));
+      abandon(EditProblem::NotChartDatabase,
+              path_ + ": its chart table cannot be written: " + sqlite3_errmsg(connection_.get()),
+              EditCause::OtherDatabase);
     }
     return statement;
   }
@@ -326,7 +313,7 @@ class ExistingFileChange final : public FileChange {
   void checkVersion(const FileVersion& loaded) {
     const FileVersion now = db::versionOf(connection_.get(), path_);
     if (!loaded.known || !now.known || !(now == loaded)) {
-      refuse(EditProblem::ChangedOnDisk, "the file changed since it was read");
+      abandon(EditProblem::ChangedOnDisk, path_ + ": the file changed since it was read");
     }
     counterBefore_ = now.changeCounter;
   }
@@ -336,12 +323,12 @@ class ExistingFileChange final : public FileChange {
     sqlite3_reset(statement);
     sqlite3_bind_int64(statement, 1, row);
     const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) refuse(EditProblem::RecordChanged, "the stored row is gone");
+    if (rc == SQLITE_DONE) abandon(EditProblem::RecordChanged, path_ + ": the stored row is gone");
     if (rc != SQLITE_ROW) fail("cannot read the record");
     std::string buffer;
     for (int k = 0; k < kFieldCount; ++k) {
       if (db::fieldText(statement, k, buffer) != expected[k]) {
-        refuse(EditProblem::RecordChanged, "the stored row holds another record");
+        abandon(EditProblem::RecordChanged, path_ + ": the stored row holds another record");
       }
     }
     sqlite3_reset(statement);
@@ -361,6 +348,7 @@ class ExistingFileChange final : public FileChange {
   }
 
   std::string path_;
+  db::FileSystem& files_;
   bool walMode_ = false;
   bool inTransaction_ = false;
   uint32_t counterBefore_ = 0;
@@ -373,53 +361,13 @@ class ExistingFileChange final : public FileChange {
   db::Statement select_;
 };
 
-// Permissions an ordinary new file would get (mkstemp makes it private).
-mode_t defaultMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-void syncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) refuse(EditProblem::Failed, path + ": " + std::strerror(errno));
-  const int rc = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (rc != 0)
-    refuse(error == ENOSPC ? EditProblem::DiskFull : EditProblem::Failed, std::strerror(error));
-}
-
-[[noreturn]] void refuseWriterError(const EdbError& error) {
-  refuse(problemOf(error.sqliteCode()), error.what());
-}
-
-// A new chart database, written whole to a temporary file beside its name.
+// A new chart database, written whole beside its name (new_chart_file.h).
 class NewFileChange final : public FileChange {
  public:
-  explicit NewFileChange(const std::string& path) : target_(path) {
-    if (exists(path)) refuse(EditProblem::AlreadyExists, path);
-    checkFolder(path);
-    const std::filesystem::path name(path);
-    std::string pattern =
-        (std::filesystem::path(folderOf(path)) / ("." + name.filename().string() + ".tmp-XXXXXX"))
-            .string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) refuse(EditProblem::Failed, folderOf(path) + ": " + std::strerror(errno));
-    ::fchmod(fd, defaultMode());
-    ::close(fd);
-    temp_ = pattern;
-    try {
-      writer_.emplace(temp_, kAccessPassword, db::randomSalt());
-    } catch (const EdbError& e) {
-      refuseWriterError(e);
-    }
-  }
-
-  ~NewFileChange() override {
-    writer_.reset();
-    if (!placed_) ::unlink(temp_.c_str());
-  }
+  NewFileChange(const std::string& path, const std::string& salt, db::FileSystem& files)
+      : target_(path),
+        file_(path, db::NewChartFile::Existing::Refuse, salt.empty() ? db::randomSalt() : salt,
+              files) {}
 
   int64_t insert(const RecordFields& fields, int64_t row) override {
     if (row != 0) refuse(EditProblem::Failed, "a new file chooses its own rows");
@@ -427,13 +375,9 @@ class NewFileChange final : public FileChange {
   }
 
   int64_t insertStored(const RecordFields& utf8Fields) override {
-    try {
-      writer_->append(utf8Fields);
-    } catch (const EdbError& e) {
-      refuseWriterError(e);
-    }
+    file_.append(utf8Fields);
     // A fresh table numbers its rows 1, 2, 3, ...
-    return static_cast<int64_t>(writer_->recordCount());
+    return static_cast<int64_t>(file_.recordCount());
   }
 
   void update(int64_t, const RecordFields&, const RecordFields&) override {
@@ -444,36 +388,29 @@ class NewFileChange final : public FileChange {
   }
 
   FileVersion commit() override {
-    try {
-      writer_->commit();
-    } catch (const EdbError& e) {
-      refuseWriterError(e);
-    }
-    syncFile(temp_);
-    if (const int error = db::placeNewFile(temp_, target_); error != 0) {
-      if (error == EEXIST) refuse(EditProblem::AlreadyExists, target_);
-      refuse(EditProblem::Failed, target_ + ": " + std::strerror(error));
-    }
-    placed_ = true;
+    file_.commit();
     return settledVersion(target_, false);
   }
 
  private:
   std::string target_;
-  std::string temp_;
-  bool placed_ = false;
   Utf8Fields utf8_;
-  std::optional<EdbWriter> writer_;
+  db::NewChartFile file_;
 };
 
 }  // namespace
 
+EdbEditor::EdbEditor() : files_(db::systemFiles()) {}
+
+EdbEditor::EdbEditor(db::FileSystem& files, std::string salt)
+    : files_(files), salt_(std::move(salt)) {}
+
 std::unique_ptr<FileChange> EdbEditor::begin(const std::string& path, const FileVersion& loaded) {
-  return std::make_unique<ExistingFileChange>(path, loaded);
+  return std::make_unique<ExistingFileChange>(path, loaded, files_);
 }
 
 std::unique_ptr<FileChange> EdbEditor::create(const std::string& path) {
-  return std::make_unique<NewFileChange>(path);
+  return std::make_unique<NewFileChange>(path, salt_, files_);
 }
 
 }  // namespace bazi

@@ -8,7 +8,10 @@
 // password, and the file's state against the one the window read.
 //
 // New collections are written whole to a temporary file beside the target
-// and put in place under its name only when complete.
+// and put in place under its name only when complete (new_chart_file.h).
+// A change that fails is reported once the file is back as it was: a
+// journal its rollback left is rolled back first, or the report says that
+// it could not be yet.
 //
 // One change at a time per object; separate objects may run on separate
 // threads.
@@ -16,14 +19,25 @@
 #include <memory>
 #include <string>
 
+#include "file_system.h"
 #include "records/edit_ports.h"
 
 namespace bazi {
 
 class EdbEditor final : public ChartFileEditor {
  public:
+  // Writes through the system's files, new files with random salts.
+  EdbEditor();
+  // Writes through `files`; new files get `salt` when it is not empty (a
+  // fixed salt makes a new file's bytes reproducible, for tests).
+  EdbEditor(db::FileSystem& files, std::string salt);
+
   std::unique_ptr<FileChange> begin(const std::string& path, const FileVersion& loaded) override;
   std::unique_ptr<FileChange> create(const std::string& path) override;
+
+ private:
+  db::FileSystem& files_;
+  std::string salt_;
 };
 
 }  // namespace bazi

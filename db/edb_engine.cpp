@@ -7,7 +7,10 @@
 #include "chart_file_gate.h"
 #include "edb_schema.h"
 #include "field_text.h"
+#include "file_recovery.h"
 #include "file_version.h"
+#include "leftover_files.h"
+#include "records/edit_ports.h"
 #include "sqlite_file_check.h"
 #include "text/shown_text.h"
 
@@ -18,24 +21,9 @@ namespace {
 // load runs in the window's event handler and must not stall on it.
 constexpr int kBusyTimeoutMs = 200;
 
-bool fileExists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-// Opening the file for writing and reading its schema rolls a hot journal
-// back (SQLite does so before any read). False when that cannot be done.
-bool rollBackHotJournal(const std::string& path) {
-  sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(db::fileUri(path, "").c_str(), &raw,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  const db::Connection connection(raw);
-  if (rc != SQLITE_OK || sqlite3_db_readonly(raw, "main") == 1) return false;
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  return sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) ==
-         SQLITE_OK;
-}
+constexpr char kUnfinishedChange[] =
+    "holds a change a program left unfinished (its -journal file); bazi-db recover rolls that "
+    "back";
 
 }  // namespace
 
@@ -55,16 +43,22 @@ bool EdbReader::open(const std::string& path, std::string_view password) {
   lastError_.clear();
   lastReason_ = UnreadReason::Unreadable;
   readFailed_ = false;
+  recovery_ = {};
+  recoveredPath_ = path;
+  if (!recoverIfAsked(path)) return false;
   const db::SqliteFileCheck check = db::checkSqliteFile(path);
-  if (!check.usable) return fail(check.reason, check.problem);
+  if (!check.usable) {
+    // In the middle of a change a file may look cut off; its journal mends it.
+    if (check.reason == UnreadReason::Damaged && db::leftoversBeside(path).hotJournal) {
+      return fail(UnreadReason::Unfinished, kUnfinishedChange);
+    }
+    return fail(check.reason, check.problem);
+  }
   // Reading a write-ahead-log database the ordinary way creates -wal and -shm
   // files beside it. Without a log it is read as an immutable file; with one,
   // another program has it open or did not close it, and its log is not ours
   // to apply.
-  if (check.walMode && (fileExists(path + "-wal") || fileExists(path + "-shm"))) {
-    return fail(UnreadReason::InUse,
-                "is in use by another program (its write-ahead log is present)");
-  }
+  if (check.walMode && !checkLogAbsent(path)) return false;
   if (!openConnection(path, check.walMode) ||
       !checkFormatAndPassword(path, check.walMode, password) || !prepareRecords()) {
     closeAll();
@@ -72,6 +66,31 @@ bool EdbReader::open(const std::string& path, std::string_view password) {
   }
   version_ = db::versionOf(connection_.get(), path);
   path_ = path;
+  return true;
+}
+
+bool EdbReader::recoverIfAsked(const std::string& path) {
+  if (!rollBackUnfinished_ || !db::leftoversBeside(path).any()) return true;
+  try {
+    recovery_ = db::recoverFile(path, db::systemFiles());
+  } catch (const EditError& e) {
+    return fail(e.problem() == EditProblem::InUse ? UnreadReason::InUse : UnreadReason::Unfinished,
+                e.what());
+  }
+  return true;
+}
+
+bool EdbReader::checkLogAbsent(const std::string& path) {
+  const db::Leftovers found = db::leftoversBeside(path);
+  if (found.logHeld) {
+    return fail(UnreadReason::InUse,
+                "is in use by another program (it has the write-ahead log open)");
+  }
+  if (found.log || found.logIndex) {
+    return fail(UnreadReason::Unfinished,
+                "was left open by a program that stopped: its write-ahead log lies beside it "
+                "(bazi-db recover applies it)");
+  }
   return true;
 }
 
@@ -105,8 +124,9 @@ namespace {
 UnreadReason reasonOf(db::GateOutcome outcome) {
   switch (outcome) {
     case db::GateOutcome::Busy:
-    case db::GateOutcome::HotJournal:
       return UnreadReason::InUse;
+    case db::GateOutcome::HotJournal:
+      return UnreadReason::Unfinished;
     case db::GateOutcome::Unreadable:
       return UnreadReason::Damaged;
     case db::GateOutcome::UnknownVersion:
@@ -125,12 +145,13 @@ UnreadReason reasonOf(db::GateOutcome outcome) {
 
 bool EdbReader::checkFormatAndPassword(const std::string& path, bool walMode,
                                        std::string_view password) {
+  // A hot journal that appeared since the recovery: another program died
+  // meanwhile.
   db::GateCheck gate = db::passGate(connection_.get(), password);
   if (gate.outcome == db::GateOutcome::HotJournal && rollBackUnfinished_) {
     connection_.reset();
-    if (rollBackHotJournal(path) && openConnection(path, walMode)) {
-      gate = db::passGate(connection_.get(), password);
-    }
+    if (!recoverIfAsked(path) || !openConnection(path, walMode)) return false;
+    gate = db::passGate(connection_.get(), password);
   }
   if (gate.outcome != db::GateOutcome::Passed) return fail(reasonOf(gate.outcome), gate.reason);
   return true;
@@ -187,6 +208,18 @@ void EdbReader::goToRecord(size_t n) {
 std::string_view EdbReader::readField(int k) {
   if (!onRow_ || k < 1 || k > columnCount_) return {};
   return db::fieldText(records_.get(), k, buffers_[k - 1]);
+}
+
+std::string EdbReader::checkIntegrity(Check thoroughness) {
+  if (!connection_) return "not open";
+  const db::Statement check =
+      db::prepare(connection_.get(), thoroughness == Check::Quick ? "PRAGMA quick_check(1)"
+                                                                  : "PRAGMA integrity_check(1)");
+  if (!check) return sqlite3_errmsg(connection_.get());
+  if (sqlite3_step(check.get()) != SQLITE_ROW) return sqlite3_errmsg(connection_.get());
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  const std::string answer = text ? text : "";
+  return answer == "ok" ? std::string() : shown::oneLine(answer);
 }
 
 int64_t EdbReader::currentRow() { return onRow_ ? sqlite3_column_int64(records_.get(), 0) : 0; }

@@ -5,14 +5,16 @@
 // A file is opened strictly read-only: no byte of it, no modification time
 // and no file beside it (journal, -wal, -shm) ever changes. A file another
 // program is writing is refused after a short wait rather than read half-way.
-// The one exception is asked for by the window: a change a killed program
-// left unfinished (a hot -journal beside the file) is rolled back, as any
-// program writing the file would, so the file reads as it was before it.
+// The one exception is asked for by the window: what a killed program left
+// beside the file is recovered through SQLite (file_recovery.h), as any
+// program writing the file would: a change left unfinished (a hot -journal)
+// is rolled back, a write-ahead log is applied.
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "file_recovery.h"
 #include "records/chart_record.h"
 #include "records/load_ports.h"
 #include "sqlite_handle.h"
@@ -36,9 +38,21 @@ class EdbReader final : public ChartDatabaseReader {
   int64_t currentRow() override;
   FileVersion openedVersion() override { return version_; }
 
-  // Whether open rolls back a change a killed program left unfinished
-  // instead of refusing the file; off unless asked for.
+  // Whether open recovers what a killed program left beside the file (rolls
+  // back a change it left unfinished, applies its write-ahead log) instead
+  // of refusing the file; off unless asked for.
   void setRollBackUnfinished(bool rollBack) { rollBackUnfinished_ = rollBack; }
+  // What the latest open recovered.
+  const db::Recovery& lastRecovery() const { return recovery_; }
+  RecoveredFile recovered() const override {
+    return {recoveredPath_, recovery_.rolledBack, recovery_.logApplied};
+  }
+
+  // SQLite's check of the open file's structure (Quick: the tables' trees
+  // and records; Full: also every index against its table): empty when it
+  // finds nothing wrong, else its first finding (one line).
+  enum class Check { Quick, Full };
+  std::string checkIntegrity(Check thoroughness);
 
   // Why the latest open failed (UTF-8, for messages); empty after a success.
   const std::string& lastError() const { return lastError_; }
@@ -50,6 +64,8 @@ class EdbReader final : public ChartDatabaseReader {
 
  private:
   bool fail(UnreadReason kind, const std::string& reason);
+  bool recoverIfAsked(const std::string& path);
+  bool checkLogAbsent(const std::string& path);
   bool openConnection(const std::string& path, bool walMode);
   bool checkFormatAndPassword(const std::string& path, bool walMode, std::string_view password);
   bool prepareRecords();
@@ -64,6 +80,8 @@ class EdbReader final : public ChartDatabaseReader {
   bool onRow_ = false;
   bool readFailed_ = false;
   bool rollBackUnfinished_ = false;
+  db::Recovery recovery_;
+  std::string recoveredPath_;
   int columnCount_ = 0;
   FileVersion version_;
   std::string lastError_;

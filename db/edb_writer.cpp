@@ -16,8 +16,9 @@ EdbWriter::EdbWriter(const std::string& path, std::string_view password, std::st
   }
   sqlite3_extended_result_codes(raw, 1);
   // The file is a fresh temporary one that is renamed into place only when
-  // complete, so a journal would protect nothing.
-  execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+  // complete, so a journal would protect nothing; the commit still syncs
+  // it, so that it is on the disk before its name is.
+  execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN");
   execute(db::createSchemaSql());
 
   std::string meta = "INSERT INTO ";

@@ -1,8 +1,10 @@
 #pragma once
 // Writes a new chart database: the schema, the password record and the
-// records, all in one transaction. Used by bazi-db import, the sample
-// generator and the window's new collections; changes to an existing
-// database go through edb_editor.h.
+// records, all in one transaction, synced to the disk when committed. It
+// writes a fresh file in place, without a journal: bazi-db import and the
+// window's new collections write through new_chart_file.h, which puts the
+// file in place only when whole; changes to an existing database go through
+// edb_editor.h.
 
 #include <array>
 #include <stdexcept>
@@ -37,7 +39,7 @@ class EdbWriter {
 
   // Appends one record of 26 UTF-8 texts. Throws EdbError.
   void append(const std::array<std::string_view, kFieldCount>& utf8Fields);
-  // Commits and closes. Without it the file holds no records.
+  // Commits, syncs and closes. Without it the file holds no records.
   void commit();
 
   size_t recordCount() const { return appended_; }

@@ -1,7 +1,9 @@
-# What the window brings to the desktop: its pages, the menu entry, the icon
-# and the software-centre description.
+# What the window brings to the desktop: its pages, the menu entry, the icon,
+# the software-centre description and the file type *.edb that the entry
+# opens (shared-mime-info; Debian's triggers update the databases).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/ui/pages/ DESTINATION ${BAZI_INSTALL_DATADIR}/pages)
 install(FILES ${BAZI_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${BAZI_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 configure_file(${BAZI_APP_ID}.metainfo.xml.in ${BAZI_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${BAZI_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -13,11 +13,21 @@ using tarnel::codeOf;
 
 namespace {
 
+bool isEmptyText(const char* text) { return text == nullptr || text[0] == '\0'; }
+
+// An hour given as two empty texts is a chart of three pillars.
 tarnel::ChartCodes chartCodes(const char* yearStem, const char* yearBranch, const char* monthStem,
                               const char* monthBranch, const char* dayStem, const char* dayBranch,
                               const char* hourStem, const char* hourBranch) {
-  return {codeOf(yearStem), codeOf(yearBranch), codeOf(monthStem), codeOf(monthBranch),
-          codeOf(dayStem),  codeOf(dayBranch),  codeOf(hourStem),  codeOf(hourBranch)};
+  const bool noHour = isEmptyText(hourStem) && isEmptyText(hourBranch);
+  return {codeOf(yearStem),
+          codeOf(yearBranch),
+          codeOf(monthStem),
+          codeOf(monthBranch),
+          codeOf(dayStem),
+          codeOf(dayBranch),
+          noHour ? tarnel::kNoHour : codeOf(hourStem),
+          noHour ? tarnel::kNoHour : codeOf(hourBranch)};
 }
 
 }  // namespace

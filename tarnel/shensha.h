@@ -11,13 +11,17 @@
 namespace tarnel {
 
 // The eight characters of a chart in chart order: year stem, year branch,
-// month stem, … hour branch.
+// month stem, … hour branch. A chart of three pillars (the hour unknown) has
+// kNoHour for both characters of the hour.
 using ChartCodes = std::array<Code, 8>;
+inline constexpr Code kNoHour = 0xFF;
 
 // Bits of the pillars carrying the shensha named `name` (1 year, 2 month,
 // 4 day, 8 hour). `gender` is "男" or "女"; anything else is unknown. 0 when
-// the name is none of the thirty-three or the chart is not four sexagenary
-// pillars.
+// the name is none of the thirty-three or the chart is not three or four
+// sexagenary pillars. Every rule reads its references from the year, month
+// and day pillars, so a chart of three carries the same stars on them as
+// with any hour, and none on the hour.
 int32_t shenshaPillars(const ChartCodes& chart, const char* gender, const char* name);
 
 // The number of shensha, in the order of the one table of rules:

@@ -68,10 +68,13 @@ inline constexpr auto kCyclePlaces = [] {
   return places;
 }();
 
-// Reads the eight characters; false unless they are four sexagenary pillars.
+// Reads the eight characters; false unless they are four sexagenary pillars,
+// or three and kNoHour for the hour, which then stands on no stem and no
+// branch.
 inline bool readShenshaChart(const ChartCodes& codes, ShenshaChart& chart) {
   chart.pillarsByStem = chart.pillarsByBranch = 0;
-  for (int p = kYear; p <= kHour; ++p) {
+  const bool noHour = codes[2 * kHour] == kNoHour && codes[2 * kHour + 1] == kNoHour;
+  for (int p = kYear; p <= (noHour ? kDay : kHour); ++p) {
     const Code stem = codes[2 * static_cast<size_t>(p)];
     const Code branch = codes[2 * static_cast<size_t>(p) + 1];
     if (!isStem(stem) || !isBranch(branch)) return false;
@@ -82,6 +85,7 @@ inline bool readShenshaChart(const ChartCodes& codes, ShenshaChart& chart) {
     chart.pillarsByStem |= uint64_t{1} << (4 * chart.stem[p] + p);
     chart.pillarsByBranch |= uint64_t{1} << (4 * chart.branch[p] + p);
   }
+  if (noHour) chart.stem[kHour] = chart.branch[kHour] = chart.place[kHour] = 0;
   return true;
 }
 

@@ -10,8 +10,8 @@ use_gbk_literals(bazi_sample_charts)
 add_executable(bazi-make-samples
   sample_charts/main.cpp
   bazi_db/atomic_output.cpp)
-target_link_libraries(bazi-make-samples PRIVATE bazi_sample_charts bazi_db bazi_core bazi_tool_common)
-use_gbk_literals(bazi-make-samples)
+target_link_libraries(bazi-make-samples PRIVATE bazi_sample_charts bazi_db bazi_core bazi_tool_common
+                      bazi_install_layout)
 
 set(BAZI_SAMPLE_FOLDER ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/记录)
 set(BAZI_SAMPLE_FILES ${BAZI_SAMPLE_FOLDER}/示例记录一.edb ${BAZI_SAMPLE_FOLDER}/示例记录二.edb)

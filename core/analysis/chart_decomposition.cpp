@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstddef>
 
 #include "analysis/chart_analysis.h"
@@ -7,42 +6,11 @@
 namespace bazi {
 namespace {
 
-// Only the first sixteen bytes of the spaceless chart are ever read, so they
-// are gathered on the stack; one spare byte takes a pair that straddles the end.
-constexpr size_t kChartBytes = 16;
-
-struct ChartBytes {
-  char bytes[kChartBytes + 1];
-  size_t size = 0;
-};
-
-// Drops ASCII and full-width spaces. A byte of 0x80 or more always takes the
-// next byte with it, so a space can never be cut out of the middle of two
-// characters, and a lone such byte at the very end is dropped.
-ChartBytes withoutSpaces(std::string_view text) {
-  ChartBytes chart;
-  size_t i = 0;
-  while (i < text.size() && chart.size < kChartBytes) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      if (byte != ' ') chart.bytes[chart.size++] = text[i];
-      i += 1;
-      continue;
-    }
-    if (i + 1 == text.size()) break;
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    if (byte != 0xA1 || next != 0xA1) {
-      chart.bytes[chart.size++] = text[i];
-      chart.bytes[chart.size++] = text[i + 1];
-    }
-    i += 2;
+void assignCharacters(std::array<PillarSlot, 8>& pillars, const ChartText& chart) {
+  for (size_t p = 0; p < 4; ++p) {
+    assignShortText(pillars[2 * p].character, stemTextOf(chart.shapes[p]));
+    assignShortText(pillars[2 * p + 1].character, branchTextOf(chart.shapes[p]));
   }
-  return chart;
-}
-
-void assignCharacter(std::string& character, const ChartBytes& chart, size_t offset) {
-  const size_t size = offset >= chart.size ? 0 : std::min<size_t>(2, chart.size - offset);
-  assignShortText(character, chart.bytes + offset, size);
 }
 
 int swapFlagOf(bool yinYangSwap) { return yinYangSwap ? 0 : 1; }
@@ -68,8 +36,8 @@ void decomposeChart(ChartAnalysis& analysis, PillarCalculator& calculator,
 void analysePillars(ChartAnalysis& analysis, PillarCalculator& calculator,
                     std::string_view chartText, bool yinYangSwap) {
   auto& pillars = analysis.pillars;
-  const ChartBytes chart = withoutSpaces(chartText);
-  for (size_t i = 0; i < pillars.size(); ++i) assignCharacter(pillars[i].character, chart, 2 * i);
+  analysis.chart = readChartText(chartText);
+  assignCharacters(pillars, analysis.chart);
   for (PillarSlot& pillar : pillars) calculator.取干支五行(pillar.character, pillar.element);
   for (PillarSlot& pillar : pillars) pillar.ordinal = calculator.取干支序数(pillar.character);
   const std::string& dayStem = pillars[kDayStem].character;
@@ -80,8 +48,11 @@ void analysePillars(ChartAnalysis& analysis, PillarCalculator& calculator,
 
 std::array<std::string, 8> chartCharacters(std::string_view chartText) {
   std::array<std::string, 8> characters;
-  const ChartBytes chart = withoutSpaces(chartText);
-  for (size_t i = 0; i < characters.size(); ++i) assignCharacter(characters[i], chart, 2 * i);
+  const ChartText chart = readChartText(chartText);
+  for (size_t p = 0; p < 4; ++p) {
+    characters[2 * p] = stemTextOf(chart.shapes[p]);
+    characters[2 * p + 1] = branchTextOf(chart.shapes[p]);
+  }
   return characters;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // One chart's relations, growth stages and 纳音, read from the tables of the
-// sixty pillars (analysis/pillar_relations.h) by its four pillars' numbers.
-// The condition rows, the statistics and the chart's view all read them here.
-// A chart that is not four pillars of the cycle has none: no relation, no
-// stage, no 纳音.
+// sixty pillars (analysis/pillar_relations.h) by its pillars' numbers. The
+// condition rows, the statistics and the chart's view all read them here. A
+// chart of three pillars (the hour unknown) has those of the three: no pair
+// or triple with the hour forms anything, no stem stands on the hour branch
+// and the hour stem stands nowhere. A chart whose pillars are not all of the
+// cycle has none: no relation, no stage, no 纳音.
 //
 // A plain value over constant tables: safe for concurrent access.
 
@@ -27,6 +29,8 @@ inline constexpr std::array<std::array<int, 2>, kPairPlaceCount> kPairPillars = 
     {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 inline constexpr std::array<std::array<int, 3>, 4> kTriplePillars = {
     {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
+// The places without the hour pillar: 年月, 年日, 月日 and 年月日.
+inline constexpr unsigned kPlacesOfThreePillars = 0b0001001011;
 // The pillars of an instance place, as bits.
 constexpr unsigned pillarsOfPlace(int place) {
   if (place < kPairPlaceCount) {
@@ -44,15 +48,16 @@ inline constexpr int kOwnStemReference = 4;
 
 class ChartRelations {
  public:
-  // A chart that is not four pillars of the cycle.
+  // A chart whose pillars are not of the cycle.
   ChartRelations() = default;
-  ChartRelations(const PillarRelations& tables, const std::array<uint8_t, 4>& pillars);
-  ChartRelations(const PillarRelations& tables,
-                 const std::optional<std::array<uint8_t, 4>>& pillars);
+  ChartRelations(const PillarRelations& tables, const SixtyPillars& pillars);
+  ChartRelations(const PillarRelations& tables, const std::optional<SixtyPillars>& pillars);
 
   bool ofTheCycle() const { return tables_ != nullptr; }
-  // The pillars' numbers; only of a chart of the cycle.
+  // The pillars' numbers; only of a chart of the cycle, the hour's only when
+  // pillarCount() is 4.
   const std::array<uint8_t, 4>& pillars() const { return pillars_; }
+  int pillarCount() const { return pillarCount_; }
 
   // What the pair or triple at instance place `place` forms.
   const RelationAnswer& answerAt(int place) const;
@@ -68,6 +73,7 @@ class ChartRelations {
       }
     }
     if (((tables_->kindsOfTriples() >> shift) & 1u) != 0) places |= triplePlaces(shift);
+    places &= knownPlaces_;
     return element == 0 || places == 0 ? RelationPlaces(places) : placesWith(kind, element, places);
   }
   // Bit k - 1 for each RelationList item k formed somewhere on the chart.
@@ -80,15 +86,16 @@ class ChartRelations {
     if (!ofTheCycle() || stage < 1 || reference < 0 || reference > kOwnStemReference) {
       return pillars;
     }
-    for (size_t p = 0; p < 4; ++p) {
+    for (size_t p = 0; p < static_cast<size_t>(pillarCount_); ++p) {
       if (stageAt(reference, p) == stage) pillars.set(p);
     }
+    if (!knowsStemOf(reference)) pillars.reset();
     return pillars;
   }
   // The StageList item of the reference stem on pillar `pillar`'s branch.
   int stageOn(int reference, int pillar) const {
     if (!ofTheCycle() || reference < 0 || reference > kOwnStemReference || pillar < 0 ||
-        pillar > 3) {
+        pillar >= pillarCount_ || !knowsStemOf(reference)) {
       return 0;
     }
     return stageAt(reference, static_cast<size_t>(pillar));
@@ -100,6 +107,10 @@ class ChartRelations {
  private:
   // The pillar of the stem a reference names, 本柱 aside: 日主 年干 月干 时干.
   static constexpr std::array<uint8_t, 4> kReferencePillars = {2, 0, 1, 3};
+  bool knowsStemOf(int reference) const {
+    return reference == kOwnStemReference ||
+           kReferencePillars[static_cast<size_t>(reference)] < pillarCount_;
+  }
   int stageAt(int reference, size_t pillar) const {
     const size_t stemPillar =
         reference == kOwnStemReference ? pillar : kReferencePillars[static_cast<size_t>(reference)];
@@ -110,9 +121,11 @@ class ChartRelations {
   // rows ask of pairs alone.
   unsigned triplePlaces(unsigned kindShift) const;
   uint16_t answerIdAt(int place) const;
-  void read(const PillarRelations& tables, const std::array<uint8_t, 4>& pillars);
+  void read(const PillarRelations& tables, const SixtyPillars& pillars);
 
   const PillarRelations* tables_ = nullptr;
+  int pillarCount_ = 0;
+  unsigned knownPlaces_ = 0;  // the places whose pillars the chart gives
   std::array<uint8_t, 4> pillars_{};
   std::array<uint8_t, 4> stems_{}, branches_{};
   std::array<uint16_t, kPairPlaceCount> pairIds_{};

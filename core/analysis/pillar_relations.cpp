@@ -97,15 +97,15 @@ PillarRelations::PillarRelations(PillarCalculator& calculator)
   }
 }
 
-std::optional<std::array<uint8_t, 4>> sixtyPillarsOf(
-    const std::array<const std::string*, 8>& characters) {
-  std::array<uint8_t, 4> pillars{};
-  for (size_t p = 0; p < pillars.size(); ++p) {
-    const int stem = findItem(StemList, *characters[2 * p]) - kFirstNamedItem;
-    const int branch = findItem(BranchList, *characters[2 * p + 1]) - kFirstNamedItem;
-    const int pillar = PillarRelations::pillarOf(stem, branch);
+std::optional<SixtyPillars> sixtyPillarsOf(const ChartText& chart) {
+  if (!chart.isChart()) return std::nullopt;
+  SixtyPillars pillars;
+  pillars.count = chart.pillarCount;
+  for (int p = 0; p < chart.pillarCount; ++p) {
+    const int shape = chart.shapes[static_cast<size_t>(p)];
+    const int pillar = PillarRelations::pillarOf(shape / kChartBranches, shape % kChartBranches);
     if (pillar < 0) return std::nullopt;
-    pillars[p] = static_cast<uint8_t>(pillar);
+    pillars.numbers[static_cast<size_t>(p)] = static_cast<uint8_t>(pillar);
   }
   return pillars;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/chart_text.h"
 #include "analysis/pillar_calculator.h"
 #include "lists/choice_lists.h"
 
@@ -123,10 +124,15 @@ class PillarRelations {
 // call asks, the others wait for it.
 const PillarRelations& pillarRelationsOf(PillarCalculator& calculator);
 
-// The chart's four pillars as numbers of the sixty, from its eight characters
-// in chart order (year stem, year branch, … hour branch); nothing unless all
-// four are pillars of the cycle.
-std::optional<std::array<uint8_t, 4>> sixtyPillarsOf(
-    const std::array<const std::string*, 8>& characters);
+// The pillars a chart gives as numbers of the sixty: year, month, day and,
+// when `count` is 4, the hour.
+struct SixtyPillars {
+  std::array<uint8_t, 4> numbers{};
+  int count = 0;
+};
+
+// Those of `chart`; nothing for no chart, or unless every pillar it gives is
+// a pillar of the cycle.
+std::optional<SixtyPillars> sixtyPillarsOf(const ChartText& chart);
 
 }  // namespace bazi

@@ -44,6 +44,12 @@ int daysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+int weekdayOf(const CivilDate& date) {
+  // 1970-01-01 was a Thursday.
+  const int64_t r = (daysFromCivil(date) + 4) % 7;
+  return static_cast<int>(r < 0 ? r + 7 : r);
+}
+
 int64_t secondsFromCivil(const CivilDateTime& t) {
   return daysFromCivil(t.year, t.month, t.day) * kSecondsPerDay + int64_t{t.hour} * 3600 +
          int64_t{t.minute} * 60 + t.second;

@@ -33,6 +33,9 @@ CivilDate civilFromDays(int64_t days);
 
 int daysInMonth(int year, int month);
 
+// The day of the week: 0 Sunday, 1 Monday, …, 6 Saturday.
+int weekdayOf(const CivilDate& date);
+
 // Seconds from 1970-01-01 00:00 on the same clock; the instant of a clock
 // time as one number.
 int64_t secondsFromCivil(const CivilDateTime& t);

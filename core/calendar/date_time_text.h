@@ -1,10 +1,9 @@
 #pragma once
-// Reading a birth date-time written the ways collections write it:
-//   "2001-06-29 02:30", "2001/6/29 2:30", "2001.6.29 2:30" (each with
-//   ":SS" or not, and "T" in place of the blank), and
-//   "2001年6月29日2时30分" (分 and a following "S秒" optional).
-// A date without a time of day is refused, since it cannot give an hour
-// pillar, unless the time of day is optional (as for putting dates in order).
+// A birth date-time read for the callers that need a time of day, and the
+// text a date-time is written back as. The forms read are those of
+// birth_text.h; a date without a time of day is refused unless the time of
+// day is optional (as for putting dates in order). Pure; usable from any
+// thread.
 
 #include <string>
 #include <string_view>
@@ -21,9 +20,8 @@ struct DateTimeReading {
 
 enum class TimeOfDay { Required, Optional };
 
-// `text` is GBK (ASCII forms are the same in UTF-8). Years outside
-// 1600–2400 are refused. A date alone, where the time of day is optional,
-// reads as 00:00.
+// `text` is GBK (ASCII forms are the same in UTF-8). A date alone, where the
+// time of day is optional, reads as 00:00.
 DateTimeReading readDateTime(std::string_view text, TimeOfDay time = TimeOfDay::Required);
 
 // "2001-06-29 02:30", with ":SS" only when the seconds are not zero.

@@ -39,6 +39,28 @@ SolarMonth solarMonthAt(int64_t seconds, int civilYear, SolarTermCache& terms) {
   return month;
 }
 
+// `termYear` is the civil year of `termSeconds` on the Beijing clock.
+FourPillars pillarsAt(int64_t termSeconds, int termYear, const CivilDateTime& dayClock,
+                      ZiHourDay rule, SolarTermCache& terms) {
+  FourPillars p;
+  const SolarMonth month = solarMonthAt(termSeconds, termYear, terms);
+  p.year = pillarOfNumber(month.year - 4);  // 4 CE was a 甲子 year
+  // 五虎遁: the 寅 month of a 甲 or 己 year is 丙寅.
+  const int monthsFromYin = modulo(month.branch - 2, 12);
+  p.month = {modulo(p.year.stem * 2 + 2 + monthsFromYin, 10), month.branch};
+
+  const int64_t day = daysFromCivil(dayClock.date());
+  const bool lateZi = dayClock.hour == 23;
+  const int64_t hourDay = day + (lateZi ? 1 : 0);
+  const int64_t pillarDay = rule == ZiHourDay::NextDayFrom23 ? hourDay : day;
+  p.day = pillarOfNumber(kSexagenaryNumberOf1970 + pillarDay);
+  // 五鼠遁: the 子 hour of a 甲 or 己 day is 甲子.
+  const int hourBranch = modulo((dayClock.hour + 1) / 2, 12);
+  const int hourDayStem = modulo(kSexagenaryNumberOf1970 + hourDay, 10);
+  p.hour = {modulo(hourDayStem * 2 + hourBranch, 10), hourBranch};
+  return p;
+}
+
 }  // namespace
 
 int sexagenaryDayNumber(const CivilDate& date) {
@@ -46,24 +68,12 @@ int sexagenaryDayNumber(const CivilDate& date) {
 }
 
 FourPillars fourPillarsAt(const CivilDateTime& moment, ZiHourDay rule, SolarTermCache& terms) {
-  FourPillars p;
-  const int64_t seconds = secondsFromCivil(moment);
-  const SolarMonth month = solarMonthAt(seconds, moment.year, terms);
-  p.year = pillarOfNumber(month.year - 4);  // 4 CE was a 甲子 year
-  // 五虎遁: the 寅 month of a 甲 or 己 year is 丙寅.
-  const int monthsFromYin = modulo(month.branch - 2, 12);
-  p.month = {modulo(p.year.stem * 2 + 2 + monthsFromYin, 10), month.branch};
+  return pillarsAt(secondsFromCivil(moment), moment.year, moment, rule, terms);
+}
 
-  const int64_t day = daysFromCivil(moment.date());
-  const bool lateZi = moment.hour == 23;
-  const int64_t hourDay = day + (lateZi ? 1 : 0);
-  const int64_t pillarDay = rule == ZiHourDay::NextDayFrom23 ? hourDay : day;
-  p.day = pillarOfNumber(kSexagenaryNumberOf1970 + pillarDay);
-  // 五鼠遁: the 子 hour of a 甲 or 己 day is 甲子.
-  const int hourBranch = modulo((moment.hour + 1) / 2, 12);
-  const int hourDayStem = modulo(kSexagenaryNumberOf1970 + hourDay, 10);
-  p.hour = {modulo(hourDayStem * 2 + hourBranch, 10), hourBranch};
-  return p;
+FourPillars fourPillarsAt(int64_t termSeconds, const CivilDateTime& dayClock, ZiHourDay rule,
+                          SolarTermCache& terms) {
+  return pillarsAt(termSeconds, civilFromSeconds(termSeconds).year, dayClock, rule, terms);
 }
 
 std::string pillarText(const Pillar& pillar) {
@@ -73,10 +83,13 @@ std::string pillarText(const Pillar& pillar) {
   return text;
 }
 
-std::string chartText(const FourPillars& pillars) {
+std::string chartText(const FourPillars& pillars) { return chartText(pillars, true); }
+
+std::string chartText(const FourPillars& pillars, bool withHour) {
   std::string text;
   text.reserve(19);
   for (const Pillar* p : {&pillars.year, &pillars.month, &pillars.day, &pillars.hour}) {
+    if (p == &pillars.hour && !withHour) break;
     if (!text.empty()) text += ' ';
     text.append(kStems[p->stem]).append(kBranches[p->branch]);
   }

@@ -41,8 +41,18 @@ int sexagenaryDayNumber(const CivilDate& date);
 // solar terms.
 FourPillars fourPillarsAt(const CivilDateTime& moment, ZiHourDay rule, SolarTermCache& terms);
 
+// The four pillars of a birth whose year and month turn at the instant of the
+// 节 and whose day and hour follow another clock (a place's standard time or
+// true solar time): `termSeconds` is the birth's instant counted as the solar
+// terms count (secondsFromCivil on the Beijing clock), `dayClock` the clock
+// time the day and hour are read from.
+FourPillars fourPillarsAt(int64_t termSeconds, const CivilDateTime& dayClock, ZiHourDay rule,
+                          SolarTermCache& terms);
+
 // "辛巳 甲午 癸亥 癸丑" as GBK: four pillars of two characters, blanks between.
 std::string chartText(const FourPillars& pillars);
+// Without the hour, for a birth whose time of day is unknown: "辛巳 甲午 癸亥".
+std::string chartText(const FourPillars& pillars, bool withHour);
 std::string pillarText(const Pillar& pillar);
 
 // The nearest 节 (an even term) to the moment: seconds between them (never

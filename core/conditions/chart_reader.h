@@ -71,6 +71,10 @@ enum class PillarQuestion {
             // 纳音金 … any 纳音 of that element)
 };
 
+// pillarCount(): how many pillars the chart gives (analysis/chart_text.h): 4;
+// 3, the hour unknown: its places hold the empty text and count nothing; 0,
+// no chart: nothing anywhere, every count 0.
+//
 // A reader's Subject is a text as the reader holds it (the decomposed chart:
 // the text; the indexed chart: its number in the tables), compared with ==.
 // Places are numbered as in ChartAnalysis: pillar slots 0 (year stem) to 7
@@ -88,6 +92,7 @@ enum class PillarQuestion {
 template <class Reader>
 concept ChartReader = requires(const Reader& chart, typename Reader::Subject subject, Field field,
                                int slot, Tally tally, PillarQuestion question, int item) {
+  { chart.pillarCount() } -> std::same_as<int>;
   { chart.pillarText(field, slot) } -> std::same_as<typename Reader::Subject>;
   { chart.hiddenText(field, slot) } -> std::same_as<typename Reader::Subject>;
   { chart.count(tally, subject) } -> std::same_as<int>;

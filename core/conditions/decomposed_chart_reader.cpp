@@ -8,13 +8,40 @@ namespace {
 constexpr std::array<int, 4> kStemSlots = {kYearStem, kMonthStem, kDayStem, kHourStem};
 constexpr std::array<int, 4> kBranchSlots = {kYearBranch, kMonthBranch, kDayBranch, kHourBranch};
 
+// The places of the pillars the chart gives only: those of an unknown hour
+// hold the calculator's answers for the empty text, which count nothing.
 void joinPillarTexts(const ChartAnalysis& a, const std::array<int, 4>& slots, Field field,
                      JoinedText& text) {
-  for (int slot : slots) text.append(slotText(a.pillars[static_cast<size_t>(slot)], field));
+  for (int slot : slots) {
+    if (a.chart.knows(slot / 2)) text.append(slotText(a.pillars[static_cast<size_t>(slot)], field));
+  }
 }
 
 void joinHiddenTexts(const ChartAnalysis& a, Field field, JoinedText& text) {
-  for (const HiddenStemSlot& slot : a.hiddenStems) text.append(slotText(slot, field));
+  for (size_t i = 0; i < a.hiddenStems.size(); ++i) {
+    if (a.chart.knows(static_cast<int>(i / 3))) text.append(slotText(a.hiddenStems[i], field));
+  }
+}
+
+// How often `text` stands in the places of the hour, for a chart whose hour
+// is unknown: the calculator counted them, and they are taken back out.
+int onUnknownHour(const ChartAnalysis& a, Tally tally, const std::string& text) {
+  if (a.chart.knows(3)) return 0;
+  const Field field = fieldOf(tally);
+  const auto equal = [&](const auto& slot) { return slotText(slot, field) == text ? 1 : 0; };
+  switch (tally) {
+    case Tally::StemElements:
+    case Tally::StemTenGods:
+      return equal(a.pillars[kHourStem]);
+    case Tally::BranchElements:
+    case Tally::BranchTenGods:
+      return equal(a.pillars[kHourBranch]);
+    case Tally::HiddenElements:
+    case Tally::HiddenTenGods:
+      return equal(a.hiddenStems[9]) + equal(a.hiddenStems[10]) + equal(a.hiddenStems[11]);
+    default:  // joined: the hour's places were left out
+      return 0;
+  }
 }
 
 // The texts of the twelve hidden stems in slot order, as the calculator
@@ -54,7 +81,12 @@ const char* DecomposedChartReader::joined(Joined which) const {
 }
 
 int DecomposedChartReader::count(Tally tally, Subject subject) const {
+  if (!analysis_.chart.isChart()) return 0;
   const std::string& text = subject.text();
+  return calculatorCount(tally, text) - onUnknownHour(analysis_, tally, text);
+}
+
+int DecomposedChartReader::calculatorCount(Tally tally, const std::string& text) const {
   const auto& p = analysis_.pillars;
   switch (tally) {
     case Tally::StemElements:
@@ -98,11 +130,7 @@ PillarSet DecomposedChartReader::pillarsWith(PillarQuestion question, int item) 
 
 const ChartRelations& DecomposedChartReader::relations() const {
   if (!relations_) {
-    std::array<const std::string*, 8> characters{};
-    for (size_t i = 0; i < characters.size(); ++i) {
-      characters[i] = &analysis_.pillars[i].character;
-    }
-    relations_.emplace(pillarRelationsOf(calculator_), sixtyPillarsOf(characters));
+    relations_.emplace(pillarRelationsOf(calculator_), sixtyPillarsOf(analysis_.chart));
   }
   return *relations_;
 }

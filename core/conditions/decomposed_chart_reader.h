@@ -3,7 +3,9 @@
 // chart's ChartAnalysis, every count asked of the calculator as the counting
 // function of its Tally takes it, with the places' texts as the analysis holds
 // them. It reads any chart text, short and malformed ones included, exactly as
-// the calculator answers for what the decomposition made of it. Relations,
+// the calculator answers for what the decomposition made of it: a text that
+// is no chart has nothing anywhere, and the hour of a chart of three pillars
+// counts nothing (analysis/chart_text.h). Relations,
 // growth stages and 纳音 come from the calculator's tables of the sixty
 // pillars (analysis/pillar_relations.h), for the pillars the decomposition
 // read.
@@ -66,6 +68,7 @@ class DecomposedChartReader {
   Subject hiddenText(Field field, int slot) const {
     return Subject(slotText(analysis_.hiddenStems[static_cast<size_t>(slot)], field));
   }
+  int pillarCount() const { return analysis_.chart.pillarCount; }
   int count(Tally tally, Subject subject) const;
   PillarSet pillarsWith(PillarQuestion question, int item) const;
   PillarSet stagePillars(int reference, int stage) const {
@@ -87,6 +90,8 @@ class DecomposedChartReader {
   // The joined texts of the Tallies that count over them, joined once a chart.
   enum Joined { kStems, kBranches, kHidden, kStemTenGods, kJoinedCount };
   const char* joined(Joined which) const;
+  // The count as the calculator gives it over all the places.
+  int calculatorCount(Tally tally, const std::string& text) const;
   // The chart's relations from the calculator's tables, read on first use.
   const ChartRelations& relations() const;
 

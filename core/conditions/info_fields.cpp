@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <array>
 
+#include "text/blanks.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
 namespace {
 
 constexpr std::string_view kUnset = "-";
-constexpr std::string_view kFullWidthBlank = "\xA1\xA1";
-constexpr std::string_view kAsciiBlanks = " \t\r\n\v\f";
 
 struct FieldRule {
   InfoField field;
@@ -35,11 +34,6 @@ constexpr std::array<FieldRule, kInfoFieldCount> kRules = {{
     {InfoField::Event4, InfoFilter::Test::Occurs, 18, 5},
     {InfoField::Event5, InfoFilter::Test::Occurs, 18, 5},
 }};
-
-bool isBlank(std::string_view character) {
-  return character == kFullWidthBlank ||
-         (character.size() == 1 && kAsciiBlanks.find(character[0]) != std::string_view::npos);
-}
 
 // True when the walk of `text` from the boundary `from` lands on `at`.
 bool walksOnto(std::string_view text, size_t from, size_t at) {
@@ -67,19 +61,7 @@ bool holds(const RecordView& record, const InfoFilter::FieldTest& t) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view gbkText) {
-  size_t begin = gbkText.size();  // first byte of the first non-blank character
-  size_t end = 0;                 // one past the last non-blank character
-  for (size_t at = 0; at < gbkText.size();) {
-    const size_t length = gbk::characterLength(gbkText, at);
-    if (!isBlank(gbkText.substr(at, length))) {
-      begin = std::min(begin, at);
-      end = at + length;
-    }
-    at += length;
-  }
-  return begin < end ? gbkText.substr(begin, end - begin) : std::string_view();
-}
+std::string_view trimBlanks(std::string_view gbkText) { return gbk::trimBlanks(gbkText); }
 
 bool containsCharacters(std::string_view gbkText, std::string_view keyword) {
   // The byte search finds candidates fast; the walk keeps only those that

@@ -18,8 +18,7 @@
 
 namespace bazi {
 
-// `gbkText` without its leading and trailing blanks: ASCII white space and
-// the full-width blank.
+// `gbkText` without its leading and trailing blanks (text/blanks.h).
 std::string_view trimBlanks(std::string_view gbkText);
 
 // True when `keyword` occurs in `gbkText` starting and ending on character

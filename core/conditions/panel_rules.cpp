@@ -22,7 +22,6 @@ void applySubjectChoice(ConditionPanel& panel, Group group, int k) {
   row.noHiddenStem = false;
   row.element = 0;
   row.reference = 0;
-  row.event = "-";
 }
 
 void applyItemChoice(ConditionPanel& panel, Group group, int k) {
@@ -34,6 +33,14 @@ void applyItemChoice(ConditionPanel& panel, Group group, int k) {
 void applyPositionChoice(ConditionPanel& panel, Group group, int k) {
   ConditionRow& row = panel.row(group, k);
   if (row.position != 0) row.count = notZeroCountIndex(group);
+}
+
+void applyRevealChoice(ConditionPanel& panel, Group group, int k) {
+  ConditionRow& row = panel.row(group, k);
+  if (groupInfo(group).extra == RowExtra::Reveal && row.reveal == RevealOption::Revealed &&
+      row.count == 0) {
+    row.count = notZeroCountIndex(group);
+  }
 }
 
 bool rowDetailsEnabled(const ConditionPanel& panel, Group group, int k) {

@@ -1,8 +1,9 @@
 #pragma once
-// The two rules that keep a condition row consistent while the user edits the
-// panel. The window runs them after the user picks an item in a row's subject
-// or position combo (never after a change the program makes itself), then
-// shows the row again from the model. The rules are the same in every group.
+// The rules that keep a condition row consistent while the user edits the
+// panel. The window runs them after the user picks an item in a row's subject,
+// position or item combo or a reveal button (never after a change the program
+// makes itself), then shows the row again from the model. The rules are the
+// same in every group.
 //
 // The rules change the caller's panel, which requires external synchronization.
 
@@ -15,17 +16,23 @@ namespace bazi {
 // leaves them as they are, except what no longer fits it: in group I, a
 // position of the other number of pillars goes back to "不固定", and the
 // element to "-" for a kind that forms none.
-// In group L the event keyword goes back to "-" with the rest, and a subject
-// chosen on a row whose count is "0" presets the count to "非0" (the group
-// has no position to do it).
+// In group L the event keyword and the item stay, being chosen before the
+// subject, and a subject chosen on a row whose count is "0" presets the count
+// to "非0" (the group has no position to do it).
 void applySubjectChoice(ConditionPanel& panel, Group group, int k);
 
 // Group L: the item picks the subject list, so a new item clears the subject
-// (and with it the row, as applySubjectChoice does).
+// (and with it the row, as applySubjectChoice does; the event keyword stays).
 void applyItemChoice(ConditionPanel& panel, Group group, int k);
 
 // A fixed position presets the count to "非0"; "不固定" leaves the count alone.
 void applyPositionChoice(ConditionPanel& panel, Group group, int k);
+
+// Groups A and F: "透干" puts the subject on a stem, a place as a position
+// is, so on a row counting it "0" times (which could then match nothing) it
+// presets the count to "非0". The other options say nothing of the chart's
+// count and leave it alone.
+void applyRevealChoice(ConditionPanel& panel, Group group, int k);
 
 // Whether row k's position, count and extra controls take input: only while
 // its subject is set.

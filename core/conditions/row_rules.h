@@ -100,10 +100,21 @@ struct Settled {
 // Run for every row of every chart: inlined into the row's test, where the
 // group's entry is folded in and the settled subject passes in registers.
 
-// A named subject at the row's position; true for "不指定".
+// Whether the chart gives the pillar of a position on one place or one
+// pillar; a position over several pillars reads those it gives.
+template <ChartReader Reader>
+[[gnu::always_inline]] inline bool onKnownPillar(Position position, const Reader& chart) {
+  if (position.place == Place::Slot) return position.index / 2 < chart.pillarCount();
+  if (position.place == Place::Pillar) return position.index < chart.pillarCount();
+  return true;
+}
+
+// A named subject at the row's position; true for "不指定". Never on a pillar
+// the chart does not give.
 template <ChartReader Reader>
 [[gnu::always_inline]] inline bool positionMatches(const PlannedRow<Reader>& planned,
                                                    const Reader& chart, const TextRules& text) {
+  if (!onKnownPillar(planned.position, chart)) return false;
   if (planned.kind != SubjectKind::Named) return planned.kind == SubjectKind::Any;
   const int index = planned.position.index;
   switch (planned.position.place) {
@@ -161,6 +172,7 @@ template <ChartReader Reader>
 }  // namespace rules_detail
 
 // The row's candidates in order, until one's count holds: that one is settled.
+// The texts of the pillars a chart does not give are no candidates.
 template <ChartReader Reader>
 [[gnu::always_inline]] inline std::optional<Settled<Reader>> countMatches(
     const PlannedRow<Reader>& planned, const Reader& chart, const TextRules& text) {
@@ -172,16 +184,20 @@ template <ChartReader Reader>
   const Field field = text.field;
   const auto slots = [&](auto... slot) { return std::array{chart.pillarText(field, slot)...}; };
   const int p = planned.position.index;
+  const auto known = static_cast<size_t>(chart.pillarCount());
   switch (planned.position.place) {
     case Place::Anywhere:
       return rules_detail::firstListedHolding(planned, chart, text);
     case Place::Slot:
       return firstHolding(planned, chart, text, slots(p));
-    case Place::Stems:
-      return firstHolding(planned, chart, text, slots(kYearStem, kMonthStem, kDayStem, kHourStem));
-    case Place::Branches:
-      return firstHolding(planned, chart, text,
-                          slots(kYearBranch, kMonthBranch, kDayBranch, kHourBranch));
+    case Place::Stems: {
+      const auto stems = slots(kYearStem, kMonthStem, kDayStem, kHourStem);
+      return firstHolding(planned, chart, text, std::span(stems.data(), known));
+    }
+    case Place::Branches: {
+      const auto branches = slots(kYearBranch, kMonthBranch, kDayBranch, kHourBranch);
+      return firstHolding(planned, chart, text, std::span(branches.data(), known));
+    }
     case Place::Pillar:
       if (text.pillarCandidates == PillarCandidates::Stem) {
         return firstHolding(planned, chart, text, slots(2 * p));
@@ -316,6 +332,14 @@ inline constexpr auto kGroupRowTests =
     groupRowTests<Reader>(std::make_index_sequence<kGroupRules.size()>());
 
 }  // namespace rules_detail
+
+// The row test of group `group`, its entry folded in: for a caller that tests
+// many rows of one group in a loop of its own, where the calls through each
+// row's `holds` would cost more than the tests.
+template <ChartReader Reader, Group group>
+bool groupRowHolds(const PlannedRow<Reader>& planned, const Reader& chart) {
+  return rules_detail::groupRowHolds<Reader, static_cast<size_t>(group)>(planned, chart);
+}
 
 // `subjectOf(field, list, index)` gives item `index` of the subject list as
 // the reader holds texts.

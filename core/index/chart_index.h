@@ -1,11 +1,11 @@
 #pragma once
-// The chart index: for every record whose chart is four stem-branch pairs
-// and nothing else, the four pairs as small numbers and the record's 性别 as
-// an entry of a short table; and for every record its timing facts (the
-// luck its 八字 and birth give, the years of its events). Built once per load
-// and kept in step with the window's edits. A query reads these instead of
-// decomposing the chart or reading the birth again; every other chart keeps
-// the decomposition.
+// The chart index: for every record its chart as read
+// (analysis/chart_text.h: four pillar shapes, three with the hour unknown,
+// or none) as small numbers, the record's 性别 as an entry of a short table,
+// and its timing facts (the luck its 八字 and birth give, the years of its
+// events). Built once per load and kept in step with the window's edits. A
+// query reads these instead of decomposing the chart or reading the birth
+// again.
 //
 // An index requires external synchronization while it is built or updated; an index no one changes
 // is safe for concurrent access.
@@ -17,20 +17,21 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/chart_text.h"
 #include "records/record_table.h"
 #include "timing/record_timing.h"
 
 namespace bazi {
 
-inline constexpr int kIndexStems = 10;
-inline constexpr int kIndexBranches = 12;
-// A pillar shape is stem * kIndexBranches + branch, in StemList/BranchList order.
-inline constexpr int kPillarShapes = kIndexStems * kIndexBranches;
+inline constexpr int kIndexStems = kChartStems;
+inline constexpr int kIndexBranches = kChartBranches;
 
 struct IndexedChart {
-  std::array<uint8_t, 4> pillars;  // year, month, day, hour
-  uint8_t gender;                  // into ChartIndex::genders; kGenderUnindexed: read the record
-  uint8_t indexed;                 // 0: the chart is read by decomposition
+  // Year, month, day, hour: pillar shapes, kUnknownPillar where the chart
+  // gives none (the hour of three pillars; all four of no chart).
+  std::array<uint8_t, 4> pillars;
+  uint8_t gender;   // into ChartIndex::genders; kGenderUnindexed: read the record
+  uint8_t indexed;  // 0: the chart is read by decomposition
 };
 inline constexpr uint8_t kGenderUnindexed = 0xFF;
 
@@ -49,7 +50,7 @@ class ChartIndex {
   void recordRemoved(const RecordTable& records, size_t i);
 
   size_t chartCount() const { return charts_.size(); }
-  // How many charts read as four pairs.
+  // How many charts the index reads.
   size_t indexedCount() const { return indexedCount_; }
   // Record i, 1-based as in the table.
   const IndexedChart& chartAt(size_t i) const { return charts_[i - 1]; }
@@ -70,18 +71,13 @@ class ChartIndex {
     return buffer;
   }
 
-  // The stem and branch texts of a pillar shape, as the chart holds them.
-  static const std::string& stemOf(int shape);
-  static const std::string& branchOf(int shape);
-  // The four pillars of a chart text, or false when it is not four pairs alone.
-  static bool readPillars(std::string_view chartText, std::array<uint8_t, 4>& pillars);
+  // The stem and branch texts of a pillar shape, as the chart holds them;
+  // empty for kUnknownPillar.
+  static const std::string& stemOf(int shape) { return stemTextOf(shape); }
+  static const std::string& branchOf(int shape) { return branchTextOf(shape); }
   // What the timing facts of `record` are worked out from: its chart as
-  // readPillars reads it, its 阳历生日, 性别 and events. Views the record.
+  // read, its 阳历生日, 性别 and events. Views the record.
   static timing::TimingInput timingInputOf(RecordView record);
-  // Four pillar shapes as numbers of the sixty (甲子 0 … 癸亥 59,
-  // analysis/pillar_relations.h); nothing unless every shape is a pillar of
-  // the cycle (stem and branch of one polarity).
-  static std::optional<std::array<uint8_t, 4>> sixtyPillarsOf(const std::array<uint8_t, 4>& shapes);
 
  private:
   // The timing facts of records first..last of `records`.

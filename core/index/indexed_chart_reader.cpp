@@ -48,7 +48,7 @@ PillarSet IndexedChartReader::pillarsWith(PillarQuestion question, int item) con
 
 const ChartRelations& IndexedChartReader::relations() const {
   if (!relations_) {
-    relations_.emplace(pillarRelationsOf(calculator_), ChartIndex::sixtyPillarsOf(shapes_));
+    relations_.emplace(pillarRelationsOf(calculator_), sixtyPillarsOf(chartOfShapes(shapes_)));
   }
   return *relations_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The indexed chart behind the seam of conditions/chart_reader.h: a chart of
-// four pillar shapes read through ShapeTables. A text is its number in the
+// pillar shapes read through ShapeTables, where kUnknownPillar has the empty
+// text in every place and counts nothing. A text is its number in the
 // tables; a count is a sum over the four shapes' packed counts, made when a
 // rule first asks for it (a chart usually fails a row long before every count
 // is read). A count over joined texts never finds the empty text, as the
@@ -52,11 +53,12 @@ class IndexedChartReader {
                      const std::string& gender, PillarCalculator& calculator, bool allShenshaAtOnce,
                      const RecordEvents& events = {})
       : shapes_(pillars),
+        pillarCount_(chartOfShapes(pillars).pillarCount),
         gender_(gender),
         calculator_(calculator),
         allShenshaAtOnce_(allShenshaAtOnce),
         events_(events) {
-    const int dayStem = pillars[2] / kIndexBranches;
+    const int dayStem = pillars[2] < kUnknownPillar ? pillars[2] / kIndexBranches : 0;
     for (Field field : {Field::Character, Field::Element, Field::TenGod}) {
       ids_[static_cast<size_t>(field)] = tables.textIds(field, dayStem);
       counts_[static_cast<size_t>(field)] = tables.counts(field, dayStem);
@@ -65,6 +67,7 @@ class IndexedChartReader {
   IndexedChartReader(const IndexedChartReader&) = delete;
   IndexedChartReader& operator=(const IndexedChartReader&) = delete;
 
+  int pillarCount() const { return pillarCount_; }
   Subject pillarText(Field field, int slot) const {
     const ShapeTextIds& ids = idsOf(field, static_cast<size_t>(slot / 2));
     return slot % 2 == 0 ? ids.stem : ids.branch;
@@ -109,37 +112,10 @@ class IndexedChartReader {
     return std::nullopt;
   }
 
- private:
-  // countHolds for the eight counts of a word at once, as the high bit of each
-  // byte. Counts and the wanted number stay below 128, so no byte borrows.
-  static uint64_t heldBytes(uint64_t counts, DecodedCount wanted) {
-    constexpr uint64_t kHigh = 0x8080808080808080u;
-    const uint64_t n = 0x0101010101010101u * static_cast<uint64_t>(wanted.n);
-    const uint64_t atLeast = ((counts | kHigh) - n) & kHigh;
-    const uint64_t atMost = ((n | kHigh) - counts) & kHigh;
-    switch (wanted.form) {
-      case CountForm::Exactly:
-        return atLeast & atMost;
-      case CountForm::NotEqual:
-        return kHigh & ~(atLeast & atMost);
-      case CountForm::AtLeast:
-        return atLeast;
-      case CountForm::AtMost:
-        return atMost;
-    }
-    return 0;
-  }
+  // Whether a tally counts over joined texts, which never hold the empty text.
   static constexpr bool joined(Tally tally) {
     return tally == Tally::StemCharacters || tally == Tally::BranchCharacters ||
            tally == Tally::HiddenCharacters || tally == Tally::JoinedStemTenGods;
-  }
-  const ShapeTextIds& idsOf(Field field, size_t pillar) const {
-    return ids_[static_cast<size_t>(field)][shapes_[pillar]];
-  }
-  const PackedCounts& total(Tally tally) const {
-    const auto bit = 1u << static_cast<unsigned>(tally);
-    if ((summed_ & bit) == 0) sum(tally);
-    return sums_[static_cast<size_t>(tally)];
   }
   // The places of a shape a tally counts in.
   enum class Places { Stem, StemBesideDay, Branch, Hidden };
@@ -162,15 +138,50 @@ class IndexedChartReader {
     }
     return Places::Hidden;
   }
+  // The counts of `places` in a shape's packed counts.
+  static constexpr PackedCounts ShapeCounts::*countsAt(Places places) {
+    return places == Places::Branch   ? &ShapeCounts::branch
+           : places == Places::Hidden ? &ShapeCounts::hidden
+                                      : &ShapeCounts::stem;
+  }
+
+ private:
+  // countHolds for the eight counts of a word at once, as the high bit of each
+  // byte. Counts and the wanted number stay below 128, so no byte borrows.
+  static uint64_t heldBytes(uint64_t counts, DecodedCount wanted) {
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    const uint64_t n = 0x0101010101010101u * static_cast<uint64_t>(wanted.n);
+    const uint64_t atLeast = ((counts | kHigh) - n) & kHigh;
+    const uint64_t atMost = ((n | kHigh) - counts) & kHigh;
+    switch (wanted.form) {
+      case CountForm::Exactly:
+        return atLeast & atMost;
+      case CountForm::NotEqual:
+        return kHigh & ~(atLeast & atMost);
+      case CountForm::AtLeast:
+        return atLeast;
+      case CountForm::AtMost:
+        return atMost;
+    }
+    return 0;
+  }
+
+  const ShapeTextIds& idsOf(Field field, size_t pillar) const {
+    return ids_[static_cast<size_t>(field)][shapes_[pillar]];
+  }
+  const PackedCounts& total(Tally tally) const {
+    const auto bit = 1u << static_cast<unsigned>(tally);
+    if ((summed_ & bit) == 0) sum(tally);
+    return sums_[static_cast<size_t>(tally)];
+  }
+
   // Every word of the four shapes' counts: a few vector additions, cheaper
   // than telling which words hold a count.
   void sum(Tally tally) const {
     static constexpr PackedCounts kNone{};
     const Places places = placesOf(tally);
     const ShapeCounts* counts = counts_[static_cast<size_t>(fieldOf(tally))];
-    PackedCounts ShapeCounts::*const member = places == Places::Branch   ? &ShapeCounts::branch
-                                              : places == Places::Hidden ? &ShapeCounts::hidden
-                                                                         : &ShapeCounts::stem;
+    PackedCounts ShapeCounts::*const member = countsAt(places);
     const PackedCounts& p0 = counts[shapes_[0]].*member;
     const PackedCounts& p1 = counts[shapes_[1]].*member;
     const PackedCounts& p2 =
@@ -188,6 +199,7 @@ class IndexedChartReader {
   const ChartRelations& relations() const;
 
   std::array<uint8_t, 4> shapes_;
+  int pillarCount_;
   // By Field: the texts and counts of every shape, ten gods against the day stem.
   std::array<const ShapeTextIds*, 3> ids_;
   std::array<const ShapeCounts*, 3> counts_;

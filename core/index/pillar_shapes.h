@@ -51,13 +51,15 @@ class PillarShapes {
  private:
   static size_t index(int shape) { return static_cast<size_t>(shape); }
 
+  // By shape, kUnknownPillar last with empty texts.
+  static constexpr size_t kShapes = kPillarShapes + 1;
   bool yinYangSwap_;
-  std::array<ShapeTexts, kPillarShapes> characters_;
-  std::array<ShapeTexts, kPillarShapes> elements_;
-  std::array<std::array<ShapeTexts, kPillarShapes>, kIndexStems> tenGods_;
-  std::array<std::string, kPillarShapes> naYin_;
-  std::array<bool, kPillarShapes> stemHasHidden_{};
-  std::array<bool, kPillarShapes> branchHasHidden_{};
+  std::array<ShapeTexts, kShapes> characters_;
+  std::array<ShapeTexts, kShapes> elements_;
+  std::array<std::array<ShapeTexts, kShapes>, kIndexStems> tenGods_;
+  std::array<std::string, kShapes> naYin_;
+  std::array<bool, kShapes> stemHasHidden_{};
+  std::array<bool, kShapes> branchHasHidden_{};
 };
 
 }  // namespace bazi

@@ -1,16 +1,15 @@
 #include "index/sexagenary_chart.h"
 
-#include <array>
-
+#include "analysis/chart_text.h"
 #include "index/chart_index.h"
 
 namespace bazi {
 
 std::optional<uint32_t> sexagenaryOrderOf(std::string_view gbkChart) {
-  std::array<uint8_t, 4> shapes{};
-  if (!ChartIndex::readPillars(gbkChart, shapes)) return std::nullopt;
+  const ChartText chart = readChartText(gbkChart);
+  if (chart.pillarCount != 4) return std::nullopt;
   uint32_t order = 0;
-  for (uint8_t shape : shapes) {
+  for (uint8_t shape : chart.shapes) {
     const int stem = shape / kIndexBranches;
     const int branch = shape % kIndexBranches;
     // A yang stem stands on a yang branch, a yin stem on a yin one.

@@ -11,7 +11,8 @@
 
 namespace bazi {
 
-// True when `gbkChart` is four pillars of the sixty, blanks between them or not.
+// True when `gbkChart` reads as four pillars (analysis/chart_text.h), each of
+// the sixty.
 bool isFourSexagenaryPillars(std::string_view gbkChart);
 
 // ((year × 60 + month) × 60 + day) × 60 + hour, each pillar's number in the

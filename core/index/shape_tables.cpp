@@ -1,5 +1,7 @@
 #include "index/shape_tables.h"
 
+#include "conditions/group_rules.h"
+
 namespace bazi {
 
 // Gives the texts of one field their numbers, in the order they are first met.
@@ -36,9 +38,8 @@ ShapeCounts countsOf(const ShapeTextIds& ids) {
 // The texts of every shape as numbers. The stem's text of a shape is that of
 // its stem alone, the others those of its branch, so each is looked up once
 // per character.
-template <class Numbering, class TextsOf>
-void takeIds(Numbering& numbering, TextsOf textsOf, std::array<ShapeTextIds, kPillarShapes>& ids,
-             std::array<ShapeCounts, kPillarShapes>& counts) {
+template <class Numbering, class TextsOf, class Ids, class Counts>
+void takeIds(Numbering& numbering, TextsOf textsOf, Ids& ids, Counts& counts) {
   std::array<uint8_t, kIndexStems> stems{};
   std::array<ShapeTextIds, kIndexBranches> branches{};
   for (int s = 0; s < kIndexStems; ++s) stems[s] = numbering.idOf(textsOf(s * kIndexBranches).stem);
@@ -92,6 +93,19 @@ uint8_t ShapeTables::idOf(Field field, std::string_view text) const {
 
 const std::string& ShapeTables::textOf(Field field, uint8_t id) const {
   return texts_[static_cast<size_t>(field)][id];
+}
+
+std::unique_ptr<const ShapeTables> conditionShapeTables(const PillarShapes& shapes) {
+  std::vector<FieldTexts> subjects;
+  for (Group group : kEvaluatedGroups) {
+    const GroupRules& rules = rulesOf(group);
+    if (rules.form == RuleForm::Text) {
+      subjects.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
+    }
+  }
+  auto tables = std::make_unique<const ShapeTables>(shapes, subjects);
+  if (!tables->usable()) return nullptr;
+  return tables;
 }
 
 }  // namespace bazi

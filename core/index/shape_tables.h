@@ -76,8 +76,8 @@ class ShapeTables {
   uint8_t idOf(Field field, std::string_view text) const;
   const std::string& textOf(Field field, uint8_t id) const;
 
-  // The texts of every shape's places, and their packed counts, by shape;
-  // the ten gods against day stem `dayStem`.
+  // The texts of every shape's places, and their packed counts, by shape
+  // (kUnknownPillar included); the ten gods against day stem `dayStem`.
   const ShapeTextIds* textIds(Field field, int dayStem) const {
     if (field == Field::TenGod) return tenGodIds_[static_cast<size_t>(dayStem)].data();
     return field == Field::Element ? elementIds_.data() : characterIds_.data();
@@ -92,10 +92,17 @@ class ShapeTables {
 
   std::array<std::vector<std::string>, 3> texts_;  // by Field, then by number
   bool usable_ = true;
-  std::array<ShapeTextIds, kPillarShapes> elementIds_, characterIds_;
-  std::array<std::array<ShapeTextIds, kPillarShapes>, kIndexStems> tenGodIds_;
-  std::array<ShapeCounts, kPillarShapes> elementCounts_, characterCounts_;
-  std::array<std::array<ShapeCounts, kPillarShapes>, kIndexStems> tenGodCounts_;
+  // By shape, kUnknownPillar last: the empty text everywhere, no count.
+  static constexpr size_t kShapes = kPillarShapes + 1;
+  std::array<ShapeTextIds, kShapes> elementIds_, characterIds_;
+  std::array<std::array<ShapeTextIds, kShapes>, kIndexStems> tenGodIds_;
+  std::array<ShapeCounts, kShapes> elementCounts_, characterCounts_;
+  std::array<std::array<ShapeCounts, kShapes>, kIndexStems> tenGodCounts_;
 };
+
+// The tables the condition rows read: the subjects of every text group
+// numbered first, in list order, so that the candidates of "不指定" rise with
+// their numbers. Null when they are not usable.
+std::unique_ptr<const ShapeTables> conditionShapeTables(const PillarShapes& shapes);
 
 }  // namespace bazi

@@ -5,6 +5,7 @@
 #include "conditions/row_rules.h"
 #include "index/indexed_chart_reader.h"
 #include "index/pillar_shapes.h"
+#include "index/shape_rows.h"
 #include "index/shape_tables.h"
 
 namespace bazi {
@@ -16,25 +17,17 @@ struct ChartRows::Decomposed {
 struct ChartRows::Indexed {
   std::unique_ptr<const ShapeTables> tables;
   std::vector<PlannedRow<IndexedChartReader>> rows;
+  // By row: the row as look-ups on the chart's shapes, where it is one.
+  std::vector<std::optional<ShapeRow>> shaped;
+  // The rows that are look-ups, tested first, then the others.
+  std::vector<ShapeRow> lookUps;
+  std::vector<PlannedRow<IndexedChartReader>> others;
   // With several rows asking about the pillars of a shensha, the first asks
   // for all of them in one call.
   bool allShenshaAtOnce = false;
 };
 
 namespace {
-
-// The subjects of every text group take their numbers first, in list order,
-// so that the candidates of "不指定" rise with their numbers.
-std::vector<FieldTexts> subjectsInListOrder() {
-  std::vector<FieldTexts> texts;
-  for (Group group : kEvaluatedGroups) {
-    const GroupRules& rules = rulesOf(group);
-    if (rules.form == RuleForm::Text) {
-      texts.push_back({rules.text.field, groupInfo(group).subjects.items.subspan(2)});
-    }
-  }
-  return texts;
-}
 
 // The tables of the pillar shapes, when the index serves.
 std::unique_ptr<const ShapeTables> tablesIfIndexServes(const ChartIndex* index, bool anyRow,
@@ -43,10 +36,7 @@ std::unique_ptr<const ShapeTables> tablesIfIndexServes(const ChartIndex* index, 
   if (index == nullptr || !anyRow || index->indexedCount() == 0) return nullptr;
   // Too large for the stack of a counting thread.
   const auto shapes = std::make_unique<const PillarShapes>(calculator, yinYangSwap);
-  const std::vector<FieldTexts> subjects = subjectsInListOrder();
-  auto tables = std::make_unique<const ShapeTables>(*shapes, subjects);
-  if (!tables->usable()) return nullptr;
-  return tables;
+  return conditionShapeTables(*shapes);
 }
 
 bool asksShensha(Group group) {
@@ -73,6 +63,25 @@ std::vector<PlannedRow<Reader>> planRows(const ChartRows& rows, const ConditionP
     planned.back().events.tables = eventTables;
   }
   return planned;
+}
+
+// Each row as look-ups where it can be one, sorted apart from the others.
+void takeShapeRows(ChartRows::Indexed& indexed, const PillarRelations* relations,
+                   PillarCalculator& calculator) {
+  for (const PlannedRow<IndexedChartReader>& row : indexed.rows) {
+    // With several shensha rows, the reader asks once for every star.
+    if (indexed.allShenshaAtOnce && asksShensha(row.group)) {
+      indexed.shaped.emplace_back();
+      indexed.others.push_back(row);
+      continue;
+    }
+    indexed.shaped.push_back(ShapeRow::of(row, *indexed.tables, relations, calculator));
+    if (indexed.shaped.back()) {
+      indexed.lookUps.push_back(*indexed.shaped.back());
+    } else {
+      indexed.others.push_back(row);
+    }
+  }
 }
 
 template <class Reader>
@@ -104,9 +113,10 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
       numbers_.push_back(k);
     }
   }
+  const PillarRelations* relations = nullptr;
   for (Group group : groups_) {
     if (asksRelations(group)) {
-      pillarRelationsOf(calculator);
+      relations = &pillarRelationsOf(calculator);
       break;
     }
   }
@@ -131,41 +141,127 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
   }
   indexed->allShenshaAtOnce = shenshaRows > 1;
   indexed->tables = std::move(tables);
+  takeShapeRows(*indexed, relations, calculator);
   indexed_ = std::move(indexed);
 }
 
 ChartRows::~ChartRows() = default;
 
-// Calls `test` with the reader of record `r` when the index serves and holds
-// its chart as four pairs; otherwise returns nothing.
-template <class Result, class Test>
-std::optional<Result> ChartRows::onIndexedChart(size_t r, RecordView record, ChartWork& work,
-                                                Test test) const {
+const std::string& ChartRows::genderOf(const IndexedChart& chart, size_t r,
+                                       std::string& buffer) const {
+  return chart.gender != kGenderUnindexed ? index_->genderText(chart.gender)
+                                          : index_->genderOf(chart, records_.recordAt(r), buffer);
+}
+
+const IndexedChart* ChartRows::indexedEntry(size_t r) const {
   const IndexedChart* entry = indexed_ != nullptr ? index_->entryOf(records_, r) : nullptr;
-  if (entry == nullptr || entry->indexed == 0) return std::nullopt;
+  return entry != nullptr && entry->indexed != 0 ? entry : nullptr;
+}
+
+// Calls `test` with the reader of the indexed chart `entry` of record `r`.
+template <class Test>
+auto ChartRows::onIndexedChart(const IndexedChart& entry, size_t r, RecordView record,
+                               ChartWork& work, Test test) const {
   const RecordEvents events =
       readsEvents_ ? recordEventsOf(record, index_->timingAt(r)) : RecordEvents{};
-  const IndexedChartReader chart(*indexed_->tables, entry->pillars,
-                                 index_->genderOf(*entry, record, work.gender), calculator_,
+  const IndexedChartReader chart(*indexed_->tables, entry.pillars,
+                                 index_->genderOf(entry, record, work.gender), calculator_,
                                  indexed_->allShenshaAtOnce, events);
   return test(chart);
 }
 
+// The rows that are look-ups on the chart's shapes come first: most charts
+// fail one of them, and need no reader.
 bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return true;  // nothing reads the chart
-  const auto indexed = onIndexedChart<bool>(
-      r, record, work,
-      [this](const IndexedChartReader& chart) { return allRowsHold(indexed_->rows, chart); });
-  if (indexed) return *indexed;
+  if (const IndexedChart* entry = indexedEntry(r)) {
+    for (const ShapeRow& row : indexed_->lookUps) {
+      if (!row.holds(entry->pillars, genderOf(*entry, r, work.gender))) return false;
+    }
+    if (indexed_->others.empty()) return true;
+    return onIndexedChart(*entry, r, record, work, [this](const IndexedChartReader& chart) {
+      return allRowsHold(indexed_->others, chart);
+    });
+  }
   return holding(r, record, work).count() == size();
+}
+
+void ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) const {
+  out.clear();
+  const bool lookUps = !empty() && indexed_ != nullptr && !indexed_->lookUps.empty();
+  // The index holds the table as it is now up to some record, every record
+  // of a query (it is brought up to date first).
+  const bool held = lookUps && end > first && index_->entryOf(records_, end - 1) != nullptr;
+  if (!held) {
+    for (size_t r = first; r < end; ++r) out.push_back(r);
+    if (lookUps) keepPassing(out);
+    return;
+  }
+  // The first row picks from the run, each further row from what is left.
+  const IndexedChart* charts = &index_->chartAt(first) - first;
+  const std::vector<ShapeRow>& rows = indexed_->lookUps;
+  const ShapeRow& row = rows.front();
+  std::string buffer;
+  for (size_t r = first; r < end; ++r) {
+    const IndexedChart& chart = charts[r];
+    if (chart.indexed == 0 || row.holds(chart.pillars, genderOf(chart, r, buffer))) {
+      out.push_back(r);
+    }
+  }
+  for (size_t k = 1; k < rows.size(); ++k) {
+    size_t kept = 0;
+    for (size_t r : out) {
+      const IndexedChart& chart = charts[r];
+      out[kept] = r;
+      kept +=
+          chart.indexed == 0 || rows[k].holds(chart.pillars, genderOf(chart, r, buffer)) ? 1 : 0;
+    }
+    out.resize(kept);
+  }
+}
+
+void ChartRows::keepPassing(std::vector<size_t>& records) const {
+  size_t kept = 0;
+  std::string buffer;
+  for (size_t r : records) {
+    const IndexedChart* entry = indexedEntry(r);
+    bool passes = true;
+    for (const ShapeRow& row : indexed_->lookUps) {
+      passes =
+          passes && (entry == nullptr || row.holds(entry->pillars, genderOf(*entry, r, buffer)));
+    }
+    records[kept] = r;
+    kept += passes ? 1 : 0;
+  }
+  records.resize(kept);
+}
+
+bool ChartRows::othersHold(size_t r, RecordView record, ChartWork& work) const {
+  if (empty()) return true;
+  const IndexedChart* entry = indexedEntry(r);
+  if (entry == nullptr) return holding(r, record, work).count() == size();
+  if (indexed_->others.empty()) return true;
+  return onIndexedChart(*entry, r, record, work, [this](const IndexedChartReader& chart) {
+    return allRowsHold(indexed_->others, chart);
+  });
 }
 
 RowBits ChartRows::holding(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return {};
-  const auto indexed = onIndexedChart<RowBits>(
-      r, record, work,
-      [this](const IndexedChartReader& chart) { return rowsHolding(indexed_->rows, chart); });
-  if (indexed) return *indexed;
+  if (const IndexedChart* entry = indexedEntry(r)) {
+    return onIndexedChart(
+        *entry, r, record, work, [this, entry, r, &work](const IndexedChartReader& chart) {
+          RowBits holding;
+          for (size_t i = 0; i < indexed_->rows.size(); ++i) {
+            const std::optional<ShapeRow>& shaped = indexed_->shaped[i];
+            if (shaped ? shaped->holds(entry->pillars, genderOf(*entry, r, work.gender))
+                       : rowHolds(indexed_->rows[i], chart)) {
+              holding.set(i);
+            }
+          }
+          return holding;
+        });
+  }
   decomposeChart(work.analysis, calculator_, record.field(kChartField), yinYangSwap_);
   work.gender.assign(record.field(kGenderField));
   RecordEvents events;

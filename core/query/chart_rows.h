@@ -66,12 +66,27 @@ class ChartRows {
   // Bit i: row i holds for record `r`.
   RowBits holding(size_t r, RecordView record, ChartWork& work) const;
 
- private:
+  // allHold for a run of records in two steps: `candidates` sets `out` to the
+  // records of [first, end) that pass every row the index answers by
+  // look-ups on their shapes (a few table reads a chart, row by row over the
+  // run), then othersHold tests the other rows on each candidate. Together
+  // they hold for the records allHold holds for.
+  void candidates(size_t first, size_t end, std::vector<size_t>& out) const;
+  bool othersHold(size_t r, RecordView record, ChartWork& work) const;
+
   struct Decomposed;
   struct Indexed;
-  template <class Result, class Test>
-  std::optional<Result> onIndexedChart(size_t r, RecordView record, ChartWork& work,
-                                       Test test) const;
+
+ private:
+  // The index's entry of record `r` when the index serves, or null.
+  const IndexedChart* indexedEntry(size_t r) const;
+  // The 性别 of record `r`, from the index where it keeps it.
+  const std::string& genderOf(const IndexedChart& chart, size_t r, std::string& buffer) const;
+  // Keeps the records that pass the look-up rows, one record at a time.
+  void keepPassing(std::vector<size_t>& records) const;
+  template <class Test>
+  auto onIndexedChart(const IndexedChart& entry, size_t r, RecordView record, ChartWork& work,
+                      Test test) const;
 
   const RecordTable& records_;
   const ChartIndex* index_;

@@ -8,7 +8,7 @@
 
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 namespace {
@@ -74,7 +74,8 @@ class Counter {
     Tally tally;
     const size_t n = plan_.conditionCount();
     if (reading_ == Reading::AllAtOnce) {
-      for (size_t r = first; r < end; ++r) tally.matches += allHold(r) ? 1 : 0;
+      plan_.rows->candidates(first, end, candidates_);
+      for (size_t r : candidates_) tally.matches += allHold(r) ? 1 : 0;
       return tally;
     }
     tally.alone.assign(n, 0);
@@ -98,14 +99,14 @@ class Counter {
   }
 
  private:
-  // The information fields first, as the query tests them: they read the
-  // record alone.
+  // A candidate (ChartRows::candidates): the information fields first, as the
+  // query tests them, since they read the record alone; then the other rows.
   bool allHold(size_t r) {
     const RecordView record = records_.recordAt(r);
     for (const InfoFilter& filter : plan_.filters) {
       if (!filter.matches(record)) return false;
     }
-    return plan_.rows->allHold(r, record, work_);
+    return plan_.rows->othersHold(r, record, work_);
   }
 
   // The conditions of one chart, as bits: the set rows and the set fields.
@@ -116,7 +117,8 @@ class Counter {
   static uint64_t bitsBelow(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
   // Adds 1 to counts[first + i] for every bit i of `bits`.
   static void countEach(uint64_t bits, size_t first, std::vector<size_t>& counts) {
-    for (; bits != 0; bits &= bits - 1) ++counts[first + static_cast<size_t>(std::countr_zero(bits))];
+    for (; bits != 0; bits &= bits - 1)
+      ++counts[first + static_cast<size_t>(std::countr_zero(bits))];
   }
   // Adds 1 to counts[i] for every row i of `rows`.
   void countEach(const RowBits& rows, std::vector<size_t>& counts) const {
@@ -138,6 +140,7 @@ class Counter {
   const CountPlan& plan_;
   Reading reading_;
   ChartWork work_;  // the thread's own, for the charts the index does not hold
+  std::vector<size_t> candidates_;
 };
 
 // The tally of every chart, or nothing when the walk was stopped.

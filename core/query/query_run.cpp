@@ -7,7 +7,7 @@
 
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
-#include "query/chart_walk.h"
+#include "walk/chart_walk.h"
 
 namespace bazi {
 
@@ -22,9 +22,10 @@ bool anyRowSet(const ConditionPanel& panel) {
 }
 
 // One thread's share of the walk: the charts of a chunk that meet every
-// condition. The information fields come first: they read the record alone,
-// so a chart that fails them is never read. Every condition must hold either
-// way, so the matches are the same.
+// condition. The rows the index answers by look-ups come first, over the
+// whole chunk; then the information fields, which read the record alone, so
+// that a chart that fails them is never read; then the other rows. Every
+// condition must hold either way, so the matches are the same.
 class MatchFinder {
  public:
   MatchFinder(const RecordTable& records, const InfoFilter& info, const ChartRows& rows)
@@ -32,9 +33,10 @@ class MatchFinder {
 
   std::vector<size_t> examine(size_t first, size_t end) {
     std::vector<size_t> matches;
-    for (size_t r = first; r < end; ++r) {
+    rows_.candidates(first, end, candidates_);
+    for (size_t r : candidates_) {
       const RecordView record = records_.recordAt(r);
-      if (info_.matches(record) && rows_.allHold(r, record, work_)) matches.push_back(r);
+      if (info_.matches(record) && rows_.othersHold(r, record, work_)) matches.push_back(r);
     }
     return matches;
   }
@@ -44,6 +46,7 @@ class MatchFinder {
   const InfoFilter& info_;
   const ChartRows& rows_;
   ChartWork work_;
+  std::vector<size_t> candidates_;
 };
 
 }  // namespace

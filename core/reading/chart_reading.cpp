@@ -1,7 +1,10 @@
 #include "reading/chart_reading.h"
 
+#include <span>
+
 #include "analysis/chart_relations.h"
 #include "analysis/shensha_pillars.h"
+#include "conditions/decomposed_chart_reader.h"
 #include "lists/choice_lists.h"
 
 namespace bazi {
@@ -21,10 +24,12 @@ bool knownCharacter(const PillarSlot& slot) {
   return slot.character.size() == 2 && !slot.element.empty() && !slot.tenGod.empty();
 }
 
-// Four stem-branch pairs: every character known to the calculator, a branch
-// (it has hidden stems) in every branch place and none in a stem place.
+// A chart (three or four pillars): every character it gives known to the
+// calculator, a branch (it has hidden stems) in every branch place and none in
+// a stem place.
 bool readable(const ChartAnalysis& analysis, PillarCalculator& calculator) {
-  for (int i = 0; i < 8; ++i) {
+  if (!analysis.chart.isChart()) return false;
+  for (int i = 0; i < 2 * analysis.chart.pillarCount; ++i) {
     const PillarSlot& slot = analysis.pillars[i];
     if (!knownCharacter(slot)) return false;
     const bool isBranch = !calculator.取地支藏干(slot.character).empty();
@@ -33,40 +38,15 @@ bool readable(const ChartAnalysis& analysis, PillarCalculator& calculator) {
   return true;
 }
 
-std::array<const std::string*, 12> hiddenField(const ChartAnalysis& analysis,
-                                               std::string HiddenStemSlot::*field) {
-  std::array<const std::string*, 12> texts{};
-  for (size_t i = 0; i < texts.size(); ++i) texts[i] = &(analysis.hiddenStems[i].*field);
-  return texts;
-}
-
-std::vector<ReadCount> countElements(const ChartAnalysis& analysis, PillarCalculator& calc) {
-  const auto& p = analysis.pillars;
-  const auto hidden = hiddenField(analysis, &HiddenStemSlot::element);
+// Every subject of `list` counted as the query's rows count it: over the
+// stems and branches (`stems`, `branches`) and the hidden stems.
+std::vector<ReadCount> countSubjects(const DecomposedChartReader& chart, const ChoiceList& list,
+                                     Tally stems, Tally branches, Tally hidden) {
   std::vector<ReadCount> counts;
-  for (int i = kFirstNamedItem; i < ElementList.size(); ++i) {
-    const std::string element(ElementList.items[i]);
-    const int stems = calc.取天干五行数量(p[kYearStem].element, p[kMonthStem].element,
-                                          p[kDayStem].element, p[kHourStem].element, element);
-    const int branches =
-        calc.取地支五行数量(p[kYearBranch].element, p[kMonthBranch].element, p[kDayBranch].element,
-                            p[kHourBranch].element, element);
-    counts.push_back({element, stems + branches, calc.取藏干五行数量(hidden, element)});
-  }
-  return counts;
-}
-
-std::vector<ReadCount> countTenGods(const ChartAnalysis& analysis, PillarCalculator& calc) {
-  const auto& p = analysis.pillars;
-  const auto hidden = hiddenField(analysis, &HiddenStemSlot::tenGod);
-  std::vector<ReadCount> counts;
-  for (int i = kFirstNamedItem; i < TenGodList.size(); ++i) {
-    const std::string tenGod(TenGodList.items[i]);
-    const int stems =
-        calc.取天干十神数量(p[kYearStem].tenGod, p[kMonthStem].tenGod, p[kHourStem].tenGod, tenGod);
-    const int branches = calc.取地支十神数量(p[kYearBranch].tenGod, p[kMonthBranch].tenGod,
-                                             p[kDayBranch].tenGod, p[kHourBranch].tenGod, tenGod);
-    counts.push_back({tenGod, stems + branches, calc.取藏干十神数量(hidden, tenGod)});
+  for (int i = kFirstNamedItem; i < list.size(); ++i) {
+    const auto subject = DecomposedChartReader::listItem(list, i);
+    counts.push_back({subject.text(), chart.count(stems, subject) + chart.count(branches, subject),
+                      chart.count(hidden, subject)});
   }
   return counts;
 }
@@ -87,15 +67,18 @@ void readShensha(const Chart& chart, PillarCalculator& calculator, const std::st
 // The eight characters of a chart of pillar shapes, ten gods and elements
 // taken against its day stem, and its twelve hidden-stem slots.
 struct ShapeChart {
+  size_t count;  // the pillars the chart gives; only these are filled
   std::array<const ShapeTexts*, 4> characters;
   std::array<const ShapeTexts*, 4> elements;
   std::array<const ShapeTexts*, 4> tenGods;
 };
 
-ShapeChart shapeChart(const PillarShapes& shapes, const std::array<uint8_t, 4>& pillars) {
+ShapeChart shapeChart(const PillarShapes& shapes, const ChartText& text) {
+  const auto& pillars = text.shapes;
   const int dayStem = pillars[2] / kIndexBranches;
   ShapeChart chart{};
-  for (size_t p = 0; p < 4; ++p) {
+  chart.count = static_cast<size_t>(text.pillarCount);
+  for (size_t p = 0; p < chart.count; ++p) {
     chart.characters[p] = &shapes.characters(pillars[p]);
     chart.elements[p] = &shapes.elements(pillars[p]);
     chart.tenGods[p] = &shapes.tenGods(dayStem, pillars[p]);
@@ -108,7 +91,7 @@ ShapeChart shapeChart(const PillarShapes& shapes, const std::array<uint8_t, 4>& 
 // a branch.
 bool readable(const PillarShapes& shapes, const std::array<uint8_t, 4>& pillars,
               const ShapeChart& chart) {
-  for (size_t p = 0; p < 4; ++p) {
+  for (size_t p = 0; p < chart.count; ++p) {
     const ShapeTexts& elements = *chart.elements[p];
     const ShapeTexts& tenGods = *chart.tenGods[p];
     if (elements.stem.empty() || elements.branch.empty()) return false;
@@ -120,17 +103,17 @@ bool readable(const PillarShapes& shapes, const std::array<uint8_t, 4>& pillars,
   return true;
 }
 
-int occurrences(const std::array<const ShapeTexts*, 4>& texts, std::string_view subject,
+int occurrences(std::span<const ShapeTexts* const> texts, std::string_view subject,
                 bool withDayStem) {
   int count = 0;
-  for (size_t p = 0; p < 4; ++p) {
+  for (size_t p = 0; p < texts.size(); ++p) {
     if ((withDayStem || p != 2) && texts[p]->stem == subject) ++count;
     if (texts[p]->branch == subject) ++count;
   }
   return count;
 }
 
-int hiddenOccurrences(const std::array<const ShapeTexts*, 4>& texts, std::string_view subject) {
+int hiddenOccurrences(std::span<const ShapeTexts* const> texts, std::string_view subject) {
   int count = 0;
   for (const ShapeTexts* pillar : texts) {
     for (const std::string& text : pillar->hidden) count += text == subject ? 1 : 0;
@@ -138,11 +121,11 @@ int hiddenOccurrences(const std::array<const ShapeTexts*, 4>& texts, std::string
   return count;
 }
 
-// Every subject of `list` (after "-" and "不指定") counted on the chart and
-// among the hidden stems; the day stem counts only as an element.
+// Every subject of `list` (after "-" and "不指定") counted on the pillars the
+// chart gives and among their hidden stems; the day stem counts only as an
+// element.
 std::vector<ReadCount> countSubjects(const ChoiceList& list,
-                                     const std::array<const ShapeTexts*, 4>& texts,
-                                     bool withDayStem) {
+                                     std::span<const ShapeTexts* const> texts, bool withDayStem) {
   std::vector<ReadCount> counts;
   for (int i = kFirstNamedItem; i < list.size(); ++i) {
     const std::string subject(list.items[i]);
@@ -161,14 +144,14 @@ std::string itemText(const ChoiceList& list, int item) {
 // tables of the sixty pillars, as the condition rows read them.
 void readRelations(const ChartRelations& chart, ChartReading& reading) {
   if (!chart.ofTheCycle()) return;
-  for (int p = 0; p < 4; ++p) {
+  for (int p = 0; p < chart.pillarCount(); ++p) {
     ReadPillar& pillar = reading.pillars[static_cast<size_t>(p)];
     pillar.dayStemStage = itemText(StageList, chart.stageOn(kDayStemReference, p));
     pillar.ownStage = itemText(StageList, chart.stageOn(kOwnStemReference, p));
   }
   for (int kind = 1; kind < RelationList.size(); ++kind) {
     for (int place = 0; place < kRelationPlaceCount; ++place) {
-      const RelationAnswer& answer = chart.answerAt(place);
+      const RelationAnswer& answer = chart.answerAt(place);  // the empty one off the chart
       if (!answer.forms(kind)) continue;
       ReadRelation relation{
           itemText(RelationList, kind), {}, itemText(RelationElementList, answer.elementOf(kind))};
@@ -181,12 +164,6 @@ void readRelations(const ChartRelations& chart, ChartReading& reading) {
   }
 }
 
-std::array<const std::string*, 8> chartCharacters(const ChartAnalysis& analysis) {
-  std::array<const std::string*, 8> characters{};
-  for (size_t i = 0; i < characters.size(); ++i) characters[i] = &analysis.pillars[i].character;
-  return characters;
-}
-
 }  // namespace
 
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
@@ -195,7 +172,8 @@ ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
   ChartReading reading;
   if (!readable(analysis, calculator)) return reading;
   reading.readable = true;
-  for (size_t b = 0; b < reading.pillars.size(); ++b) {
+  reading.pillarCount = analysis.chart.pillarCount;
+  for (size_t b = 0; b < static_cast<size_t>(reading.pillarCount); ++b) {
     ReadPillar& pillar = reading.pillars[b];
     pillar.stem = readCharacter(analysis.pillars[2 * b]);
     pillar.branch = readCharacter(analysis.pillars[2 * b + 1]);
@@ -206,22 +184,27 @@ ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
     }
   }
   readShensha(analysis, calculator, gender, reading.pillars);
-  reading.elements = countElements(analysis, calculator);
-  reading.tenGods = countTenGods(analysis, calculator);
-  readRelations(
-      ChartRelations(pillarRelationsOf(calculator), sixtyPillarsOf(chartCharacters(analysis))),
-      reading);
+  const DecomposedChartReader chart(analysis, calculator, gender);
+  reading.elements = countSubjects(chart, ElementList, Tally::StemElements, Tally::BranchElements,
+                                   Tally::HiddenElements);
+  reading.tenGods = countSubjects(chart, TenGodList, Tally::StemTenGods, Tally::BranchTenGods,
+                                  Tally::HiddenTenGods);
+  readRelations(ChartRelations(pillarRelationsOf(calculator), sixtyPillarsOf(analysis.chart)),
+                reading);
   return reading;
 }
 
 ChartReading readIndexedChart(const PillarShapes& shapes, PillarCalculator& calculator,
                               const std::array<uint8_t, 4>& pillars, const std::string& gender) {
-  const ShapeChart chart = shapeChart(shapes, pillars);
+  const ChartText text = chartOfShapes(pillars);
   ChartReading reading;
+  if (!text.isChart()) return reading;
+  const ShapeChart chart = shapeChart(shapes, text);
   if (!readable(shapes, pillars, chart)) return reading;
   reading.readable = true;
+  reading.pillarCount = text.pillarCount;
   std::string characters;
-  for (size_t p = 0; p < reading.pillars.size(); ++p) {
+  for (size_t p = 0; p < chart.count; ++p) {
     const ShapeTexts& c = *chart.characters[p];
     const ShapeTexts& elements = *chart.elements[p];
     const ShapeTexts& tenGods = *chart.tenGods[p];
@@ -237,20 +220,19 @@ ChartReading readIndexedChart(const PillarShapes& shapes, PillarCalculator& calc
     characters += c.stem + c.branch;
   }
   readShensha(std::string_view(characters), calculator, gender, reading.pillars);
-  reading.elements = countSubjects(ElementList, chart.elements, true);
-  reading.tenGods = countSubjects(TenGodList, chart.tenGods, false);
-  readRelations(ChartRelations(pillarRelationsOf(calculator), ChartIndex::sixtyPillarsOf(pillars)),
-                reading);
+  const std::span<const ShapeTexts* const> elements(chart.elements.data(), chart.count);
+  const std::span<const ShapeTexts* const> tenGods(chart.tenGods.data(), chart.count);
+  reading.elements = countSubjects(ElementList, elements, true);
+  reading.tenGods = countSubjects(TenGodList, tenGods, false);
+  readRelations(ChartRelations(pillarRelationsOf(calculator), sixtyPillarsOf(text)), reading);
   return reading;
 }
 
 ChartReading readChartText(const PillarShapes& shapes, ChartAnalysis& analysis,
                            PillarCalculator& calculator, std::string_view chartText,
                            const std::string& gender) {
-  std::array<uint8_t, 4> pillars{};
-  if (ChartIndex::readPillars(chartText, pillars)) {
-    return readIndexedChart(shapes, calculator, pillars, gender);
-  }
+  const ChartText chart = readChartText(chartText);
+  if (chart.isChart()) return readIndexedChart(shapes, calculator, chart.shapes, gender);
   return readChart(analysis, calculator, chartText, gender, shapes.yinYangSwap());
 }
 

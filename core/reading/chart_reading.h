@@ -1,10 +1,11 @@
 #pragma once
-// One chart as a person reads it: the four pillars with the calculator's
-// elements, ten gods, 纳音 and growth stages, how often each element and ten
-// god occurs, and the relations between the pillars. A chart of four stem-branch pairs is read from
-// what the calculator said of each pillar shape, the facts the indexed query tests; any other text
-// from the same decomposition the query runs on it. Either way what a chart's view shows and what a
-// condition tests can never differ.
+// One chart as a person reads it: the four pillars (three when the hour is
+// unknown) with the calculator's elements, ten gods, 纳音 and growth stages,
+// how often each element and ten god occurs, and the relations between the
+// pillars. A chart text (analysis/chart_text.h) is read from what the
+// calculator said of each pillar shape, the facts the indexed query tests;
+// readChart reads it from the same decomposition the query runs on it. Either
+// way what a chart's view shows and what a condition tests can never differ.
 //
 // A reading is a plain value; reading a chart uses the caller's analysis and calculator, which
 // require external synchronization.
@@ -38,8 +39,8 @@ struct ReadPillar {  // year, month, day or hour
   // of the cycle.
   std::string naYin;
   // The growth stage of the day stem on this pillar's branch, and of the
-  // pillar's own stem on it (自坐); empty unless all four pillars are of the
-  // cycle.
+  // pillar's own stem on it (自坐); empty unless all the chart's pillars are
+  // of the cycle.
   std::string dayStemStage;
   std::string ownStage;
 
@@ -69,9 +70,12 @@ struct ReadCount {
 };
 
 struct ChartReading {
-  // False when the text does not hold four stem-branch pairs the calculator
-  // knows; nothing else of the reading is then filled.
+  // False when the text is no chart, or the calculator does not know its
+  // characters; nothing else of the reading is then filled.
   bool readable = false;
+  // 4, or 3 when the hour is unknown: pillars[3] is then empty and counts
+  // nothing.
+  int pillarCount = 0;
   std::array<ReadPillar, 4> pillars;
   // Elements over the eight characters and over the twelve hidden-stem slots,
   // in the order of the element choice list.
@@ -82,7 +86,7 @@ struct ChartReading {
   std::vector<ReadCount> tenGods;
   // Every relation the pillars form, kind by kind in RelationList order, each
   // kind's pairs, then triples, in the order 年月 年日 年时 月日 月时 日时 年月日
-  // 年月时 年日时 月日时; none unless all four pillars are of the cycle.
+  // 年月时 年日时 月日时; none unless all the chart's pillars are of the cycle.
   std::vector<ReadRelation> relations;
 
   friend bool operator==(const ChartReading&, const ChartReading&) = default;
@@ -93,15 +97,14 @@ struct ChartReading {
 ChartReading readChart(ChartAnalysis& analysis, PillarCalculator& calculator,
                        std::string_view chartText, const std::string& gender, bool yinYangSwap);
 
-// Reads the chart of four pillar shapes (year, month, day, hour) from
-// `shapes`, under their state of the swap box. Only the shensha are asked of
-// the calculator, with the chart's characters and the record's 性别.
+// Reads the chart of pillar shapes (year, month, day, hour; kUnknownPillar
+// for an unknown hour) from `shapes`, under their state of the swap box. Only the shensha are asked
+// of the calculator, with the chart's characters and the record's 性别.
 ChartReading readIndexedChart(const PillarShapes& shapes, PillarCalculator& calculator,
                               const std::array<uint8_t, 4>& pillars, const std::string& gender);
 
-// Reads a chart text from `shapes` when it is four stem-branch pairs alone;
-// decomposes any other text into `analysis` as readChart does, under the
-// shapes' state of the swap box.
+// Reads a chart text from `shapes` when it is a chart; any other text reads
+// as nothing.
 ChartReading readChartText(const PillarShapes& shapes, ChartAnalysis& analysis,
                            PillarCalculator& calculator, std::string_view chartText,
                            const std::string& gender);

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "analysis/pillar_relations.h"
+#include "calendar/birth_text.h"
 #include "conditions/info_fields.h"
 #include "index/chart_index.h"
 #include "lists/choice_lists.h"
 #include "records/record_table.h"
-#include "timing/birth_text.h"
 #include "timing/cycle.h"
 
 namespace bazi {
@@ -133,7 +133,7 @@ LuckReading readLuck(const ChartRecord& record, PillarCalculator& calculator, bo
   luck.note = noteOf(facts);
   if (facts.hasSequence()) {
     luck.forward = facts.forward();
-    const int birthYear = timing::readBirthText(input.birth).moment.year;
+    const int birthYear = calendar::readBirthText(input.birth).moment.year;
     const int currentStep = facts.luckIn(currentYear).step;
     for (int step = 1; step <= timing::kLuckPillars; ++step) {
       LuckPillarReading pillar;

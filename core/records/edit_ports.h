@@ -32,17 +32,46 @@ enum class EditProblem {
   ChangedOnDisk,     // changed by another program since the window read it
   RecordChanged,     // the stored row is gone or no longer holds what the window shows
   DiskFull,          // no room for the change
+  LeftoverFiles,     // a journal or log of a file that is gone lies beside a new file's name
   Failed,            // any other failure of the engine or the system
+};
+
+// What the engine found, where the problem alone does not say it: for the
+// window to word in the user's language (the detail says it in English, for
+// the command line).
+enum class EditCause {
+  None,
+  NotAFile,        // a folder or a device
+  NotADatabase,    // not a database file at all
+  Damaged,         // a database file, damaged or cut off
+  OtherDatabase,   // a database of another kind
+  UnknownVersion,  // a chart database of a later format
+  NoPassword,      // a chart database without its password record
+  WrongPassword,
+  FewColumns,   // its chart table has `number` columns, fewer than 26
+  Journal,      // LeftoverFiles: the leftover is a rollback journal (NAME-journal)
+  Log,          // LeftoverFiles: the leftover is a write-ahead log (NAME-wal, NAME-shm)
+  JournalLeft,  // the change failed and the file could not be rolled back yet:
+                // its journal is left, and the next open rolls the change back
+  Unsynced,     // the new file is in place, but its folder could not be synced:
+                // a power loss may still take it back
+  System,       // the system refused: `number` is the errno
+  Engine,       // the database engine failed: `number` is SQLite's result code
 };
 
 class EditError : public std::runtime_error {
  public:
-  EditError(EditProblem problem, const std::string& detail)
-      : std::runtime_error(detail), problem_(problem) {}
+  EditError(EditProblem problem, const std::string& detail, EditCause cause = EditCause::None,
+            int64_t number = 0)
+      : std::runtime_error(detail), problem_(problem), cause_(cause), number_(number) {}
   EditProblem problem() const { return problem_; }
+  EditCause cause() const { return cause_; }
+  int64_t number() const { return number_; }
 
  private:
   EditProblem problem_;
+  EditCause cause_;
+  int64_t number_;
 };
 
 // One open transaction on one file. Nothing it does is seen by anyone until

@@ -40,13 +40,24 @@ class ProgressReport {
   LoadCount count_;
 };
 
+// What the engine said of the files it could not read, or recovered first.
+struct FileNotes {
+  std::vector<UnreadFile> notRead;
+  std::vector<RecoveredFile> recovered;
+};
+
 // False when the file gave nothing.
+
 bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& ports,
-                  ProgressReport& report, size_t& total, std::vector<UnreadFile>& notRead) {
+                  ProgressReport& report, size_t& total, FileNotes& notes) {
+  std::vector<UnreadFile>& notRead = notes.notRead;
   const bool opened = ports.reader.open(path, kAccessPassword);
   if (!opened) {
     notRead.push_back({path, ports.reader.lastReason(), ports.reader.lastDetail()});
     return false;
+  }
+  if (const RecoveredFile recovered = ports.reader.recovered(); recovered.any()) {
+    notes.recovered.push_back(recovered);
   }
   const size_t count = ports.reader.recordCount();
   const uint32_t file = target.collection.addFile({path, ports.reader.openedVersion(), true});
@@ -95,11 +106,12 @@ LoadSummary loadRecords(const LoadTarget& target, LoadPorts& ports) {
   target.collection.clear();
   ports.fileList.removeAllItems();
   size_t total = 0;
-  std::vector<UnreadFile> notRead;
+  FileNotes notes;
+  const std::vector<UnreadFile>& notRead = notes.notRead;
   ProgressReport report(ports.progress, paths.size());
   report.start();
   for (const std::string& path : paths) {
-    if (readDatabase(path, target, ports, report, total, notRead)) {
+    if (readDatabase(path, target, ports, report, total, notes)) {
       const bool whole = notRead.empty() || notRead.back().path != path;
       ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
                                            : treeTextOf(path) + std::string(kReadInPartMark));
@@ -109,6 +121,7 @@ LoadSummary loadRecords(const LoadTarget& target, LoadPorts& ports) {
   }
   ports.reader.closeAll();
   target.records.applyColumnWidths();
+  if (!notes.recovered.empty()) ports.warnings.filesRecovered(notes.recovered);
   if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
   return {true, total};
 }

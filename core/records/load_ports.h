@@ -59,6 +59,7 @@ enum class UnreadReason {
   NotADatabase,       // not a database file at all
   Damaged,            // a database file, damaged or cut off
   InUse,              // another program is writing it
+  Unfinished,         // a program stopped half-way through a change: its journal or log is left
   NotAChartDatabase,  // a database of another kind
   UnknownVersion,     // a chart database of a later format
   WrongPassword,
@@ -69,6 +70,17 @@ struct UnreadFile {
   std::string path;
   UnreadReason reason = UnreadReason::Unreadable;
   std::string detail;  // the engine's own words, one line of UTF-8 (English)
+};
+
+// What the engine recovered of a chosen file before it read it: a change a
+// killed program left unfinished was rolled back, or the write-ahead log it
+// left was applied, as SQLite does for any program that opens the file.
+struct RecoveredFile {
+  std::string path;
+  bool rolledBack = false;
+  bool logApplied = false;
+
+  bool any() const { return rolledBack || logApplied; }
 };
 
 // The record database engine, one current database at a time.
@@ -97,6 +109,9 @@ class ChartDatabaseReader {
   // The state the current database was read in; unknown when the engine does
   // not say.
   virtual FileVersion openedVersion() { return {}; }
+  // What the latest open recovered of the file before reading it; nothing
+  // when the engine does not recover files.
+  virtual RecoveredFile recovered() const { return {}; }
   virtual void close(const std::string& path) = 0;
   virtual void closeAll() = 0;
 };
@@ -117,6 +132,9 @@ class LoadWarnings {
  public:
   virtual ~LoadWarnings() = default;
   virtual void filesNotRead(const std::vector<UnreadFile>& files) = 0;
+  // Told once, after a load, which files were recovered before they were
+  // read, so that the user knows a program had stopped writing them.
+  virtual void filesRecovered(const std::vector<RecoveredFile>& files) { (void)files; }
 };
 
 // How far a load has come.

@@ -13,7 +13,6 @@ namespace bazi {
 namespace {
 
 constexpr size_t kChunkBytes = size_t{8} << 20;
-constexpr size_t kHeaderBytes = sizeof(uint32_t) * kFieldCount;
 
 struct NarrowColumn {
   int column;
@@ -75,7 +74,7 @@ std::string_view ChartTable::cell(size_t row, int column) const {
 }
 
 char* ChartTable::allocateBlock(size_t bytes) {
-  bytes = (bytes + 3) & ~size_t{3};  // keep every header 4-byte aligned
+  bytes = (bytes + 1) & ~size_t{1};  // keep every header 2-byte aligned
   if (!own_) own_ = std::make_shared<Storage>();
   std::vector<Chunk>& chunks = own_->chunks;
   if (chunks.empty() || chunkUsed_ + bytes > chunkSize_) {
@@ -90,20 +89,20 @@ char* ChartTable::allocateBlock(size_t bytes) {
 }
 
 const char* ChartTable::storeRecord(const std::array<std::string_view, kFieldCount>& fields) {
-  size_t textBytes = 0;
-  for (const auto& f : fields) textBytes += f.size();
-  char* block = allocateBlock(kHeaderBytes + textBytes);
   uint32_t ends[kFieldCount];
-  char* text = block + kHeaderBytes;
   uint32_t end = 0;
   for (int k = 0; k < kFieldCount; ++k) {
-    // An empty view may point nowhere, and memcpy wants a valid source even
-    // for no bytes.
-    if (!fields[k].empty()) std::memcpy(text + end, fields[k].data(), fields[k].size());
     end += static_cast<uint32_t>(fields[k].size());
     ends[k] = end;
   }
-  std::memcpy(block, ends, sizeof ends);
+  char* block = allocateBlock(RecordView::blockBytesFor(end));
+  char* text = RecordView::writeHeader(block, ends);
+  for (const std::string_view& field : fields) {
+    // An empty view may point nowhere, and memcpy wants a valid source even
+    // for no bytes.
+    if (!field.empty()) std::memcpy(text, field.data(), field.size());
+    text += field.size();
+  }
   return block;
 }
 

@@ -1,20 +1,13 @@
 #pragma once
 // What the window needs of the platform beyond the load and the query: the
-// clock and the default browser. The program passes the real ones; tests pass
-// fakes.
+// desktop's browser, for a link out of the shipped pages to the web. The
+// program passes the real one; tests pass a fake.
 //
-// The ports are called on the user-interface thread.
+// The port is called on the user-interface thread.
 
 #include <string>
 
 namespace bazi {
-
-class Clock {
- public:
-  virtual ~Clock() = default;
-  // The second of the current time of day, 0 to 59.
-  virtual int currentSecond() = 0;
-};
 
 class Browser {
  public:
@@ -23,9 +16,5 @@ class Browser {
   // window; the outcome is not looked at.
   virtual void open(const std::string& address) = 0;
 };
-
-// Whether closing the main window at `second` opens the exit page: at every
-// third second of the minute, 0 included.
-bool exitPageDue(int second);
 
 }  // namespace bazi

@@ -1,225 +1,250 @@
 #include "stats/chart_features.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "analysis/shensha_pillars.h"
-#include "conditions/condition_panel.h"
+#include "analysis/chart_analysis.h"
+#include "analysis/pillar_relations.h"
+#include "conditions/decomposed_chart_reader.h"
+#include "conditions/group_rules.h"
+#include "conditions/row_rules.h"
+#include "analysis/chart_text.h"
+#include "index/chart_index.h"
+#include "index/indexed_chart_reader.h"
+#include "index/pillar_shapes.h"
+#include "index/shape_tables.h"
+#include "records/chart_record.h"
 
 namespace bazi {
+
+// The catalogue's rows planned for a reader, group by group, each with its
+// feature's id, in families: the rows that differ in their subject alone.
+template <class Reader>
+struct PlannedRows {
+  struct Row {
+    size_t id;
+    PlannedRow<Reader> planned;
+  };
+  struct Family {
+    // A text family fixed to one place (日主, 月令, 时支): only the row whose
+    // subject is the place's text can pass its position test, so only that
+    // row is tested.
+    std::optional<int> slot;
+    Field field = Field::Character;
+    std::vector<Row> rows;
+  };
+  std::array<std::vector<Family>, kAllGroups.size()> byGroup;
+};
+
+struct ChartFeatures::Planned {
+  PlannedRows<DecomposedChartReader> decomposed;
+  std::unique_ptr<const ShapeTables> tables;  // null: every chart is decomposed
+  PlannedRows<IndexedChartReader> indexed;
+};
+
 namespace {
 
-// The families of chart features, each named by a prefix and one item of a
-// choice list per feature. The lists serve only as names here: which item a
-// chart has is the calculator's answer, compared byte for byte.
-//
-// A further family is one more row here and one more step in
-// DecomposedReader::read.
-enum Family {
-  kDayMasters,
-  kMonthBranches,
-  kRevealedTenGods,
-  kHiddenTenGods,
-  kMissingElements,
-  kShensha,
-  kRelations,
-  kMonthStages
-};
+bool sameButSubject(const ConditionRow& a, const ConditionRow& b) {
+  ConditionRow row = b;
+  row.subject = a.subject;
+  return a == row;
+}
 
-struct ChartFamily {
-  std::string_view prefix;
-  const ChoiceList& list;
-  int firstItem;  // the items before it ("-", "不指定") name no feature
-};
-
-const ChartFamily kFamilies[] = {
-    {"日主:", StemList, 2},     {"月令:", BranchList, 2}, {"透:", TenGodList, 2},
-    {"藏:", TenGodList, 2},     {"缺:", ElementList, 2},  {"神煞:", ShenshaList, 1},
-    {"关系:", RelationList, 1}, {"月令:", StageList, 1},
-};
-constexpr size_t kFamilyCount = std::size(kFamilies);
-
-// A family's items packed into integers, so that finding a calculator text
-// among them is a few integer compares instead of string compares.
-class PackedItems {
- public:
-  // An item too long to pack is never found.
-  void add(std::string_view text) {
-    keys_.at(count_++) = text.size() > kMaxBytes ? kNoKey : pack(text);
-  }
-  int find(std::string_view text) const {
-    if (text.size() > kMaxBytes) return -1;
-    const uint64_t key = pack(text);
-    for (int k = 0; k < count_; ++k) {
-      if (keys_[k] == key) return k;
+template <class Reader, class SubjectOf>
+PlannedRows<Reader> planCatalog(SubjectOf&& subjectOf) {
+  PlannedRows<Reader> rows;
+  const std::span<const CatalogFeature> catalog = featureCatalog();
+  for (size_t id = 0; id < catalog.size(); ++id) {
+    const CatalogFeature& feature = catalog[id];
+    auto& families = rows.byGroup[static_cast<size_t>(feature.group)];
+    const bool sameFamily = id > 0 && catalog[id - 1].group == feature.group &&
+                            sameButSubject(catalog[id - 1].row, feature.row);
+    if (!sameFamily) {
+      families.emplace_back();
+      const GroupRules& rules = rulesOf(feature.group);
+      if (rules.form == RuleForm::Text) {
+        const Position position = positionAt(rules.text.places, feature.row.position);
+        if (position.place == Place::Slot) families.back().slot = position.index;
+        families.back().field = rules.text.field;
+      }
     }
-    return -1;
+    families.back().rows.push_back(
+        {id, planRow<Reader>(feature.group, static_cast<int>(id) + 1, feature.row, subjectOf)});
   }
+  return rows;
+}
 
- private:
-  static constexpr size_t kMaxBytes = 7;
-  static constexpr uint64_t kNoKey = ~uint64_t{0};  // its length byte is no length
-  // The bytes in order from the lowest, and the length on top. The usual
-  // lengths are spelt out, so that no call copies the bytes.
-  static uint64_t pack(std::string_view text) {
-    const auto byte = [&text](size_t i) {
-      return static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+// Each group's rows in a loop of their own, the group's test inlined into it:
+// the catalogue tests some hundred rows on every chart. Only the groups of
+// `groups` (bit g: Group g) are tested.
+template <class Reader, size_t... group>
+void testGroups(const PlannedRows<Reader>& rows, const Reader& chart, unsigned groups,
+                ChartFeatureSet& features, std::index_sequence<group...>) {
+  const auto testGroup = [&]<size_t g>(std::integral_constant<size_t, g>) {
+    if ((groups >> g & 1u) == 0) return;
+    const auto test = [&](const typename PlannedRows<Reader>::Row& row) {
+      if (groupRowHolds<Reader, static_cast<Group>(g)>(row.planned, chart)) features.set(row.id);
     };
-    uint64_t key = static_cast<uint64_t>(text.size()) << 56;
-    switch (text.size()) {
-      case 2:
-        return key | byte(0) | byte(1);
-      case 4:
-        return key | byte(0) | byte(1) | byte(2) | byte(3);
-      default:
-        for (size_t i = 0; i < text.size(); ++i) key |= byte(i);
-        return key;
+    for (const auto& family : rows.byGroup[g]) {
+      if (!family.slot) {
+        for (const auto& row : family.rows) test(row);
+        continue;
+      }
+      const auto text = chart.pillarText(family.field, *family.slot);
+      for (const auto& row : family.rows) {
+        if (row.planned.subject == text) {
+          test(row);
+          break;
+        }
+      }
     }
-  }
-  std::array<uint64_t, 40> keys_{};  // the longest family, ShenshaList, has 33
-  int count_ = 0;
-};
-
-struct Catalog {
-  std::vector<std::string> names;
-  std::array<size_t, kFamilyCount> offsets{};
-  std::array<PackedItems, kFamilyCount> items;
-};
-
-Catalog buildCatalog() {
-  Catalog catalog;
-  for (size_t f = 0; f < kFamilyCount; ++f) {
-    const ChartFamily& family = kFamilies[f];
-    catalog.offsets[f] = catalog.names.size();
-    for (int k = family.firstItem; k < family.list.size(); ++k) {
-      catalog.names.push_back(std::string(family.prefix) + std::string(family.list.items[k]));
-      catalog.items[f].add(family.list.items[k]);
-    }
-  }
-  return catalog;
+  };
+  (testGroup(std::integral_constant<size_t, group>()), ...);
 }
 
-const Catalog& catalog() {
-  static const Catalog kCatalog = buildCatalog();
-  return kCatalog;
+constexpr unsigned kEveryGroup = ~0u;
+
+template <class Reader>
+ChartFeatureSet featuresOf(const PlannedRows<Reader>& rows, const Reader& chart,
+                           unsigned groups = kEveryGroup) {
+  ChartFeatureSet features;
+  if (chart.dayPillar() < 0) return features;  // not four pillars of the cycle
+  testGroups(rows, chart, groups, features, std::make_index_sequence<kAllGroups.size()>());
+  return features;
 }
 
-constexpr int kStemPlaces[] = {kYearStem, kMonthStem, kDayStem, kHourStem};
-constexpr int kBranchPlaces[] = {kYearBranch, kMonthBranch, kDayBranch, kHourBranch};
-constexpr int kRevealingStems[] = {kYearStem, kMonthStem, kHourStem};
+// The groups some feature of which reads the record's 性别, and those features.
+struct ReadingSex {
+  unsigned groups = 0;
+  ChartFeatureSet features;
+};
 
-class DecomposedReader : public ChartFeatureReader {
+ChartFeatureSet featuresReadingHour() {
+  ChartFeatureSet features;
+  const std::span<const CatalogFeature> catalog = featureCatalog();
+  for (size_t id = 0; id < catalog.size(); ++id) {
+    if (catalog[id].readsHour) features.set(id);
+  }
+  return features;
+}
+
+ReadingSex readingSex() {
+  ReadingSex sex;
+  const std::span<const CatalogFeature> catalog = featureCatalog();
+  for (size_t id = 0; id < catalog.size(); ++id) {
+    if (!catalog[id].readsSex) continue;
+    sex.groups |= 1u << static_cast<unsigned>(catalog[id].group);
+    sex.features.set(id);
+  }
+  return sex;
+}
+
+class CatalogReader : public ChartFeatures::Reader {
  public:
-  DecomposedReader(PillarCalculator& calculator, bool yinYangSwap)
-      : calculator_(calculator), yinYangSwap_(yinYangSwap), catalog_(catalog()) {}
+  CatalogReader(PillarCalculator& calculator, bool yinYangSwap,
+                const PlannedRows<DecomposedChartReader>& decomposed, const ShapeTables* tables,
+                const PlannedRows<IndexedChartReader>& indexed)
+      : calculator_(calculator),
+        yinYangSwap_(yinYangSwap),
+        decomposed_(decomposed),
+        tables_(tables),
+        indexed_(indexed) {}
 
   ChartFeatureSet read(std::string_view chartText, std::string_view sex) override {
-    decomposeChart(analysis_, calculator_, chartText, yinYangSwap_);
-    ChartFeatureSet features;
-    if (!readable()) return features;
-    const auto& pillars = analysis_.pillars;
-    add(features, kDayMasters, pillars[kDayStem].character);
-    add(features, kMonthBranches, pillars[kMonthBranch].character);
-    for (int place : kRevealingStems) add(features, kRevealedTenGods, pillars[place].tenGod);
-    for (const HiddenStemSlot& slot : analysis_.hiddenStems) {
-      if (!slot.character.empty()) add(features, kHiddenTenGods, slot.tenGod);
+    const ChartText chart = readChartText(chartText);
+    if (tables_ == nullptr && chart.isChart()) return readDecomposed(chartText, chart, sex);
+    return readChart(chart, sex);
+  }
+
+  ChartFeatureSet readChart(const ChartText& chart, std::string_view sex) override {
+    if (!chart.isChart()) return {};
+    if (tables_ == nullptr) {
+      std::string text;
+      for (uint8_t shape : chart.shapes) text += stemTextOf(shape) + branchTextOf(shape);
+      return readDecomposed(text, chart, sex);
     }
-    addMissingElements(features);
     sex_.assign(sex);
-    addShensha(features);
-    features |= relationFeatures(
-        ChartRelations(pillarRelationsOf(calculator_), sixtyPillarsOf(characters())));
-    return features;
+    const IndexedChartReader reader(*tables_, chart.shapes, sex_, calculator_, true);
+    return knownOf(chart, featuresOf(indexed_, reader));
+  }
+
+  ChartFeatureSet readShapes(const std::array<uint8_t, 4>& shapes, std::string_view sex) override {
+    return readChart(chartOfShapes(shapes), sex);
+  }
+
+  BySex readShapesBySex(const std::array<uint8_t, 4>& shapes) override {
+    BySex both;
+    both.man = readShapes(shapes, "男");
+    if (tables_ == nullptr) {
+      both.woman = readShapes(shapes, "女");
+      return both;
+    }
+    static const ReadingSex kSex = readingSex();
+    sex_.assign("女");
+    const IndexedChartReader chart(*tables_, shapes, sex_, calculator_, true);
+    both.woman = (both.man & ~kSex.features) | featuresOf(indexed_, chart, kSex.groups);
+    return both;
   }
 
  private:
-  // Every character is one the calculator knows (it has an element), a stem
-  // of the stem list on each stem place, and one with hidden stems, which
-  // only branches have, on each branch place.
-  bool readable() const {
-    for (const PillarSlot& pillar : analysis_.pillars) {
-      if (pillar.character.size() != 2 || pillar.element.empty()) return false;
-    }
-    for (size_t b = 0; b < std::size(kBranchPlaces); ++b) {
-      if (analysis_.hiddenStems[3 * b].character.empty()) return false;
-    }
-    for (int place : kStemPlaces) {
-      if (catalog_.items[kDayMasters].find(analysis_.pillars[place].character) < 0) return false;
-    }
-    return true;
+  ChartFeatureSet readDecomposed(std::string_view text, const ChartText& chart,
+                                 std::string_view sex) {
+    decomposeChart(analysis_, calculator_, text, yinYangSwap_);
+    sex_.assign(sex);
+    const DecomposedChartReader reader(analysis_, calculator_, sex_);
+    return knownOf(chart, featuresOf(decomposed_, reader));
   }
 
-  void add(ChartFeatureSet& features, Family family, std::string_view text) const {
-    const int k = catalog_.items[family].find(text);
-    if (k >= 0) features[catalog_.offsets[family] + k] = true;
-  }
-
-  void addMissingElements(ChartFeatureSet& features) const {
-    unsigned present = 0;
-    for (const PillarSlot& pillar : analysis_.pillars) {
-      const int k = catalog_.items[kMissingElements].find(pillar.element);
-      if (k >= 0) present |= 1u << k;
-    }
-    const size_t elements = ElementList.size() - kFamilies[kMissingElements].firstItem;
-    for (size_t k = 0; k < elements; ++k) {
-      if ((present & (1u << k)) == 0) features[catalog_.offsets[kMissingElements] + k] = true;
-    }
-  }
-
-  void addShensha(ChartFeatureSet& features) {
-    const ChartShensha shensha = allShenshaPillars(calculator_, analysis_, sex_);
-    const int first = kFamilies[kShensha].firstItem;
-    for (int item = first; item < ShenshaList.size(); ++item) {
-      if (shensha.of(item).any()) features[catalog_.offsets[kShensha] + (item - first)] = true;
-    }
-  }
-
-  std::array<const std::string*, 8> characters() const {
-    std::array<const std::string*, 8> texts{};
-    for (size_t i = 0; i < texts.size(); ++i) texts[i] = &analysis_.pillars[i].character;
-    return texts;
+  // A chart of three pillars has no feature that reads the hour: the hour is
+  // unknown, not without the feature.
+  static ChartFeatureSet knownOf(const ChartText& chart, const ChartFeatureSet& features) {
+    static const ChartFeatureSet kReadingHour = featuresReadingHour();
+    return chart.pillarCount == 4 ? features : features & ~kReadingHour;
   }
 
   PillarCalculator& calculator_;
   bool yinYangSwap_;
-  const Catalog& catalog_;
+  const PlannedRows<DecomposedChartReader>& decomposed_;
+  const ShapeTables* tables_;
+  const PlannedRows<IndexedChartReader>& indexed_;
   ChartAnalysis analysis_;
   std::string sex_;
 };
 
 }  // namespace
 
-ChartFeatureSet relationFeatures(const ChartRelations& chart) {
-  ChartFeatureSet features;
-  if (!chart.ofTheCycle()) return features;
-  const Catalog& all = catalog();
-  for (unsigned kinds = chart.kindsFormed(); kinds != 0; kinds &= kinds - 1) {
-    features.set(all.offsets[kRelations] + static_cast<size_t>(std::countr_zero(kinds)));
+ChartFeatures::ChartFeatures(PillarCalculator& calculator, bool yinYangSwap, Reading reading)
+    : calculator_(calculator), yinYangSwap_(yinYangSwap) {
+  auto planned = std::make_unique<Planned>();
+  // The rows of relations and stages find the calculator's tables made.
+  pillarRelationsOf(calculator);
+  planned->decomposed =
+      planCatalog<DecomposedChartReader>([](Field, const ChoiceList& list, int item) {
+        return DecomposedChartReader::listItem(list, item);
+      });
+  if (reading == Reading::ThroughShapes) {
+    // Too large for the stack of a counting thread.
+    const auto shapes = std::make_unique<const PillarShapes>(calculator, yinYangSwap);
+    planned->tables = conditionShapeTables(*shapes);
   }
-  constexpr int kMonthPillar = 1;
-  const int stage = chart.stageOn(kDayStemReference, kMonthPillar);
-  if (stage >= 1) features.set(all.offsets[kMonthStages] + static_cast<size_t>(stage - 1));
-  return features;
+  if (const ShapeTables* tables = planned->tables.get()) {
+    planned->indexed =
+        planCatalog<IndexedChartReader>([tables](Field field, const ChoiceList& list, int item) {
+          return tables->idOf(field, list.items[static_cast<size_t>(item)]);
+        });
+  }
+  planned_ = std::move(planned);
 }
 
-size_t chartFeatureCount() { return catalog().names.size(); }
+ChartFeatures::~ChartFeatures() = default;
 
-const std::string& chartFeatureName(size_t id) { return catalog().names[id]; }
-
-int chartFeatureId(std::string_view gbkName) {
-  const auto& names = catalog().names;
-  for (size_t id = 0; id < names.size(); ++id) {
-    if (names[id] == gbkName) return static_cast<int>(id);
-  }
-  return -1;
-}
-
-std::unique_ptr<ChartFeatureReader> DecomposedChartFeatures::newReader() {
-  return std::make_unique<DecomposedReader>(calculator_, yinYangSwap_);
+std::unique_ptr<ChartFeatures::Reader> ChartFeatures::newReader() const {
+  return std::make_unique<CatalogReader>(calculator_, yinYangSwap_, planned_->decomposed,
+                                         planned_->tables.get(), planned_->indexed);
 }
 
 }  // namespace bazi

@@ -1,81 +1,81 @@
 #pragma once
-// The yes/no features of a chart's own eight characters, as the statistics
-// compare them: the day stem, the month branch, the ten gods on the stems and
-// among the hidden stems, the elements the chart lacks, the shensha on at
-// least one pillar, each kind of relation anywhere between the pillars
-// ("关系:六合"), and the growth stage of the day stem on the month branch
-// ("月令:帝旺").
+// Which features of the catalogue (stats/feature_catalog.h) a chart has. The
+// catalogue's rows are planned once for the two readers of a chart
+// (conditions/chart_reader.h) and each is tested on a chart by the rules every
+// condition row runs (conditions/row_rules.h), so a feature holds for exactly
+// the charts its row lets through a query. A chart text of four stem-branch
+// pairs alone is read as four pillar shapes through the tables the indexed
+// query reads; any other text is decomposed as the query decomposes it, with
+// the ten gods as the box 亥子巳午阴阳置换 gives them.
 //
-// Features are numbered by one catalog of families (chart_features.cpp); a
-// chart's features are a set of those numbers. Where the features come from
-// stays behind `ChartFeatureReader`, so a faster source than one decomposition
-// per chart can take its place.
+// A text that is no chart (analysis/chart_text.h) and a chart whose pillars
+// are not all of the cycle (the sixty 甲子 … 癸亥) have no chart features:
+// such a chart was never cast from a birth. A chart of three pillars (the
+// hour unknown) has only those that do not read the hour; whoever counts
+// leaves it out of the others.
 //
-// A source's threadSafe() tells whether its readers may run on several threads at once; a reader
-// requires external synchronization.
+// A source is only read once made: safe for concurrent access when its
+// calculator is (threadSafe()). A reader is used by one thread at a time.
+//
+//   ChartFeatures features(calculator, yinYangSwap);
+//   auto reader = features.newReader();
+//   const ChartFeatureSet set = reader->read("甲子 乙丑 丙寅 丁卯", "男");
+//   if (set.test(chartFeatureId("日主:丙"))) { ... }
 
-#include <bitset>
-#include <cstddef>
+#include <array>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "analysis/chart_analysis.h"
-#include "analysis/chart_relations.h"
+#include "analysis/chart_text.h"
 #include "analysis/pillar_calculator.h"
+#include "stats/feature_catalog.h"
 
 namespace bazi {
 
-inline constexpr size_t kMaxChartFeatures = 128;
-using ChartFeatureSet = std::bitset<kMaxChartFeatures>;
-
-// How many chart features the catalog holds, and the GBK name of feature `id`
-// (e.g. "日主:甲"), for 0 <= id < chartFeatureCount().
-size_t chartFeatureCount();
-const std::string& chartFeatureName(size_t id);
-// The id of a named feature, or -1.
-int chartFeatureId(std::string_view gbkName);
-
-// The "关系:" and stage "月令:" features of a chart; none for a chart that is
-// not four pillars of the cycle.
-ChartFeatureSet relationFeatures(const ChartRelations& chart);
-
-// Reads the features of one chart text after another. A reader is used by one
-// thread at a time.
-class ChartFeatureReader {
+class ChartFeatures {
  public:
-  virtual ~ChartFeatureReader() = default;
-  // The chart's features; none when its eight characters cannot be read.
-  // `sex` is the record's 性别 field, which one shensha depends on.
-  virtual ChartFeatureSet read(std::string_view chartText, std::string_view sex) = 0;
-};
+  // How chart texts are read: four pairs through the shapes' tables where
+  // they serve (the calculator gives every shape texts the tables can hold),
+  // or every text decomposed (the reference the tables are tested against).
+  enum class Reading { ThroughShapes, DecomposeEveryChart };
 
-// Hands out readers, one per thread that counts.
-class ChartFeatureSource {
- public:
-  virtual ~ChartFeatureSource() = default;
+  ChartFeatures(PillarCalculator& calculator, bool yinYangSwap,
+                Reading reading = Reading::ThroughShapes);
+  ~ChartFeatures();
+  ChartFeatures(const ChartFeatures&) = delete;
+  ChartFeatures& operator=(const ChartFeatures&) = delete;
+
   // Whether readers may run on several threads at once.
-  virtual bool threadSafe() const = 0;
-  virtual std::unique_ptr<ChartFeatureReader> newReader() = 0;
-};
+  bool threadSafe() const { return calculator_.threadSafe(); }
 
-// Features from the decomposition the query makes, through the same
-// calculator, with the ten gods as the yinYangSwap box gives them.
-//
-// A chart can be read when the decomposition yields eight two-byte
-// characters the calculator knows (each has an element): on every stem place
-// one of the stems 甲 … 癸, on every branch place one the calculator gives
-// hidden stems. Like the query, only the first eight characters count.
-class DecomposedChartFeatures : public ChartFeatureSource {
- public:
-  DecomposedChartFeatures(PillarCalculator& calculator, bool yinYangSwap)
-      : calculator_(calculator), yinYangSwap_(yinYangSwap) {}
-  bool threadSafe() const override { return calculator_.threadSafe(); }
-  std::unique_ptr<ChartFeatureReader> newReader() override;
+  class Reader {
+   public:
+    virtual ~Reader() = default;
+    // The features of a chart text; `sex` is the record's 性别. A chart of
+    // three pillars has none of the features that read the hour.
+    virtual ChartFeatureSet read(std::string_view chartText, std::string_view sex) = 0;
+    // The same of a chart text read already (analysis/chart_text.h).
+    virtual ChartFeatureSet readChart(const ChartText& chart, std::string_view sex) = 0;
+    // The features of four pillar shapes, year to hour (stem × 12 + branch,
+    // index/chart_index.h), as a chart text of those pairs has them.
+    virtual ChartFeatureSet readShapes(const std::array<uint8_t, 4>& shapes,
+                                       std::string_view sex) = 0;
+    // The same for a man and for a woman; the rows that do not read the
+    // 性别 are tested once.
+    struct BySex {
+      ChartFeatureSet man;
+      ChartFeatureSet woman;
+    };
+    virtual BySex readShapesBySex(const std::array<uint8_t, 4>& shapes) = 0;
+  };
+  std::unique_ptr<Reader> newReader() const;
 
  private:
+  struct Planned;
   PillarCalculator& calculator_;
   bool yinYangSwap_;
+  std::unique_ptr<const Planned> planned_;
 };
 
 }  // namespace bazi

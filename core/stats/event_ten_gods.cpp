@@ -23,9 +23,10 @@ class EventCounter {
   // the rows of group L take them.
   void count(size_t r, EventTenGodCounts& counts) {
     const RecordView record = records_.recordAt(r);
-    std::array<uint8_t, 4> pillars{};
-    if (!ChartIndex::readPillars(record.field(kChartField), pillars)) return;
-    const calendar::Pillar day{pillars[2] / kIndexBranches, pillars[2] % kIndexBranches};
+    const ChartText chart = readChartText(record.field(kChartField));
+    if (!chart.isChart()) return;  // the day pillar is all the ten gods need
+    const int dayShape = chart.shapes[2];
+    const calendar::Pillar day{dayShape / kIndexBranches, dayShape % kIndexBranches};
     if (!timing::isCyclePillar(day)) return;
     const RecordEvents events = recordEventsOf(record, factsOf(r, record));
     for (int k = 1; k <= timing::kEventFields; ++k) {

@@ -1,22 +1,22 @@
 #include "stats/forced_features.h"
 
-#include "analysis/chart_relations.h"
+#include <vector>
+
+#include "conditions/group_rules.h"
 #include "conditions/info_fields.h"
 #include "conditions/panel_rules.h"
+#include "stats/feature_catalog.h"
 #include "stats/record_features.h"
 
 namespace bazi {
 namespace {
 
-// Position indexes of the lists the rows use.
-constexpr int kDayStem = 3;                    // StemPositionList "日干"
-constexpr int kMonthBranch = 2;                // BranchPositionList "月支"
-constexpr int kTenGodOnStem[] = {1, 3, 6, 8};  // TenGodPositionList "年干", "月干", "时干", "天干"
-constexpr int kFirstNamedSubject = 2;          // after "-" and "不指定"
-constexpr int kFirstOfNamingList = 1;  // ShenshaList, RelationList, StageList: no "不指定"
-constexpr int kMonthBranchStage = 2;   // BranchPositionList "月支", of group J
+struct GroupRow {
+  Group group;
+  ConditionRow row;
+};
 
-// True when the row's count leaves no chart with zero of its subject.
+// True when the count choice lets no chart through with a count of 0.
 bool countAtLeastOne(const ChoiceList& counts, int index) {
   const DecodedCount count = decodeCountChoice(counts, index);
   switch (count.form) {
@@ -36,111 +36,147 @@ bool countExactlyZero(const ChoiceList& counts, int index) {
   return count.form == CountForm::Exactly && count.n == 0;
 }
 
-class Forced {
- public:
-  explicit Forced(std::set<std::string, std::less<>>& names) : names_(names) {}
+int countItem(Group group, std::string_view text) {
+  return findItem(groupInfo(group).counts, text);
+}
 
-  void add(std::string_view prefix, const GroupInfo& info, const ConditionRow& row) {
-    names_.insert(std::string(prefix) + std::string(info.subjects.items[row.subject]));
+// The text group whose count test counts `tally` alone.
+const Group* groupCounting(Tally tally) {
+  for (const Group& group : kAllGroups) {
+    const GroupRules& rules = rulesOf(group);
+    if (rules.form == RuleForm::Text && rules.text.counted == tally && !rules.text.alsoCounted) {
+      return &group;
+    }
   }
+  return nullptr;
+}
 
- private:
-  std::set<std::string, std::less<>>& names_;
-};
+// The item of `places` pointing at `place`, or -1.
+int positionItem(std::span<const Position> places, Place place) {
+  for (size_t item = 0; item < places.size(); ++item) {
+    if (places[item].place == place) return static_cast<int>(item);
+  }
+  return -1;
+}
 
-void addRowFeatures(Group group, const ConditionRow& row, Forced& forced) {
+// The rows a set row of a text group makes certain for every chart it lets
+// through. Its subject at a fixed place is there, so also on the stems or
+// branches that place belongs to, and counted at least once; a count of at
+// least one or of exactly zero is the count at "不固定"; the reveal radios
+// 透干 and 通根 put the subject on a stem or among the hidden stems.
+void addTextRows(Group group, const ConditionRow& row, std::vector<GroupRow>& rows) {
+  const TextRules& text = rulesOf(group).text;
   const GroupInfo& info = groupInfo(group);
-  const int firstNamed = offersAnySubject(group) ? kFirstNamedSubject : kFirstOfNamingList;
-  if (row.subject < firstNamed || !info.subjects.contains(row.subject) ||
-      !info.positions.contains(row.position) || !info.counts.contains(row.count)) {
-    return;
+  const int notZero = countItem(group, "非0");
+  const auto add = [&](Group g, int position, int count) {
+    rows.push_back({g, canonicalRow(row.subject, position, count)});
+  };
+  const Position position = positionAt(text.places, row.position);
+  if (row.position != 0) {
+    add(group, row.position, notZero);
+    add(group, 0, notZero);
+    if (position.place == Place::Slot) {
+      const bool onStem = position.index % 2 == 0;
+      const int whole = positionItem(text.places, onStem ? Place::Stems : Place::Branches);
+      if (whole >= 0 && (onStem ? text.onStems : text.onBranches)) add(group, whole, notZero);
+    }
   }
-  switch (group) {
-    case Group::ChartElements:
-      if (row.position == 0 && countExactlyZero(info.counts, row.count)) {
-        forced.add("缺:", info, row);
-      }
-      break;
-    case Group::Stems:
-      if (row.position == kDayStem) forced.add("日主:", info, row);
-      break;
-    case Group::Branches:
-      if (row.position == kMonthBranch) forced.add("月令:", info, row);
-      break;
-    case Group::ChartTenGods:
-      for (int onStem : kTenGodOnStem) {
-        if (row.position == onStem) forced.add("透:", info, row);
-      }
-      if (row.reveal == RevealOption::Revealed) forced.add("透:", info, row);
-      if (row.reveal == RevealOption::Rooted) forced.add("藏:", info, row);
-      break;
-    case Group::HiddenTenGods:
-      if (row.position != 0 || countAtLeastOne(info.counts, row.count)) {
-        forced.add("藏:", info, row);
-      }
-      break;
-    case Group::Shensha:
-      if (row.position != 0 || countAtLeastOne(info.counts, row.count)) {
-        forced.add("神煞:", info, row);
-      }
-      break;
-    case Group::Relations:
-      // A kind with an element is still the kind.
-      if (row.position != 0 || countAtLeastOne(info.counts, row.count)) {
-        forced.add("关系:", info, row);
-      }
-      break;
-    case Group::Stages:
-      if (row.reference == kDayStemReference && row.position == kMonthBranchStage) {
-        forced.add("月令:", info, row);
-      }
-      break;
-    case Group::HiddenElements:
-    case Group::HiddenStems:
-    case Group::NaYin:
-    case Group::Timing:  // its events are compared apart, keyword by keyword
-      break;             // no feature of the statistics is about them
+  if (countAtLeastOne(info.counts, row.count)) add(group, 0, notZero);
+  if (row.position == 0 && countExactlyZero(info.counts, row.count)) {
+    add(group, 0, countItem(group, "0"));
   }
+  if (text.reveal.kind != RevealKind::Radios) return;
+  if (row.reveal == RevealOption::Revealed && text.onStems == text.counted) {
+    const int stems = positionItem(text.places, Place::Stems);
+    if (stems >= 0) add(group, stems, notZero);
+  }
+  if (row.reveal == RevealOption::Rooted) {
+    if (const Group* hidden = groupCounting(text.reveal.tally)) {
+      add(*hidden, 0, countItem(*hidden, "非0"));
+    }
+  }
+}
+
+// A pillar row's subject marks what its position points at, so it marks
+// something: counted at least once, at that position and anywhere, with the
+// row's element or any.
+void addPillarRows(Group group, const ConditionRow& row, std::vector<GroupRow>& rows) {
+  const int notZero = countItem(group, "非0");
+  const bool present = row.position != 0 || countAtLeastOne(groupInfo(group).counts, row.count);
+  if (!present) return;
+  for (int position : {row.position, 0}) {
+    for (int element : {row.element, 0}) {
+      rows.push_back({group, canonicalRow(row.subject, position, notZero, element, row.reference)});
+    }
+  }
+}
+
+std::vector<GroupRow> certainRows(const ConditionPanel& panel) {
+  std::vector<GroupRow> rows;
+  for (Group group : kAllGroups) {
+    const GroupRules& rules = rulesOf(group);
+    const GroupInfo& info = groupInfo(group);
+    const int firstNamed = offersAnySubject(group) ? 2 : 1;
+    for (int k = 1; k <= info.rowCount; ++k) {
+      const ConditionRow& row = panel.row(group, k);
+      if (row.subject < firstNamed || !subjectsOf(group, row).contains(row.subject) ||
+          !info.positions.contains(row.position) || !info.counts.contains(row.count) ||
+          !rowChoicesFit(group, row)) {
+        continue;  // "不指定", or a row no chart passes
+      }
+      if (rules.form == RuleForm::Text) addTextRows(group, row, rows);
+      if (rules.form == RuleForm::Pillars) addPillarRows(group, row, rows);
+      // Events are compared apart, keyword by keyword: no feature is about them.
+    }
+  }
+  return rows;
+}
+
+// Whether the row's position holds one text or one stage: a chart has one of
+// the features that differ from it in the subject alone.
+bool holdsOne(const CatalogFeature& feature) {
+  const GroupRules& rules = rulesOf(feature.group);
+  if (rules.form == RuleForm::Text) {
+    return positionAt(rules.text.places, feature.row.position).place == Place::Slot;
+  }
+  return feature.group == Group::Stages && feature.row.position != 0;
+}
+
+bool sameButSubject(const CatalogFeature& a, const CatalogFeature& b) {
+  ConditionRow row = b.row;
+  row.subject = a.row.subject;
+  return a.group == b.group && a.row == row;
 }
 
 void addInfoFeature(const ConditionPanel& panel, InfoField field, RecordFamily family,
-                    std::set<std::string, std::less<>>& names) {
+                    FeatureNames& names) {
   const std::string& text = panel.infoTexts[static_cast<size_t>(field)];
   if (!infoFieldSet(text)) return;
   names.insert(std::string(recordFamilyPrefix(family)) + std::string(trimBlanks(text)));
-}
-
-// A chart has one feature of such a family: one forced present forces the
-// others absent.
-void addOthersOfOne(std::string_view prefix, const ChoiceList& list, int firstNamed,
-                    ForcedFeatures& forced) {
-  bool onePresent = false;
-  for (int i = firstNamed; i < list.size(); ++i) {
-    onePresent =
-        onePresent || forced.present.contains(std::string(prefix) + std::string(list.items[i]));
-  }
-  if (!onePresent) return;
-  for (int i = firstNamed; i < list.size(); ++i) {
-    std::string name = std::string(prefix) + std::string(list.items[i]);
-    if (!forced.present.contains(name)) forced.absent.insert(std::move(name));
-  }
 }
 
 }  // namespace
 
 ForcedFeatures forcedFeatures(const ConditionPanel& panel) {
   ForcedFeatures forced;
-  Forced rows(forced.present);
-  for (Group group : kAllGroups) {
-    for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
-      addRowFeatures(group, panel.row(group, k), rows);
+  const std::span<const CatalogFeature> catalog = featureCatalog();
+  std::vector<bool> present(catalog.size(), false);
+  for (const GroupRow& certain : certainRows(panel)) {
+    const int id = chartFeatureOfRow(certain.group, certain.row);
+    if (id >= 0) present[static_cast<size_t>(id)] = true;
+  }
+  for (size_t id = 0; id < catalog.size(); ++id) {
+    if (!present[id]) continue;
+    forced.present.insert(catalog[id].name);
+    if (!holdsOne(catalog[id])) continue;
+    for (size_t other = 0; other < catalog.size(); ++other) {
+      if (!present[other] && sameButSubject(catalog[id], catalog[other])) {
+        forced.absent.insert(catalog[other].name);
+      }
     }
   }
   addInfoFeature(panel, InfoField::Gender, kSexFamily, forced.present);
   addInfoFeature(panel, InfoField::Education, kEducationFamily, forced.present);
-  addOthersOfOne("日主:", StemList, kFirstNamedSubject, forced);
-  addOthersOfOne("月令:", BranchList, kFirstNamedSubject, forced);
-  addOthersOfOne("月令:", StageList, kFirstOfNamingList, forced);
   return forced;
 }
 

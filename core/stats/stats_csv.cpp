@@ -1,5 +1,6 @@
 #include "stats/stats_csv.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "text/csv.h"
@@ -9,6 +10,8 @@ namespace bazi {
 namespace {
 
 std::string formatted(const char* format, double value) {
+  if (std::isnan(value)) return {};
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -16,16 +19,76 @@ std::string formatted(const char* format, double value) {
 
 std::string decimal(double value) { return formatted("%.6f", value); }
 std::string scientific(double value) { return formatted("%.5e", value); }
+std::string significant(double value) { return formatted("%.6g", value); }
+
+std::string cautionText(Caution caution) {
+  switch (caution) {
+    case Caution::FewCharts:
+      return "n<30";
+    case Caution::FewExpected:
+      return "expected<5";
+    case Caution::None:
+      break;
+  }
+  return {};
+}
 
 }  // namespace
 
-const std::vector<std::string> kStatsColumnTitles = {"feature", "n",          "k",    "share", "N",
-                                                     "K",       "base_share", "lift", "p",     "q"};
+const std::vector<std::string> kStatsColumnTitles = {"feature",
+                                                     "n",
+                                                     "k",
+                                                     "share",
+                                                     "N",
+                                                     "K",
+                                                     "base_share",
+                                                     "lift",
+                                                     "p",
+                                                     "q",
+                                                     "calendar_share",
+                                                     "calendar_p",
+                                                     "control_mean",
+                                                     "control_low",
+                                                     "control_high",
+                                                     "control_p",
+                                                     "odds_ratio",
+                                                     "or_low",
+                                                     "or_high",
+                                                     "lift_low",
+                                                     "lift_high",
+                                                     "calendar_ratio",
+                                                     "calendar_ratio_low",
+                                                     "calendar_ratio_high",
+                                                     "base_calendar_share",
+                                                     "base_calendar_p",
+                                                     "caution"};
 
 std::vector<std::string> statsCells(const FeatureStat& s) {
-  return {s.feature,           std::to_string(s.n), std::to_string(s.k),  decimal(s.share),
-          std::to_string(s.N), std::to_string(s.K), decimal(s.baseShare), decimal(s.lift),
-          scientific(s.p),     scientific(s.q)};
+  std::vector<std::string> cells = {
+      s.feature,           std::to_string(s.n), std::to_string(s.k),  decimal(s.share),
+      std::to_string(s.N), std::to_string(s.K), decimal(s.baseShare), decimal(s.lift),
+      scientific(s.p),     scientific(s.q)};
+  const auto add = [&cells](std::string cell) { cells.push_back(std::move(cell)); };
+  const CalendarColumns* calendar = s.calendar ? &*s.calendar : nullptr;
+  const ControlColumns* controls = s.controls ? &*s.controls : nullptr;
+  add(calendar ? decimal(calendar->share) : "");
+  add(calendar ? scientific(calendar->p) : "");
+  add(controls ? decimal(controls->mean) : "");
+  add(controls ? decimal(controls->low) : "");
+  add(controls ? decimal(controls->high) : "");
+  add(controls ? scientific(controls->p) : "");
+  add(significant(s.oddsRatio.value));
+  add(significant(s.oddsRatio.low));
+  add(significant(s.oddsRatio.high));
+  add(significant(s.liftLow));
+  add(significant(s.liftHigh));
+  add(calendar ? significant(calendar->ratio.value) : "");
+  add(calendar ? significant(calendar->ratio.low) : "");
+  add(calendar ? significant(calendar->ratio.high) : "");
+  add(calendar ? decimal(calendar->baseShare) : "");
+  add(calendar ? scientific(calendar->baseP) : "");
+  add(cautionText(s.caution));
+  return cells;
 }
 
 std::string statsCsv(std::span<const FeatureStat> rows) {

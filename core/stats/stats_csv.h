@@ -1,8 +1,17 @@
 #pragma once
 // The comparison table as UTF-8 CSV, title row first: feature, n, k, share, N,
-// K, base_share, lift, p, q. Counts as integers, shares and lift as plain
-// decimals with six places, p and q in scientific notation with six
-// significant digits.
+// K, base_share, lift, p, q; then calendar_share, calendar_p, control_mean,
+// control_low, control_high, control_p, odds_ratio, or_low, or_high,
+// lift_low, lift_high; then calendar_ratio, calendar_ratio_low,
+// calendar_ratio_high, base_calendar_share, base_calendar_p, caution.
+//
+// Counts as integers; shares and lift as plain decimals with six places;
+// p-values in scientific notation with six significant digits; odds ratios,
+// lift bounds and calendar ratios with six significant digits ("inf" when
+// unbounded). A column that does not apply to the row (a baseline not asked
+// for, a record feature against the calendar, a bound that does not exist)
+// is empty. caution is "n<30" when the matches are fewer than 30, "expected<5"
+// when fewer than five of them are expected to have the feature, else empty.
 //
 // Functions of their arguments alone: safe for concurrent access.
 
@@ -14,7 +23,7 @@
 
 namespace bazi {
 
-// The ten cells of one row; the feature in GBK.
+// The cells of one row, in the order of the titles; the feature in GBK.
 std::vector<std::string> statsCells(const FeatureStat& stat);
 extern const std::vector<std::string> kStatsColumnTitles;
 

@@ -94,7 +94,7 @@ void Reader::readQuoted(std::string& field) {
   const size_t openedOn = line_;
   ++pos_;
   while (true) {
-    if (pos_ >= text_.size()) throw ParseError(openedOn, "a quoted field is not closed");
+    if (pos_ >= text_.size()) throw ParseError(ParseError::Kind::QuoteNotClosed, openedOn);
     const char c = text_[pos_];
     if (c == '"') {
       if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
@@ -112,7 +112,7 @@ void Reader::readQuoted(std::string& field) {
     ++pos_;
   }
   if (pos_ < text_.size() && text_[pos_] != ',' && !atLineBreak()) {
-    throw ParseError(line_, "text after the closing quote of a field");
+    throw ParseError(ParseError::Kind::TextAfterQuote, line_);
   }
 }
 

@@ -22,11 +22,23 @@ void appendRow(std::string& out, std::span<const std::string_view> fields);
 
 class ParseError : public std::runtime_error {
  public:
-  ParseError(size_t line, const std::string& what)
-      : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+  enum class Kind {
+    QuoteNotClosed,  // a quoted field runs to the end of the text
+    TextAfterQuote,  // something other than a comma or a line break follows a closing quote
+  };
+  ParseError(Kind kind, size_t line)
+      : std::runtime_error("line " + std::to_string(line) + ": " + describe(kind)),
+        kind_(kind),
+        line_(line) {}
+  Kind kind() const { return kind_; }
   size_t line() const { return line_; }
 
  private:
+  static std::string describe(Kind kind) {
+    return kind == Kind::QuoteNotClosed ? "a quoted field is not closed"
+                                        : "text after the closing quote of a field";
+  }
+  Kind kind_;
   size_t line_;
 };
 

@@ -303,4 +303,27 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+bool isValidGb18030(std::string_view text) {
+  // Four-byte codes counted from 0x81308130: the BMP part ends at 0x8431A439,
+  // the part for U+10000 to U+10FFFF runs from 0x90308130 to 0xE3329A35.
+  constexpr uint32_t kLastBmpCode = 39419;
+  constexpr uint32_t kFirstPlaneCode = 189000;
+  constexpr uint32_t kLastPlaneCode = 1237575;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = characterLength(text, i);
+    const auto byte = [&](size_t k) {
+      return static_cast<uint32_t>(static_cast<unsigned char>(text[i + k]));
+    };
+    if (length == 1 && byte(0) >= 0x80) return false;
+    if (length == 4) {
+      const uint32_t code =
+          (((byte(0) - 0x81) * 10 + (byte(1) - 0x30)) * 126 + (byte(2) - 0x81)) * 10 +
+          (byte(3) - 0x30);
+      if (code > kLastBmpCode && (code < kFirstPlaneCode || code > kLastPlaneCode)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace gbk

@@ -21,6 +21,12 @@ std::string toUtf8(std::string_view gbk);
 // True when the text is valid UTF-8 (used to detect a file's encoding).
 bool isValidUtf8(std::string_view text);
 
+// True when every byte of the text belongs to a GB18030 character: ASCII, a
+// double-byte code, or a four-byte code that stands for a Unicode character
+// (0x81308130 to 0x8431A439 for the rest of the BMP, 0x90308130 to
+// 0xE3329A35 for the planes above it).
+bool isValidGb18030(std::string_view text);
+
 // The character walk: the length in bytes of the GB18030 character that
 // starts at byte `at` of `text` (at < text.size()): 2 for a GBK double-byte
 // character, 4 for a four-byte one, 1 for ASCII and for a byte that starts no

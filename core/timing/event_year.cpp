@@ -2,10 +2,14 @@
 
 #include <array>
 
-#include "timing/character_code.h"
+#include "text/character_code.h"
 
 namespace bazi::timing {
 namespace {
+
+using gbk::characterAt;
+using gbk::CharacterCode;
+using gbk::codeOf;
 
 enum class DigitKind { None, Ascii, FullWidth, Chinese };
 

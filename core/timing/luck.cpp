@@ -129,4 +129,25 @@ Luck luckOf(const CivilDateTime& birth, const calendar::FourPillars& chart, Sex 
   return luck;
 }
 
+DateLuck luckOfDate(const calendar::CivilDate& date, Sex sex, Counting counting,
+                    calendar::SolarTermCache& terms) {
+  const CivilDateTime firstMinute{date.year, date.month, date.day, 0, 0, 0};
+  const CivilDateTime lastMinute{date.year, date.month, date.day, 23, 59, 0};
+  const calendar::FourPillars early =
+      calendar::fourPillarsAt(firstMinute, calendar::ZiHourDay::NextDayFrom23, terms);
+  const calendar::FourPillars late =
+      calendar::fourPillarsAt(lastMinute, calendar::ZiHourDay::NextDayFrom23, terms);
+  DateLuck luck;
+  luck.first = luckOf(firstMinute, early, sex, counting, terms);
+  if (early.year != late.year || early.month != late.month) {
+    luck.outcome = DateLuck::Outcome::TermThatDay;
+    return luck;
+  }
+  luck.lastStartYear = luckOf(lastMinute, late, sex, counting, terms).handover.year;
+  if (luck.lastStartYear != luck.first.handover.year) {
+    luck.outcome = DateLuck::Outcome::StartYearsDiffer;
+  }
+  return luck;
+}
+
 }  // namespace bazi::timing

@@ -103,4 +103,20 @@ struct Luck {
 Luck luckOf(const calendar::CivilDateTime& birth, const calendar::FourPillars& chart, Sex sex,
             Counting counting, calendar::SolarTermCache& terms);
 
+// The luck of a birth known by its date alone (Beijing clock), as far as the
+// date fixes it: the day's first and last minute must give the same year and
+// month pillars, and the same start year for pillar 1.
+struct DateLuck {
+  enum class Outcome : uint8_t {
+    Known,             // the sequence and every pillar's start year
+    TermThatDay,       // a 节 that day: the month pillar depends on the hour
+    StartYearsDiffer,  // the start year depends on the hour
+  };
+  Outcome outcome = Outcome::Known;
+  Luck first;             // from the day's first minute
+  int lastStartYear = 0;  // pillar 1's start year from its last minute
+};
+DateLuck luckOfDate(const calendar::CivilDate& date, Sex sex, Counting counting,
+                    calendar::SolarTermCache& terms);
+
 }  // namespace bazi::timing

@@ -1,13 +1,16 @@
 #include "timing/record_timing.h"
 
-#include "timing/birth_text.h"
+#include "calendar/birth_text.h"
 #include "timing/cycle.h"
 #include "timing/event_year.h"
 
 namespace bazi::timing {
 namespace {
 
+using calendar::BirthForm;
+using calendar::BirthReading;
 using calendar::CivilDateTime;
+using calendar::readBirthText;
 
 bool isCycleChart(const calendar::FourPillars& chart) {
   return isCyclePillar(chart.year) && isCyclePillar(chart.month) && isCyclePillar(chart.day) &&

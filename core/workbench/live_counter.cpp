@@ -39,6 +39,10 @@ void LiveCounter::recount(const ConditionPanel& panel) {
     const std::lock_guard lock(mutex_);
     totalSent_ = false;
   }
+  if (panel.conditionCount() == 0) {
+    show({LiveCountShown::Phase::NoCondition, {}});
+    return;
+  }
   show({LiveCountShown::Phase::Counting, {}});
   lane_.start(
       [this, panel](const JobContext& job) -> std::optional<LiveCount> {

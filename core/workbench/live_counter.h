@@ -24,10 +24,11 @@ namespace bazi {
 // What the labels show of the live count.
 struct LiveCountShown {
   enum class Phase {
-    None,      // nothing to count (no collection), or the count failed
-    Counting,  // a count runs and knows nothing yet
-    Total,     // the total is known; the conditions' own counts are being counted
-    Complete,  // everything is known
+    None,         // nothing to count (no collection), or the count failed
+    NoCondition,  // no condition is set: nothing is counted
+    Counting,     // a count runs and knows nothing yet
+    Total,        // the total is known; the conditions' own counts are being counted
+    Complete,     // everything is known
   };
   Phase phase = Phase::None;
   LiveCount count;  // in Total, only `matches`
@@ -42,7 +43,8 @@ class LiveCounter {
 
   const LiveCountShown& shown() const { return shown_; }
 
-  // Cancels a running count and counts `panel` afresh.
+  // Cancels a running count and counts `panel` afresh; with no condition
+  // set, counts nothing and says so.
   void recount(const ConditionPanel& panel);
   // Cancels a running count; the labels show nothing (no collection).
   void clear();

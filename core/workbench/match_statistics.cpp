@@ -1,6 +1,6 @@
 #include "workbench/match_statistics.h"
 
-#include "stats/indexed_chart_features.h"
+#include "stats/chart_features.h"
 
 namespace bazi {
 namespace {
@@ -38,7 +38,7 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
   matchTable->appendShared(workspace_.records, wide(matches));
   lane_.start(
       [this, swap, kept, matchTable, matches](const JobContext& job) -> std::optional<Outcome> {
-        IndexedChartFeatures source(calculator_, swap);
+        ChartFeatures source(calculator_, swap);
         const CountingOptions everyCore{0};
         if (kept != nullptr) {
           const auto counted = countFeatures(*matchTable, source, everyCore, job.stop());
@@ -77,7 +77,7 @@ void FeatureStatistics::reset() {
 
 void FeatureStatistics::follow(const ChartTable& leaving, const ChartTable& arriving) {
   if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
-  IndexedChartFeatures source(calculator_, collectionSwap_);
+  ChartFeatures source(calculator_, collectionSwap_);
   subtractCounts(*collection_, *countFeatures(leaving, source));
   addCounts(*collection_, *countFeatures(arriving, source));
 }

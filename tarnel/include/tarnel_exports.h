@@ -56,7 +56,9 @@ TARNEL_EXPORT int32_t 取藏干十神数量(const char* g1, const char* g2, cons
 // "亡神", "灾煞", "孤辰", "寡宿", "魁罡", "阴差阳错", "十恶大败", "天赦".
 // `gender` is the record's 性别, "男" or "女"; any other text is unknown and
 // puts 元辰 on no pillar (no other shensha reads it). 0 for any other name,
-// and when the characters are not four sexagenary pillars.
+// and when the characters are not four sexagenary pillars. An hour given as
+// two empty texts is unknown: a chart of three sexagenary pillars carries its
+// stars on the three, read from them as always, and none on the hour.
 TARNEL_EXPORT int32_t 取神煞柱位(const char* yearStem, const char* yearBranch,
                                  const char* monthStem, const char* monthBranch,
                                  const char* dayStem, const char* dayBranch, const char* hourStem,

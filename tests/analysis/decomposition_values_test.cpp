@@ -97,23 +97,26 @@ TEST_F(RealDecomposition, AnEmptyChartLeavesEverythingEmpty) {
   for (const HiddenStemSlot& slot : analysis.hiddenStems) expectSlot(slot, {"", "", "", 0});
 }
 
-TEST_F(RealDecomposition, ShortAndShiftedChartsGiveEmptyAnswersForBrokenCharacters) {
-  decomposeChart(analysis, calculator, "甲子乙丑丙寅丁1", false);
-  expectSlot(analysis.pillars[kHourStem], {"丁", "火", "劫财", 4});
-  expectSlot(analysis.pillars[kHourBranch], {"1", "", "", 0});
+TEST_F(RealDecomposition, ThreePillarsLeaveTheHourEmpty) {
+  decomposeChart(analysis, calculator, "甲子 乙丑 丙寅", false);
+  EXPECT_EQ(analysis.chart.pillarCount, 3);
+  expectSlot(analysis.pillars[kDayStem], {"丙", "火", "比肩", 3});
+  expectSlot(analysis.pillars[kHourStem], {"", "", "", 0});
+  expectSlot(analysis.pillars[kHourBranch], {"", "", "", 0});
   for (size_t k = 9; k < 12; ++k) expectSlot(analysis.hiddenStems[k], {"", "", "", 0});
-
-  // The shift also breaks the day stem, so no pillar has a ten god.
-  decomposeChart(analysis, calculator, "甲子乙1丑丙寅丁卯", false);
-  expectSlot(analysis.pillars[kMonthStem], {"乙", "木", "", 2});
-  expectSlot(analysis.pillars[kMonthBranch], {"1\xB3", "", "", 0});
 }
 
-TEST_F(RealDecomposition, ABranchInTheDayStemsPlaceGivesNoTenGods) {
-  decomposeChart(analysis, calculator, "甲子乙丑寅丙丁卯", false);
-  for (const PillarSlot& pillar : analysis.pillars) EXPECT_EQ(pillar.tenGod, "");
-  for (const HiddenStemSlot& slot : analysis.hiddenStems) EXPECT_EQ(slot.tenGod, "");
-  EXPECT_EQ(analysis.pillars[kDayStem].element, "木");
+// Such texts were once cut into two-byte pieces: "甲子乙1丑…" gave a month
+// branch "1\xB3" and the day stem the second byte of 丑 and the first of 丙.
+TEST_F(RealDecomposition, TextsThatAreNoChartLeaveEverythingEmpty) {
+  for (const char* text :
+       {"甲子乙丑丙寅丁1", "甲子乙1丑丙寅丁卯", "甲子乙丑寅丙丁卯", "甲子乙丑丙寅丁卯戊辰"}) {
+    SCOPED_TRACE(text);
+    decomposeChart(analysis, calculator, text, false);
+    EXPECT_FALSE(analysis.chart.isChart());
+    for (const PillarSlot& pillar : analysis.pillars) expectSlot(pillar, {"", "", "", 0});
+    for (const HiddenStemSlot& slot : analysis.hiddenStems) expectSlot(slot, {"", "", "", 0});
+  }
 }
 
 }  // namespace

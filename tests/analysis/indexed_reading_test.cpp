@@ -1,7 +1,7 @@
-// A chart of four stem-branch pairs read from the pillar shapes must be the
-// reading the decomposition gives, through the real calculator library, for
-// every shape in every place, both sexes and either state of the swap box;
-// every other text is still decomposed.
+// A chart read from the pillar shapes must be the reading the decomposition
+// gives, through the real calculator library, for every shape in every
+// place, both sexes and either state of the swap box, with the hour or
+// without; a text that is no chart reads as nothing either way.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 const char* const kGenders[] = {"男", "女"};
 
 std::string chartText(const std::array<uint8_t, 4>& pillars, std::mt19937& random) {
-  const char* const gaps[] = {"", " ", "　"};
+  const char* const gaps[] = {"", " ", "　", "\t"};
   std::string text;
   for (uint8_t q : pillars) {
     text += ChartIndex::stemOf(q) + ChartIndex::branchOf(q) + gaps[random() % 3];
@@ -32,9 +32,7 @@ class IndexedReading : public ::testing::Test {
   // The reading through the shapes, after checking the text gives the pillars.
   ChartReading indexed(const PillarShapes& shapes, const std::string& text,
                        const std::array<uint8_t, 4>& pillars, const std::string& gender) {
-    std::array<uint8_t, 4> read{};
-    EXPECT_TRUE(ChartIndex::readPillars(text, read)) << text;
-    EXPECT_EQ(read, pillars) << text;
+    EXPECT_EQ(readChartText(text).shapes, pillars) << text;
     return readIndexedChart(shapes, calculator, pillars, gender);
   }
 
@@ -52,6 +50,7 @@ TEST_F(IndexedReading, IsTheDecomposedOneForEveryShapeInEveryPlace) {
           std::array<uint8_t, 4> pillars{};
           for (uint8_t& q : pillars) q = static_cast<uint8_t>(random() % kPillarShapes);
           pillars[place] = static_cast<uint8_t>(shape);
+          if (place != 3 && random() % 4 == 0) pillars[3] = kUnknownPillar;  // three pillars
           const std::string text = chartText(pillars, random);
           const ChartReading expected = readChart(analysis, calculator, text, gender, swap);
           ASSERT_EQ(indexed(shapes, text, pillars, gender), expected)
@@ -105,35 +104,61 @@ struct FallbackCase {
 
 const FallbackCase kFallbackCases[] = {
     {"empty", ""},
-    {"short", "甲子乙丑丙寅"},
+    {"two pillars", "甲子乙丑"},
     {"seven characters", "甲子乙丑丙寅丁"},
-    {"a fifth pillar", "甲子乙丑丙寅丁卯戊辰"},
-    {"a single-byte letter inside", "甲子乙丑x丙寅丁卯"},
+    {"a fifth pillar", "庚午甲子甲子庚寅己卯"},
+    {"a single-byte letter inside", "甲寅乙丑X甲酉丙寅"},
     {"a single-byte letter at the end", "甲子乙丑丙寅丁卯x"},
-    {"a tab between pillars", "甲子\t乙丑丙寅丁卯"},
     {"foreign characters", "张三李四王五赵六"},
     {"a branch in a stem's place", "子甲乙丑丙寅丁卯"},
     {"a lone lead byte at the end", "甲子乙丑丙寅丁卯\x81"},
     {"invalid bytes", "\xFF\xFF\xFF"},
 };
 
-TEST_F(IndexedReading, OtherTextsAreDecomposedAsBefore) {
+TEST_F(IndexedReading, TextsThatAreNoChartReadAsNothing) {
   for (const bool swap : {false, true}) {
     const PillarShapes shapes(calculator, swap);
     for (const FallbackCase& c : kFallbackCases) {
       for (const std::string gender : kGenders) {
         SCOPED_TRACE(std::string(c.name) + ", swap " + std::to_string(swap));
-        std::array<uint8_t, 4> pillars{};
-        EXPECT_FALSE(ChartIndex::readPillars(c.text, pillars));
-        ChartAnalysis before;
-        const ChartReading expected = readChart(before, calculator, c.text, gender, swap);
-        analysis = ChartAnalysis{};
-        EXPECT_EQ(readChartText(shapes, analysis, calculator, c.text, gender), expected);
-        EXPECT_EQ(analysis.pillars[0].character, before.pillars[0].character);
-        EXPECT_EQ(analysis.hiddenStems[0].tenGod, before.hiddenStems[0].tenGod);
+        EXPECT_FALSE(readChartText(c.text).isChart());
+        EXPECT_EQ(readChartText(shapes, analysis, calculator, c.text, gender), ChartReading{});
+        EXPECT_EQ(readChart(analysis, calculator, c.text, gender, swap), ChartReading{});
       }
     }
   }
+}
+
+TEST_F(IndexedReading, ATabIsABlankAsEverywhere) {
+  const PillarShapes shapes(calculator, false);
+  const ChartReading spaced =
+      readChartText(shapes, analysis, calculator, "甲子 乙丑 丙寅 丁卯", "男");
+  ASSERT_TRUE(spaced.readable);
+  EXPECT_EQ(readChartText(shapes, analysis, calculator, "甲子\t乙丑\t丙寅\t丁卯", "男"), spaced);
+  EXPECT_EQ(readChart(analysis, calculator, "甲子\t乙丑\t丙寅\t丁卯", "男", false), spaced);
+}
+
+TEST_F(IndexedReading, AChartOfThreePillarsShowsTheThree) {
+  const PillarShapes shapes(calculator, false);
+  const std::string text = "甲子 庚午 丙寅";
+  const ChartReading three = readChartText(shapes, analysis, calculator, text, "男");
+  ASSERT_TRUE(three.readable);
+  EXPECT_EQ(three.pillarCount, 3);
+  EXPECT_EQ(three.pillars[2].stem.character, "丙");
+  EXPECT_EQ(three.pillars[3], ReadPillar{});
+  for (const ReadCount& count : three.elements) {
+    const int expected = count.subject == "木" || count.subject == "火" ? 2
+                         : count.subject == "土"                        ? 0
+                                                                        : 1;
+    EXPECT_EQ(count.onChart, expected) << count.subject;
+  }
+  bool clash = false;
+  for (const ReadRelation& relation : three.relations) {
+    clash = clash || (relation.kind == "地支六冲" && relation.pillars == std::vector<int>{0, 1});
+    for (int pillar : relation.pillars) EXPECT_LT(pillar, 3) << relation.kind;
+  }
+  EXPECT_TRUE(clash);
+  EXPECT_EQ(readChart(analysis, calculator, text, "男", false), three);
 }
 
 TEST_F(IndexedReading, RandomChartsReadAsDecomposed) {
@@ -144,8 +169,7 @@ TEST_F(IndexedReading, RandomChartsReadAsDecomposed) {
     for (int n = 0; n < 3000; ++n) {
       const std::string text = randomChart(random);
       const std::string gender = kGenders[random() % 2];
-      std::array<uint8_t, 4> pillars{};
-      indexedCharts += ChartIndex::readPillars(text, pillars) ? 1 : 0;
+      indexedCharts += readChartText(text).isChart() ? 1 : 0;
       ChartAnalysis decomposed;
       ASSERT_EQ(readChartText(shapes, analysis, calculator, text, gender),
                 readChart(decomposed, calculator, text, gender, swap))

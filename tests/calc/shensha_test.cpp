@@ -183,7 +183,10 @@ const ShenshaCase kCases[] = {
     // How the chart is read.
     {"full-width spaces", "天乙贵人", "甲子　丙寅　丁酉　庚午", "男", "日"},
     {"no spaces", "天乙贵人", "甲子丙寅丁酉庚午", "男", "日"},
-    {"a fifth pillar is ignored", "天乙贵人", "甲子 丙寅 丁酉 庚午 辛未", "男", "日"},
+    {"a fifth pillar: no chart", "天乙贵人", "甲子 丙寅 丁酉 庚午 辛未", "男", ""},
+    {"a tab is a blank", "天乙贵人", "甲子\t丙寅\t丁酉\t庚午", "男", "日"},
+    {"three pillars: the same stars on the three", "天乙贵人", "甲子 丙寅 丁酉", "男", "日"},
+    {"three pillars: none on the hour", "将星", "甲子 丙子 戊子", "男", "年月日"},
 };
 
 void PrintTo(const ShenshaCase& c, std::ostream* out) {

@@ -37,7 +37,8 @@ TEST(ClockCorrections, ChinaSummerTime) {
 TEST(ClockCorrections, SummerTimeMovesTheHourPillarOnlyWhenAsked) {
   const CivilDateTime clock{1988, 7, 1, 13, 30, 0};  // 未 on the clock, 午 in standard time
   ChartCaster plain;
-  ChartCaster corrected({ZiHourDay::NextDayFrom23, {.summerTime = true, .longitude = {}}});
+  ChartCaster corrected(
+      {ZiHourDay::NextDayFrom23, {.summerTime = true, .longitude = {}, .zone = {}}});
   EXPECT_EQ(plain.cast(clock).pillars.hour.branch, 7);
   EXPECT_EQ(corrected.cast(clock).pillars.hour.branch, 6);
   EXPECT_EQ(corrected.cast(clock).moment.hour, 12);
@@ -66,7 +67,8 @@ TEST(ClockCorrections, TrueSolarTimeAtBeijing) {
   // equation of time takes 14 more.
   const CivilDateTime clock{1990, 2, 11, 13, 5, 0};
   ChartCaster plain;
-  ChartCaster local({ZiHourDay::NextDayFrom23, {.summerTime = false, .longitude = 116.4}});
+  ChartCaster local(
+      {ZiHourDay::NextDayFrom23, {.summerTime = false, .longitude = 116.4, .zone = {}}});
   EXPECT_EQ(plain.cast(clock).pillars.hour.branch, 7);  // 未
   const CastChart chart = local.cast(clock);
   EXPECT_EQ(chart.pillars.hour.branch, 6);  // 午

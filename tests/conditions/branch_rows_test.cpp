@@ -9,7 +9,7 @@ constexpr std::string_view kPlain = "甲子乙丑丙寅丁卯";        // branch
 constexpr std::string_view kTwoTigers = "甲子乙寅丙寅丁午";    // 子寅寅午
 constexpr std::string_view kTigersHorse = "甲寅乙寅丙午丁申";  // 寅寅午申
 constexpr std::string_view kFourRats = "甲子甲子甲子甲子";
-constexpr std::string_view kNoHour = "甲子乙丑丙寅";  // 12 bytes: the hour pillar is empty
+constexpr std::string_view kNoHour = "甲子乙丑丙寅";  // three pillars: the hour unknown
 
 const RowCase kCases[] = {
     {"no branch list covers all twelve", kPlain, "不指定", "不固定", "0", "", true, "辰"},
@@ -23,8 +23,8 @@ const RowCase kCases[] = {
     {"four alike", kFourRats, "不指定", "不固定", "4", "", true, "子"},
     {"not four alike", kPlain, "不指定", "不固定", "4", "", false},
     {"first once-branch in list order", kTigersHorse, "不指定", "不固定", "1", "", true, "午"},
-    {"an empty branch is a candidate, counted by the calculator", kNoHour, "不指定", "时支", "0",
-     "", true, ""},
+    {"a position on the unknown hour never holds", kNoHour, "不指定", "时支", "0", "", false,
+     kNoneSettled},
     {"an empty branch equals no subject", kNoHour, "子", "时支", "非0", "", false, kNoneSettled},
 };
 

@@ -54,8 +54,12 @@ const RowCase kCases[] = {
     {"revealed on a stem", kFourRats, "金", "不固定", "1", "透干", true},
     {"no reveal button selected", kPlain, "木", "不固定", "非0", "none", false},
     {"empty chart: every element absent", "", "不指定", "不固定", "0", "", true, "金"},
-    {"empty chart: the empty element counts on all eight places", "", "不指定", "年干", "8", "",
-     true, ""},
+    {"empty chart: nothing at any place", "", "不指定", "年干", "8", "", false, kNoneSettled},
+    {"three pillars: the unknown hour is no candidate", "甲子乙丑丙寅", "不指定", "地支", "0", "",
+     false, kNoneSettled},
+    {"three pillars: counts over the six", "甲子乙丑丙寅", "木", "不固定", "3", "", true},
+    {"five pillars: no chart", "庚午甲子甲子庚寅己卯", "木", "不固定", "0", "", true},
+    {"five pillars: nothing at any place", "庚午甲子甲子庚寅己卯", "金", "年干", "非0", "", false},
 };
 
 TEST(ChartElementRows, Cases) {

@@ -39,7 +39,7 @@ const RowCase kCases[] = {
     {"the day stem's own entry borne by a branch", kHorseDay, "不指定", "天干", "0", "", false,
      kNoneSettled},
     {"no reveal button selected", kPlain, "偏印", "不固定", "2", "none", false},
-    {"empty ten gods are counted like any other", kNoDayStem, "不指定", "年干", "7", "", true, ""},
+    {"no chart: nothing at any place", kNoDayStem, "不指定", "年干", "7", "", false, kNoneSettled},
 };
 
 TEST(ChartTenGodRows, Cases) {

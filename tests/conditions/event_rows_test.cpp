@@ -122,8 +122,7 @@ TEST(EventRows, ByItemSubjectAndKeyword) {
         rowHolds(decomposedRow, DecomposedChartReader(analysis, calculator(), gender, events)),
         c.satisfied);
 
-    std::array<uint8_t, 4> pillars{};
-    if (!ChartIndex::readPillars(c.record.chart, pillars)) continue;
+    const std::array<uint8_t, 4> pillars = readChartText(c.record.chart).shapes;
     const ShapeTables& shapes = IndexedTables::of(false).tables();
     auto indexedRow = planRow<IndexedChartReader>(
         Group::Timing, 1, row,

@@ -28,12 +28,10 @@ const RowCase kCases[] = {
      false, "正印"},
     {"the day stem's own entry bears it", kPlain, "比肩", "日柱", "1", "不透", false},
     {"not revealed on any stem", kPlain, "正财", "月柱", "1", "不透", true},
-    {"twelve empty entries hold not 4", kNoDayStem, "不指定", "日柱", "非4", "", true, ""},
-    {"twelve empty entries hold at least 3", kNoDayStem, "不指定", "日柱", ">=3", "", true, ""},
-    {"twelve empty entries fail at most 4", kNoDayStem, "不指定", "日柱", "<=4", "", false,
+    {"no chart: nothing at any place", kNoDayStem, "不指定", "日柱", "非4", "", false,
      kNoneSettled},
-    {"twelve empty entries fail exactly 4", kNoDayStem, "不指定", "日柱", "4", "", false,
-     kNoneSettled},
+    {"no chart: every count 0", kNoDayStem, "正官", "不固定", "0", "", true},
+    {"no chart: not at least 1", kNoDayStem, "正官", "不固定", ">=1", "", false},
 };
 
 TEST(HiddenTenGodRows, Cases) {

@@ -32,12 +32,11 @@ TEST(NotZeroCount, SitsWhereEachCountListKeepsIt) {
     Group group;
     int index;
   };
-  const Case cases[] = {{Group::ChartElements, 9}, {Group::HiddenElements, 5},
-                        {Group::Stems, 5},         {Group::Branches, 5},
-                        {Group::HiddenStems, 5},   {Group::ChartTenGods, 8},
-                        {Group::HiddenTenGods, 5}, {Group::Shensha, 7},
-                        {Group::Relations, 7},     {Group::Stages, 7},
-                        {Group::NaYin, 7}};
+  const Case cases[] = {
+      {Group::ChartElements, 9}, {Group::HiddenElements, 5}, {Group::Stems, 5},
+      {Group::Branches, 5},      {Group::HiddenStems, 5},    {Group::ChartTenGods, 8},
+      {Group::HiddenTenGods, 5}, {Group::Shensha, 7},        {Group::Relations, 7},
+      {Group::Stages, 7},        {Group::NaYin, 7}};
   for (const Case& c : cases) {
     EXPECT_EQ(notZeroCountIndex(c.group), c.index) << groupInfo(c.group).letter;
     EXPECT_EQ(itemText(groupInfo(c.group).counts, c.index), "非0");
@@ -124,6 +123,40 @@ TEST(PositionRule, FixedPositionOverwritesTheCountAndFreeLeavesIt) {
   EXPECT_EQ(panel.row(Group::ChartTenGods, 7).count, 0);
 }
 
+// 透干 puts the subject on a stem: counted "0" times the row could match
+// nothing, so it presets "非0" as a position does; a count the user chose
+// stays, and the options that say nothing of the count leave "0" alone.
+TEST(RevealRule, RevealedPresetsACountOfZeroToNotZero) {
+  struct Case {
+    const char* name;
+    Group group;
+    std::string_view count;
+    RevealOption reveal;
+    std::string_view after;
+  };
+  const Case cases[] = {
+      {"透干 on 0, group A", Group::ChartElements, "0", RevealOption::Revealed, "非0"},
+      {"透干 on 0, group F", Group::ChartTenGods, "0", RevealOption::Revealed, "非0"},
+      {"透干 keeps a chosen count", Group::ChartTenGods, "2", RevealOption::Revealed, "2"},
+      {"虚浮 leaves 0", Group::ChartElements, "0", RevealOption::Floating, "0"},
+      {"通根 leaves 0", Group::ChartTenGods, "0", RevealOption::Rooted, "0"},
+      {"不透 leaves 0", Group::ChartTenGods, "0", RevealOption::NotRevealed, "0"},
+  };
+  for (const Case& c : cases) {
+    ConditionPanel panel;
+    pickSubject(panel, c.group, 2, c.group == Group::ChartElements ? "金" : "正官");
+    choose(panel, c.group, 2, RowField::Count, c.count);
+    panel.row(c.group, 2).reveal = c.reveal;
+    applyRevealChoice(panel, c.group, 2);
+    EXPECT_EQ(itemText(groupInfo(c.group).counts, panel.row(c.group, 2).count), c.after) << c.name;
+  }
+  // Groups without reveal buttons are not touched.
+  ConditionPanel panel;
+  pickSubject(panel, Group::Stems, 1, "甲");
+  applyRevealChoice(panel, Group::Stems, 1);
+  EXPECT_EQ(panel.row(Group::Stems, 1).count, 0);
+}
+
 TEST(Rules, HoldAShenshaRowLikeTheOthers) {
   ConditionPanel panel;
   EXPECT_FALSE(rowDetailsEnabled(panel, Group::Shensha, 10));
@@ -163,7 +196,7 @@ TEST(RelationRules, ThePositionsOfTheKindsNumberOfPillars) {
     bool fits;
   };
   const Case cases[] = {
-      {"地支六冲", "不固定", true}, {"地支六冲", "年月", true},    {"地支六冲", "日时", true},
+      {"地支六冲", "不固定", true},  {"地支六冲", "年月", true},    {"地支六冲", "日时", true},
       {"地支六冲", "年月日", false}, {"地支六冲", "月日时", false}, {"地支六冲", "含年柱", true},
       {"天干五合", "含时柱", true},  {"三合", "年月", false},       {"三合", "日时", false},
       {"三合", "年月日", true},      {"三会", "月日时", true},      {"三刑", "含日柱", true},
@@ -236,7 +269,7 @@ TEST(RelationRules, ClearingResetsElementAndReference) {
 namespace bazi {
 namespace {
 
-TEST(TimingRules, ASubjectPresetsTheCountAndAnItemClearsTheRow) {
+TEST(TimingRules, ASubjectPresetsTheCountAndAnItemClearsTheRowButTheEvent) {
   ConditionPanel panel;
   const int notZero = notZeroCountIndex(Group::Timing);
   choose(panel, Group::Timing, 3, RowField::Item, "流年与日支");
@@ -250,13 +283,14 @@ TEST(TimingRules, ASubjectPresetsTheCountAndAnItemClearsTheRow) {
   pickSubject(panel, Group::Timing, 3, "地支六合");
   EXPECT_EQ(itemText(CountList6, panel.row(Group::Timing, 3).count), ">=2");
 
-  // Another item: its list has other subjects, so the row is cleared.
+  // Another item: its list has other subjects, so the row is cleared; the
+  // event keyword, typed before either, stays.
   choose(panel, Group::Timing, 3, RowField::Item, "大运天干十神");
   applyItemChoice(panel, Group::Timing, 3);
   const ConditionRow& row = panel.row(Group::Timing, 3);
   EXPECT_EQ(row.subject, 0);
   EXPECT_EQ(row.count, 0);
-  EXPECT_EQ(row.event, "-");
+  EXPECT_EQ(row.event, "结婚");
   EXPECT_EQ(itemText(TimingItemList, row.item), "大运天干十神");
   EXPECT_FALSE(rowDetailsEnabled(panel, Group::Timing, 3));
   EXPECT_EQ(panel.conditionCount(), 0);

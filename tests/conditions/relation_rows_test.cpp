@@ -179,7 +179,8 @@ const RowCase kSettled[] = {
     {"but 甲己 combine", kCentreStems, "天干五合", "月日", "1", "土", true},
     {"no pillar of the cycle: none", kNotOfTheCycle, "天干五合", "不固定", "0", "", true},
     {"no pillar of the cycle: not 非0", kNotOfTheCycle, "天干五合", "年月", "非0", "", false},
-    {"three pillars: none", kThreePillars, "天干五合", "不固定", "0", "", true},
+    {"three pillars: 甲己 of year and month", kThreePillars, "天干五合", "年月", "1", "", true},
+    {"three pillars: nothing with the hour", kThreePillars, "天干五合", "含时柱", ">=0", "", false},
 };
 
 TEST(RelationRows, SettledPoints) {

@@ -86,14 +86,13 @@ class IndexedTables {
   std::unique_ptr<const ShapeTables> tables_;
 };
 
-// The row on the chart read from the shape tables, or nothing when the chart
-// is not four stem-branch pairs.
+// The row on the chart read from the shape tables (a text that is no chart as
+// four unknown pillars).
 inline std::optional<RowOutcome> indexedOutcome(Group group, const ConditionRow& row,
                                                 std::string_view chart,
                                                 const std::string& gender = "",
                                                 bool yinYangSwap = false) {
-  std::array<uint8_t, 4> pillars{};
-  if (!ChartIndex::readPillars(chart, pillars)) return std::nullopt;
+  const std::array<uint8_t, 4> pillars = readChartText(chart).shapes;
   const ShapeTables& tables = IndexedTables::of(yinYangSwap).tables();
   const auto planned = planRow<IndexedChartReader>(
       group, 1, row, [&](Field field, const ChoiceList& list, int index) {

@@ -97,9 +97,9 @@ const ShenshaRowCase kCases[] = {
     {"红鸾 on three pillars", kRedPhoenix, "男", "红鸾", "不固定", "3", true},
     {"红鸾 never on the year", kRedPhoenix, "男", "红鸾", "年柱", ">=0", false},
     {"孤辰 ignores the sex", kLonely, "", "孤辰", "月柱", "2", true},
-    {"short chart: count 0", kShort, "男", "将星", "不固定", "0", true},
-    {"short chart: not 非0", kShort, "男", "将星", "不固定", "非0", false},
-    {"short chart: on no pillar", kShort, "男", "将星", "年柱", ">=0", false},
+    {"three pillars: 将星 on all three", kShort, "男", "将星", "不固定", "3", true},
+    {"three pillars: never on the hour", kShort, "男", "将星", "时柱", ">=0", false},
+    {"five pillars: no chart", "甲子 丙子 戊子 庚子 壬子", "男", "将星", "不固定", "0", true},
     {"empty chart: count 0", "", "男", "空亡", "不固定", "0", true},
     {"stray byte: count 0", "甲子 丙子 戊子 庚x子", "男", "将星", "不固定", "0", true},
 };

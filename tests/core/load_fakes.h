@@ -43,7 +43,8 @@ class FakeChooser : public FileChooser {
 class FakeReader : public ChartDatabaseReader {
  public:
   std::map<std::string, std::vector<ChartRecord>> files;
-  std::set<std::string> damaged;  // files whose reading stops early
+  std::set<std::string> damaged;     // files whose reading stops early
+  std::set<std::string> rolledBack;  // files recovered before they are read
   // Files read as a writable file is: each record with its row (1, 2, …)
   // and the file with this state.
   std::map<std::string, FileVersion> writable;
@@ -58,8 +59,10 @@ class FakeReader : public ChartDatabaseReader {
     currentPath_ = path;
     record_ = 0;
     currentDamaged_ = damaged.count(path) != 0;
+    recovered_ = {path, rolledBack.count(path) != 0, false};
     return current_ != nullptr;
   }
+  RecoveredFile recovered() const override { return recovered_; }
   size_t recordCount() override { return current_ ? current_->size() : 0; }
   void goToRecord(size_t n) override {
     log.push_back("go " + std::to_string(n));
@@ -93,6 +96,7 @@ class FakeReader : public ChartDatabaseReader {
   std::string currentPath_;
   size_t record_ = 0;
   bool currentDamaged_ = false;
+  RecoveredFile recovered_;
   std::array<std::string, kFieldCount> buffers_;
 };
 
@@ -103,11 +107,17 @@ class FakeFileList : public FileListView {
   void addTopLevelItem(std::string_view text) override { items.emplace_back(text); }
 };
 
-// The paths of each report, and their reasons.
+// The paths of each report, and their reasons; the paths of each report of
+// recovered files.
 class FakeWarnings : public LoadWarnings {
  public:
   std::vector<std::vector<std::string>> calls;
   std::vector<std::vector<UnreadReason>> reasons;
+  std::vector<std::vector<std::string>> recoveredCalls;
+  void filesRecovered(const std::vector<RecoveredFile>& files) override {
+    recoveredCalls.emplace_back();
+    for (const RecoveredFile& file : files) recoveredCalls.back().push_back(file.path);
+  }
   void filesNotRead(const std::vector<UnreadFile>& files) override {
     calls.emplace_back();
     reasons.emplace_back();

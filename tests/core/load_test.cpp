@@ -187,6 +187,21 @@ TEST_F(LoadTest, FileDamagedPartWayIsReportedWithTheUnreadableAndListedMarked) {
               ElementsAre(UnreadReason::Missing, UnreadReason::StoppedEarly));
 }
 
+// A file the engine recovered before it read it (a killed program's change
+// rolled back) is read like any other and told once, after the load.
+TEST_F(LoadTest, FilesRecoveredBeforeTheyWereReadAreToldOnce) {
+  fakes.reader.files["/d/a.edb"] = taggedRecords("A", 1);
+  fakes.reader.files["/d/b.edb"] = taggedRecords("B", 2);
+  fakes.reader.files["/d/c.edb"] = taggedRecords("C", 1);
+  fakes.reader.rolledBack = {"/d/a.edb", "/d/c.edb"};
+  load({"/d/a.edb", "/d/b.edb", "/d/c.edb"});
+  EXPECT_EQ(workspace.records.recordCount(), 4u);
+  EXPECT_THAT(fakes.fileList.items, ElementsAre("a", "b", "c"));
+  ASSERT_EQ(fakes.warnings.recoveredCalls.size(), 1u);
+  EXPECT_THAT(fakes.warnings.recoveredCalls[0], ElementsAre("/d/a.edb", "/d/c.edb"));
+  EXPECT_TRUE(fakes.warnings.calls.empty());
+}
+
 TEST_F(LoadTest, EachLoadReportsOnlyItsOwnUnreadableFiles) {
   load({"/d/bad.edb"});
   fakes.reader.files["/d/good.edb"] = taggedRecords("G", 1);

@@ -150,6 +150,23 @@ TEST(ChartTable, ManyAndLargeRecordsKeepTheirTexts) {
   EXPECT_EQ(table.recordAt(count + 2).toRecord(), recordNamed("after"));
 }
 
+// A record's header takes 16-bit offsets up to 65534 bytes of text, 32-bit
+// ones from 65535 on.
+TEST(ChartTable, RecordsEitherSideOfTheShortHeaderKeepTheirTexts) {
+  for (const size_t text : {size_t{65534}, size_t{65535}, size_t{65536}}) {
+    RecordTable table;
+    ChartRecord record = recordNamed("edge");
+    size_t others = 0;
+    for (int k = 0; k < kFieldCount; ++k) others += k == 23 ? 0 : record[k].size();
+    record[23] = std::string(text - others, 'x');
+    table.appendRecord(record);
+    table.appendRecord(table.recordAt(1));
+    EXPECT_EQ(table.recordAt(1).toRecord(), record) << text;
+    EXPECT_EQ(table.recordAt(2).toRecord(), record) << text;
+    EXPECT_EQ(table.recordAt(1).blockBytes(), RecordView::blockBytesFor(text)) << text;
+  }
+}
+
 TEST(ChartTable, AppendingAViewMakesAFullCopy) {
   RecordTable records;
   records.appendRecord(recordNamed("chart"));

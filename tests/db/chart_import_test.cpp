@@ -88,12 +88,132 @@ TEST(ChartImport, OnlyTheFirstHundredIssuesAreListed) {
   EXPECT_EQ(out.report.warnings.listed().back().kind, RowIssueKind::NotFourPillars);
 }
 
+// Why a text is no spreadsheet comes as a problem the window words, with
+// the line and the number it names.
 TEST(ChartImport, AWrongTitleOrAnOpenQuoteIsNoSpreadsheet) {
-  EXPECT_THROW(importChartCsv("a,b\n", {}, [](const auto&) {}), ChartImportError);
-  EXPECT_THROW(
-      importChartCsv(titleRow() + "\"open," + rowWithChart("", 25), {}, [](const auto&) {}),
-      ChartImportError);
-  EXPECT_THROW(importChartCsv("", {}, [](const auto&) {}), ChartImportError);
+  struct Case {
+    const char* name;
+    std::string text;
+    SheetProblem problem;
+    size_t line;
+    size_t number;
+  };
+  std::string wrongTitle = gbk::toUtf8(ColumnTitles[0]) + ",sex";
+  for (int k = 2; k < kFieldCount; ++k) wrongTitle += "," + gbk::toUtf8(ColumnTitles[k]);
+  wrongTitle += "\n";
+  const Case cases[] = {
+      {"too few titles", "a,b\n", SheetProblem::TitleFields, 1, 2},
+      {"wrong title", wrongTitle + rowWithChart(""), SheetProblem::WrongTitle, 1, 2},
+      {"open quote", titleRow() + rowWithChart("") + "\"open," + rowWithChart("", 25),
+       SheetProblem::QuoteNotClosed, 3, 0},
+      {"text after a quote", titleRow() + "\"a\"b," + rowWithChart("", 25),
+       SheetProblem::TextAfterQuote, 2, 0},
+      {"empty", "", SheetProblem::NoTitleRow, 0, 0},
+      {"UTF-16",
+       std::string("\xFF\xFE"
+                   "a\0",
+                   4),
+       SheetProblem::Utf16, 0, 0},
+  };
+  for (const Case& c : cases) {
+    try {
+      importChartCsv(c.text, {}, [](const auto&) {});
+      ADD_FAILURE() << c.name << ": taken for a spreadsheet";
+    } catch (const ChartImportError& e) {
+      EXPECT_EQ(e.problem(), c.problem) << c.name << ": " << e.what();
+      EXPECT_EQ(e.line(), c.line) << c.name;
+      EXPECT_EQ(e.number(), c.number) << c.name;
+    }
+  }
+}
+
+// A row whose bytes are not in the file's encoding is a bad row of its own,
+// named with its line and field; the file's encoding comes from its mark or
+// its title row, and the other rows are read in it as they stand.
+TEST(ChartImport, ARowInAnotherEncodingIsNamedAndTheRestReadAsTheFileIs) {
+  const std::string name = gbk::toUtf8("张三");   // UTF-8
+  const std::string gbName = "\xD5\xC5\xC8\xFD";  // 张三 in GB18030
+  const auto row = [](const std::string& first) {
+    std::string text = first;
+    for (int k = 1; k < kFieldCount; ++k) text += ",x";
+    return text + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* encoding;
+    std::vector<std::string> handedOn;  // the first field of each row handed on, UTF-8
+    size_t badLine;                     // 0: no bad row
+    size_t badField;
+  };
+  const Case cases[] = {
+      {"a GB18030 row in a UTF-8 file",
+       titleRow() + row(name) + row(gbName) + row(name),
+       "UTF-8",
+       {name, name},
+       3,
+       1},
+      {"bytes of no encoding in a UTF-8 file",
+       titleRow() + row(name) + row("\xFF\xFEx"),
+       "UTF-8",
+       {name},
+       3,
+       1},
+      {"a bad row in a marked file",
+       "\xEF\xBB\xBF" + titleRow() + row(gbName) + row(name),
+       "UTF-8 with BOM",
+       {name},
+       2,
+       1},
+      {"a GB18030 file",
+       gbk::fromUtf8(titleRow()) + row(gbName) + row(gbName),
+       "GB18030",
+       {name, name},
+       0,
+       0},
+      {"bytes of no character in a GB18030 file",
+       gbk::fromUtf8(titleRow()) + row(gbName) +
+           row("a\x80"
+               "b") +
+           row(gbName),
+       "GB18030",
+       {name, name},
+       3,
+       1},
+      {"a four-byte code beyond Unicode in a GB18030 file",
+       gbk::fromUtf8(titleRow()) + row("\xFE\x39\xFE\x39"),
+       "GB18030",
+       {},
+       2,
+       1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> handedOn;
+    const ChartImport report =
+        importChartCsv(c.text, {.lenient = false, .skipBad = true},
+                       [&handedOn](const auto& record) { handedOn.emplace_back(record[0]); });
+    EXPECT_EQ(report.encoding, c.encoding) << c.name;
+    EXPECT_EQ(handedOn, c.handedOn) << c.name;
+    if (c.badLine == 0) {
+      EXPECT_EQ(report.bad.count(), 0u) << c.name;
+      continue;
+    }
+    ASSERT_EQ(report.bad.count(), 1u) << c.name;
+    const RowIssue& bad = report.bad.listed()[0];
+    EXPECT_EQ(bad.kind, RowIssueKind::Encoding) << c.name;
+    EXPECT_EQ(bad.line, c.badLine) << c.name;
+    EXPECT_EQ(bad.field, c.badField) << c.name;
+  }
+}
+
+// No text holds a NUL: such a row is refused, naming the field.
+TEST(ChartImport, ARowHoldingANulIsABadRow) {
+  std::string row = rowWithChart("");
+  row.insert(row.find(',', row.find(',') + 1), std::string(1, '\0'));
+  const Imported out = import(rowWithChart("") + row);
+  ASSERT_EQ(out.report.bad.count(), 1u);
+  EXPECT_EQ(rowIssueText(out.report.bad.listed()[0]), "line 3: field 2 holds a NUL character");
+  EXPECT_FALSE(out.report.complete());
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // Temporary folders, chart database files and snapshots of a folder's files
 // for the engine tests.
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "edb_engine.h"
 #include "edb_writer.h"
 #include "records/chart_record.h"
 #include "records/load.h"
@@ -76,6 +80,53 @@ inline std::vector<ChartRecord> numberedRecords(const std::string& tag, int coun
   return records;
 }
 
+// A file as the window's load reads it: records, stored rows and state.
+// `recover` recovers what a killed program left, as the window does.
+struct LoadedFile {
+  bool opened = false;
+  std::vector<ChartRecord> records;
+  std::vector<int64_t> rows;
+  FileVersion version;
+};
+
+inline LoadedFile readBack(const std::string& path, bool recover = false) {
+  EdbReader reader;
+  reader.setRollBackUnfinished(recover);
+  LoadedFile file;
+  file.opened = reader.open(path, kAccessPassword);
+  file.version = reader.openedVersion();
+  for (size_t n = 1; n <= reader.recordCount(); ++n) {
+    reader.goToRecord(n);
+    ChartRecord record;
+    for (int k = 0; k < kFieldCount; ++k) record[k] = reader.readField(k + 1);
+    file.records.push_back(record);
+    file.rows.push_back(reader.currentRow());
+  }
+  if (reader.readFailed()) file.opened = false;
+  return file;
+}
+
+// SQLite's integrity check of the file alone, as it lies: a log beside it
+// is no part of it.
+inline std::string integrityOf(const std::string& path) {
+  sqlite3* connection = nullptr;
+  sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &connection,
+                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_stmt* check = nullptr;
+  sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &check, nullptr);
+  std::string result = "no answer";
+  if (sqlite3_step(check) == SQLITE_ROW) {
+    result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  }
+  sqlite3_finalize(check);
+  sqlite3_close(connection);
+  return result;
+}
+
+// Column k of the chart table, quoted for SQL: its title in UTF-8 (test
+// sources hold GBK literals).
+inline std::string column(int k) { return "\"" + gbk::toUtf8(ColumnTitles[k]) + "\""; }
+
 // Runs SQL on a database through an ordinary read-write connection.
 inline void runSql(const std::string& path, const std::string& sql) {
   sqlite3* connection = nullptr;
@@ -120,5 +171,74 @@ inline FolderState snapshot(const std::filesystem::path& folder) {
   }
   return state;
 }
+
+// Another program with a chart database open: a child process that opens
+// `path`, runs `sql` and holds the connection as it stands (its locks, its
+// journal or log) until it is told to finish or is killed. Locks must be
+// held by another process to be seen as another program's, and opening a
+// file in this process (a snapshot of the folder) would drop them.
+class OtherProgram {
+ public:
+  OtherProgram(const std::string& path, const std::string& sql) {
+    int ready[2];
+    int go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) throw std::runtime_error("pipe failed");
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      sqlite3* connection = nullptr;
+      sqlite3_open(path.c_str(), &connection);
+      sqlite3_busy_timeout(connection, 2000);
+      const char answer =
+          sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+      (void)!::write(ready[1], &answer, 1);
+      // Told what to run last: the rest of its change ("COMMIT"), or nothing.
+      std::string last;
+      char c;
+      while (::read(go[0], &c, 1) == 1 && c != '\n') last += c;
+      const int rc = sqlite3_exec(connection, last.c_str(), nullptr, nullptr, nullptr);
+      sqlite3_close(connection);
+      ::_exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    goFd_ = go[1];
+    char answer = 'n';
+    ranSql_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    ::close(ready[0]);
+  }
+  ~OtherProgram() { kill(); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  bool ranSql() const { return ranSql_; }
+
+  // Runs `sql` and closes the connection; true when both went well.
+  bool finish(const std::string& sql) {
+    if (child_ <= 0) return false;
+    const std::string line = sql + "\n";
+    (void)!::write(goFd_, line.data(), line.size());
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+    ::close(goFd_);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  // Kills the program where it stands, as a crash or `kill -9` would.
+  void kill() {
+    if (child_ <= 0) return;
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+    ::close(goFd_);
+  }
+
+ private:
+  pid_t child_ = -1;
+  int goFd_ = -1;
+  bool ranSql_ = false;
+};
 
 }  // namespace bazi::testing

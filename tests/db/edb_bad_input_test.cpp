@@ -193,9 +193,18 @@ const BadInput kBadInputs[] = {
      [](const std::string& path) -> Holder {
        writeGoodFile(path);
        testing::runSql(path, "PRAGMA journal_mode = WAL;");
-       return openConnection(path, "INSERT INTO edb_meta VALUES ('extra', 'x');");
+       return std::make_shared<testing::OtherProgram>(
+           path, "INSERT INTO edb_meta VALUES ('extra', 'x');");
      },
      "in use"},
+    {"write-ahead log of a program that was killed",
+     [](const std::string& path) -> Holder {
+       writeGoodFile(path);
+       testing::runSql(path, "PRAGMA journal_mode = WAL;");
+       testing::OtherProgram(path, "INSERT INTO edb_meta VALUES ('extra', 'x');").kill();
+       return Holder();
+     },
+     "bazi-db recover"},
 };
 
 class BadInputTest : public ::testing::TestWithParam<BadInput> {};

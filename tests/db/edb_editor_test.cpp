@@ -27,43 +27,9 @@ namespace {
 using testing::FolderState;
 using testing::TempFolder;
 
-// A file as the window's load reads it.
-struct LoadedFile {
-  bool opened = false;
-  std::vector<ChartRecord> records;
-  std::vector<int64_t> rows;
-  FileVersion version;
-};
-
-LoadedFile readBack(const std::string& path, bool rollBackUnfinished = false) {
-  EdbReader reader;
-  reader.setRollBackUnfinished(rollBackUnfinished);
-  LoadedFile file;
-  file.opened = reader.open(path, kAccessPassword);
-  file.version = reader.openedVersion();
-  for (size_t n = 1; n <= reader.recordCount(); ++n) {
-    reader.goToRecord(n);
-    ChartRecord record;
-    for (int k = 0; k < kFieldCount; ++k) record[k] = reader.readField(k + 1);
-    file.records.push_back(record);
-    file.rows.push_back(reader.currentRow());
-  }
-  return file;
-}
-
-std::string integrityOf(const std::string& path) {
-  sqlite3* connection = nullptr;
-  sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* check = nullptr;
-  sqlite3_prepare_v2(connection, "PRAGMA integrity_check", -1, &check, nullptr);
-  std::string result = "no answer";
-  if (sqlite3_step(check) == SQLITE_ROW) {
-    result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  }
-  sqlite3_finalize(check);
-  sqlite3_close(connection);
-  return result;
-}
+using testing::integrityOf;
+using testing::LoadedFile;
+using testing::readBack;
 
 RecordFields fieldsOf(const ChartRecord& record) {
   RecordFields fields;

@@ -18,6 +18,7 @@ struct GivenFiles : FileChooser, ProgramFolder, FileListView, LoadWarnings {
   std::vector<std::string> paths;
   std::vector<std::string> items;
   std::vector<std::vector<UnreadFile>> notRead;
+  std::vector<RecoveredFile> recovered;
   std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
     return paths;
   }
@@ -25,7 +26,50 @@ struct GivenFiles : FileChooser, ProgramFolder, FileListView, LoadWarnings {
   void removeAllItems() override { items.clear(); }
   void addTopLevelItem(std::string_view text) override { items.emplace_back(text); }
   void filesNotRead(const std::vector<UnreadFile>& f) override { notRead.push_back(f); }
+  void filesRecovered(const std::vector<RecoveredFile>& f) override {
+    recovered.insert(recovered.end(), f.begin(), f.end());
+  }
 };
+
+// The window's load of files killed programs left: each recovered through
+// SQLite (a change left unfinished rolled back, a log applied), read whole,
+// told as recovered, and nothing left beside it.
+TEST(LoadWithEngine, RecoversWhatKilledProgramsLeftAndSaysSo) {
+  TempFolder folder;
+  const std::string unfinished = folder.file("unfinished.edb");
+  const std::string logged = folder.file("logged.edb");
+  const std::string plain = folder.file("plain.edb");
+  testing::writeChartFile(unfinished, testing::numberedRecords("U", 300));
+  testing::writeChartFile(logged, testing::numberedRecords("L", 5));
+  testing::writeChartFile(plain, testing::numberedRecords("P", 5));
+  // A change big enough to spill into the file before it was killed.
+  testing::OtherProgram(unfinished, "PRAGMA cache_size = 1; BEGIN; UPDATE charts SET " +
+                                        testing::column(25) + " = hex(zeroblob(400));")
+      .kill();
+  testing::runSql(logged, "PRAGMA journal_mode = WAL");
+  testing::OtherProgram(logged, "INSERT INTO charts DEFAULT VALUES").kill();
+
+  Workspace workspace;
+  GivenFiles files;
+  files.paths = {unfinished, logged, plain};
+  EdbReader reader;
+  reader.setRollBackUnfinished(true);
+  LoadPorts ports{files, files, reader, files, files};
+  loadChartDatabases(workspace, ports);
+
+  EXPECT_EQ(workspace.records.recordCount(), 311u);
+  EXPECT_EQ(workspace.records.recordAt(300).toRecord(), testing::numberedRecord("U", 300));
+  EXPECT_TRUE(files.notRead.empty());
+  ASSERT_EQ(files.recovered.size(), 2u);
+  EXPECT_EQ(files.recovered[0].path, unfinished);
+  EXPECT_TRUE(files.recovered[0].rolledBack);
+  EXPECT_EQ(files.recovered[1].path, logged);
+  EXPECT_TRUE(files.recovered[1].logApplied);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
+  for (const std::string& path : {unfinished, logged, plain}) {
+    EXPECT_EQ(testing::integrityOf(path), "ok") << path;
+  }
+}
 
 TEST(LoadWithEngine, ReadsEveryFileInOrderAndReportsTheUnreadable) {
   TempFolder folder;

@@ -1,5 +1,5 @@
-// The chart index: which chart texts it reads as four pillars, and queries
-// through it against the same queries decomposing every chart.
+// The chart index: what it keeps of each record, and queries through it
+// against the same queries decomposing every chart.
 
 #include "index/chart_index.h"
 
@@ -22,41 +22,6 @@ namespace {
 using testing::randomCount;
 using testing::Side;
 
-struct ReadCase {
-  const char* what;
-  std::string chart;
-  bool indexed;
-  std::array<uint8_t, 4> pillars;  // when indexed: stem * 12 + branch
-};
-
-const ReadCase kReadCases[] = {
-    {"four pairs", "甲子乙丑丙寅丁卯", true, {0, 13, 26, 39}},
-    {"with spaces", "甲子 乙丑 丙寅 丁卯", true, {0, 13, 26, 39}},
-    {"with full-width blanks", "　癸亥　壬戌　辛酉　庚申", true, {119, 106, 93, 80}},
-    {"blank inside a pillar", "甲 子乙丑丙寅丁卯", true, {0, 13, 26, 39}},
-    {"stem and branch of unlike parity", "甲丑乙子丙卯丁寅", true, {1, 12, 27, 38}},
-    {"empty", "", false, {}},
-    {"short", "甲子乙丑丙寅丁", false, {}},
-    {"a fifth pillar", "甲子乙丑丙寅丁卯戊辰", false, {}},
-    {"a trailing half character", "甲子乙丑丙寅丁卯戊", false, {}},
-    {"a lone lead byte at the end", "甲子乙丑丙寅丁卯\x81", false, {}},
-    {"a digit", "1甲子乙丑丙寅丁卯", false, {}},
-    {"a tab", "甲子\t乙丑丙寅丁卯", false, {}},
-    {"branch and stem swapped", "子甲乙丑丙寅丁卯", false, {}},
-    {"elements instead", "金木水火金木水火", false, {}},
-    {"Latin letters", "ab cd ef gh ij", false, {}},
-};
-
-TEST(ChartIndex, ReadsFourPairsAndNothingElse) {
-  for (const ReadCase& c : kReadCases) {
-    std::array<uint8_t, 4> pillars{};
-    EXPECT_EQ(ChartIndex::readPillars(c.chart, pillars), c.indexed) << c.what;
-    if (c.indexed) {
-      EXPECT_EQ(pillars, c.pillars) << c.what;
-    }
-  }
-}
-
 TEST(ChartIndex, FollowsTheTableItIndexes) {
   RecordTable records;
   ChartRecord record;
@@ -69,8 +34,8 @@ TEST(ChartIndex, FollowsTheTableItIndexes) {
   records.appendRecord(record);
   index.update(records);
   ASSERT_EQ(index.chartCount(), 2u);
-  EXPECT_EQ(index.chartAt(1).indexed, 1);
-  EXPECT_EQ(index.chartAt(2).indexed, 0);
+  EXPECT_EQ(index.chartAt(1).pillars, (std::array<uint8_t, 4>{0, 13, 26, 39}));
+  EXPECT_EQ(index.chartAt(2).pillars, (std::array<uint8_t, 4>{0, 13, 26, kUnknownPillar}));
   EXPECT_EQ(index.genderText(index.chartAt(2).gender), "女");
   records.resetTable();
   index.update(records);

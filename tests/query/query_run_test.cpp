@@ -188,13 +188,13 @@ TEST_F(QueryRunTest, ShenshaRowsReadTheRecordsGenderAndJoinTheOtherRows) {
   EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"男"});
 }
 
-TEST_F(QueryRunTest, MalformedChartIsDecomposedNotRejected) {
+TEST_F(QueryRunTest, AMalformedChartIsNoChartNotRejected) {
   load({chart("空", ""), chart("短", "甲子乙")});
   setRowChoice(panel, Group::Stems, 1, RowField::Subject, "甲");
   setRowChoice(panel, Group::Stems, 1, RowField::Count, "0");
   run();
-  // The empty chart has no 甲; the short one keeps it on its year stem.
-  EXPECT_EQ(resultNames(workspace), std::vector<std::string>{"空"});
+  // Neither is a chart: neither has a 甲, though "甲子乙" once kept one.
+  EXPECT_EQ(resultNames(workspace), (std::vector<std::string>{"空", "短"}));
   EXPECT_EQ(counting.calls("element"), 2 * 20);
 }
 

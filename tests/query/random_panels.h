@@ -29,17 +29,21 @@ inline std::string randomChart(std::mt19937& random) {
                                                     "ab cd ef gh ij",
                                                     "甲子\t乙丑\n丙寅丁卯",
                                                     "金木水火",
-                                                    "甲子乙丑丙寅丁卯戊辰"};
+                                                    "甲子乙丑丙寅丁卯戊辰",
+                                                    "甲寅乙丑X甲酉丙寅",
+                                                    "庚午甲子甲子庚寅己卯"};
   if (random() % 8 == 0) return oddities[random() % oddities.size()];
   const bool sexagenary = random() % 4 != 0;
+  const int pillars = random() % 6 == 0 ? 3 : 4;  // now and then the hour unknown
   std::string chart;
-  for (int p = 0; p < 4; ++p) {
+  for (int p = 0; p < pillars; ++p) {
     const unsigned cycle = random() % 60;
     const unsigned branch = sexagenary ? cycle % 12 : random() % 12;
     chart += stems.substr(2 * (cycle % 10), 2) + branches.substr(2 * branch, 2);
-    const unsigned gap = random() % 4;
+    const unsigned gap = random() % 5;
     if (gap == 1) chart += ' ';
     if (gap == 2) chart += "　";
+    if (gap == 3) chart += '\t';
   }
   return chart;
 }

@@ -33,7 +33,7 @@ void fillCollection(ChartTable& table) {
 
 FeatureCounts counted(const ChartTable& table, unsigned threads = 1) {
   TarnelCalculator calculator;
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   return *countFeatures(table, source, {threads, 1});
 }
 
@@ -61,6 +61,30 @@ TEST(FeatureCounts, CountChartAndRecordFeatures) {
   EXPECT_EQ(counts.record[kSexFamily].at("男"), 17u);
   EXPECT_EQ(counts.record[kSexFamily].at("女"), 7u);  // the unreadable chart's sex counts
   EXPECT_EQ(counts.record[kOccupationFamily].at("医生"), 1u);
+}
+
+// A chart of three pillars counts for what does not read the hour; the rows
+// of what does leave it out, on both sides.
+TEST(FeatureCounts, LeaveChartsWithoutAnHourOutOfTheFeaturesThatReadIt) {
+  ChartTable table;
+  fillCollection(table);
+  table.appendRecord(chart("甲子乙丑甲寅", "男"));
+  const FeatureCounts counts = counted(table);
+  EXPECT_EQ(counts.charts, 25u);
+  EXPECT_EQ(counts.readable, 24u);
+  EXPECT_EQ(counts.withoutHour, 1u);
+  EXPECT_EQ(counts.chart[chartFeatureId("日主:甲")], 13u);
+  EXPECT_EQ(counts.chart[chartFeatureId("时支:卯")], 23u);
+  const auto day = static_cast<size_t>(chartFeatureId("日主:甲"));
+  const auto hour = static_cast<size_t>(chartFeatureId("时支:卯"));
+  EXPECT_EQ(chartsFor(counts, day), 25u);
+  EXPECT_EQ(chartsFor(counts, hour), 24u);
+  EXPECT_EQ(readableFor(counts, hour), 23u);
+  const std::vector<FeatureStat> rows = compareFeatures(counts, counts);
+  const FeatureStat* row = rowNamed(rows, "时支:卯");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->n, 24u);
+  EXPECT_EQ(row->N, 24u);
 }
 
 TEST(FeatureCounts, DoNotDependOnTheThreads) {
@@ -101,7 +125,7 @@ TEST(FeatureCounts, AStopRequestedGivesNoCounts) {
   ChartTable table;
   fillCollection(table);
   TarnelCalculator calculator;
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   std::stop_source stop;
   stop.request_stop();
   EXPECT_FALSE(countFeatures(table, source, {}, stop.get_token()).has_value());
@@ -122,7 +146,7 @@ TEST(MatchCounts, OneWalkCountsAsTwoSeparateCounts) {
   for (size_t r = collection.recordCount(); r > 3; r -= 3)
     outOfOrder.appendRecord(collection.recordAt(r));
   TarnelCalculator calculator;
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   for (const ChartTable* matches : {&inOrder, &outOfOrder}) {
     const auto both = countMatchesAndCollection(*matches, collection, source, {2, 1});
     ASSERT_TRUE(both.has_value());
@@ -216,12 +240,30 @@ TEST(ComparisonEdges, EveryChartAMatch) {
 }
 
 TEST(StatsCsv, WritesPlainDecimalsAndSixSignificantDigits) {
-  FeatureStat stat{"日主:甲", 10, 1, 24, 12, 0.1, 0.5, 0.2, 0.0027594561852200836, 0.0137972809};
+  FeatureStat stat = featureStatOf("日主:甲", 1, 10, 12, 24);  // [1,9;11,3]
+  stat.q = 0.0137972809;
   const std::vector<FeatureStat> rows = {stat};
   EXPECT_EQ(statsCsv(rows),
-            "feature,n,k,share,N,K,base_share,lift,p,q\r\n"
+            "feature,n,k,share,N,K,base_share,lift,p,q,calendar_share,calendar_p,control_mean,"
+            "control_low,control_high,control_p,odds_ratio,or_low,or_high,lift_low,lift_high,"
+            "calendar_ratio,calendar_ratio_low,calendar_ratio_high,base_calendar_share,"
+            "base_calendar_p,caution\r\n"
             "\xE6\x97\xA5\xE4\xB8\xBB:\xE7\x94\xB2,10,1,0.100000,24,12,0.500000,0.200000,"
-            "2.75946e-03,1.37973e-02\r\n");
+            "2.75946e-03,1.37973e-02,,,,,,,0.0372091,0.000636003,0.425866,0.0328563,0.89569,"
+            ",,,,,n<30\r\n");
+}
+
+TEST(StatsCsv, WritesTheBaselinesAndLeavesOutWhatDoesNotExist) {
+  FeatureStat stat = featureStatOf("缺:金", 0, 40, 10, 200);  // [0,40;10,150]: scipy's or_high
+  stat.calendar = CalendarColumns{0.125, 0.0123456, {0, 0, 0.7}, 0.1, 0.5};
+  stat.controls = ControlColumns{0.05, 0.01, 0.1, 0.00497512};
+  const std::vector<std::string> cells = statsCells(stat);
+  ASSERT_EQ(cells.size(), kStatsColumnTitles.size());
+  const std::vector<std::string> baselines(cells.begin() + 10, cells.end());
+  EXPECT_EQ(baselines,
+            (std::vector<std::string>{"0.125000", "1.23456e-02", "0.050000", "0.010000", "0.100000",
+                                      "4.97512e-03", "0", "0", "1.75984", "0", "", "0", "0", "0.7",
+                                      "0.100000", "5.00000e-01", "expected<5"}));
 }
 
 }  // namespace

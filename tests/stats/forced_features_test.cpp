@@ -48,6 +48,8 @@ TEST(ForcedFeatures, NamedForTheRowsThatMakeThemCertain) {
       {"stem on the year stem", Group::Stems, "戊", "年干", "非0", {}, {}},
       {"any stem on the day stem", Group::Stems, "不指定", "日干", "非0", {}, {}},
       {"branch on the month", Group::Branches, "寅", "月支", "非0", {}, {"月令:寅"}},
+      {"branch on the hour", Group::Branches, "午", "时支", ">=1", {}, {"时支:午"}},
+      {"branch on the day", Group::Branches, "午", "日支", "非0", {}, {}},
       {"ten god on the month stem", Group::ChartTenGods, "正官", "月干", "非0", {}, {"透:正官"}},
       {"ten god on the stems", Group::ChartTenGods, "正官", "天干", "非0", {}, {"透:正官"}},
       {"ten god revealed",
@@ -107,6 +109,8 @@ TEST(ForcedFeatures, TheOthersOfAFamilyOfOneAreAbsent) {
   EXPECT_TRUE(forced.absent.contains("月令:子"));
   EXPECT_FALSE(forced.absent.contains("月令:寅"));
   EXPECT_TRUE(forcedFeatures(ConditionPanel{}).absent.empty());
+  set(panel, Group::Branches, 2, "子", "时支", "非0");
+  EXPECT_EQ(forcedFeatures(panel).absent.size(), 22u);
 
   ConditionPanel stage;
   set(stage, Group::Stages, 2, "墓", "月支", "非0");
@@ -162,7 +166,7 @@ TEST(ForcedFeatures, EveryMatchHasThem) {
                       {Group::Relations, "地支六冲", "不固定", ">=1", {}},
                       {Group::Relations, "三合", "年月日", "非0", {}},
                       {Group::Stages, "帝旺", "月支", "非0", {}}};
-  DecomposedChartFeatures source(calculator, false);
+  ChartFeatures source(calculator, false, ChartFeatures::Reading::DecomposeEveryChart);
   const auto reader = source.newReader();
   for (const Row& row : rows) {
     ConditionPanel panel;

@@ -71,9 +71,9 @@ TEST(Cast, PrintsOneLinePerDateTimeAfterTheTitles) {
 
 TEST(Cast, BadEntriesAreNamedAndTheGoodOnesStillPrinted) {
   const auto run =
-      bazidb({"cast", "2001-06-29", "2001-06-29 02:30", "1599-01-01 00:00", "\x1b[2J\n\n"});
+      bazidb({"cast", "2001-02-29", "2001-06-29 02:30", "1599-01-01 00:00", "\x1b[2J\n\n"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.err, HasSubstr("\"2001-06-29\": a date without a time of day"));
+  EXPECT_THAT(run.err, HasSubstr("\"2001-02-29\": no such date: 2001-02 has 28 days"));
   EXPECT_THAT(run.err, HasSubstr("\"1599-01-01 00:00\""));
   // Text from the command line is shown escaped, on one line.
   EXPECT_THAT(run.err, HasSubstr("\"\\x1b[2J\\n\\n\": "));
@@ -136,12 +136,13 @@ TEST(Cast, CorrectedClockTimeBesideTheChart) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const Rows rows = parse(run.out);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"solar", "cast for", utf8(u8"八字"),
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"solar", "cast for", "clock", utf8(u8"八字"),
                                                utf8(u8"阴历生日"), utf8(u8"闰月")}));
   EXPECT_EQ(rows[1].at(0), "1990-02-11 13:05");
   // 14.4 minutes west of 120°E, and the equation of time of -14 minutes.
   EXPECT_EQ(rows[1].at(1).substr(0, 16), "1990-02-11 12:36");
-  EXPECT_EQ(rows[1].at(2), utf8(u8"庚午 戊寅 丁未 丙午"));
+  EXPECT_EQ(rows[1].at(2), "true solar time at 116.40E (the clock: Beijing time UTC+8)");
+  EXPECT_EQ(rows[1].at(3), utf8(u8"庚午 戊寅 丁未 丙午"));
 }
 
 TEST(Cast, RefusesAWrongCommandLine) {
@@ -167,8 +168,7 @@ TEST(ImportCast, FillsEmptyChartsAndNothingElse) {
   const auto run = bazidb({"import", "--cast", in, db});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(run.out, HasSubstr("6 records"));
-  EXPECT_THAT(run.out, HasSubstr("3 charts cast, 2 rows could not be cast"));
-  EXPECT_THAT(run.err, HasSubstr("line 5: a date without a time of day"));
+  EXPECT_THAT(run.out, HasSubstr("4 charts cast, 1 rows could not be cast"));
   EXPECT_THAT(run.err, HasSubstr("line 6: no"));
 
   const Rows rows = parse(bazidb({"export", db}).out);
@@ -179,7 +179,9 @@ TEST(ImportCast, FillsEmptyChartsAndNothingElse) {
                          utf8(u8"二〇二〇年闰四月初一"), utf8(u8"闰")));
   // A chart already there stays, even a wrong one (check finds those).
   EXPECT_EQ(rows[3], row("c", "1984-02-04 22:32", utf8(u8"甲子 丙寅 戊辰 癸亥")));
-  EXPECT_EQ(rows[4], row("d", "2001-06-29"));
+  // A date alone: three pillars.
+  EXPECT_EQ(rows[4],
+            row("d", "2001-06-29", utf8(u8"辛巳 甲午 癸亥"), utf8(u8"二〇〇一年五月初九")));
   EXPECT_EQ(rows[5], row("e", ""));
   EXPECT_EQ(rows[6], row("f", "2001/6/29 2:30", utf8(u8"辛巳 甲午 癸亥 癸丑"), utf8(u8"五月初九")));
 
@@ -203,13 +205,14 @@ TEST(Check, ListsTheOneWrongChart) {
   const Rows rows = parse(run.out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"name", utf8(u8"阳历生日"), utf8(u8"八字"),
-                                               utf8(u8"cast 八字"), "note"}));
+                                               utf8(u8"cast 八字"), "note", "candidates"}));
   EXPECT_EQ(rows[1], (std::vector<std::string>{utf8(u8"乙"), "1984-02-04 22:32",
                                                utf8(u8"甲子 丙寅 戊辰 癸亥"),
-                                               utf8(u8"癸亥 乙丑 戊辰 癸亥"), ""}));
+                                               utf8(u8"癸亥 乙丑 戊辰 癸亥"), "", ""}));
+  // The date alone of 丙 agrees with the first three pillars of its 八字.
   EXPECT_EQ(rows[2].at(0),
-            "4 records checked; 1 disagree with the cast chart; 1 without a usable " +
-                utf8(u8"阳历生日; 0 whose 八字 is not four sexagenary pillars"));
+            "4 records checked; 1 disagree with the cast chart; 0 without a usable " +
+                utf8(u8"阳历生日; 0 whose 八字 is not three or four sexagenary pillars"));
 }
 
 // A query cannot read such a chart, whether or not its birth reads.
@@ -225,9 +228,9 @@ TEST(Check, NamesAChartThatIsNotFourPillars) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1], (std::vector<std::string>{utf8(u8"甲"), "2001-06-29 02:30", utf8(u8"胡说八道"),
                                                utf8(u8"辛巳 甲午 癸亥 癸丑"),
-                                               "not four sexagenary pillars"}));
+                                               "not three or four sexagenary pillars", ""}));
   EXPECT_EQ(rows[2], (std::vector<std::string>{utf8(u8"乙"), "", utf8(u8"甲丑 乙丑 丙寅 丁卯"), "",
-                                               "not four sexagenary pillars"}));
+                                               "not three or four sexagenary pillars", ""}));
   EXPECT_THAT(rows[3].at(0), HasSubstr("2 whose"));
 }
 
@@ -241,7 +244,10 @@ TEST(Check, MarksBirthsNearATerm) {
   const Rows rows = parse(run.out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].at(3), utf8(u8"癸亥 乙丑 己巳 甲子"));
-  EXPECT_EQ(rows[1].at(4), utf8(u8"near a 节"));
+  EXPECT_EQ(rows[1].at(4), utf8(u8"another candidate: near a 节"));
+  EXPECT_EQ(rows[1].at(5), utf8(u8"癸亥 乙丑 己巳 甲子 / 甲子 丙寅 己巳 甲子"));
+  EXPECT_THAT(rows[2].at(0), HasSubstr("1 disagree with the cast chart (1 of them another "
+                                       "candidate of a birth near a boundary)"));
 }
 
 TEST(Check, CleanCollectionsExitZeroAndUnreadableFilesTwo) {
@@ -256,6 +262,40 @@ TEST(Check, CleanCollectionsExitZeroAndUnreadableFilesTwo) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_THAT(missing.err, HasSubstr("missing.edb"));
   EXPECT_EQ(bazidb({"check"}).exitCode, 2);
+}
+
+TEST(CheckBirths, ThreePillarsAndCandidates) {
+  TempFolder folder;
+  const std::string db = folder.file("births.edb");
+  testing::writeChartFile(db, {
+                                  record("甲", "1988-03-15", "戊辰 乙卯 己巳"),
+                                  record("乙", "1988-03-15", "戊辰 乙卯 庚午"),
+                                  record("丙", "1988-03-15 10:30", "戊辰 乙卯 己巳"),
+                                  // Ten minutes before 寅, stored as 寅.
+                                  record("丁", "2001-06-29 02:50", "辛巳 甲午 癸亥 甲寅"),
+                                  // Agrees, but ten minutes from the turn of 寅.
+                                  record("戊", "2001-06-29 02:50", "辛巳 甲午 癸亥 癸丑"),
+                              });
+  const auto run = bazidb({"check", db});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{utf8(u8"乙"), "1988-03-15", utf8(u8"戊辰 乙卯 庚午"),
+                                               utf8(u8"戊辰 乙卯 己巳"), "", ""}));
+  EXPECT_EQ(rows[2],
+            (std::vector<std::string>{utf8(u8"丁"), "2001-06-29 02:50",
+                                      utf8(u8"辛巳 甲午 癸亥 甲寅"), utf8(u8"辛巳 甲午 癸亥 癸丑"),
+                                      utf8(u8"another candidate: near the turn of a 时辰"),
+                                      utf8(u8"辛巳 甲午 癸亥 癸丑 / 辛巳 甲午 癸亥 甲寅")}));
+  EXPECT_THAT(rows[3][0], HasSubstr("5 records checked; 2 disagree"));
+
+  // --both lists the agreeing record near the turn too, without failing for it.
+  const auto both = bazidb({"check", "--both", db});
+  const Rows all = parse(both.out);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all[3][0], utf8(u8"戊"));
+  EXPECT_EQ(all[3][4], "agrees; another chart is possible");
+  EXPECT_THAT(all[4][0], HasSubstr("1 agree but may have another chart"));
 }
 
 // Output that cannot be written fails with one line and the command's own

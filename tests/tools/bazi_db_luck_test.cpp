@@ -65,19 +65,36 @@ TEST(Luck, TheMinuteCountingGivesHours) {
 }
 
 TEST(Luck, BadEntriesAreNamedAndTheGoodOnesStillPrinted) {
-  const auto run = bazidb({"luck", "2001-06-29", utf8(u8"女"), "2001-06-29 02:30", utf8(u8"女"),
+  const auto run = bazidb({"luck", "2001-02-29", utf8(u8"女"), "2001-06-29 02:30", utf8(u8"女"),
                            "2001-06-29 02:30", "M", "\x1b[2J\n\n", utf8(u8"男")});
   EXPECT_EQ(run.exitCode, 1);
   // Text from the command line is shown escaped, on one line.
   EXPECT_THAT(run.err, HasSubstr("\"\\x1b[2J\\n\\n\" \"" + utf8(u8"男") + "\": not a date-time"));
-  EXPECT_THAT(run.err,
-              HasSubstr("\"2001-06-29\" \"" + utf8(u8"女") + "\": a date without a time of day"));
+  EXPECT_THAT(run.err, HasSubstr("\"2001-02-29\" \"" + utf8(u8"女") + "\": no such date"));
   EXPECT_THAT(run.err, HasSubstr("\"2001-06-29 02:30\" \"M\": the sex must be"));
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
   const Rows rows = parse(run.out);
   ASSERT_EQ(rows.size(), 11u);
   EXPECT_EQ(rows[1][2], utf8(u8"顺"));
   EXPECT_EQ(rows[1][9], utf8(u8"乙未"));
+}
+
+// A date alone gives the year each pillar starts in where the day's first and
+// last minute agree on it, and says why where they do not.
+TEST(Luck, ADateAlone) {
+  const auto run = bazidb(
+      {"luck", "1990-06-15", utf8(u8"女"), "1975-05-04", utf8(u8"男"), "2000-02-04", utf8(u8"男")});
+  EXPECT_EQ(run.exitCode, 1);
+  const Rows rows = parse(run.out);
+  ASSERT_EQ(rows.size(), 11u);
+  const std::vector<std::string> first = {
+      "1990-06-15", utf8(u8"女"), utf8(u8"逆"),   "",     "", "", "",
+      "",           "1",          utf8(u8"辛巳"), "1993", "4"};
+  EXPECT_EQ(rows[1], first);
+  EXPECT_THAT(run.err, HasSubstr("\"1975-05-04\" \"" + utf8(u8"男") +
+                                 "\": the luck starts in 1984 or 1985 by the hour of birth"));
+  EXPECT_THAT(run.err, HasSubstr("\"2000-02-04\" \"" + utf8(u8"男") + "\": a " + utf8(u8"节") +
+                                 " falls on that day"));
 }
 
 TEST(Luck, ReadsPairsFromStandardInput) {

@@ -11,8 +11,9 @@ if(BAZI_BUILD_BENCH)
     BAZI_INDEX_BENCH="$<TARGET_FILE:index_bench>"
     BAZI_CAST_TIMED="$<TARGET_FILE:cast_timed>"
     BAZI_QUERY_BENCH="$<TARGET_FILE:query_bench>"
-    BAZI_STATS_BENCH="$<TARGET_FILE:stats_bench>")
+    BAZI_STATS_BENCH="$<TARGET_FILE:stats_bench>"
+    BAZI_BASELINE_BENCH="$<TARGET_FILE:baseline_bench>")
   add_dependencies(bench_command_line_tests load_make_database load_bench index_bench cast_timed
-    query_bench stats_bench)
+    query_bench stats_bench baseline_bench)
   gtest_discover_tests(bench_command_line_tests DISCOVERY_TIMEOUT 60)
 endif()

@@ -28,7 +28,8 @@ std::vector<Helper> helpers(const TempFolder& folder) {
           {BAZI_INDEX_BENCH, {folder.file("none.edb"), "1.5"}},
           {BAZI_CAST_TIMED, {"10"}},
           {BAZI_QUERY_BENCH, {"10", "one"}},
-          {BAZI_STATS_BENCH, {"10", "3"}}};
+          {BAZI_STATS_BENCH, {"10", "3"}},
+          {BAZI_BASELINE_BENCH, {"1.5"}}};
 }
 
 TEST(BenchCommandLines, HelpPrintsTheUsageAndMakesNothing) {
@@ -59,6 +60,8 @@ TEST(BenchCommandLines, UnknownOptionsAndBadNumbersAreRefused) {
   }
   EXPECT_EQ(runProgram(BAZI_LOAD_MAKE_DATABASE, {folder.file("made.edb"), "12x"}).exitCode, 2);
   EXPECT_EQ(runProgram(BAZI_QUERY_BENCH, {"10", "nine"}).exitCode, 2);
+  EXPECT_EQ(runProgram(BAZI_BASELINE_BENCH, {"--years", "0"}).exitCode, 2);
+  EXPECT_EQ(runProgram(BAZI_BASELINE_BENCH, {"--groups", "many"}).exitCode, 2);
   EXPECT_FALSE(std::filesystem::exists(folder.file("made.edb")));
 }
 

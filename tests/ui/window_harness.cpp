@@ -125,8 +125,7 @@ SettingsSandbox::SettingsSandbox(KeptSettings kept) {
 WindowHarness::WindowHarness(KeptSettings kept)
     : settings(kept),
       window_(std::make_unique<MainWindow>(
-          analysis, calculator,
-          ShellPorts{folder, chooser, reader, editor, messages, clock, browser})) {
+          analysis, calculator, ShellPorts{folder, chooser, reader, editor, messages, browser})) {
   reader.setRollBackUnfinished(true);
   window_->setFileDialogs(dialogs);
   window_->setQuestions(questions);

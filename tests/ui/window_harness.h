@@ -1,7 +1,7 @@
 #pragma once
 // The real MainWindow with the real calculator and database engine, and fakes
-// for what a test must not leave to a person: the file dialog, message boxes,
-// the clock and the browser. Plus the few things a user does with controls.
+// for what a test must not leave to a person: the file dialog, message boxes
+// and the browser. Plus the few things a user does with controls.
 
 #include <QComboBox>
 #include <QList>
@@ -45,12 +45,6 @@ class FakeChooser : public FileChooser {
   std::string filter;
   std::string initialFolder;
   int calls = 0;
-};
-
-class FakeClock : public Clock {
- public:
-  int currentSecond() override { return second; }
-  int second = 1;
 };
 
 class FakeBrowser : public Browser {
@@ -152,7 +146,6 @@ class WindowHarness {
   FaultyEditor editor;
   FakeMessages messages;
   FakeQuestions questions;
-  FakeClock clock;
   FakeBrowser browser;
   FakeFileDialogs dialogs;
   TarnelCalculator calculator;

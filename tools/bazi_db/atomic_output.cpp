@@ -1,84 +1,68 @@
 #include "atomic_output.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
-#include "file_placement.h"
+#include "write_checks.h"
 
 namespace bazi::tools {
 namespace {
 
-std::runtime_error systemError(const std::string& what) {
-  return std::runtime_error(what + ": " + std::strerror(errno));
+std::runtime_error systemError(const std::string& what, int error) {
+  return std::runtime_error(what + ": " + std::strerror(error));
 }
 
 std::string alreadyExists(const std::string& target) {
   return target + " already exists (use --force to replace it)";
 }
 
-// Permissions an ordinary new file would get (mkstemp makes it private).
-mode_t defaultMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
-AtomicOutput::AtomicOutput(std::string target, bool overwrite)
-    : target_(std::move(target)), overwrite_(overwrite) {
+AtomicOutput::AtomicOutput(std::string target, bool overwrite, db::FileSystem& files)
+    : target_(std::move(target)), overwrite_(overwrite), files_(files) {
   struct stat info;
   if (::stat(target_.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) throw std::runtime_error(target_ + " is a folder");
     if (!overwrite_) throw std::runtime_error(alreadyExists(target_));
+    if (db::markedReadOnly(info)) throw std::runtime_error(target_ + " is marked read-only");
   }
-  const std::filesystem::path path(target_);
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  fd_ = ::mkstemp(pattern.data());
-  if (fd_ < 0) throw systemError("cannot create a file in " + folder.string());
-  tempPath_ = pattern;
-  removalOnSignal_.emplace(tempPath_);
-  ::fchmod(fd_, defaultMode());
-}
-
-AtomicOutput::~AtomicOutput() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(tempPath_.c_str());
+  temp_.emplace(target_, files_);
+  removalOnSignal_.emplace(temp_->path());
 }
 
 void AtomicOutput::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = ::write(temp_->fd(), bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw systemError("cannot write " + target_);
+    if (n < 0) throw systemError("cannot write " + target_, errno);
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
 
 void AtomicOutput::commit() {
-  if (::fsync(fd_) != 0) throw systemError("cannot write " + target_);
-  ::close(fd_);
-  fd_ = -1;
-  if (overwrite_) {
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-      throw systemError("cannot put " + target_ + " in place");
-    }
-  } else if (const int error = db::placeNewFile(tempPath_, target_); error != 0) {
-    // The target may have appeared while we worked; never replace it then.
-    if (error == EEXIST) throw std::runtime_error(alreadyExists(target_));
-    errno = error;
-    throw systemError("cannot put " + target_ + " in place");
+  if (const int error = files_.syncFile(temp_->fd()); error != 0) {
+    throw systemError("cannot write " + target_, error);
   }
-  committed_ = true;
+  struct stat info;
+  int error = 0;
+  if (overwrite_ && ::stat(target_.c_str(), &info) == 0) {
+    temp_->takeModeOf(info);
+    error = temp_->placeOver(target_);
+  } else {
+    // The target may have appeared while we worked; never replace it then.
+    error = temp_->placeNew(target_);
+    if (error == EEXIST && !overwrite_) throw std::runtime_error(alreadyExists(target_));
+    if (error == EEXIST) error = temp_->placeOver(target_);
+  }
+  if (error != 0) throw systemError("cannot put " + target_ + " in place", error);
   removalOnSignal_.reset();
+  if (const int synced = files_.syncFolder(db::folderOf(target_)); synced != 0) {
+    throw systemError(target_ + " is in place, but its folder could not be synced", synced);
+  }
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

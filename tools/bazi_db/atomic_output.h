@@ -1,25 +1,30 @@
 #pragma once
 // An output file that appears complete or not at all: everything is written to
-// a temporary file beside the target, which is renamed over it at the end.
+// a temporary file beside the target (db/temporary_file.h), which is synced
+// and renamed over it at the end, and the folder synced after the rename.
+// A file it replaces keeps its permissions; one marked read-only is refused.
 
 #include <optional>
 #include <string>
 
+#include "file_system.h"
 #include "removal_on_signal.h"
+#include "temporary_file.h"
 
 namespace bazi::tools {
 
 class AtomicOutput {
  public:
   // Creates the temporary file. Refuses (throws std::runtime_error) when the
-  // target exists and `overwrite` is false, or when it is a folder.
-  AtomicOutput(std::string target, bool overwrite);
+  // target exists and `overwrite` is false, when it is a folder, or when it
+  // is marked read-only.
+  AtomicOutput(std::string target, bool overwrite, db::FileSystem& files = db::systemFiles());
   // Removes the temporary file unless committed.
-  ~AtomicOutput();
+  ~AtomicOutput() = default;
   AtomicOutput(const AtomicOutput&) = delete;
   AtomicOutput& operator=(const AtomicOutput&) = delete;
 
-  const std::string& tempPath() const { return tempPath_; }
+  const std::string& tempPath() const { return temp_->path(); }
   // Writes bytes at the end of the temporary file. Throws on failure.
   void write(std::string_view bytes);
   // Flushes the temporary file to disk and puts it in place of the target.
@@ -27,10 +32,9 @@ class AtomicOutput {
 
  private:
   std::string target_;
-  std::string tempPath_;
   bool overwrite_;
-  int fd_ = -1;
-  bool committed_ = false;
+  db::FileSystem& files_;
+  std::optional<db::TemporaryFile> temp_;
   std::optional<RemovalOnSignal> removalOnSignal_;  // of the temporary file, until it is in place
 };
 

@@ -1,12 +1,18 @@
-// bazi-db cast: one CSV line per birth date-time, "solar,八字,阴历生日,闰月".
+// bazi-db cast: one CSV line per birth, "solar,八字,阴历生日,闰月"; on another
+// clock than the plain Beijing one, the clock time cast for and which clock
+// it is; with --both, a line for each candidate chart.
 
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "calendar/birth_text.h"
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
+#include "system_time_zones.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
@@ -14,32 +20,109 @@
 namespace bazi::tools {
 namespace {
 
-constexpr std::string_view kTitleRow = "solar,八字,阴历生日,闰月\n";
-// With a clock correction, the clock time the chart is cast for stands beside it.
-constexpr std::string_view kCorrectedTitleRow = "solar,cast for,八字,阴历生日,闰月\n";
+using calendar::LocalClockOffsets;
 
-bool correctsTheClock(const calendar::CastOptions& options) {
-  return options.clock.summerTime || options.clock.longitude.has_value();
+// "116.40E", "74.01W".
+std::string longitudeText(double degrees) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%.2f%c", std::fabs(degrees), degrees < 0 ? 'W' : 'E');
+  return text;
 }
 
-// Prints the chart of one entry, or names the entry on `err`. Returns false
-// for a bad entry.
-bool castOne(const std::string& entry, calendar::ChartCaster& caster, bool corrected,
+// "HKST UTC+9", "UTC+9" where the database names the offset by its number.
+std::string offsetShown(const calendar::ZoneOffset& offset) {
+  const std::string& name = offset.abbreviation;
+  const bool named = !name.empty() && name.front() != '+' && name.front() != '-';
+  return (named ? name + " " : std::string()) + utcOffsetText(offset.utcOffset);
+}
+
+// "Asia/Hong_Kong HKST UTC+9", "Beijing time UTC+8".
+std::string clockShown(const calendar::ClockOptions& clock, const calendar::ZoneOffset& offset) {
+  if (clock.zone.empty()) return "Beijing time " + utcOffsetText(offset.utcOffset);
+  return clock.zone + " " + offsetShown(offset);
+}
+
+// What a clock time shown twice, or never, was read as, and what the other
+// reading casts.
+std::string otherReadingText(const calendar::CastChart& chart, calendar::ChartCaster& caster) {
+  const calendar::ClockReading& clock = chart.clock;
+  if (clock.kind == LocalClockOffsets::Kind::Unique) return {};
+  const int32_t otherOffset =
+      static_cast<int32_t>(clock.instant - clock.otherInstant) + clock.offset.utcOffset;
+  const std::string other = gbk::toUtf8(
+      calendar::chartText(caster.pillarsAt(clock, clock.otherInstant), chart.hourKnown));
+  if (clock.kind == LocalClockOffsets::Kind::Ambiguous) {
+    return "; the clock showed this time twice: read as the first, " +
+           utcOffsetText(clock.offset.utcOffset) + "; the second, " + utcOffsetText(otherOffset) +
+           ", casts " + other;
+  }
+  return "; the clock never showed this time (it was put forward): read as on the clock before, " +
+         utcOffsetText(clock.offset.utcOffset) + "; on the clock after, " +
+         utcOffsetText(otherOffset) + ", it casts " + other;
+}
+
+// Which clock the chart was cast for.
+std::string clockText(const calendar::CastChart& chart, const CastRequest& request,
+                      calendar::ChartCaster& caster) {
+  const calendar::ClockOptions& options = request.options.clock;
+  const calendar::ZoneOffset& offset = chart.clock.offset;
+  std::string text;
+  if (chart.clock.trueSolarTime) {
+    text = "true solar time at " + longitudeText(*options.longitude) +
+           " (the clock: " + clockShown(options, offset) + ")";
+  } else if (offset.summerTime != 0) {
+    const std::string zone = options.zone.empty() ? "Beijing" : options.zone;
+    text = zone + " standard time " + utcOffsetText(offset.utcOffset - offset.summerTime) +
+           " (the clock showed summer time, " +
+           (options.zone.empty() ? utcOffsetText(offset.utcOffset) : offsetShown(offset)) + ")";
+  } else {
+    text = clockShown(options, offset);
+  }
+  return text + otherReadingText(chart, caster);
+}
+
+// Prints the chart of one entry — or its candidates — or names the entry on
+// `err`. Returns false for a bad entry.
+bool castOne(const std::string& entry, calendar::ChartCaster& caster, const CastRequest& request,
              std::ostream& out, std::ostream& err) {
   const std::string text = gbk::isValidUtf8(entry) ? gbk::fromUtf8(entry) : entry;
-  const calendar::DateTimeReading reading = calendar::readDateTime(text);
-  if (!reading.ok) {
-    err << "bazi-db: cast: \"" << shown::text(gbk::toUtf8(text)) << "\": " << reading.error << "\n";
+  const calendar::BirthReading reading = calendar::readBirthText(text);
+  const std::optional<calendar::CastChart> chart = caster.cast(reading);
+  if (!chart) {
+    err << "bazi-db: cast: \"" << shown::text(gbk::toUtf8(text))
+        << "\": " << calendar::problemPhrase(reading) << "\n";
     return false;
   }
-  const calendar::CastChart chart = caster.cast(reading.value);
-  std::vector<std::string> row{calendar::dateTimeText(reading.value),
-                               gbk::toUtf8(calendar::chartText(chart.pillars)),
-                               gbk::toUtf8(calendar::lunarDateText(chart.lunarDate)),
-                               gbk::toUtf8(calendar::leapMarkText(chart.lunarDate))};
-  if (corrected) row.insert(row.begin() + 1, calendar::dateTimeText(chart.moment));
-  out << csv::formatRow(row);
+  std::vector<std::string> row{calendar::storedBirthText(reading), gbk::toUtf8(chart->text()),
+                               gbk::toUtf8(calendar::lunarDateText(chart->lunarDate)),
+                               gbk::toUtf8(calendar::leapMarkText(chart->lunarDate))};
+  if (request.otherClock()) {
+    const std::string castFor = calendar::dateTimeText(chart->moment);
+    row.insert(row.begin() + 1, {chart->hourKnown ? castFor : castFor.substr(0, 10),
+                                 clockText(*chart, request, caster)});
+  }
+  if (!request.both) {
+    out << csv::formatRow(row);
+    return true;
+  }
+  const size_t chartColumn = request.otherClock() ? 3 : 1;
+  for (const calendar::CandidateChart& candidate :
+       calendar::candidateCharts(caster, reading, request.precision)) {
+    row[chartColumn] = gbk::toUtf8(candidate.text());
+    std::vector<std::string> line = row;
+    line.push_back(calendar::dateTimeText(candidate.from));
+    line.push_back(calendar::dateTimeText(candidate.to));
+    out << csv::formatRow(line);
+  }
   return true;
+}
+
+std::string titleRow(const CastRequest& request) {
+  std::string titles = "solar,";
+  if (request.otherClock()) titles += "cast for,clock,";
+  titles += "八字,阴历生日,闰月";
+  if (request.both) titles += ",from,to";
+  return titles + "\n";
 }
 
 }  // namespace
@@ -47,21 +130,21 @@ bool castOne(const std::string& entry, calendar::ChartCaster& caster, bool corre
 int runCastCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err) {
   std::vector<std::string> entries;
-  const std::optional<calendar::CastOptions> options = takeCastOptions(args, entries, err);
-  if (!options) return kCommandUsageError;
+  const zones::SystemTimeZones zones;
+  const std::optional<CastRequest> request = takeCastRequest(args, entries, zones, err);
+  if (!request) return kCommandUsageError;
   const bool fromInput = entries.size() == 1 && entries[0] == "-";
   if (entries.empty()) {
-    err << "bazi-db: cast needs date-times, or - to read them from standard input "
-           "(bazi-db --help shows the usage)\n";
+    err << "bazi-db: cast needs births (date-times or dates), or - to read them from standard "
+           "input (bazi-db --help shows the usage)\n";
     return kCommandUsageError;
   }
 
-  calendar::ChartCaster caster(*options);
-  const bool corrected = correctsTheClock(*options);
-  out << (corrected ? kCorrectedTitleRow : kTitleRow);
+  calendar::ChartCaster caster(request->options, &zones);
+  out << titleRow(*request);
   bool allGood = true;
   const auto cast = [&](const std::string& entry) {
-    return castOne(entry, caster, corrected, out, err);
+    return castOne(entry, caster, *request, out, err);
   };
   if (fromInput) {
     allGood = forEachLine(in, cast);

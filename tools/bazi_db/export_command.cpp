@@ -95,6 +95,10 @@ size_t exportCsv(const std::string& databasePath, const std::string& csvPath, bo
 size_t countRecords(const std::string& databasePath) {
   EdbReader reader;
   openOrThrow(reader, databasePath);
+  if (const std::string problem = reader.checkIntegrity(EdbReader::Check::Quick);
+      !problem.empty()) {
+    throw std::runtime_error(databasePath + " is damaged: " + problem);
+  }
   return reader.recordCount();
 }
 

@@ -6,37 +6,39 @@
 #include "commands.h"
 #include "csv_file.h"
 #include "edb_schema.h"
-#include "edb_writer.h"
+#include "new_chart_file.h"
 #include "records/load.h"
+#include "removal_on_signal.h"
 
 namespace bazi::tools {
 
-ChartImport importCsv(const std::string& csvPath, const std::string& databasePath,
-                      const ImportRequest& request) {
+ImportOutcome importCsv(const std::string& csvPath, const std::string& databasePath,
+                        const ImportRequest& request) {
   if (sameFile(csvPath, databasePath)) {
     throw std::runtime_error("the output would replace the input " + csvPath);
   }
   std::string bytes = readWholeFile(csvPath);
-  AtomicOutput output(databasePath, request.force);
-  ChartFiller filler;
-  const ChartImportOptions options{request.lenient, request.skipBad,
-                                   request.cast ? &filler : nullptr};
-  ChartImport report;
-  {
-    EdbWriter writer(output.tempPath(), kAccessPassword, db::randomSalt());
-    try {
-      report = importChartCsv(std::move(bytes), options,
-                              [&writer](const auto& record) { writer.append(record); });
-    } catch (const ChartImportError& e) {
-      throw std::runtime_error(e.what());
+  ImportOutcome outcome;
+  try {
+    db::NewChartFile output(
+        databasePath,
+        request.force ? db::NewChartFile::Existing::Replace : db::NewChartFile::Existing::Refuse,
+        db::randomSalt(), db::systemFiles());
+    const RemovalOnSignal removal(output.tempPath());
+    ChartFiller filler;
+    const ChartImportOptions options{request.lenient, request.skipBad,
+                                     request.cast ? &filler : nullptr};
+    outcome.report = importChartCsv(std::move(bytes), options,
+                                    [&output](const auto& record) { output.append(record); });
+    // Without the commit the temporary file is removed: nothing is imported.
+    if (outcome.report.complete()) outcome.recovered = output.commit();
+  } catch (const EditError& e) {
+    if (e.problem() == EditProblem::AlreadyExists) {
+      throw std::runtime_error(std::string(e.what()) + " (use --force to replace it)");
     }
-    // Without the commit the temporary file holds no records, and it is
-    // removed: nothing is imported.
-    if (!report.complete()) return report;
-    writer.commit();
+    throw;
   }
-  output.commit();
-  return report;
+  return outcome;
 }
 
 }  // namespace bazi::tools

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/birth_text.h"
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
 #include "text/csv.h"
@@ -42,19 +43,39 @@ std::string minuteText(calendar::CivilDateTime t) {
   return calendar::dateTimeText(t);
 }
 
-void printLuck(const calendar::CivilDateTime& birth, std::string_view sexText,
+// The ten pillars of a birth. For a date alone the start's span and 交运 are
+// left empty: the date fixes only the year each pillar starts in.
+void printLuck(const calendar::BirthReading& birth, std::string_view sexText,
                const timing::Luck& luck, std::ostream& out) {
-  const std::string solar = calendar::dateTimeText(birth);
+  const std::string solar = calendar::storedBirthText(birth);
   const std::string sex = gbk::toUtf8(sexText);
   const char* direction = luck.forward ? "顺" : "逆";
-  const std::string handover = minuteText(luck.handover);
+  const bool timed = birth.hasTime();
+  const auto spanPart = [&](int value) { return timed ? std::to_string(value) : std::string(); };
+  const std::string handover = timed ? minuteText(luck.handover) : std::string();
   for (int step = 1; step <= timing::kLuckPillars; ++step) {
     out << csv::formatRow(
-        {solar, sex, direction, std::to_string(luck.span.years), std::to_string(luck.span.months),
-         std::to_string(luck.span.days), std::to_string(luck.span.hours), handover,
-         std::to_string(step), gbk::toUtf8(calendar::pillarText(luck.pillar(step))),
-         std::to_string(luck.startYear(step)), std::to_string(luck.startAge(step))});
+        {solar, sex, direction, spanPart(luck.span.years), spanPart(luck.span.months),
+         spanPart(luck.span.days), spanPart(luck.span.hours), handover, std::to_string(step),
+         gbk::toUtf8(calendar::pillarText(luck.pillar(step))), std::to_string(luck.startYear(step)),
+         std::to_string(luck.startAge(step))});
   }
+}
+
+// Why a date alone does not fix the luck; empty when it does.
+std::string dateLuckProblem(const timing::DateLuck& luck) {
+  switch (luck.outcome) {
+    case timing::DateLuck::Outcome::Known:
+      return {};
+    case timing::DateLuck::Outcome::TermThatDay:
+      return "a 节 falls on that day: the month pillar, and so the luck, depends on the hour";
+    case timing::DateLuck::Outcome::StartYearsDiffer:
+      return "the luck starts in " + std::to_string(luck.first.handover.year) + " or " +
+             std::to_string(luck.lastStartYear) +
+             " by the hour of birth; the date alone "
+             "does not fix it";
+  }
+  return {};
 }
 
 // Prints the luck of one entry, or names the entry on `err`. Returns false for
@@ -68,13 +89,20 @@ bool printEntry(const LuckEntry& entry, timing::Counting counting, calendar::Cha
         << shown::text(gbk::toUtf8(sexText)) << "\": " << why << "\n";
     return false;
   };
-  const calendar::DateTimeReading reading = calendar::readDateTime(dateTime);
-  if (!reading.ok) return bad(reading.error);
+  const calendar::BirthReading reading = calendar::readBirthText(dateTime);
+  if (!reading.ok()) return bad(calendar::problemPhrase(reading));
   const std::optional<timing::Sex> sex = timing::sexOf(withoutBlanks(sexText));
   if (!sex) return bad("the sex must be 男 or 女");
-  const calendar::CastChart chart = caster.cast(reading.value);
-  printLuck(reading.value, withoutBlanks(sexText),
-            timing::luckOf(reading.value, chart.pillars, *sex, counting, caster.terms()), out);
+  if (!reading.hasTime()) {
+    const timing::DateLuck luck =
+        timing::luckOfDate(reading.moment.date(), *sex, counting, caster.terms());
+    if (luck.outcome != timing::DateLuck::Outcome::Known) return bad(dateLuckProblem(luck));
+    printLuck(reading, withoutBlanks(sexText), luck.first, out);
+    return true;
+  }
+  const calendar::CastChart chart = caster.cast(reading.moment);
+  printLuck(reading, withoutBlanks(sexText),
+            timing::luckOf(reading.moment, chart.pillars, *sex, counting, caster.terms()), out);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // bazi-db: turns spreadsheets (CSV) into chart databases and back, tells how
-// many charts a database holds, and casts charts and luck pillars from births.
+// many charts a database holds, recovers one a program left half-written, casts
+// charts and luck pillars from births, and finds birthplaces.
 //
 // Exit status: 0 on success, 1 when the command failed, 2 for a wrong command
 // line. Every failure is one line on standard error.
@@ -22,9 +23,11 @@ constexpr char kUsage[] =
     "       bazi-db import [--lenient] [--skip-bad] [--force] [--cast] IN.csv OUT.edb\n"
     "       bazi-db export [--force] [--bom] IN.edb [OUT.csv]\n"
     "       bazi-db info IN.edb\n"
-    "       bazi-db cast [--midnight] [--summer-time] [--longitude DEG] DATETIME...|-\n"
-    "       bazi-db check [--midnight] [--summer-time] [--longitude DEG] IN.edb...\n"
-    "       bazi-db luck [--sect 1|2] DATETIME SEX...|-\n"
+    "       bazi-db recover FILE.edb\n"
+    "       bazi-db cast [CASTING OPTIONS] BIRTH...|-\n"
+    "       bazi-db check [CASTING OPTIONS] IN.edb...\n"
+    "       bazi-db luck [--sect 1|2] BIRTH SEX...|-\n"
+    "       bazi-db places NAME...\n"
     "\n"
     "import   reads a CSV (RFC 4180, UTF-8 with or without BOM, or GB18030) whose\n"
     "         first row holds the 26 column titles, and writes a chart database.\n"
@@ -32,28 +35,46 @@ constexpr char kUsage[] =
     "         imported unless --skip-bad imports the other rows. --lenient pads\n"
     "         or cuts rows that do not have 26 fields. A 八字 that is not four\n"
     "         sexagenary pillars is named as a warning.\n"
-    "         --cast fills an empty 八字 from the 阳历生日, and an empty 阴历生日\n"
-    "         and 闰月 with it.\n"
+    "         --cast fills an empty 八字 from the 阳历生日 (three pillars for a\n"
+    "         date alone), and an empty 阴历生日 and 闰月 with it.\n"
     "export   writes the records as UTF-8 CSV with the title row, to OUT.csv or\n"
     "         to standard output. --bom starts the file with a UTF-8 mark, which\n"
     "         some spreadsheet programs need to read UTF-8.\n"
     "info     prints the number of records.\n"
-    "cast     prints solar,八字,阴历生日,闰月 as CSV for each birth date-time\n"
-    "         (Beijing time, \"2001-06-29 02:30\", \"2001/6/29 2:30\",\n"
-    "         \"2001.6.29 2:30\", \"2001-06-29T02:30\" or \"2001年6月29日2时30分\"),\n"
-    "         given as arguments or one a line with -. With --longitude or\n"
-    "         --summer-time the clock time cast for follows solar (\"cast for\").\n"
+    "cast     prints solar,八字,阴历生日,闰月 as CSV for each birth, given as\n"
+    "         arguments or one a line with -: \"1988-03-15 10:30\", \"1988/3/15\n"
+    "         10:30\", \"1988.3.15\", \"1988年3月15日10时30分\", \"198803151030\",\n"
+    "         full-width digits too; a date alone casts three pillars. On another\n"
+    "         clock than Beijing time, \"cast for\" and \"clock\" say which clock\n"
+    "         the day and hour were cast for.\n"
     "check    lists as CSV the records whose 八字 disagrees with the chart cast\n"
-    "         from their 阳历生日; exit 1 when some do.\n"
-    "         --midnight: the day changes at midnight, not at 23:00.\n"
-    "         --summer-time: the clock times of 1986-1991 may be summer time.\n"
-    "         --longitude DEG: cast for true solar time at DEG east.\n"
+    "         from their 阳历生日 (three pillars against three), with the charts\n"
+    "         a birth near a boundary may have; exit 1 when some disagree.\n"
     "luck     prints the ten luck pillars (大运) of each birth as CSV, one line a\n"
     "         pillar: solar,性别,顺逆,起运年,起运月,起运日,起运时,交运,序,大运,\n"
-    "         起始年,起始虚岁. A birth is a date-time and its sex, 男 or 女, given\n"
-    "         as pairs of arguments or as DATETIME,SEX lines with -. The start\n"
-    "         (起运) counts 3 days to the 节 as one year, by whole days and\n"
-    "         时辰; --sect 2 counts minutes, giving hours too.\n"
+    "         起始年,起始虚岁. A birth is a date-time or a date and its sex, 男\n"
+    "         or 女, given as pairs of arguments or as BIRTH,SEX lines with -.\n"
+    "         The start (起运) counts 3 days to the 节 as one year, by whole days\n"
+    "         and 时辰; --sect 2 counts minutes, giving hours too. A date alone\n"
+    "         gives the year each pillar starts in where the date fixes it.\n"
+    "places   prints name,经度,纬度,zone of the birthplaces each name finds: the\n"
+    "         places of China and the principal places of the tz database.\n"
+    "\n"
+    "Casting options (cast and check):\n"
+    "  --midnight         the day changes at midnight, not at 23:00\n"
+    "  --summer-time      take China's summer time of 1986-1991 off the Beijing clock\n"
+    "  --zone ZONE        the birth's clock is that of a tz database zone, with its\n"
+    "                     history and summer time (Asia/Hong_Kong, America/New_York)\n"
+    "  --place NAME       the birthplace (bazi-db places): its zone and longitude\n"
+    "  --longitude DEG    the birthplace's longitude, degrees east; without --zone\n"
+    "                     or --place, cast for true solar time there\n"
+    "  --solar-time       day and hour on the true solar time of the birthplace\n"
+    "  --both             a line for each chart a birth near a 节 or the turn of a\n"
+    "                     时辰 may have, with the clock span (from,to) it covers\n"
+    "  --precision P      how exact the times are: 分钟 (15 minutes either side),\n"
+    "                     刻 (30), 时辰 (60) or 不详 (the date alone)\n"
+    "The year and month turn at the 节's instant; the day and hour follow the\n"
+    "zone's standard time (its summer time taken off) or true solar time.\n"
     "An existing output is replaced only with --force.\n";
 
 constexpr int kFailed = 1;
@@ -118,7 +139,7 @@ Options parseOptions(const std::vector<std::string>& args) {
   } else if (options.command == "export") {
     allowFlags(options, false, true, true);
     expectPaths(options, 1, 2);
-  } else if (options.command == "info") {
+  } else if (options.command == "info" || options.command == "recover") {
     allowFlags(options, false, false, false);
     expectPaths(options, 1, 1);
   } else {
@@ -143,9 +164,15 @@ void tellIssues(const bazi::RowIssues& issues, const std::string& after, const c
 
 // Exit status 1 when bad rows stopped the import.
 int runImport(const Options& options) {
-  const bazi::ChartImport report =
+  const bazi::tools::ImportOutcome outcome =
       bazi::tools::importCsv(options.paths[0], options.paths[1],
                              {options.lenient, options.force, options.skipBad, options.cast});
+  const bazi::ChartImport& report = outcome.report;
+  if (outcome.recovered.any()) {
+    std::cerr << "bazi-db: before replacing it: "
+              << shown::oneLine(bazi::db::recoveryText(outcome.recovered, options.paths[1]))
+              << "\n";
+  }
   // The warnings are of rows imported: none when bad rows stopped the import.
   if (report.complete()) tellIssues(report.warnings, "", "warnings");
   tellIssues(report.bad, report.complete() ? ": skipped" : "", "bad rows");
@@ -173,8 +200,21 @@ int runImport(const Options& options) {
   return 0;
 }
 
+int runRecover(const Options& options) {
+  const std::string& path = options.paths[0];
+  const bazi::tools::RecoveredFile recovered = bazi::tools::recoverDatabase(path);
+  std::cout << path << ": "
+            << (recovered.done.any() ? bazi::db::recoveryText(recovered.done, path)
+                                     : std::string("nothing to recover"));
+  if (recovered.present) std::cout << "; " << recordsText(recovered.records) << ", whole";
+  std::cout << "\n";
+  bazi::tools::finishOutput(std::cout);
+  return 0;
+}
+
 int runCommand(const Options& options) {
   if (options.command == "import") return runImport(options);
+  if (options.command == "recover") return runRecover(options);
   if (options.command == "export") {
     const std::string out = options.paths.size() > 1 ? options.paths[1] : std::string();
     bazi::tools::exportCsv(options.paths[0], out == "-" ? std::string() : out, options.force,
@@ -225,6 +265,9 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "check") {
       return bazi::tools::runCheckCommand(rest, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "places") {
+      return bazi::tools::runPlacesCommand(rest, std::cout, std::cerr);
     }
     return runCommand(parseOptions(args));
   } catch (const UsageError& e) {

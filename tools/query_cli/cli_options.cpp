@@ -1,18 +1,30 @@
 #include "cli_options.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
+#include "calendar/date_time_text.h"
 #include "text/shown_text.h"
 
 namespace bazi::cli {
 
 const char* const kUsage =
     "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table|--stats|--count]\n"
-    "                      [--timing] FILE.edb...";
+    "                      [--timing] FILE.edb...\n"
+    "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
+    "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
+    "                      [--versus OTHER.json] [--distributions FILE.csv] [--conditions\n"
+    "                      FILE|-] [--timing] FILE.edb...";
 
 const char* const kHelp =
     "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table|--stats|--count]\n"
     "                      [--timing] FILE.edb...\n"
+    "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
+    "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
+    "                      [--versus OTHER.json] [--distributions FILE.csv] [--conditions\n"
+    "                      FILE|-] [--timing] FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
     "charts and writes the matches, title row first, to standard output; the\n"
@@ -21,8 +33,32 @@ const char* const kHelp =
     "--conditions FILE  the conditions, a JSON file (UTF-8); - reads standard input\n"
     "--format FORMAT    csv (the default), tsv or table (aligned columns)\n"
     "--stats            instead of the matches, what they have in common beside the\n"
-    "                   whole collection, as CSV (feature,n,k,share,N,K,base_share,\n"
-    "                   lift,p,q)\n"
+    "                   whole collection, as CSV: feature,n,k,share,N,K,base_share,\n"
+    "                   lift,p,q, then calendar_share,calendar_p,control_mean,\n"
+    "                   control_low,control_high,control_p,odds_ratio,or_low,or_high,\n"
+    "                   lift_low,lift_high, then calendar_ratio,calendar_ratio_low,\n"
+    "                   calendar_ratio_high,base_calendar_share,base_calendar_p,caution;\n"
+    "                   what the baselines used goes to standard error\n"
+    "--baseline WHAT    with --stats, what else the matches are set beside: calendar\n"
+    "                   (the default: the share of the time in the window whose chart\n"
+    "                   has the feature), controls (shuffled control groups: births\n"
+    "                   put together from the year, the day and the time of three\n"
+    "                   matches) or both\n"
+    "--controls K       the number of control groups (default 200); asks for them\n"
+    "--seed S           the control groups' seed (default: a new one, printed on\n"
+    "                   standard error); asks for them\n"
+    "--window FROM..TO  the calendar's days, years (1950..1999) or dates\n"
+    "                   (1950-01-01..1999-12-31), both ends included; default: the\n"
+    "                   earliest to the latest 阳历生日 of the collection\n"
+    "--births FILE      weigh the calendar's days by a CSV of births per month:\n"
+    "                   year,month,births\n"
+    "--midnight         in the calendar and the control groups the day changes at\n"
+    "                   midnight, not at 23:00\n"
+    "--versus OTHER.json  the matches against those of a second conditions file\n"
+    "                   instead of the collection; N, K and base_share are then the\n"
+    "                   second group's; charts in both groups are left out of both\n"
+    "--distributions FILE.csv  also write the births by decade, solar month and\n"
+    "                   时辰 of the matches, the collection and the calendar\n"
     "--count            only the count line (条件数：C  符合数：M), on standard output\n"
     "--timing           the load, index and query times on standard error, as\n"
     "                   sqlite3's .timer prints them (real, user and system seconds)\n"
@@ -97,6 +133,57 @@ OutputFormat formatNamed(const std::string& name) {
                               "\"; use csv, tsv or table");
 }
 
+Baseline baselineNamed(const std::string& name) {
+  if (name == "calendar") return Baseline::Calendar;
+  if (name == "controls") return Baseline::Controls;
+  if (name == "both") return Baseline::Both;
+  throw std::invalid_argument("unknown baseline \"" + shown::text(name) +
+                              "\"; use calendar, controls or both");
+}
+
+unsigned long long wholeNumber(const std::string& text, const std::string& option,
+                               unsigned long long most) {
+  unsigned long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > most) {
+    throw std::invalid_argument(option + " takes a whole number up to " + std::to_string(most) +
+                                ", not \"" + shown::text(text) + "\"");
+  }
+  return value;
+}
+
+// A year ("1950": its first or last day) or a date ("1950-03-01").
+calendar::CivilDate windowEnd(const std::string& text, bool last) {
+  const bool yearAlone = text.size() == 4 && std::all_of(text.begin(), text.end(), [](char c) {
+                           return c >= '0' && c <= '9';
+                         });
+  if (yearAlone) {
+    const int year = std::stoi(text);
+    return last ? calendar::CivilDate{year, 12, 31} : calendar::CivilDate{year, 1, 1};
+  }
+  const calendar::DateTimeReading reading =
+      calendar::readDateTime(text, calendar::TimeOfDay::Optional);
+  if (!reading.ok) {
+    throw std::invalid_argument("--window: \"" + shown::text(text) +
+                                "\" is neither a year nor a date (" + reading.error + ")");
+  }
+  return reading.value.date();
+}
+
+BirthWindow windowNamed(const std::string& text) {
+  const size_t dots = text.find("..");
+  if (dots == std::string::npos || dots == 0 || dots + 2 >= text.size()) {
+    throw std::invalid_argument("--window takes FROM..TO (years or dates), not \"" +
+                                shown::text(text) + "\"");
+  }
+  const BirthWindow window{windowEnd(text.substr(0, dots), false),
+                           windowEnd(text.substr(dots + 2), true)};
+  if (calendar::daysFromCivil(window.last) < calendar::daysFromCivil(window.first)) {
+    throw std::invalid_argument("--window ends before it starts: \"" + shown::text(text) + "\"");
+  }
+  return window;
+}
+
 // Splits "--name=value" or takes the value from the next argument.
 std::string valueOf(const std::vector<std::string>& args, size_t& i, const std::string& name) {
   const std::string& arg = args[i];
@@ -109,11 +196,44 @@ bool isOption(const std::string& arg, const std::string& name) {
   return arg == name || arg.rfind(name + "=", 0) == 0;
 }
 
+// Reads a statistics option at args[i]; false when it is none.
+bool readStatsOption(const std::vector<std::string>& args, size_t& i, StatsOptions& stats,
+                     bool& baselineGiven, bool& controlsAsked) {
+  const std::string& arg = args[i];
+  if (isOption(arg, "--baseline")) {
+    stats.baseline = baselineNamed(valueOf(args, i, "--baseline"));
+    baselineGiven = true;
+  } else if (isOption(arg, "--controls")) {
+    stats.controls =
+        static_cast<unsigned>(wholeNumber(valueOf(args, i, "--controls"), "--controls", 100000));
+    if (stats.controls == 0) throw std::invalid_argument("--controls takes at least 1 group");
+    controlsAsked = true;
+  } else if (isOption(arg, "--seed")) {
+    stats.seed = wholeNumber(valueOf(args, i, "--seed"), "--seed", UINT64_MAX);
+    controlsAsked = true;
+  } else if (isOption(arg, "--window")) {
+    stats.window = windowNamed(valueOf(args, i, "--window"));
+  } else if (isOption(arg, "--births")) {
+    stats.birthsPath = valueOf(args, i, "--births");
+  } else if (arg == "--midnight") {
+    stats.midnight = true;
+  } else if (isOption(arg, "--versus")) {
+    stats.versusPath = valueOf(args, i, "--versus");
+  } else if (isOption(arg, "--distributions")) {
+    stats.distributionsPath = valueOf(args, i, "--distributions");
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
   bool onlyFiles = false;
+  bool baselineGiven = false, controlsAsked = false;
+  std::string statsOption;  // the first one given, for the message without --stats
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -136,6 +256,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.timing = true;
     } else if (isOption(arg, "--format")) {
       options.format = formatNamed(valueOf(args, i, "--format"));
+    } else if (readStatsOption(args, i, options.statsOptions, baselineGiven, controlsAsked)) {
+      if (statsOption.empty()) statsOption = arg.substr(0, arg.find('='));
     } else {
       throw std::invalid_argument("unknown option \"" + shown::text(arg) + "\"");
     }
@@ -144,6 +266,11 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (options.count && options.stats) {
     throw std::invalid_argument("--count and --stats cannot be given together");
   }
+  if (!statsOption.empty() && !options.stats) {
+    throw std::invalid_argument(statsOption + " goes with --stats");
+  }
+  // Asking for the groups' number or seed asks for the groups.
+  if (controlsAsked && !baselineGiven) options.statsOptions.baseline = Baseline::Both;
   return options;
 }
 

@@ -1,18 +1,37 @@
 #pragma once
 // The command line of bazi-query-cli.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "stats/calendar_expectation.h"
 
 namespace bazi::cli {
 
 enum class OutputFormat { Csv, Tsv, Table };
 
+// What the statistics set the matches beside, besides the collection.
+enum class Baseline { Calendar, Controls, Both };
+
+// The options of --stats.
+struct StatsOptions {
+  Baseline baseline = Baseline::Calendar;
+  unsigned controls = 200;                       // --controls K: groups
+  std::optional<uint64_t> seed;                  // --seed S; none: a new one, printed
+  std::optional<BirthWindow> window;             // --window FROM..TO
+  std::optional<std::string> birthsPath;         // --births FILE
+  std::optional<std::string> versusPath;         // --versus OTHER.json
+  bool midnight = false;                         // --midnight: the day changes at 00:00
+  std::optional<std::string> distributionsPath;  // --distributions FILE.csv
+};
+
 struct Options {
   std::optional<std::string> conditionsPath;  // "-" is standard input
   OutputFormat format = OutputFormat::Csv;
-  bool stats = false;   // the statistics of the matches instead of the matches
+  bool stats = false;  // the statistics of the matches instead of the matches
+  StatsOptions statsOptions;
   bool count = false;   // the count line alone, on standard output
   bool timing = false;  // the load, index and query times on standard error
   std::vector<std::string> databases;

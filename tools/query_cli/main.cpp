@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,6 +22,7 @@
 #include "edb_engine.h"
 #include "install_layout.h"
 #include "output_check.h"
+#include "program_folder.h"
 #include "query/query_run.h"
 #include "records/labels.h"
 #include "result_output.h"
@@ -38,9 +40,8 @@ constexpr int kNoMatch = 1;
 constexpr int kError = 2;
 
 std::string programFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(".") : exe.parent_path().string();
+  const std::string folder = bazi::tools::programFolder();
+  return folder.empty() ? std::string(".") : folder;
 }
 
 // Why a file gave no charts, or not all, for the one line that names it.
@@ -72,9 +73,35 @@ std::string readAll(const std::string& path) {
   return text.str();
 }
 
+// The matches of the --versus conditions over the loaded charts, with their
+// count line; the workspace keeps the first query's results and count.
+struct VersusGroup {
+  bazi::ResultTable matches;
+  std::string countLabel;
+  bool noCondition = false;
+};
+
+VersusGroup runVersusQuery(bazi::Workspace& workspace, const bazi::ConditionPanel& panel,
+                           bazi::PillarCalculator& calculator) {
+  bazi::ResultTable first = std::move(workspace.results);
+  workspace.results = bazi::ResultTable();
+  bazi::cli::RecordedOutcome outcome;
+  bazi::QueryPorts ports{outcome, outcome};
+  const bazi::QueryOutcome found = bazi::runQuery(workspace, panel, calculator, ports);
+  VersusGroup versus{std::move(workspace.results),
+                     bazi::labels::queryCountText(found.conditionCount, found.matches),
+                     outcome.message() == bazi::kNoConditionMessage};
+  workspace.results = std::move(first);
+  return versus;
+}
+
 int runCommand(const bazi::cli::Options& options) {
   bazi::ConditionPanel panel;
   if (options.conditionsPath) panel = bazi::readConditions(readAll(*options.conditionsPath));
+  std::optional<bazi::ConditionPanel> versusPanel;
+  if (options.stats && options.statsOptions.versusPath) {
+    versusPanel = bazi::readConditions(readAll(*options.statsOptions.versusPath));
+  }
 
   bazi::cli::RunTimes times;
   bazi::Workspace workspace;
@@ -96,13 +123,19 @@ int runCommand(const bazi::cli::Options& options) {
   bazi::QueryPorts queryPorts{outcome, outcome};
   const bazi::QueryOutcome found = bazi::runQuery(workspace, panel, calculator, queryPorts);
   const std::string countText = bazi::labels::queryCountText(found.conditionCount, found.matches);
+  std::optional<VersusGroup> versus;
+  if (versusPanel) versus = runVersusQuery(workspace, *versusPanel, calculator);
   times.endStage("query");
 
   const bool noCondition = outcome.message() == bazi::kNoConditionMessage;
+  std::ostringstream statsNotes;
   if (options.count) {
     if (!noCondition) std::cout << gbk::toUtf8(countText) << '\n';
   } else if (options.stats) {
-    bazi::cli::writeStats(workspace, panel.yinYangSwap, calculator, std::cout);
+    bazi::cli::writeStats(workspace.results, workspace.records, versus ? &versus->matches : nullptr,
+                          panel.yinYangSwap, options.statsOptions, calculator, std::cout,
+                          statsNotes);
+    times.endStage("stats");
   } else {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);
   }
@@ -111,9 +144,16 @@ int runCommand(const bazi::cli::Options& options) {
   if (!outcome.message().empty() && (!options.count || noCondition)) {
     std::cerr << gbk::toUtf8(outcome.message()) << '\n';
   }
+  if (versus) {
+    std::cerr << "versus: " << gbk::toUtf8(versus->countLabel) << '\n';
+    if (versus->noCondition) {
+      std::cerr << "bazi-query-cli: the conditions of --versus set no condition\n";
+    }
+  }
+  std::cerr << statsNotes.str();
   if (options.timing) times.print(std::cerr);
 
-  if (!unread.files().empty() || noCondition) return kError;
+  if (!unread.files().empty() || noCondition || (versus && versus->noCondition)) return kError;
   return workspace.results.recordCount() != 0 ? kMatched : kNoMatch;
 }
 

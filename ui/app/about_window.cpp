@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "app/page_window.h"
+#include "install_layout.h"
 #include "widgets/lined_label.h"
 #include "widgets/widget_factory.h"
 
@@ -30,16 +32,18 @@ QString description() {
 
 }  // namespace
 
-AboutWindow::AboutWindow(BundledPages pages, Browser& browser)
-    : pages_(std::move(pages)), browser_(browser) {
+AboutWindow::AboutWindow(PageWindows& pages) : pages_(pages) {
   setObjectName(QStringLiteral("AboutWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("软件说明："));
+  setWindowTitle(QStringLiteral("软件说明"));
   move(50, 50);
   resize(379, 203);
 
   placeLinedLabel(*this, QStringLiteral("标签1"), description(), {6, 6, 360, 146})
       ->setLineStep(kLineStep);
+  placeLabel(*this, QStringLiteral("标签_版本"),
+             QStringLiteral("八字库查询 版本 ") + QString::fromUtf8(install::kVersion),
+             {6, 176, 360, 18});
 
   placeLink("按钮2", QStringLiteral("下载 Yalvik八字"), {49, 100, 94, 16}, pages::kCompanion);
   placeLink("按钮6", QStringLiteral("八字库查询"), {93, 125, 72, 16}, pages::kWindow);
@@ -53,8 +57,7 @@ AboutWindow::AboutWindow(BundledPages pages, Browser& browser)
 void AboutWindow::placeLink(const char* name, const QString& caption, QRect geometry,
                             const char* page) {
   QPushButton* button = placeButton(*this, QString::fromUtf8(name), caption, geometry);
-  connect(button, &QPushButton::clicked, this,
-          [this, page] { browser_.open(pages_.address(page)); });
+  connect(button, &QPushButton::clicked, this, [this, page] { pages_.open(page); });
 }
 
 }  // namespace bazi::ui

@@ -1,25 +1,24 @@
 #pragma once
-// The window of the button 软件说明: what the tool does, and links to the
-// pages of the programs around it.
+// The window of the button 软件说明: what the tool does, its version, and
+// links to the pages of the programs around it, shown in the program's page
+// window (page_window.h).
 
 #include <QWidget>
 
-#include "app/bundled_pages.h"
-#include "ports/shell_ports.h"
-
 namespace bazi::ui {
+
+class PageWindows;
 
 class AboutWindow : public QWidget {
   Q_OBJECT
 
  public:
-  AboutWindow(BundledPages pages, Browser& browser);
+  explicit AboutWindow(PageWindows& pages);
 
  private:
   void placeLink(const char* name, const QString& caption, QRect geometry, const char* page);
 
-  const BundledPages pages_;
-  Browser& browser_;
+  PageWindows& pages_;
 };
 
 }  // namespace bazi::ui

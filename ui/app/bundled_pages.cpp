@@ -19,10 +19,6 @@ QString pagesFolder(const QString& programFolder) {
 BundledPages::BundledPages(const std::string& programFolder)
     : folder_(pagesFolder(fromNativePath(programFolder))) {}
 
-std::string BundledPages::address(const char* fileName) const {
-  return page(fileName).toEncoded().toStdString();
-}
-
 QUrl BundledPages::page(const char* fileName) const {
   return QUrl::fromLocalFile(QDir(folder_).filePath(QString::fromUtf8(fileName)));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The web pages the program opens are pages shipped with it, in the folder
-// "pages" beside the program, or in the shared data of an installed program.
+// The pages the program shows (page_window.h) are shipped with it, in the
+// folder "pages" beside the program, or in the shared data of an installed
+// program.
 
 #include <QString>
 #include <QUrl>
@@ -10,7 +11,7 @@ namespace bazi::ui {
 
 // File names of the pages.
 namespace pages {
-inline constexpr const char* kUserGuide = "user-guide.html";   // opened at exit
+inline constexpr const char* kUserGuide = "user-guide.html";   // F1
 inline constexpr const char* kCompanion = "yalvik-bazi.html";  // 【Yalvik八字】
 inline constexpr const char* kWindow = "bazi-query.html";      // this window
 inline constexpr const char* kQueryCli = "bazi-query-cli.html";
@@ -27,9 +28,8 @@ QString pagesFolder(const QString& programFolder);
 class BundledPages {
  public:
   explicit BundledPages(const std::string& programFolder);
+  const QString& folder() const { return folder_; }
   QUrl page(const char* fileName) const;
-  // The page's address as the browser port takes it.
-  std::string address(const char* fileName) const;
 
  private:
   QString folder_;

@@ -1,16 +1,21 @@
-// bazi-query: the window of the chart query tool.
+// bazi-query: the window of the chart query tool (command_line.h says what it
+// takes).
 
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <iostream>
 #include <memory>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "analysis/chart_analysis.h"
 #include "app/calculator_stop.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/window_commands.h"
 #include "edb_editor.h"
 #include "edb_engine.h"
 #include "install_layout.h"
@@ -20,11 +25,13 @@
 
 int main(int argc, char** argv) {
   // Answered before the toolkit starts, so that no display is needed.
-  if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    std::cout << "bazi-query " << bazi::install::kVersion << '\n';
-    return std::cout.flush() ? 0 : 1;
-  }
-  QApplication application(argc, argv);
+  const bazi::ui::CommandLine line = bazi::ui::readCommandLine(argc, argv);
+  if (const int status = bazi::ui::answerCommandLine(line); status >= 0) return status;
+  std::vector<char*> toolkitArgs;
+  for (const std::string& arg : line.toolkit) toolkitArgs.push_back(const_cast<char*>(arg.c_str()));
+  int toolkitCount = static_cast<int>(toolkitArgs.size());
+  toolkitArgs.push_back(nullptr);
+  QApplication application(toolkitCount, toolkitArgs.data());
   // Ties the window to the menu entry and its icon (the icon is found only
   // when the program is installed).
   const QString applicationId = QString::fromUtf8(bazi::install::kApplicationId);
@@ -52,18 +59,23 @@ int main(int argc, char** argv) {
   if (const std::string problem = folder.prepareRecordsFolder(); !problem.empty()) {
     std::cerr << "bazi-query: " << problem << '\n';
   }
-  bazi::ui::DialogFileChooser chooser;
+  bazi::ui::DialogFileChooser dialog;
+  // The files of the command line make the first load; the dialog the next ones.
+  const std::unique_ptr<bazi::FileChooser> firstLoad = bazi::ui::firstLoadOf(line.files, dialog);
+  bazi::FileChooser& chooser = line.files.empty() ? dialog : *firstLoad;
   bazi::EdbReader reader;
   // A change of the window's that a crash cut short is rolled back when the
   // file is loaded again.
   reader.setRollBackUnfinished(true);
   bazi::EdbEditor editor;
-  bazi::ui::SystemClock clock;
   bazi::ui::DesktopBrowser browser;
   bazi::ui::MainWindow window(*analysis, calculator,
-                              {folder, chooser, reader, editor, messages, clock, browser});
+                              {folder, chooser, reader, editor, messages, browser});
   messages.setMainWindow(&window);
-  chooser.setOwner(&window);
+  dialog.setOwner(&window);
   window.show();
+  if (!line.files.empty()) {
+    QTimer::singleShot(0, &window, [&window] { window.commands().load(); });
+  }
   return application.exec();
 }

@@ -49,7 +49,7 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
     : analysis_(analysis),
       calculator_(calculator),
       ports_(ports),
-      pages_(ports.folder.programFolder()),
+      pages_(ports.folder.programFolder(), ports.browser),
       delivery_(new QtDelivery(this)),
       bench_(calculator, ports.editor, *delivery_),
       recordsModel_(bench_.workspace().records),
@@ -69,7 +69,9 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
   auto* stats = new StatsPage(*parts_.statsCanvas, tabs, bench_, *delivery_);
   auto* binding = new PanelBinding(bench_.panel(), parts_.controls, this);
   binding->showModel();
-  new LiveCountLabels(bench_, *delivery_, parts_.controls, tabs, parts_.conditionPages, this);
+  auto* liveCount =
+      new LiveCountLabels(bench_, *delivery_, parts_.controls, tabs, parts_.conditionPages, this);
+  liveCount->spillInto(*statusBar());
   new ValuesOffered(bench_, *binding, tabs);
   new GridsFollow(bench_, recordsModel_, resultsModel_, this);
   new StatusLabels(bench_, *parts_.status, *parts_.count, tabs, *statusBar());
@@ -163,10 +165,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (exitPageDue(ports_.clock.currentSecond())) {
-    ports_.browser.open(pages_.address(pages::kUserGuide));
-  }
   commands_->closeAboutWindows();
+  pages_.close();
   chartViews_.closeAll();
   rememberWindowGeometry({saveGeometry(), frameMarginsOf(*this)});
   recordsWidths_->save();

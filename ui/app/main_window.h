@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "analysis/chart_analysis.h"
-#include "app/bundled_pages.h"
+#include "app/page_window.h"
 #include "app/window_layout.h"
 #include "chart_view/chart_view.h"
 #include "grids/chart_table_model.h"
@@ -76,7 +76,7 @@ class MainWindow : public QMainWindow, private WorkbenchObserver {
   ChartAnalysis& analysis_;
   PillarCalculator& calculator_;
   ShellPorts ports_;
-  BundledPages pages_;
+  PageWindows pages_;
   QtDelivery* delivery_;  // made first and gone last: the jobs answer through it
   Workbench bench_;
   ChartTableModel recordsModel_;

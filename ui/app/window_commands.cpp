@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "app/about_window.h"
+#include "app/dialog_places.h"
 #include "app/progress_dialog.h"
 #include "app/window_settings.h"
 #include "conditions/condition_sets.h"
@@ -129,23 +130,20 @@ void WindowCommands::exportStatistics() {
 }
 
 QString WindowCommands::chooseStatisticsPath() {
-  const QString key = QStringLiteral("stats");
   QString path = parts_.user.dialogs->saveFileName(
       QStringLiteral("导出统计"),
-      suggestedExportPath(key, QStringLiteral("统计"), QStringLiteral("csv")),
+      dialogStart(FileKind::StatsCsv, timedName(QStringLiteral("统计"), QStringLiteral("csv"))),
       QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
-  rememberFolderOf(key, path);
+  rememberDialogChoice(FileKind::StatsCsv, path);
   return path;
 }
 
-void WindowCommands::openUserGuide() {
-  parts_.ports.browser.open(parts_.pages.address(pages::kUserGuide));
-}
+void WindowCommands::openUserGuide() { parts_.pages.open(pages::kUserGuide); }
 
 void WindowCommands::openAboutWindow() {
   if (isBusy(parts_.bench.state())) return;
   std::erase_if(aboutWindows_, [](const QPointer<AboutWindow>& closed) { return closed.isNull(); });
-  auto* about = new AboutWindow(parts_.pages, parts_.ports.browser);
+  auto* about = new AboutWindow(parts_.pages);
   aboutWindows_.emplace_back(about);
   about->show();
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/chart_analysis.h"
-#include "app/bundled_pages.h"
+#include "app/page_window.h"
 #include "chart_view/chart_view.h"
 #include "conditions/condition_names.h"
 #include "ports/shell_ports.h"
@@ -42,7 +42,7 @@ class WindowCommands : public QObject, private TabSwitcher {
     QtDelivery& delivery;
     ShellPorts ports;
     UserPorts& user;
-    const BundledPages& pages;
+    PageWindows& pages;
     QTreeWidget& fileList;
     QTabWidget& tabs;
     ConditionNames names;

@@ -11,6 +11,7 @@
 #include "conditions/panel_layout.h"
 #include "conditions/relations_page.h"
 #include "conditions/timing_page.h"
+#include "widgets/compact_tabs.h"
 #include "widgets/lined_label.h"
 #include "widgets/whole_text_label.h"
 #include "widgets/widget_factory.h"
@@ -43,6 +44,7 @@ void buildTabs(QWidget& client, WindowParts& parts) {
   QTabWidget& tabs = *(parts.tabs = new QTabWidget(&client));
   tabs.setObjectName(QStringLiteral("高级选择夹1"));
   tabs.setGeometry(164, 8, 776, 490);
+  makeTabsCompact(tabs);
 
   TabCanvas* records = TabCanvas::addPage(tabs, QStringLiteral("八字记录"));
   // In a window smaller than their drawing, the condition pages scroll.

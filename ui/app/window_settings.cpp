@@ -1,13 +1,9 @@
 #include "app/window_settings.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <algorithm>
 
@@ -18,32 +14,10 @@ namespace {
 
 QSettings store() { return QSettings(QStringLiteral("Yalvik"), QStringLiteral("bazi-query")); }
 
-QString folderKey(const QString& key) { return QStringLiteral("folders/") + key; }
 QString widthsKey(const QString& key) { return QStringLiteral("columnWidths/") + key; }
+QString sizeKey(const QString& key) { return QStringLiteral("windowSizes/") + key; }
 
 }  // namespace
-
-QString rememberedFolder(const QString& key, const QString& fallback) {
-  const QString folder = store().value(folderKey(key)).toString();
-  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
-}
-
-void rememberFolderOf(const QString& key, const QString& chosenFile) {
-  if (chosenFile.isEmpty()) return;
-  store().setValue(folderKey(key), QFileInfo(chosenFile).absolutePath());
-}
-
-QString documentsFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
-QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix) {
-  const QString name = stem + QLatin1Char('-') +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")) +
-                       QLatin1Char('.') + suffix;
-  return QDir(rememberedFolder(key, documentsFolder())).filePath(name);
-}
 
 KeptWindowGeometry rememberedWindowGeometry() {
   const QSettings settings = store();
@@ -66,6 +40,13 @@ void rememberWindowGeometry(const KeptWindowGeometry& kept) {
   settings.remove(QStringLiteral("window/position"));
   settings.remove(QStringLiteral("window/outerSize"));
 }
+
+QSize rememberedSize(const QString& key) {
+  const QSize size = store().value(sizeKey(key)).toSize();
+  return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+void rememberSize(const QString& key, QSize size) { store().setValue(sizeKey(key), size); }
 
 QRect fittedInto(QRect frame, QRect available) {
   frame.setSize(frame.size().boundedTo(available.size()));

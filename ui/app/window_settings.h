@@ -1,12 +1,14 @@
 #pragma once
 // What the window keeps between runs, with QSettings: its place and size,
-// the last folder of each file dialog, and the column widths a user dragged.
+// the size a user gave the other windows (a chart's view), and the column
+// widths a user dragged. The file dialogs' folders: dialog_places.h.
 // The conditions are never kept here; they live in the files a user saves.
 
 #include <QByteArray>
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <map>
 
@@ -19,18 +21,6 @@ class ChartTable;
 
 namespace bazi::ui {
 
-// The folder the dialog `key` last chose a file in, if it still exists;
-// otherwise `fallback`.
-QString rememberedFolder(const QString& key, const QString& fallback);
-void rememberFolderOf(const QString& key, const QString& chosenFile);
-
-// The user's documents folder when there is one, else the home folder.
-QString documentsFolder();
-// Where an export's dialog starts: the folder the dialog `key` last used
-// (else the documents folder) and a name of `stem`, the time and `suffix`:
-// ".../查询结果-20261213-1530.csv".
-QString suggestedExportPath(const QString& key, const QString& stem, const QString& suffix);
-
 // The window's place, size and state as QWidget::saveGeometry gave them
 // (empty when none is kept), for QWidget::restoreGeometry, which knows the
 // window manager's frame; and that frame's margins around the window, which
@@ -41,6 +31,11 @@ struct KeptWindowGeometry {
 };
 KeptWindowGeometry rememberedWindowGeometry();
 void rememberWindowGeometry(const KeptWindowGeometry& kept);
+
+// The size the user last gave the windows of kind `key`; invalid when none
+// is kept.
+QSize rememberedSize(const QString& key);
+void rememberSize(const QString& key, QSize size);
 
 // `frame` made no larger than `available` and moved as little as it takes
 // to lie inside it.

@@ -20,7 +20,7 @@ constexpr int kLayoutWidth = 680;
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-QString colouredCharacter(const ReadCharacter& c, int pixelSize, bool withTenGod) {
+QString colouredCharacter(const ReadCharacter& c, int pixelSize, const QString& tenGod = {}) {
   const QString element = toQString(c.element);
   QString html = QStringLiteral("<span style=\"color:%1; font-size:%2px\">%3</span>")
                      .arg(elementColour(element).name())
@@ -28,7 +28,7 @@ QString colouredCharacter(const ReadCharacter& c, int pixelSize, bool withTenGod
                      .arg(escaped(toQString(c.character)));
   html += QStringLiteral("<br/><span style=\"color:%1\">%2</span>")
               .arg(elementColour(element).name(), escaped(element));
-  if (withTenGod) html += QStringLiteral("<br/>") + escaped(toQString(c.tenGod));
+  if (!tenGod.isEmpty()) html += QStringLiteral("<br/>") + escaped(tenGod);
   return html;
 }
 
@@ -36,7 +36,8 @@ QString cell(const QString& html, const char* extra = "") {
   return QStringLiteral("<td align=\"center\" %1>%2</td>").arg(QString::fromUtf8(extra), html);
 }
 
-QString pillarsTable(const ChartReading& reading) {
+QString pillarsTable(const ChartSheet& sheet) {
+  const ChartReading& reading = sheet.reading;
   const QStringList titles = pillarTitles();
   QString html = QStringLiteral(
       "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr><th></th>");
@@ -49,9 +50,10 @@ QString pillarsTable(const ChartReading& reading) {
   };
   row(QStringLiteral("十神"), [&](int p) { return escaped(stemTenGodShown(reading, p)); });
   row(QStringLiteral("天干"),
-      [&](int p) { return colouredCharacter(reading.pillars[p].stem, 26, false); });
-  row(QStringLiteral("地支"),
-      [&](int p) { return colouredCharacter(reading.pillars[p].branch, 26, true); });
+      [&](int p) { return colouredCharacter(reading.pillars[p].stem, 26); });
+  row(QStringLiteral("地支"), [&](int p) {
+    return colouredCharacter(reading.pillars[p].branch, 26, branchTenGodShown(sheet, p));
+  });
   row(QStringLiteral("藏干"), [&](int p) {
     QStringList stems;
     for (const ReadCharacter& stem : reading.pillars[p].hiddenStems) {
@@ -101,36 +103,47 @@ QString fieldsTable(const ChartRecord& record) {
 
 }  // namespace
 
-QString chartPageHtml(const ChartRecord& record, const ChartReading& reading,
-                      const LuckReading* luck) {
+// Qt's rich text lays the block after a table over the table's lower edge,
+// whatever its margin; a blank line in between keeps a heading off it.
+QString section(const QString& html) { return QStringLiteral("<p>&nbsp;</p>") + html; }
+
+QString chartPageHtml(const ChartSheet& sheet) {
+  const ChartRecord& record = sheet.record;
+  const ChartReading& reading = sheet.reading;
   QString html = QStringLiteral("<html><body>");
   html += QStringLiteral("<h2>命盘　%1　%2　%3</h2>")
               .arg(escaped(toQString(record[0])), escaped(toQString(record[kGenderField])),
                    escaped(toQString(record[2])));
   if (reading.readable) {
-    html += pillarsTable(reading);
+    html += pillarsTable(sheet);
+    html += QStringLiteral("<p>%1</p>").arg(escaped(branchPolarityNote(sheet)));
     html += QStringLiteral(
                 "<h3>五行与十神（日主不计入十神）</h3><table><tr><td>%1</td><td "
                 "width=\"24\"></td><td>%2</td></tr></table>")
                 .arg(countsTable(QStringLiteral("五行"), reading.elements),
                      countsTable(QStringLiteral("十神"), reading.tenGods));
-    html += chartRelationsHtml(reading);
+    html += section(chartRelationsHtml(reading));
   } else {
     html += QStringLiteral("<p>%1</p>").arg(escaped(unreadableChartNote()));
   }
-  if (luck != nullptr) html += luckSectionsHtml(*luck);
-  html += QStringLiteral("<h3>命例资料</h3>") + fieldsTable(record);
+  if (sheet.luck) html += section(luckSectionsHtml(*sheet.luck));
+  html += section(QStringLiteral("<h3>命例资料</h3>")) + fieldsTable(record);
   return html + QStringLiteral("</body></html>");
 }
 
-bool printChart(QPrinter& printer, const ChartRecord& record, const ChartReading& reading,
-                const LuckReading* luck) {
-  QTextDocument document;
+std::unique_ptr<QTextDocument> chartPageDocument(const ChartSheet& sheet) {
+  auto document = std::make_unique<QTextDocument>();
   QFont font(QStringLiteral("WenQuanYi Zen Hei"));
   font.setPixelSize(12);
-  document.setDefaultFont(font);
-  document.setHtml(chartPageHtml(record, reading, luck));
-  document.setTextWidth(kLayoutWidth);
+  document->setDefaultFont(font);
+  document->setHtml(chartPageHtml(sheet));
+  document->setTextWidth(kLayoutWidth);
+  return document;
+}
+
+bool printChart(QPrinter& printer, const ChartSheet& sheet) {
+  const std::unique_ptr<QTextDocument> laidOut = chartPageDocument(sheet);
+  QTextDocument& document = *laidOut;
 
   QPainter painter;
   if (!painter.begin(&printer)) return false;
@@ -143,15 +156,14 @@ bool printChart(QPrinter& printer, const ChartRecord& record, const ChartReading
   return painter.end();
 }
 
-bool exportChartPdf(const QString& path, const ChartRecord& record, const ChartReading& reading,
-                    const LuckReading* luck) {
+bool exportChartPdf(const QString& path, const ChartSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
   printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setDocName(QStringLiteral("命盘 — ") + toQString(record[0]));
+  printer.setDocName(QStringLiteral("命盘 — ") + toQString(sheet.record[0]));
   printer.setCreator(QStringLiteral("八字库查询"));
-  return printChart(printer, record, reading, luck) && QFileInfo(path).size() > 0;
+  return printChart(printer, sheet) && QFileInfo(path).size() > 0;
 }
 
 }  // namespace bazi::ui

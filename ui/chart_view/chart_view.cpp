@@ -1,7 +1,9 @@
 #include "chart_view/chart_view.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -9,11 +11,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/window_settings.h"
 #include "calendar/birth_check.h"
 #include "chart_view/chart_relations_section.h"
 #include "chart_view/chart_view_luck.h"
@@ -28,6 +35,9 @@ namespace {
 // hidden stems.
 constexpr int kChartScale = 8;
 constexpr int kHiddenScale = 12;
+
+constexpr int kFirstHeight = 760;
+constexpr const char* kViewSizeKey = "chartView";
 
 // A count drawn as a short filled bar.
 class CountBar : public QWidget {
@@ -67,10 +77,8 @@ QLabel* coloured(QLabel* label, const QString& element, int pixelSize) {
   return label;
 }
 
-// A stem or branch: the character large in its colour, the element under it,
-// then (for a branch) its ten god.
-QWidget* characterCell(const QString& place, const QString& pillar, const ReadCharacter& c,
-                       bool withTenGod) {
+// A stem or branch: the character large in its colour, the element under it.
+QWidget* characterCell(const QString& place, const QString& pillar, const ReadCharacter& c) {
   auto* cell = new QWidget;
   auto* lines = new QVBoxLayout(cell);
   lines->setContentsMargins(0, 0, 0, 0);
@@ -80,12 +88,20 @@ QWidget* characterCell(const QString& place, const QString& pillar, const ReadCh
       coloured(namedLabel(place + QLatin1Char('_') + pillar, toQString(c.character)), element, 28));
   lines->addWidget(
       coloured(namedLabel(place + QStringLiteral("五行_") + pillar, element), element, 12));
-  if (withTenGod) {
-    auto* tenGod = namedLabel(place + QStringLiteral("十神_") + pillar, toQString(c.tenGod));
-    tenGod->setAlignment(Qt::AlignCenter);
-    lines->addWidget(tenGod);
-  }
   return cell;
+}
+
+// A branch's ten god, marked where the swap box changes it, with what it is
+// the other way as the tooltip.
+QLabel* branchTenGodLabel(const ChartSheet& sheet, int p, const QString& pillar) {
+  auto* tenGod = namedLabel(QStringLiteral("地支十神_") + pillar, branchTenGodShown(sheet, p));
+  tenGod->setAlignment(Qt::AlignCenter);
+  if (branchTenGodSwaps(sheet, p)) {
+    tenGod->setToolTip((sheet.yinYangSwap ? QStringLiteral("不勾选“亥子巳午阴阳置换”时为 ")
+                                          : QStringLiteral("勾选“亥子巳午阴阳置换”后为 ")) +
+                       toQString(sheet.otherBranchTenGods[static_cast<size_t>(p)]));
+  }
+  return tenGod;
 }
 
 QWidget* hiddenStemsCell(const QString& pillar, const std::vector<ReadCharacter>& stems) {
@@ -123,22 +139,40 @@ QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster) {
   return note;
 }
 
-ChartView::ChartView(ChartRecord record, ChartReading reading, QString birthNote,
-                     std::optional<RecordOrigin> origin, ChartViewActions* actions)
-    : record_(std::move(record)), reading_(std::move(reading)), birthNote_(std::move(birthNote)) {
+ChartView::ChartView(ChartSheet sheet, QString birthNote, std::optional<RecordOrigin> origin,
+                     ChartViewActions* actions, SheetReader reread)
+    : sheet_(std::move(sheet)), birthNote_(std::move(birthNote)), reread_(std::move(reread)) {
   setObjectName(QStringLiteral("ChartView"));
   setAttribute(Qt::WA_DeleteOnClose);
-  const QString name = toQString(record_[0]).trimmed();
+  const QString name = toQString(sheet_.record[0]).trimmed();
   setWindowTitle(name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘 — ") + name);
   QFont font = this->font();
   font.setPixelSize(12);
   setFont(font);
 
+  scroll_ = new QScrollArea;
+  scroll_->setWidget(buildContent());
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(scroll_);
+  outer->addWidget(buildButtons(origin, actions));
+  const QSize kept = rememberedSize(QString::fromUtf8(kViewSizeKey));
+  openedAt_ = kept.isValid() ? kept : firstSize();
+  resize(openedAt_);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
+                                   QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
+}
+
+QWidget* ChartView::buildContent() {
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
+  const ChartRecord& record = sheet_.record;
   auto* heading = namedLabel(QStringLiteral("标题"),
-                             toQString(record_[0]) + QStringLiteral("  ") + toQString(record_[1]) +
-                                 QStringLiteral("  ") + toQString(record_[2]));
+                             toQString(record[0]) + QStringLiteral("  ") + toQString(record[1]) +
+                                 QStringLiteral("  ") + toQString(record[2]));
   QFont bold = heading->font();
   bold.setPixelSize(16);
   bold.setBold(true);
@@ -150,38 +184,66 @@ ChartView::ChartView(ChartRecord record, ChartReading reading, QString birthNote
     note->setStyleSheet(QStringLiteral("color: #a01010;"));
     column->addWidget(note);
   }
-  if (reading_.readable) {
+  if (sheet_.reading.readable) {
     column->addWidget(buildPillars());
     column->addWidget(buildCounts());
-    column->addWidget(chartRelationsSection(reading_));
+    column->addWidget(chartRelationsSection(sheet_.reading));
   } else {
     auto* note = namedLabel(QStringLiteral("无法排盘"), unreadableChartNote());
     note->setWordWrap(true);
     column->addWidget(note);
   }
-  fields_ = buildFields();
-  column->addWidget(fields_);
-  column->addStretch();
-  column_ = column;
-
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(content);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* outer = new QVBoxLayout(this);
-  outer->addWidget(scroll);
-  outer->addWidget(buildButtons(origin, actions));
-  resize(540, 760);
-  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
-                                   QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  if (const LuckReading* read = luck()) {
+    column->addWidget(buildLuckSection(*read));
+    column->addWidget(buildEventsSection(*read));
   }
+  column->addWidget(buildFields());
+  column->addStretch();
+  return content;
+}
+
+// Wide enough for the four pillars and every section beside each other, as
+// high as the screen allows.
+QSize ChartView::firstSize() const {
+  const int sides = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  QSize wanted(scroll_->widget()->sizeHint().width() + bar + sides, kFirstHeight);
+  if (const QScreen* shownOn = screen()) {
+    wanted = wanted.boundedTo(shownOn->availableGeometry().size() * 9 / 10);
+  }
+  return wanted;
+}
+
+void ChartView::setYinYangSwap(bool yinYangSwap) {
+  if (!reread_ || yinYangSwap == sheet_.yinYangSwap) return;
+  sheet_ = reread_(yinYangSwap);
+  const int scrolled = scroll_->verticalScrollBar()->value();
+  scroll_->setWidget(buildContent());
+  scroll_->widget()->adjustSize();
+  scroll_->verticalScrollBar()->setValue(scrolled);
+  const QSignalBlocker quiet(swapBox_);
+  swapBox_->setChecked(sheet_.yinYangSwap);
+}
+
+// A size the user gave a view is the size of the next one.
+void ChartView::closeEvent(QCloseEvent* event) {
+  if (size() != openedAt_ && !isMaximized() && !isFullScreen()) {
+    rememberSize(QString::fromUtf8(kViewSizeKey), size());
+  }
+  QWidget::closeEvent(event);
 }
 
 QWidget* ChartView::buildButtons(std::optional<RecordOrigin> origin, ChartViewActions* actions) {
   auto* row = new QWidget;
   auto* buttons = new QHBoxLayout(row);
   buttons->setContentsMargins(0, 0, 0, 0);
+  swapBox_ = new QCheckBox(QStringLiteral("亥子巳午阴阳置换"));
+  swapBox_->setObjectName(QStringLiteral("选择框_阴阳置换"));
+  swapBox_->setChecked(sheet_.yinYangSwap);
+  swapBox_->setEnabled(static_cast<bool>(reread_) && sheet_.reading.readable);
+  swapBox_->setToolTip(QStringLiteral("只改本命盘的地支十神，不改查询条件"));
+  connect(swapBox_, &QCheckBox::toggled, this, &ChartView::setYinYangSwap);
+  buttons->addWidget(swapBox_);
   buttons->addStretch();
   const auto add = [buttons](const char* name, const QString& caption) {
     auto* button = new QPushButton(caption);
@@ -210,16 +272,8 @@ QWidget* ChartView::buildButtons(std::optional<RecordOrigin> origin, ChartViewAc
   return row;
 }
 
-void ChartView::showLuck(LuckReading luck) {
-  const int at = column_->indexOf(fields_);
-  column_->insertWidget(at, buildEventsSection(luck));
-  column_->insertWidget(at, buildLuckSection(luck));
-  luck_ = std::move(luck);
-}
-
 QString ChartView::text() const {
-  QString text = chartViewText(record_, reading_);
-  if (luck_) text += QLatin1Char('\n') + luckSectionsText(*luck_);
+  const QString text = chartViewText(sheet_);
   return birthNote_.isEmpty() ? text : birthNote_ + QLatin1Char('\n') + text;
 }
 
@@ -234,26 +288,31 @@ QWidget* ChartView::buildPillars() {
   grid->addWidget(rowTitle(QStringLiteral("藏干")), 4, 0, Qt::AlignRight | Qt::AlignTop);
   grid->addWidget(rowTitle(QStringLiteral("纳音")), 5, 0);
   grid->addWidget(rowTitle(QStringLiteral("神煞")), 6, 0, Qt::AlignRight | Qt::AlignTop);
+  const ChartReading& reading = sheet_.reading;
   for (int p = 0; p < 4; ++p) {
-    const ReadPillar& pillar = reading_.pillars[p];
+    const ReadPillar& pillar = reading.pillars[p];
     auto* title = new QLabel(pillars[p]);
     title->setAlignment(Qt::AlignCenter);
     grid->addWidget(title, 0, p + 1);
-    auto* tenGod = namedLabel(QStringLiteral("十神_") + pillars[p], stemTenGodShown(reading_, p));
+    auto* tenGod = namedLabel(QStringLiteral("十神_") + pillars[p], stemTenGodShown(reading, p));
     tenGod->setAlignment(Qt::AlignCenter);
     grid->addWidget(tenGod, 1, p + 1);
-    grid->addWidget(characterCell(QStringLiteral("天干"), pillars[p], pillar.stem, false), 2,
-                    p + 1);
-    grid->addWidget(characterCell(QStringLiteral("地支"), pillars[p], pillar.branch, true), 3,
-                    p + 1);
+    grid->addWidget(characterCell(QStringLiteral("天干"), pillars[p], pillar.stem), 2, p + 1);
+    QWidget* branch = characterCell(QStringLiteral("地支"), pillars[p], pillar.branch);
+    branch->layout()->addWidget(branchTenGodLabel(sheet_, p, pillars[p]));
+    grid->addWidget(branch, 3, p + 1);
     grid->addWidget(hiddenStemsCell(pillars[p], pillar.hiddenStems), 4, p + 1);
-    auto* naYin = namedLabel(QStringLiteral("纳音_") + pillars[p], naYinText(reading_, p));
+    auto* naYin = namedLabel(QStringLiteral("纳音_") + pillars[p], naYinText(reading, p));
     naYin->setAlignment(Qt::AlignCenter);
     grid->addWidget(naYin, 5, p + 1);
-    auto* shensha = namedLabel(QStringLiteral("神煞_") + pillars[p], shenshaText(reading_, p));
+    auto* shensha = namedLabel(QStringLiteral("神煞_") + pillars[p], shenshaText(reading, p));
     shensha->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     grid->addWidget(shensha, 6, p + 1);
   }
+  auto* polarity = namedLabel(QStringLiteral("地支十神说明"), branchPolarityNote(sheet_));
+  polarity->setWordWrap(true);
+  polarity->setStyleSheet(QStringLiteral("color: #505050;"));
+  grid->addWidget(polarity, 7, 0, 1, 5);
   return box;
 }
 
@@ -295,9 +354,9 @@ QWidget* ChartView::buildCounts() {
   auto* elements = new QGridLayout;
   auto* tenGods = new QGridLayout;
   int row = 0;
-  addCountRows(*elements, row, QStringLiteral("五行"), reading_.elements, true);
+  addCountRows(*elements, row, QStringLiteral("五行"), sheet_.reading.elements, true);
   row = 0;
-  addCountRows(*tenGods, row, QStringLiteral("十神"), reading_.tenGods, false);
+  addCountRows(*tenGods, row, QStringLiteral("十神"), sheet_.reading.tenGods, false);
   sides->addLayout(elements);
   sides->addSpacing(24);
   sides->addLayout(tenGods);
@@ -312,7 +371,7 @@ QWidget* ChartView::buildFields() {
   form->setRowWrapPolicy(QFormLayout::DontWrapRows);
   for (int k = 0; k < kFieldCount; ++k) {
     const QString title = toQString(ColumnTitles[k]);
-    auto* value = namedLabel(QStringLiteral("字段_") + title, toQString(record_[k]));
+    auto* value = namedLabel(QStringLiteral("字段_") + title, toQString(sheet_.record[k]));
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(title + QStringLiteral("："), value);
@@ -336,6 +395,16 @@ const PillarShapes& ChartViews::shapes(PillarCalculator& calculator, bool yinYan
   return *kept;
 }
 
+ChartSheet ChartViews::sheet(const ChartRecord& record, const IndexedChart* entry,
+                             ChartAnalysis& analysis, PillarCalculator& calculator,
+                             bool yinYangSwap) {
+  ChartReading reading = read(record, entry, analysis, calculator, yinYangSwap);
+  const ChartReading other = read(record, entry, analysis, calculator, !yinYangSwap);
+  return sheetOf(record, std::move(reading), other,
+                 readLuck(record, calculator, yinYangSwap, QDate::currentDate().year()),
+                 yinYangSwap);
+}
+
 ChartReading ChartViews::read(const ChartRecord& record, const IndexedChart* entry,
                               ChartAnalysis& analysis, PillarCalculator& calculator,
                               bool yinYangSwap) {
@@ -351,9 +420,12 @@ ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry
                             std::optional<RecordOrigin> origin) {
   std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
   if (!caster_) caster_ = std::make_unique<calendar::ChartCaster>();
-  auto* view = new ChartView(record, read(record, entry, analysis, calculator, yinYangSwap),
-                             birthNoteOf(record, *caster_), origin, actions_);
-  view->showLuck(readLuck(record, calculator, yinYangSwap, QDate::currentDate().year()));
+  // Read again from the text: by then a load may have replaced the index entry.
+  const auto reread = [this, record, &analysis, &calculator](bool swapped) {
+    return sheet(record, nullptr, analysis, calculator, swapped);
+  };
+  auto* view = new ChartView(sheet(record, entry, analysis, calculator, yinYangSwap),
+                             birthNoteOf(record, *caster_), origin, actions_, reread);
   views_.emplace_back(view);
   view->show();
   return view;

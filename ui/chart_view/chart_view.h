@@ -6,10 +6,16 @@
 // bars; the growth stages and the relations between the pillars
 // (chart_relations_section.h); all 26 fields of the record; a button 复制 that copies the whole
 // view as text; and 编辑…, 打印… and 导出PDF…, which the window carries out.
+// Under the pillars a line says which polarity the branches' ten gods follow
+// and marks the branches the box 亥子巳午阴阳置换 changes (chart_sheet.h);
+// the view has the box too, starting as the window's stood, and ticking it
+// reads the view (and what it prints) the other way, the window's box
+// untouched.
 // A chart text that cannot be read shows the fields with a plain note
 // instead of pillars; a chart that disagrees with the one cast from the
 // record's 阳历生日 says so at the top, as bazi-db check would. Esc and
-// Ctrl+W close it.
+// Ctrl+W close it. It opens wide enough for the four pillars side by side,
+// or at the size a user last gave a view.
 //
 // The view is a snapshot: it keeps its own copy of the record and of the
 // reading, so a later load or query does not change an open view.
@@ -17,18 +23,21 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "calendar/chart_caster.h"
+#include "chart_view/chart_sheet.h"
 #include "reading/chart_reading.h"
 #include "reading/luck_reading.h"
 #include "records/chart_record.h"
 #include "records/collection.h"
 
+class QCheckBox;
 class QGridLayout;
-class QVBoxLayout;
+class QScrollArea;
 
 namespace bazi::ui {
 
@@ -47,22 +56,32 @@ class ChartView : public QWidget {
   Q_OBJECT
 
  public:
+  // The sheet of the view's record read under a state of the swap box.
+  using SheetReader = std::function<ChartSheet(bool yinYangSwap)>;
+
   // `birthNote`: what the view says of the chart against the record's birth;
   // empty when there is nothing to say. `origin` is where the record is
-  // stored, when the window may edit it.
-  ChartView(ChartRecord record, ChartReading reading, QString birthNote = {},
-            std::optional<RecordOrigin> origin = {}, ChartViewActions* actions = nullptr);
+  // stored, when the window may edit it. Without `reread` the view's box is
+  // disabled.
+  explicit ChartView(ChartSheet sheet, QString birthNote = {},
+                     std::optional<RecordOrigin> origin = {}, ChartViewActions* actions = nullptr,
+                     SheetReader reread = {});
 
   // What 复制 puts on the clipboard.
   QString text() const;
-  const ChartRecord& record() const { return record_; }
-  const ChartReading& reading() const { return reading_; }
-  // Adds the sections 大运 and 流年事件 above the record's fields.
-  void showLuck(LuckReading luck);
-  // What those sections show; none before showLuck.
-  const LuckReading* luck() const { return luck_ ? &*luck_ : nullptr; }
+  const ChartSheet& sheet() const { return sheet_; }
+  const ChartRecord& record() const { return sheet_.record; }
+  const ChartReading& reading() const { return sheet_.reading; }
+  // The sections 大运 and 流年事件; none when the sheet has no luck read.
+  const LuckReading* luck() const { return sheet_.luck ? &*sheet_.luck : nullptr; }
+  // Reads the view under `yinYangSwap`, as its box does.
+  void setYinYangSwap(bool yinYangSwap);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  QWidget* buildContent();
   QWidget* buildPillars();
   QWidget* buildCounts();
   QWidget* buildFields();
@@ -71,12 +90,14 @@ class ChartView : public QWidget {
 
   QWidget* buildButtons(std::optional<RecordOrigin> origin, ChartViewActions* actions);
 
-  const ChartRecord record_;
-  const ChartReading reading_;
+  QSize firstSize() const;
+
+  ChartSheet sheet_;
   const QString birthNote_;
-  std::optional<LuckReading> luck_;
-  QVBoxLayout* column_ = nullptr;
-  QWidget* fields_ = nullptr;
+  SheetReader reread_;
+  QScrollArea* scroll_ = nullptr;
+  QCheckBox* swapBox_ = nullptr;
+  QSize openedAt_;  // the size it opened at; another one at close is the user's
 };
 
 // What a chart view says when the record's 八字 disagrees with the chart cast
@@ -105,15 +126,17 @@ class ChartViews {
   ChartView* open(const ChartRecord& record, const IndexedChart* entry, ChartAnalysis& analysis,
                   PillarCalculator& calculator, bool yinYangSwap,
                   std::optional<RecordOrigin> origin = {});
-  // The reading a view of `record` shows.
-  ChartReading read(const ChartRecord& record, const IndexedChart* entry, ChartAnalysis& analysis,
-                    PillarCalculator& calculator, bool yinYangSwap);
+  // The sheet a view of `record` shows, its 大运 included.
+  ChartSheet sheet(const ChartRecord& record, const IndexedChart* entry, ChartAnalysis& analysis,
+                   PillarCalculator& calculator, bool yinYangSwap);
   // The open view that is the active window, if any.
   const ChartView* activeView() const;
   void closeAll();
 
  private:
   const PillarShapes& shapes(PillarCalculator& calculator, bool yinYangSwap);
+  ChartReading read(const ChartRecord& record, const IndexedChart* entry, ChartAnalysis& analysis,
+                    PillarCalculator& calculator, bool yinYangSwap);
 
   std::vector<QPointer<ChartView>> views_;
   ChartViewActions* actions_ = nullptr;

@@ -42,6 +42,10 @@ QString headline(const LuckReading& luck) {
   return parts.join(QStringLiteral("  "));
 }
 
+QString startAgeText(const LuckPillarReading& pillar) {
+  return pillar.startAge > 0 ? QString::number(pillar.startAge) : QStringLiteral("?");
+}
+
 QString tenGods(const std::string& stem, const std::string& branch) {
   if (stem.empty()) return {};
   return toQString(stem) + QStringLiteral("/") + toQString(branch);
@@ -87,9 +91,7 @@ QWidget* buildLuckSection(const LuckReading& luck) {
   for (const LuckPillarReading& pillar : luck.pillars) {
     const int c = pillar.step;
     grid->addWidget(new QLabel(startYearText(pillar)), 0, c, Qt::AlignCenter);
-    grid->addWidget(
-        new QLabel(pillar.startAge > 0 ? QString::number(pillar.startAge) : QStringLiteral("?")), 1,
-        c, Qt::AlignCenter);
+    grid->addWidget(new QLabel(startAgeText(pillar)), 1, c, Qt::AlignCenter);
     auto* shown = named(QStringLiteral("大运_") + QString::number(c), toQString(pillar.pillar));
     if (pillar.current) {
       shown->setStyleSheet(QStringLiteral("font-weight: bold; background: #fde9a8;"));
@@ -122,9 +124,10 @@ QString luckSectionsText(const LuckReading& luck) {
   if (!luck.note.empty()) lines << toQString(luck.note);
   QStringList pillars;
   for (const LuckPillarReading& pillar : luck.pillars) {
-    pillars << startYearText(pillar) + QStringLiteral(" ") + toQString(pillar.pillar) +
-                   QStringLiteral("（") + tenGods(pillar.stemTenGod, pillar.branchTenGod) +
-                   QStringLiteral("）") + (pillar.current ? QStringLiteral("←今年") : QString());
+    pillars << startYearText(pillar) + QStringLiteral("（") + startAgeText(pillar) +
+                   QStringLiteral("岁） ") + toQString(pillar.pillar) + QStringLiteral("（") +
+                   tenGods(pillar.stemTenGod, pillar.branchTenGod) + QStringLiteral("）") +
+                   (pillar.current ? QStringLiteral("←今年") : QString());
   }
   if (!pillars.isEmpty()) lines << pillars.join(QStringLiteral("  "));
   lines << QStringLiteral("流年事件：");
@@ -141,6 +144,10 @@ QString luckSectionsHtml(const LuckReading& luck) {
     for (const LuckPillarReading& p : luck.pillars) {
       html += QStringLiteral("<td align=\"center\">%1</td>").arg(startYearText(p));
     }
+    html += QStringLiteral("</tr><tr><th>虚岁</th>");
+    for (const LuckPillarReading& p : luck.pillars) {
+      html += QStringLiteral("<td align=\"center\">%1</td>").arg(startAgeText(p));
+    }
     html += QStringLiteral("</tr><tr><th>大运</th>");
     for (const LuckPillarReading& p : luck.pillars) {
       const QString shown = toQString(p.pillar).toHtmlEscaped();
@@ -154,7 +161,8 @@ QString luckSectionsHtml(const LuckReading& luck) {
     }
     html += QStringLiteral("</tr></table>");
   }
-  html += QStringLiteral("<h3>流年事件</h3><p>");
+  // A blank line keeps the heading off the table (chart_print.cpp).
+  html += QStringLiteral("<p>&nbsp;</p><h3>流年事件</h3><p>");
   QStringList lines;
   for (const EventReading& event : luck.events) lines << eventLine(event).toHtmlEscaped();
   if (lines.isEmpty()) lines << QStringLiteral("没有记下事件");

@@ -1,6 +1,7 @@
 #include "chart_view/chart_view_text.h"
 
 #include "chart_view/chart_relations_section.h"
+#include "chart_view/chart_view_luck.h"
 #include "ports/qt_text.h"
 
 namespace bazi::ui {
@@ -17,9 +18,6 @@ QStringList pillarRow(const ChartReading& reading, QString (*cell)(const ChartRe
 }
 
 QString stemCell(const ChartReading& r, int p) { return characterText(r.pillars[p].stem, false); }
-QString branchCell(const ChartReading& r, int p) {
-  return characterText(r.pillars[p].branch, true);
-}
 QString hiddenCell(const ChartReading& r, int p) {
   QStringList stems;
   for (const ReadCharacter& stem : r.pillars[p].hiddenStems)
@@ -66,16 +64,24 @@ QString shenshaText(const ChartReading& reading, int pillar) {
 
 QString unreadableChartNote() { return QStringLiteral("八字文本无法识别，无法排出命盘。"); }
 
-QString chartViewText(const ChartRecord& record, const ChartReading& reading) {
+QString chartViewText(const ChartSheet& sheet) {
+  const ChartRecord& record = sheet.record;
+  const ChartReading& reading = sheet.reading;
   QStringList lines{QStringLiteral("命盘")};
   if (reading.readable) {
+    QStringList branches;
+    for (int p = 0; p < 4; ++p) {
+      branches.append(characterText(reading.pillars[p].branch, false) + QLatin1Char(' ') +
+                      branchTenGodShown(sheet, p));
+    }
     lines.append(tabbed(QString(), pillarTitles()));
     lines.append(tabbed(QStringLiteral("十神"), pillarRow(reading, stemTenGodShown)));
     lines.append(tabbed(QStringLiteral("天干"), pillarRow(reading, stemCell)));
-    lines.append(tabbed(QStringLiteral("地支"), pillarRow(reading, branchCell)));
+    lines.append(tabbed(QStringLiteral("地支"), branches));
     lines.append(tabbed(QStringLiteral("藏干"), pillarRow(reading, hiddenCell)));
     lines.append(tabbed(QStringLiteral("纳音"), pillarRow(reading, naYinCell)));
     lines.append(tabbed(QStringLiteral("神煞"), pillarRow(reading, shenshaCell)));
+    lines.append(branchPolarityNote(sheet));
     lines.append(QString());
     appendCounts(lines, QStringLiteral("五行"), reading.elements);
     lines.append(QString());
@@ -84,6 +90,10 @@ QString chartViewText(const ChartRecord& record, const ChartReading& reading) {
     lines.append(chartRelationsLines(reading));
   } else {
     lines.append(unreadableChartNote());
+  }
+  if (sheet.luck) {
+    lines.append(QString());
+    lines.append(luckSectionsText(*sheet.luck));
   }
   lines.append(QString());
   for (int k = 0; k < kFieldCount; ++k) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "chart_view/chart_sheet.h"
 #include "chart_view/pillar_titles.h"
 #include "reading/chart_reading.h"
 #include "records/chart_record.h"
@@ -25,6 +26,9 @@ QString naYinText(const ChartReading& reading, int pillar);
 QString shenshaText(const ChartReading& reading, int pillar);
 QString unreadableChartNote();
 
-QString chartViewText(const ChartRecord& record, const ChartReading& reading);
+// The whole view: pillars (the branches' ten gods marked as the sheet marks
+// them, the line on their polarity under them), counts, relations, 大运 and
+// events when read, and the record's fields.
+QString chartViewText(const ChartSheet& sheet);
 
 }  // namespace bazi::ui

@@ -1,14 +1,13 @@
 #include "collection/collection_commands.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "app/dialog_places.h"
 #include "app/progress_dialog.h"
 #include "chart_view/chart_print.h"
 #include "collection/edit_messages.h"
@@ -18,17 +17,12 @@
 #include "grids/shown_grids.h"
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
-#include "reading/luck_reading.h"
 #include "records/load.h"
 
 namespace bazi::ui {
 namespace {
 
 QString caption() { return QStringLiteral("命例库"); }
-
-QString documentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 
 QString shownName(const std::string& path) { return toQString(treeTextOf(path)); }
 
@@ -80,8 +74,12 @@ bool CollectionCommands::landed(const std::function<bool()>& change, const QStri
 
 QString CollectionCommands::askNewCollectionPath() {
   QDir().mkpath(parts_.recordsFolder);  // so the dialog can start in it; failing is harmless
-  return parts_.user.dialogs->saveFileName(QStringLiteral("新建命例库"), parts_.recordsFolder,
-                                           QStringLiteral("命例库 (*.edb)"), QStringLiteral("edb"));
+  const QString path = parts_.user.dialogs->saveFileName(
+      QStringLiteral("新建命例库"),
+      dialogStart(FileKind::Collection, QStringLiteral("新命例库.edb"), parts_.recordsFolder),
+      QStringLiteral("命例库 (*.edb)"), QStringLiteral("edb"));
+  rememberDialogChoice(FileKind::Collection, path);
+  return path;
 }
 
 std::optional<uint32_t> CollectionCommands::makeCollection(const QString& path) {
@@ -220,8 +218,10 @@ void CollectionCommands::newCollection() {
 void CollectionCommands::importSpreadsheet() {
   if (isBusy(parts_.bench.state())) return;
   const QString csvPath = parts_.user.dialogs->openFileName(
-      QStringLiteral("导入表格"), documentsFolder(), QStringLiteral("表格 (*.csv);;所有文件 (*)"));
+      QStringLiteral("导入表格"), dialogFolder(FileKind::Spreadsheet),
+      QStringLiteral("表格 (*.csv);;所有文件 (*)"));
   if (csvPath.isEmpty()) return;
+  rememberDialogChoice(FileKind::Spreadsheet, csvPath);
   QFile file(csvPath);
   if (!file.open(QIODevice::ReadOnly)) {
     tell(QStringLiteral("无法读取文件“%1”：%2").arg(csvPath, file.errorString()), true);
@@ -276,68 +276,55 @@ void CollectionCommands::importSpreadsheet() {
   }
 }
 
-void CollectionCommands::print(const ChartRecord& record, const ChartReading& reading,
-                               const LuckReading* luck) {
+void CollectionCommands::print(const ChartSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("命盘 — ") + toQString(record[0]));
+  printer.setDocName(QStringLiteral("命盘 — ") + toQString(sheet.record[0]));
   if (!parts_.user.questions->setUpPrinter(printer)) return;
-  if (!::bazi::ui::printChart(printer, record, reading, luck)) {
+  if (!::bazi::ui::printChart(printer, sheet)) {
     tell(QStringLiteral("无法打印：打印机没有响应。"), true);
   }
 }
 
-void CollectionCommands::exportPdf(const ChartRecord& record, const ChartReading& reading,
-                                   const LuckReading* luck) {
-  const QString path =
-      parts_.user.dialogs->saveFileName(QStringLiteral("导出PDF"), documentsFolder(),
-                                        QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+void CollectionCommands::exportPdf(const ChartSheet& sheet) {
+  const QString name = fileNameOf(toQString(sheet.record[0]));
+  const QString path = parts_.user.dialogs->saveFileName(
+      QStringLiteral("导出PDF"),
+      dialogStart(FileKind::ChartPdf,
+                  (name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘-") + name) +
+                      QStringLiteral(".pdf")),
+      QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
-  if (!::bazi::ui::exportChartPdf(path, record, reading, luck)) {
+  rememberDialogChoice(FileKind::ChartPdf, path);
+  if (!::bazi::ui::exportChartPdf(path, sheet)) {
     tell(QStringLiteral("无法写入文件：") + path, true);
     return;
   }
   parts_.showStatus(QStringLiteral("已导出：") + path);
 }
 
-void CollectionCommands::printChart(const ChartView& view) {
-  print(view.record(), view.reading(), view.luck());
-}
+void CollectionCommands::printChart(const ChartView& view) { print(view.sheet()); }
 
-void CollectionCommands::exportChartPdf(const ChartView& view) {
-  exportPdf(view.record(), view.reading(), view.luck());
-}
+void CollectionCommands::exportChartPdf(const ChartView& view) { exportPdf(view.sheet()); }
 
-std::optional<RecordShown> CollectionCommands::currentForPaper(ChartReading& reading,
-                                                               LuckReading& luck) {
+std::optional<ChartSheet> CollectionCommands::currentSheet() {
   const std::optional<size_t> current = parts_.grids.currentRecord();
   if (!current) return std::nullopt;
-  std::optional<RecordShown> shown = parts_.bench.recordAt(*current);
+  const std::optional<RecordShown> shown = parts_.bench.recordAt(*current);
   if (!shown) return std::nullopt;
-  const bool swap = parts_.bench.panel().yinYangSwap;
-  reading =
-      parts_.views.read(shown->record, shown->entry, parts_.analysis, parts_.calculator, swap);
-  luck = readLuck(shown->record, parts_.calculator, swap, QDate::currentDate().year());
-  return shown;
+  return parts_.views.sheet(shown->record, shown->entry, parts_.analysis, parts_.calculator,
+                            parts_.bench.panel().yinYangSwap);
 }
 
 void CollectionCommands::printCurrent() {
   if (isBusy(parts_.bench.state())) return;
   if (const ChartView* view = parts_.views.activeView()) return printChart(*view);
-  ChartReading reading;
-  LuckReading luck;
-  if (const std::optional<RecordShown> shown = currentForPaper(reading, luck)) {
-    print(shown->record, reading, &luck);
-  }
+  if (const std::optional<ChartSheet> sheet = currentSheet()) print(*sheet);
 }
 
 void CollectionCommands::exportCurrentPdf() {
   if (isBusy(parts_.bench.state())) return;
   if (const ChartView* view = parts_.views.activeView()) return exportChartPdf(*view);
-  ChartReading reading;
-  LuckReading luck;
-  if (const std::optional<RecordShown> shown = currentForPaper(reading, luck)) {
-    exportPdf(shown->record, reading, &luck);
-  }
+  if (const std::optional<ChartSheet> sheet = currentSheet()) exportPdf(*sheet);
 }
 
 }  // namespace bazi::ui

@@ -83,12 +83,10 @@ class CollectionCommands : public QObject, public ChartViewActions, private Work
   bool landed(const std::function<bool()>& change, const QString& fileName);
   void tellFailure(const EditError& error, const QString& fileName);
   std::optional<uint32_t> makeCollection(const QString& path);
-  void print(const ChartRecord& record, const ChartReading& reading,
-             const LuckReading* luck = nullptr);
-  void exportPdf(const ChartRecord& record, const ChartReading& reading,
-                 const LuckReading* luck = nullptr);
-  // The chart and the 大运 of the current row, as a view would read them.
-  std::optional<RecordShown> currentForPaper(ChartReading& reading, LuckReading& luck);
+  void print(const ChartSheet& sheet);
+  void exportPdf(const ChartSheet& sheet);
+  // The chart of the current row with its 大运, as a view would show it.
+  std::optional<ChartSheet> currentSheet();
   void tell(const QString& text, bool error);
 
   Parts parts_;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "ports/qt_text.h"
+#include "text/shown_text.h"
 #include "widgets/number_text.h"
 
 namespace bazi::ui {
@@ -12,6 +13,13 @@ QString issueText(const RowIssue& issue) {
   switch (issue.kind) {
     case RowIssueKind::FieldCount:
       return QStringLiteral("第 %1 行：%2 列，应为 26 列").arg(issue.line).arg(issue.fields);
+    case RowIssueKind::Encoding:
+      return QStringLiteral("第 %1 行：第 %2 列的字节不是 %3 编码（文件其余部分是 %3）")
+          .arg(issue.line)
+          .arg(issue.field)
+          .arg(QString::fromUtf8(issue.text));
+    case RowIssueKind::NulCharacter:
+      return QStringLiteral("第 %1 行：第 %2 列含有空字符（NUL）").arg(issue.line).arg(issue.field);
     case RowIssueKind::NotFourPillars:
       return QStringLiteral("第 %1 行：八字“%2”不是四柱干支（照原样导入）")
           .arg(issue.line)
@@ -44,6 +52,30 @@ QString importReportText(const ChartImport& report, const QString& collection) {
   listIssues(lines, QStringLiteral("未导入 %1 行（改正后可再导入这些行）："), report.bad);
   listIssues(lines, QStringLiteral("%1 行导入了，但请核对："), report.warnings);
   return lines.join(QLatin1Char('\n'));
+}
+
+QString sheetProblemText(const ChartImportError& error) {
+  switch (error.problem()) {
+    case SheetProblem::Utf16:
+      return QStringLiteral("文件是 UTF-16 编码；请另存为 UTF-8 或 GB18030 编码的 CSV");
+    case SheetProblem::NoTitleRow:
+      return QStringLiteral("文件里没有标题行");
+    case SheetProblem::TitleFields:
+      return QStringLiteral("第 %1 行（标题行）有 %2 列，应为 26 列")
+          .arg(error.line())
+          .arg(error.number());
+    case SheetProblem::WrongTitle:
+      return QStringLiteral("第 %1 行：第 %2 列的标题是“%3”，应为“%4”")
+          .arg(error.line())
+          .arg(error.number())
+          .arg(QString::fromUtf8(shown::text(error.text())),
+               toQString(ColumnTitles[error.number() - 1]));
+    case SheetProblem::QuoteNotClosed:
+      return QStringLiteral("第 %1 行起的引号没有闭合").arg(error.line());
+    case SheetProblem::TextAfterQuote:
+      break;
+  }
+  return QStringLiteral("第 %1 行：引号闭合之后还有文字").arg(error.line());
 }
 
 }  // namespace bazi::ui

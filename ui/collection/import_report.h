@@ -13,4 +13,7 @@ namespace bazi::ui {
 
 QString importReportText(const ChartImport& report, const QString& collection);
 
+// Why a file is no chart spreadsheet, as the window says it.
+QString sheetProblemText(const ChartImportError& error);
+
 }  // namespace bazi::ui

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/window_settings.h"
+#include "app/dialog_places.h"
 #include "conditions/condition_file.h"
 #include "ports/qt_text.h"
 #include "records/load.h"
@@ -13,7 +13,6 @@
 namespace bazi::ui {
 namespace {
 
-const QString kFolderKey = QStringLiteral("conditions");
 // A conditions file is a few kilobytes; anything far larger is no such file.
 constexpr qint64 kLargestFile = 1 << 20;
 
@@ -96,11 +95,12 @@ QString conditionFileMistake(const ConditionFileError& e, const ConditionNames& 
 QString saveConditionSet(const ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
                          const QString& defaultFolder, const ConditionNames& names) {
   QDir().mkpath(defaultFolder);  // so the dialog can start in it; failing is harmless
-  const QString chosen =
-      dialogs.saveFileName(QStringLiteral("保存条件"), rememberedFolder(kFolderKey, defaultFolder),
-                           filter(), QStringLiteral("json"));
+  const QString chosen = dialogs.saveFileName(
+      QStringLiteral("保存条件"),
+      dialogStart(FileKind::Conditions, QStringLiteral("条件.json"), defaultFolder), filter(),
+      QStringLiteral("json"));
   if (chosen.isEmpty()) return {};
-  rememberFolderOf(kFolderKey, chosen);
+  rememberDialogChoice(FileKind::Conditions, chosen);
   QString path = withJsonSuffix(chosen);
   std::string text;
   try {
@@ -118,10 +118,10 @@ QString saveConditionSet(const ConditionPanel& panel, FileDialogs& dialogs, Mess
 
 bool openConditionSet(ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
                       const QString& defaultFolder, const ConditionNames& names) {
-  const QString path = dialogs.openFileName(QStringLiteral("打开条件"),
-                                            rememberedFolder(kFolderKey, defaultFolder), filter());
+  const QString path = dialogs.openFileName(
+      QStringLiteral("打开条件"), dialogFolder(FileKind::Conditions, defaultFolder), filter());
   if (path.isEmpty()) return false;
-  rememberFolderOf(kFolderKey, path);
+  rememberDialogChoice(FileKind::Conditions, path);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile) {
     showError(messages, QStringLiteral("无法读取条件文件：") + QDir::toNativeSeparators(path));

@@ -12,11 +12,12 @@
 namespace bazi::ui {
 namespace {
 
-// The live count's label beside the first box, and room below it for a long
-// text; the column narrows to its least width before the page scrolls sideways.
-constexpr int kLiveCountWidth = 200;
+// The live count's label across the page, two lines high for a long text;
+// the note's column beside the first box narrows to its least width before
+// the page scrolls sideways.
+constexpr int kNoteWidth = 200;
 constexpr int kLeastSideWidth = 110;
-constexpr int kLiveCountRoom = 60;
+constexpr int kLiveCountRoom = 36;
 
 // Keeps the count label as wide as its room, which the layout narrows.
 class LiveCountRoom : public QWidget {
@@ -47,20 +48,18 @@ QWidget& addLaidOutPage(QTabWidget& tabs, int index, const QString& title, QWidg
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(10, 6, 10, 6);
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(firstBox, 0, Qt::AlignTop);
-  auto* side = new QVBoxLayout;
   auto* liveCountRoom = new LiveCountRoom;
   liveCountRoom->setObjectName(roomName);
   liveCountRoom->setFixedHeight(kLiveCountRoom);
-  liveCountRoom->setMinimumWidth(kLeastSideWidth);
-  liveCountRoom->setMaximumWidth(kLiveCountWidth);
-  side->addWidget(liveCountRoom);
+  column->addWidget(liveCountRoom);
+  auto* top = new QHBoxLayout;
+  top->addWidget(firstBox, 0, Qt::AlignTop);
+  auto* side = new QVBoxLayout;
   auto* noteLabel = new QLabel(note);
   noteLabel->setObjectName(noteName);
   noteLabel->setWordWrap(true);
   noteLabel->setMinimumWidth(kLeastSideWidth);
-  noteLabel->setMaximumWidth(kLiveCountWidth);
+  noteLabel->setMaximumWidth(kNoteWidth);
   side->addWidget(noteLabel);
   side->addStretch();
   top->addSpacing(8);

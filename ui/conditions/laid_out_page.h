@@ -1,8 +1,9 @@
 #pragma once
 // A condition page built with Qt layouts (条件6—关系, 条件7—运程), so that it
 // grows with the window and scrolls when the window is smaller than its rows:
-// a first group box with, right of it, the room the live count's label takes
-// and a note under that room; further group boxes below, left-aligned. Also
+// a row across the page, two lines high, that the live count's label takes;
+// a first group box with a note right of it; further group boxes below,
+// left-aligned. Also
 // the captions and combos of its rows, with the heights of the other
 // condition pages.
 //
@@ -25,8 +26,8 @@ inline constexpr int kRowSpacing = 5;
 inline constexpr int kColumnSpacing = 6;
 
 // Inserts the page titled `title` into `tabs` at `index` and returns the
-// live count's room, named `roomName`. `note` (named `noteName`) stands under
-// the room.
+// live count's room, named `roomName`. `note` (named `noteName`) stands right
+// of the first box.
 QWidget& addLaidOutPage(QTabWidget& tabs, int index, const QString& title, QWidget* firstBox,
                         const std::vector<QWidget*>& below, const QString& roomName,
                         const QString& noteName, const QString& note);

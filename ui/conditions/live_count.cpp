@@ -2,8 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "conditions/condition_names.h"
@@ -29,9 +32,22 @@ constexpr std::array<LabelPlace, 7> kLabelPlaces = {{
     {{614, 248, 146, 40}, 40},  // 条件3—十神: right of 选择框1, above the file buttons
     {{424, 40, 336, 20}, 80},   // 条件4—神煞: right of the shensha group
     {{430, 52, 330, 20}, 80},   // 条件5—信息: right of the fields
-    {{0, 0, 200, 20}, 60},      // 条件6—关系: the room its layout keeps for it
-    {{0, 0, 200, 20}, 60},      // 条件7—运程: likewise
+    {{0, 0, 200, 20}, 36},      // 条件6—关系: the row its layout keeps for it
+    {{0, 0, 200, 20}, 36},      // 条件7—运程: likewise
 }};
+
+// The text across the status bar: on one line where the bar is wide enough,
+// else its items (parted by two blanks) one a line.
+QString spillText(const QString& whole, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(whole) <= width) return whole;
+  return QString(whole).replace(QRegularExpression(QStringLiteral("\\s{2,}")),
+                                QStringLiteral("\n"));
+}
+
+// Room the status bar keeps right of its widgets, for its size grip.
+constexpr int kGripRoom = 24;
+// Room the status bar keeps between two of its widgets.
+constexpr int kLabelGap = 12;
 
 }  // namespace
 
@@ -89,6 +105,10 @@ void LiveCountLabels::liveCountChanged() {
       showText(QString());
       clearRowTips();
       break;
+    case LiveCountShown::Phase::NoCondition:
+      showText(QStringLiteral("未设置条件"));
+      clearRowTips();
+      break;
     case LiveCountShown::Phase::Counting:
       showText(QStringLiteral("符合：…"));
       break;
@@ -122,11 +142,61 @@ void LiveCountLabels::holdConditionCounts(bool held) {
 QString LiveCountLabels::text() const { return labels_.front()->wholeText(); }
 
 // The count, then what a row counting its subject 0 times finds, since that
-// reads like "any number" to a newcomer.
-void LiveCountLabels::showText(const QString& text) {
+// reads like "any number" to a newcomer. `count` ("符合：12") stands in for it
+// on a page without room for the whole.
+void LiveCountLabels::showText(const QString& text, const QString& count) {
   const QString hint = zeroCountHint();
   const QString shown = text.isEmpty() || hint.isEmpty() ? text + hint : text + "  " + hint;
-  for (WholeTextLabel* label : labels_) label->showWholeText(shown);
+  const QString below = QStringLiteral("详见窗口底部");
+  const QString shorter = count.isEmpty() ? below : count + QStringLiteral("  ") + below;
+  for (WholeTextLabel* label : labels_) label->showWholeText(shown, shorter);
+  showSpillIfDue();
+}
+
+void LiveCountLabels::spillInto(QStatusBar& bar) {
+  bar_ = &bar;
+  spill_ = new QLabel(&bar);
+  spill_->setObjectName(QStringLiteral("标签_实时符合数_底部"));
+  spill_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  bar.addWidget(spill_, 1);
+  spill_->hide();
+  connect(&tabs_, &QTabWidget::currentChanged, this, [this] { showSpillIfDue(); });
+  tabs_.installEventFilter(this);
+  showSpillIfDue();
+}
+
+// The whole text under the window while the page shown cannot hold it.
+void LiveCountLabels::showSpillIfDue() {
+  if (spill_ == nullptr) return;
+  const QWidget* page = tabs_.currentWidget();
+  const WholeTextLabel* onPage = nullptr;
+  for (const WholeTextLabel* label : labels_) {
+    if (page != nullptr && page->isAncestorOf(label)) onPage = label;
+  }
+  const bool due = onPage != nullptr && !onPage->showsWhole();
+  if (due) {
+    spill_->setText(spillText(onPage->wholeText(), spill_->fontMetrics(), spillRoom()));
+    // A message of an earlier command would hide it.
+    if (spill_->isHidden()) bar_->clearMessage();
+  }
+  spill_->setVisible(due);
+}
+
+// The bar's width less its grip and the labels it keeps beside the line.
+int LiveCountLabels::spillRoom() const {
+  int room = bar_->width() - kGripRoom;
+  for (const QLabel* other : bar_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (other != spill_ && other->isVisible()) room -= other->sizeHint().width() + kLabelGap;
+  }
+  return room;
+}
+
+// A laid-out page refits its label as the window's size changes.
+bool LiveCountLabels::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &tabs_ && event->type() == QEvent::Resize) {
+    QMetaObject::invokeMethod(this, &LiveCountLabels::showSpillIfDue, Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 QString LiveCountLabels::zeroCountHint() const {
@@ -141,18 +211,20 @@ QString LiveCountLabels::zeroCountHint() const {
 
 // The rows' own counts of the count before no longer hold.
 void LiveCountLabels::showTotal(size_t matches) {
-  showText(QStringLiteral("符合：") + groupedNumber(matches));
+  const QString total = QStringLiteral("符合：") + groupedNumber(matches);
+  showText(total, total);
   clearRowTips();
 }
 
 void LiveCountLabels::showCount(const LiveCount& count) {
-  QString text = QStringLiteral("符合：") + groupedNumber(count.matches);
+  const QString total = QStringLiteral("符合：") + groupedNumber(count.matches);
+  QString text = total;
   if (count.bestRemoval) {
     const CountedCondition& best = count.conditions[*count.bestRemoval];
     text +=
         QStringLiteral("（去掉 %1 可得 %2）").arg(conditionName(best), groupedNumber(best.without));
   }
-  showText(text);
+  showText(text, total);
   clearRowTips();
   for (const CountedCondition& c : count.conditions) {
     if (c.isRow) {

@@ -7,7 +7,13 @@
 // the tooltip of its subject combo and, when nothing matches and two or more
 // conditions are set, the condition whose removal gives the most matches.
 // A change while a count runs cancels it and starts another; a count for
-// records since changed is never shown.
+// records since changed is never shown. With no condition set nothing is
+// counted: the labels say so.
+//
+// A label never cuts its text. Where a page has no room for the whole of it
+// (the drawn pages 条件1 and 条件3, a laid-out page in a narrow window) the
+// label shows the count alone and a line across the status bar under the
+// window shows the whole text, while that page is shown.
 //
 // Used from the window's thread only.
 
@@ -20,6 +26,7 @@
 #include "workbench/workbench.h"
 
 class QLabel;
+class QStatusBar;
 class QTabWidget;
 class QWidget;
 
@@ -51,11 +58,18 @@ class LiveCountLabels : public QObject, private WorkbenchObserver {
 
   // What the labels show.
   QString text() const;
+  // Where the whole text goes when the page shown has no room for it.
+  void spillInto(QStatusBar& bar);
+  // The line in the status bar; hidden while the page shown holds the whole text.
+  const QLabel* spill() const { return spill_; }
 
  private:
   void watchControls();
   void liveCountChanged() override;
-  void showText(const QString& text);
+  void showText(const QString& text, const QString& count = {});
+  void showSpillIfDue();
+  int spillRoom() const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QString zeroCountHint() const;
   void showTotal(size_t matches);
   void showCount(const LiveCount& count);
@@ -67,6 +81,8 @@ class LiveCountLabels : public QObject, private WorkbenchObserver {
   PanelControls controls_;
   QTabWidget& tabs_;
   std::vector<WholeTextLabel*> labels_;
+  QStatusBar* bar_ = nullptr;
+  QLabel* spill_ = nullptr;
   Observation observation_;
 };
 

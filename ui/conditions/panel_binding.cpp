@@ -117,6 +117,11 @@ void PanelBinding::bindRow(Group group, int k) {
     connect(c.reveal[option], &QRadioButton::toggled, this, [&row, option](bool checked) {
       if (checked) row.reveal = static_cast<RevealOption>(option);
     });
+    // Clicked, unlike toggled, is the user's alone.
+    connect(c.reveal[option], &QRadioButton::clicked, this, [this, group, k] {
+      applyRevealChoice(panel_, group, k);
+      showRow(group, k);
+    });
   }
 
   // After the model took the change.
@@ -156,9 +161,9 @@ void PanelBinding::showRow(Group group, int k) {
   showSelection(*c.count, row.count);
   c.count->setEnabled(enabled);
   if (c.event != nullptr) {
+    // Chosen first, before the item and the subject, as the row reads.
     const QSignalBlocker quiet(*c.event);
     c.event->setEditText(toQString(row.event));
-    c.event->setEnabled(enabled);
   }
   if (c.check != nullptr) {
     showChecked(*c.check, group == Group::Stems ? row.noHiddenStem : row.notRevealed);
@@ -181,6 +186,8 @@ void PanelBinding::showRow(Group group, int k) {
     c.position->setEnabled(enabled);
     enableFittingPositions(*c.position, group, row.subject);
   }
+  // The rules may have changed the count with the combo's signals held.
+  markZeroCount(group, k);
 }
 
 void PanelBinding::showSubjectList(Group group, int k) {

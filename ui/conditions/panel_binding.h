@@ -4,9 +4,11 @@
 // query reads the model alone. The rules applySubjectChoice and
 // applyPositionChoice run when the user picks an item in a row's subject or
 // position combo, in every group (QComboBox::activated, which
-// a change made by the program never emits); the row is then shown again
-// from the model. A set row counting its subject 0 times finds the charts
-// without it, which its count combo shows in red with a tooltip saying so.
+// a change made by the program never emits), applyRevealChoice when the user
+// clicks a reveal button; the row is then shown again from the model. A set
+// row counting its subject "0" times finds the charts without it, which its
+// count combo shows in red with a tooltip saying so; any other count ("非0"
+// included) is shown plain.
 
 #include <QObject>
 #include <QString>

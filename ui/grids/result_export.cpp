@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/window_settings.h"
+#include "app/dialog_places.h"
 #include "ports/qt_text.h"
 #include "records/table_csv.h"
 
 namespace bazi::ui {
 namespace {
-
-const QString kFolderKey = QStringLiteral("export");
 
 // Written beside the target and renamed over it, so a failed export never
 // leaves half a file under the chosen name.
@@ -39,10 +37,11 @@ bool writeCsv(const ResultTable& results, const QString& path) {
 QString exportResults(const ResultTable& results, FileDialogs& dialogs, MessagePort& messages) {
   QString path = dialogs.saveFileName(
       QStringLiteral("导出结果"),
-      suggestedExportPath(kFolderKey, QStringLiteral("查询结果"), QStringLiteral("csv")),
+      dialogStart(FileKind::ResultsCsv,
+                  timedName(QStringLiteral("查询结果"), QStringLiteral("csv"))),
       QStringLiteral("CSV 表格 (*.csv)"), QStringLiteral("csv"));
   if (path.isEmpty()) return {};
-  rememberFolderOf(kFolderKey, path);
+  rememberDialogChoice(FileKind::ResultsCsv, path);
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
   if (!writeCsv(results, path)) {
     messages.showMessage(toGbk(QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path)),

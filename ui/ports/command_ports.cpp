@@ -37,6 +37,8 @@ QString unreadReasonText(UnreadReason reason) {
       return QStringLiteral("文件已损坏或不完整");
     case UnreadReason::InUse:
       return QStringLiteral("正被其他程序使用");
+    case UnreadReason::Unfinished:
+      return QStringLiteral("有程序中途停止时留下了未完成的改动，无法恢复");
     case UnreadReason::NotAChartDatabase:
       return QStringLiteral("是数据库，但不是八字库");
     case UnreadReason::UnknownVersion:
@@ -58,6 +60,16 @@ void UnreadFilesWarning::filesNotRead(const std::vector<UnreadFile>& files) {
                  unreadReasonText(file.reason));
   }
   messages_.showMessage(toGbk(lines.join(QLatin1Char('\n'))), MessageKind::Warning, true);
+}
+
+void UnreadFilesWarning::filesRecovered(const std::vector<RecoveredFile>& files) {
+  QStringList lines{QStringLiteral("以下文件上次有程序写到中途就停止了，载入前已把它们恢复完整：")};
+  for (const RecoveredFile& file : files) {
+    lines.append(QDir::toNativeSeparators(fromNativePath(file.path)) + QStringLiteral("：") +
+                 (file.rolledBack ? QStringLiteral("撤回了那次没有完成的改动")
+                                  : QStringLiteral("写入了那个程序已提交、留在预写日志里的改动")));
+  }
+  messages_.showMessage(toGbk(lines.join(QLatin1Char('\n'))), MessageKind::Notice, true);
 }
 
 }  // namespace bazi::ui

@@ -41,11 +41,13 @@ class HeldMessages : public MessagePort {
 QString unreadReasonText(UnreadReason reason);
 
 // One warning, after the load, naming every chosen file that could not be read
-// or not to the end, each with its reason.
+// or not to the end, each with its reason; one notice naming every file that
+// was recovered before it was read, and how.
 class UnreadFilesWarning : public LoadWarnings {
  public:
   explicit UnreadFilesWarning(MessagePort& messages) : messages_(messages) {}
   void filesNotRead(const std::vector<UnreadFile>& files) override;
+  void filesRecovered(const std::vector<RecoveredFile>& files) override;
 
  private:
   MessagePort& messages_;

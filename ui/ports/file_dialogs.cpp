@@ -1,6 +1,7 @@
 #include "ports/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace bazi::ui {
 
@@ -11,7 +12,10 @@ QString QtFileDialogs::openFileName(const QString& caption, const QString& folde
 
 QString QtFileDialogs::saveFileName(const QString& caption, const QString& folder,
                                     const QString& filter, const QString& suffix) {
-  QFileDialog dialog(owner_, caption, folder, filter);
+  // A folder given as the start would stand in the name box ("Documents").
+  const bool isFolder = QFileInfo(folder).isDir();
+  QFileDialog dialog(owner_, caption, isFolder ? folder : QFileInfo(folder).absolutePath(), filter);
+  if (!isFolder) dialog.selectFile(QFileInfo(folder).fileName());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(suffix);

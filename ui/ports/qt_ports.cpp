@@ -8,10 +8,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QTime>
 #include <QUrl>
 
-#include "app/window_settings.h"
+#include "app/dialog_places.h"
 #include "install_layout.h"
 #include "ports/qt_text.h"
 #include "records/load.h"
@@ -58,10 +57,10 @@ QString qtFileFilter(std::string_view filter) {
 std::vector<std::string> DialogFileChooser::chooseFiles(std::string_view filter,
                                                         const std::string& initialFolder) {
   // The folder of the last load, while it exists, rather than the default one.
-  const QString folder = rememberedFolder(QStringLiteral("load"), fromNativePath(initialFolder));
+  const QString folder = dialogFolder(FileKind::Collection, fromNativePath(initialFolder));
   const QStringList chosen =
       QFileDialog::getOpenFileNames(owner_, QString(), folder, qtFileFilter(filter));
-  if (!chosen.isEmpty()) rememberFolderOf(QStringLiteral("load"), chosen.constFirst());
+  if (!chosen.isEmpty()) rememberDialogChoice(FileKind::Collection, chosen.constFirst());
   std::vector<std::string> paths;
   paths.reserve(chosen.size());
   for (const QString& path : chosen) paths.push_back(toNativePath(path));
@@ -95,8 +94,6 @@ MessageStyle messageStyle(MessageKind kind) {
   }
   return {QMessageBox::Critical, QStringLiteral("错误：")};
 }
-
-int SystemClock::currentSecond() { return QTime::currentTime().second(); }
 
 void DesktopBrowser::open(const std::string& address) {
   QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(address)));

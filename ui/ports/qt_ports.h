@@ -67,11 +67,6 @@ class MessageBoxes : public MessagePort {
   QPointer<QWidget> mainWindow_;
 };
 
-class SystemClock : public Clock {
- public:
-  int currentSecond() override;
-};
-
 class DesktopBrowser : public Browser {
  public:
   void open(const std::string& address) override;

@@ -15,7 +15,6 @@ struct ShellPorts {
   ChartDatabaseReader& reader;
   ChartFileEditor& editor;  // the window's changes to its collection
   MessagePort& messages;
-  Clock& clock;
   Browser& browser;
 };
 

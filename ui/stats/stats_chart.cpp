@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QFont>
 #include <QHorizontalBarSeries>
 #include <QLegend>
@@ -25,7 +26,8 @@ QString categoryOf(const FeatureStat& row) {
 
 }  // namespace
 
-void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows, double textScale) {
+void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows, double textScale,
+                     size_t most) {
   chart.removeAllSeries();
   for (QAbstractAxis* axis : chart.axes()) {
     chart.removeAxis(axis);
@@ -44,7 +46,7 @@ void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows, double te
     chart.setTitle(QStringLiteral("尚无可比较的特征"));
     return;
   }
-  const size_t shown = std::min(rows.size(), kChartedFeatures);
+  const size_t shown = std::min(rows.size(), most);
   auto* matches = new QBarSet(QStringLiteral("符合命例中"));
   auto* collection = new QBarSet(QStringLiteral("全部命例中"));
   QStringList categories;
@@ -90,6 +92,46 @@ void showFeatureBars(QChart& chart, std::span<const FeatureStat> rows, double te
   chart.addAxis(shares, Qt::AlignBottom);
   series->attachAxis(shares);
   chart.setTitle(QStringLiteral("q 最小的 %1 个特征的占比").arg(shown));
+}
+
+size_t featuresFitting(int height) {
+  const int rows = std::max(height - kChartFrameHeight, 0) / kFeatureRowPitch;
+  return std::clamp(static_cast<size_t>(rows), kFewestChartedFeatures, kChartedFeatures);
+}
+
+FeatureChartView::FeatureChartView(QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("统计图区"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  chart_ = new QChart;
+  chart_->legend()->setAlignment(Qt::AlignBottom);
+  chart_->setMargins(QMargins(2, 2, 2, 2));
+  chart_->setBackgroundRoundness(0);
+  view_ = new QChartView(chart_);
+  view_->setObjectName(QStringLiteral("统计图"));
+  view_->setRenderHint(QPainter::Antialiasing);
+  view_->setMinimumSize(
+      kLeastChartWidth,
+      kChartFrameHeight + static_cast<int>(kFewestChartedFeatures) * kFeatureRowPitch);
+  setWidget(view_);
+  showFeatureBars(*chart_, {});
+}
+
+void FeatureChartView::showRows(std::vector<FeatureStat> rows) {
+  rows_ = std::move(rows);
+  fitted_ = featuresFitting(viewport()->height());
+  shown_ = std::min(rows_.size(), fitted_);
+  showFeatureBars(*chart_, rows_, 1.0, fitted_);
+}
+
+void FeatureChartView::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  fit();
+}
+
+// Drawn again only when the height holds another number of features.
+void FeatureChartView::fit() {
+  if (featuresFitting(viewport()->height()) != fitted_) showRows(std::move(rows_));
 }
 
 }  // namespace bazi::ui

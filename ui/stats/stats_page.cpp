@@ -30,6 +30,7 @@ namespace bazi::ui {
 namespace {
 
 const int kSortRole = Qt::UserRole + 1;
+constexpr int kLeastEventsHeight = 110;
 
 QString noQueryText() {
   return QStringLiteral(
@@ -99,13 +100,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   table_->verticalHeader()->setDefaultSectionSize(22);
   table_->horizontalHeader()->setSortIndicator(kQColumn, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
-  chart_ = new QChart;
-  chart_->legend()->setAlignment(Qt::AlignBottom);
-  chart_->setMargins(QMargins(2, 2, 2, 2));
-  chart_->setBackgroundRoundness(0);
-  chartView_ = new QChartView(chart_, splitter);
-  chartView_->setObjectName(QStringLiteral("统计图"));
-  chartView_->setRenderHint(QPainter::Antialiasing);
+  chartView_ = new FeatureChartView(splitter);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
   splitter->setSizes({2000, 3000});
@@ -117,10 +112,17 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
   layout->addWidget(forcedNote_);
-  layout->addWidget(splitter, 1);
-  events_ = new EventStatsPanel(bench, this);
-  events_->setFixedHeight(190);
-  layout->addWidget(events_);
+  // The events' table below takes a quarter of the height the chart's
+  // features leave, at least its keyword line and two rows.
+  auto* upAndDown = new QSplitter(Qt::Vertical, this);
+  upAndDown->setChildrenCollapsible(false);
+  upAndDown->addWidget(splitter);
+  events_ = new EventStatsPanel(bench, upAndDown);
+  events_->setMinimumHeight(kLeastEventsHeight);
+  upAndDown->setStretchFactor(0, 3);
+  upAndDown->setStretchFactor(1, 1);
+  upAndDown->setSizes({3000, 1000});
+  layout->addWidget(upAndDown, 1);
 
   chooseExportPath_ = [] { return QString(); };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
@@ -206,7 +208,7 @@ void StatsPage::fillTable() {
   const std::vector<FeatureStat> forced = forcedRows();
   forcedNote_->setVisible(!forced.empty());
   if (!forced.empty()) forcedNote_->setText(forcedText(forced));
-  showFeatureBars(*chart_, chartedRows());
+  chartView_->showRows(chartedRows());
   export_->setEnabled(!rows_.empty());
 }
 

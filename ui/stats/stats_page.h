@@ -21,14 +21,10 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
-QT_BEGIN_NAMESPACE
-class QChart;
-class QChartView;
-QT_END_NAMESPACE
-
 namespace bazi::ui {
 
 class EventStatsPanel;
+class FeatureChartView;
 class QtDelivery;
 
 // The exported chart: large enough to print or to put on a slide.
@@ -88,8 +84,7 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   QPushButton* export_ = nullptr;
   QStandardItemModel* model_ = nullptr;
   QTableView* table_ = nullptr;
-  QChart* chart_ = nullptr;
-  QChartView* chartView_ = nullptr;
+  FeatureChartView* chartView_ = nullptr;
   EventStatsPanel* events_ = nullptr;  // the ten gods of the years of events
   std::function<QString()> chooseExportPath_;
 

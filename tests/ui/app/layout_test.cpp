@@ -1,14 +1,17 @@
 // The main window as drawn: every named control, its place and text, the
 // pages in order, the choice lists, the notes and the initial state.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "window_harness.h"
@@ -114,6 +117,30 @@ class LayoutTest : public QObject {
     QCOMPARE(tabs.count(), titles.size());
     for (int i = 0; i < tabs.count(); ++i) QCOMPARE(tabs.tabText(i), titles[i]);
     QCOMPARE(tabs.currentIndex(), 0);
+  }
+
+  // At the first size every tab shows, with no scroll arrows, also while the
+  // results tab says that the conditions changed.
+  void everyTabShowsAtTheFirstSize_data() {
+    QTest::addColumn<QString>("resultsTitle");
+    QTest::newRow("results") << s("查询结果");
+    QTest::newRow("stale results") << s("查询结果（条件已改）");
+  }
+  void everyTabShowsAtTheFirstSize() {
+    QFETCH(QString, resultsTitle);
+    harness_->window().resizeOuter(ui::kInitialOuterSize);
+    auto& tabs = harness_->find<QTabWidget>(s("高级选择夹1"));
+    tabs.setTabText(8, resultsTitle);
+    QApplication::processEvents();
+    QTabBar& bar = *tabs.tabBar();
+    for (int i = 0; i < bar.count(); ++i) {
+      QVERIFY2(bar.rect().contains(bar.tabRect(i)), qPrintable(bar.tabText(i)));
+      // The whole title, not elided.
+      QVERIFY(bar.tabRect(i).width() >= bar.fontMetrics().horizontalAdvance(bar.tabText(i)));
+    }
+    for (const QToolButton* arrow : bar.findChildren<QToolButton*>()) {
+      QVERIFY(!arrow->isVisible());
+    }
   }
 
   void controlsOnThePages_data() {

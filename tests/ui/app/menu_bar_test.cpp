@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/page_window.h"
 #include "fixture_databases.h"
 #include "panel_snapshot.h"
 #include "window_harness.h"
@@ -152,8 +153,15 @@ class MenuBarTest : public QObject, private WindowAndTwoDatabases {
   void f1OpensTheUserGuide() {
     harness_->showPage(2);
     harness_->pressKeys(QKeyCombination(Qt::Key_F1));
-    QCOMPARE(harness_->browser.opened.size(), 1);
-    QCOMPARE(harness_->browser.opened[0],
+    QVERIFY(harness_->browser.opened.isEmpty());
+    const auto* pages = harness_->window().findChild<ui::PageWindow*>();
+    QVERIFY(pages == nullptr);  // a window of its own, not a child of the main window
+    ui::PageWindow* shown = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* page = qobject_cast<ui::PageWindow*>(top); page && page->isVisible()) shown = page;
+    }
+    QVERIFY(shown != nullptr);
+    QCOMPARE(shown->page(),
              QUrl::fromLocalFile(harness_->programFolder() + s("/pages/user-guide.html")));
   }
 

@@ -20,6 +20,8 @@
 #include <string>
 
 #include "app/about_window.h"
+#include "app/page_window.h"
+#include "app/window_commands.h"
 #include "calendar/civil_time.h"
 #include "calendar/solar_terms.h"
 #include "chart_view/chart_view.h"
@@ -108,6 +110,14 @@ class Screenshots : public QObject {
         widget->close();
       }
     }
+    harness.window().commands().openUserGuide();
+    PageWindow* guide = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* pages = qobject_cast<PageWindow*>(widget); pages && pages->isVisible())
+        guide = pages;
+    }
+    QVERIFY(guide != nullptr);
+    QVERIFY(save(*guide, QStringLiteral("user-guide-window.png")));
   }
 
   void chartViewAndAPanelOpenedFromAFile() {
@@ -176,9 +186,13 @@ class Screenshots : public QObject {
     QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_位置支1")), s("月支")));
     harness.query();
     harness.find<StatsPage>(s("统计页")).finishPending();
+    harness.showPage(9);
     harness.window().resizeOuter({1200, 720});
-    harness.showPage(7);
     QVERIFY(save(harness.window(), QStringLiteral("stats-page.png")));
+    harness.window().resizeOuter(kInitialOuterSize);
+    QVERIFY(save(harness.window(), QStringLiteral("stats-page-first-size.png")));
+    harness.window().resizeOuter({640, 420});
+    QVERIFY(save(harness.window(), QStringLiteral("stats-page-640x420.png")));
   }
 
   void progressDialogOfALoad() {

@@ -1,5 +1,6 @@
-// The shell around the commands: the resize rule, the exit page, the about
-// window and its pages, and the message boxes of the real program.
+// The shell around the commands: the resize rule, quitting, the about window
+// and the pages it shows, the user guide, and the message boxes of the real
+// program.
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,10 +13,14 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include "app/about_window.h"
 #include "app/calculator_stop.h"
+#include "app/menu_bar.h"
+#include "app/page_window.h"
+#include "install_layout.h"
 #include "ports/qt_ports.h"
 #include "ports/qt_text.h"
 #include "window_harness.h"
@@ -33,6 +38,18 @@ AboutWindow* openAboutWindow() {
     if (auto* about = qobject_cast<AboutWindow*>(widget); about && about->isVisible()) return about;
   }
   return nullptr;
+}
+
+PageWindow* openPageWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* pages = qobject_cast<PageWindow*>(widget); pages && pages->isVisible()) return pages;
+  }
+  return nullptr;
+}
+
+QString shownPageName() {
+  PageWindow* pages = openPageWindow();
+  return pages != nullptr ? QFileInfo(pages->page().toLocalFile()).fileName() : QString();
 }
 
 }  // namespace
@@ -112,35 +129,79 @@ class ShellTest : public QObject {
         QRect(546, 368, 176, 80));
   }
 
-  void exitPageOnSecondsDivisibleByThree_data() {
-    QTest::addColumn<int>("second");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("0") << 0 << true;
-    QTest::newRow("1") << 1 << false;
-    QTest::newRow("3") << 3 << true;
-    QTest::newRow("59") << 59 << false;
-    QTest::newRow("57") << 57 << true;
+  // However the window is closed, nothing opens: no browser, no page.
+  void quittingOpensNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close") << s("close");
+    QTest::newRow("Ctrl+Q") << s("keys");
+    QTest::newRow("文件→退出") << s("menu");
   }
-  void exitPageOnSecondsDivisibleByThree() {
-    QFETCH(int, second);
-    QFETCH(bool, opens);
-    harness_->clock.second = second;
-    QVERIFY(harness_->window().close());
-    if (!opens) {
+  void quittingOpensNothing() {
+    QFETCH(QString, how);
+    MainWindow& window = harness_->window();
+    // At every second of a minute, the quit of an earlier version's rule included.
+    for (int quit = 0; quit < 3; ++quit) {
+      if (how == s("close")) {
+        QVERIFY(window.close());
+      } else if (how == s("keys")) {
+        harness_->pressKeys(Qt::CTRL | Qt::Key_Q);
+      } else {
+        window.findChild<QAction*>(s("命令_退出"))->trigger();
+      }
+      QVERIFY(!window.isVisible());
       QVERIFY(harness_->browser.opened.isEmpty());
-      return;
+      QVERIFY(openPageWindow() == nullptr);
+      window.show();
     }
-    QCOMPARE(harness_->browser.opened.size(), 1);
-    const QUrl page = harness_->browser.opened[0];
-    QCOMPARE(page, QUrl::fromLocalFile(harness_->programFolder() + s("/pages/user-guide.html")));
-    QVERIFY(QFileInfo::exists(page.toLocalFile()));
+  }
+
+  // The guide shows in the program's own window, whether or not the desktop
+  // has a browser; a second F1 brings the same window forward.
+  void userGuideInAWindowOfItsOwn_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F1") << s("keys");
+    QTest::newRow("帮助→用户指南") << s("menu");
+  }
+  void userGuideInAWindowOfItsOwn() {
+    QFETCH(QString, how);
+    for (int press = 0; press < 2; ++press) {
+      if (how == s("keys")) {
+        harness_->pressKeys(QKeyCombination(Qt::Key_F1));
+      } else {
+        harness_->window().findChild<QAction*>(s("命令_用户指南"))->trigger();
+      }
+    }
+    QCOMPARE(shownPageName(), s("user-guide.html"));
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<PageWindow*>(widget) && widget->isVisible()) ++windows;
+    }
+    QCOMPARE(windows, 1);
+    PageWindow& pages = *openPageWindow();
+    QCOMPARE(pages.windowTitle(), s("Yalvik八字库查询 用户指南"));
+    auto& text = *pages.findChild<QTextBrowser*>(s("页面"));
+    QVERIFY(text.toPlainText().contains(s("载入八字库")));
+    QVERIFY(harness_->browser.opened.isEmpty());
+    // A link to another shipped page stays in the window; 后退 goes back.
+    emit text.anchorClicked(QUrl(s("bazi-db.html")));
+    QCOMPARE(shownPageName(), s("bazi-db.html"));
+    auto& back = *pages.findChild<QPushButton*>(s("按钮_后退"));
+    QVERIFY(click(back));
+    QCOMPARE(shownPageName(), s("user-guide.html"));
+    // A link to the web is the desktop's browser's.
+    emit text.anchorClicked(QUrl(s("https://example.org/")));
+    QCOMPARE(harness_->browser.opened, QList<QUrl>{QUrl(s("https://example.org/"))});
+    QCOMPARE(shownPageName(), s("user-guide.html"));
+    // It goes with the main window.
+    harness_->window().close();
+    QVERIFY(openPageWindow() == nullptr);
   }
 
   void aboutWindowDescribesTheTool() {
     QVERIFY(click(harness_->find<QPushButton>(s("按钮1"))));
     AboutWindow* about = openAboutWindow();
     QVERIFY(about != nullptr);
-    QCOMPARE(about->windowTitle(), s("软件说明："));
+    QCOMPARE(about->windowTitle(), s("软件说明"));
     QCOMPARE(about->size(), QSize(379, 203));
     QCOMPARE(about->parentWidget(), nullptr);
     auto* text = about->findChild<QLabel*>(s("标签1"));
@@ -156,6 +217,12 @@ class ShellTest : public QObject {
     QVERIFY(lines[star].contains(s("排盘")));
     QCOMPARE(lines[lines.size() - 2], s(">>>>>>"));
     QCOMPARE(lines.last(), s("更多软件下载："));
+    // The version, below the program buttons.
+    auto* version = about->findChild<QLabel*>(s("标签_版本"));
+    QVERIFY(version != nullptr);
+    QVERIFY(version->text().contains(QString::fromUtf8(install::kVersion)));
+    QVERIFY(version->y() >= 149 + 16);
+    QVERIFY(version->geometry().bottom() < about->height());
     // Each press opens a window of its own.
     QVERIFY(click(harness_->find<QPushButton>(s("按钮1"))));
     int open = 0;
@@ -189,10 +256,13 @@ class ShellTest : public QObject {
     QCOMPARE(link->geometry(), geometry);
     QVERIFY(!link->text().isEmpty());
     QVERIFY(click(*link));
-    QCOMPARE(harness_->browser.opened.size(), 1);
-    const QUrl opened = harness_->browser.opened[0];
+    // In the program's page window, not the desktop's browser.
+    QVERIFY(harness_->browser.opened.isEmpty());
+    QVERIFY(openPageWindow() != nullptr);
+    const QUrl opened = openPageWindow()->page();
     QCOMPARE(opened, QUrl::fromLocalFile(harness_->programFolder() + s("/pages/") + page));
     QVERIFY2(QFileInfo::exists(opened.toLocalFile()), qPrintable(opened.toLocalFile()));
+    QVERIFY(!openPageWindow()->findChild<QTextBrowser*>(s("页面"))->toPlainText().isEmpty());
   }
 
   void closingTheWindowClosesItsAboutWindows() {

@@ -1,10 +1,12 @@
 // The view 命盘 of one chart, opened from either grid: the pillars, ten gods
-// and 纳音 the calculator gives (with and without the swap box), the counts, the
-// relations and growth stages, the record's fields, the copy button, and a
-// chart text that is no chart.
+// and 纳音 the calculator gives (with and without the swap box, the branches
+// it changes marked, the view's own box), the counts, the relations and
+// growth stages, the record's fields, the copy button, the printed page, the
+// view's first and remembered size, and a chart text that is no chart.
 
 #include "chart_view/chart_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,8 +14,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "chart_view/chart_print.h"
 #include "chart_view/element_colours.h"
@@ -55,7 +63,7 @@ const Shown kZhangEr[] = {
     {"十神_年柱", "偏官"},
     {"地支_年柱", "午"},
     {"地支五行_年柱", "火"},
-    {"地支十神_年柱", "偏印"},
+    {"地支十神_年柱", "偏印※"},  // 午: the swap box changes it
     {"藏干_年柱_1", "丁 火 正印"},
     {"藏干_年柱_2", "己 土 劫财"},
     {"天干_月柱", "丙"},
@@ -128,17 +136,128 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
 
   void theSwapBoxTurnsTheTenGodsShown() {
     doubleClickRow(records(), 1);
-    QCOMPARE(labelText(*openViews().constFirst(), s("地支十神_年柱")), s("偏印"));
+    QCOMPARE(labelText(*openViews().constFirst(), s("地支十神_年柱")), s("偏印※"));
     openViews().constFirst()->close();
     QVERIFY(click(harness_->find<QCheckBox>(s("选择框1"))));
     doubleClickRow(records(), 1);
     QCOMPARE(openViews().size(), 1);
     ChartView& view = *openViews().constFirst();
     // 午 takes the polarity of 丁: against 戊 it is 正印, not 偏印.
-    QCOMPARE(labelText(view, s("地支十神_年柱")), s("正印"));
+    QCOMPARE(labelText(view, s("地支十神_年柱")), s("正印※"));
+    QVERIFY(view.findChild<QCheckBox*>(s("选择框_阴阳置换"))->isChecked());
     QCOMPARE(labelText(view, s("十神八字_正印")), s("1"));
     QCOMPARE(labelText(view, s("十神八字_偏印")), s("1"));
     QCOMPARE(labelText(view, s("十神_年柱")), s("偏官"));  // stems never change
+  }
+
+  // The start-up state of the box stays unticked; the view says what that
+  // means where it bites, marks the branches it changes (午 only, of 张二's
+  // 午 寅 辰 申) and ticks its own box without touching the window's.
+  void theBranchesTenGodsSayWhichPolarityTheyFollow() {
+    QVERIFY(!harness_->panel().yinYangSwap);
+    doubleClickRow(records(), 1);
+    ChartView& view = *openViews().constFirst();
+    const struct {
+      const char* label;
+      const char* unticked;
+      const char* ticked;
+    } branches[] = {{"地支十神_年柱", "偏印※", "正印※"},
+                    {"地支十神_月柱", "偏官", "偏官"},
+                    {"地支十神_日柱", "比肩", "比肩"},
+                    {"地支十神_时柱", "食神", "食神"}};
+    auto& box = *view.findChild<QCheckBox*>(s("选择框_阴阳置换"));
+    QVERIFY(!box.isChecked());
+    QVERIFY(box.isEnabled());
+    for (const auto& branch : branches) {
+      QCOMPARE(labelText(view, s(branch.label)), s(branch.unticked));
+    }
+    QCOMPARE(view.findChild<QLabel*>(s("地支十神_年柱"))->toolTip(),
+             s("勾选“亥子巳午阴阳置换”后为 正印"));
+    const QString unticked = labelText(view, s("地支十神说明"));
+    QVERIFY2(unticked.contains(s("地支十神按地支本身的阴阳排（未勾选“亥子巳午阴阳置换”")),
+             qPrintable(unticked));
+    QVERIFY(unticked.contains(s("※勾选后为：年柱 午 正印。")));
+    QVERIFY(view.text().contains(s("地支	午 火 偏印※	")));
+    QVERIFY(view.text().contains(unticked));
+    QVERIFY(chartPageHtml(view.sheet()).contains(s("偏印※")));
+    QVERIFY(chartPageHtml(view.sheet()).contains(unticked.toHtmlEscaped()));
+
+    QVERIFY(click(box));
+    for (const auto& branch : branches) {
+      QCOMPARE(labelText(view, s(branch.label)), s(branch.ticked));
+    }
+    const QString ticked = labelText(view, s("地支十神说明"));
+    QVERIFY2(ticked.contains(s("地支十神按所藏本气的阴阳排")), qPrintable(ticked));
+    QVERIFY(ticked.contains(s("※不勾选时为：年柱 午 偏印。")));
+    QCOMPARE(labelText(view, s("十神八字_正印")), s("1"));
+    QVERIFY(chartPageHtml(view.sheet()).contains(s("正印※")));
+    // The query's box and conditions stay as they were.
+    QVERIFY(!harness_->find<QCheckBox>(s("选择框1")).isChecked());
+    QVERIFY(!harness_->panel().yinYangSwap);
+    QVERIFY(click(box));
+    QCOMPARE(labelText(view, s("地支十神_年柱")), s("偏印※"));
+  }
+
+  // A chart whose branches the box leaves alone has no mark.
+  void aChartWithoutTheFourBranchesHasNoMark() {
+    doubleClickRow(records(), 0);  // 张一: 甲子 乙丑 丙寅 丁卯
+    ChartView& view = *openViews().constFirst();
+    QVERIFY(labelText(view, s("地支十神_年柱")).endsWith(s("※")));  // 子
+    for (const char* label : {"地支十神_月柱", "地支十神_日柱", "地支十神_时柱"}) {
+      QVERIFY(!labelText(view, s(label)).contains(s("※")));
+    }
+  }
+
+  // Four pillars side by side without a sideways scroll bar, at the first
+  // size; a size the user gives a view is the next view's.
+  void theViewOpensWideEnoughAndKeepsAResize() {
+    doubleClickRow(records(), 1);
+    ChartView& first = *openViews().constFirst();
+    auto& scroll = *first.findChild<QScrollArea*>();
+    QApplication::processEvents();
+    QCOMPARE(scroll.horizontalScrollBar()->maximum(), 0);
+    auto& hour = *first.findChild<QLabel*>(s("天干_时柱"));
+    QVERIFY(!hour.visibleRegion().isEmpty());
+    QVERIFY(first.width() > 540);
+    first.resize(first.width() + 60, 600);
+    const QSize given = first.size();
+    first.close();
+    QApplication::processEvents();
+    doubleClickRow(records(), 2);
+    QCOMPARE(openViews().constFirst()->size(), given);
+  }
+
+  // The printed page: the 大运 with its 虚岁 row as the view has it, and a
+  // line's distance between each table and the heading after it.
+  void thePrintedPageKeepsItsHeadingsOffTheTables() {
+    const QString path = fixtures_->database(
+        s("大运.edb"), {{"王七", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30", "2010年结婚"}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    ChartView& view = *openViews().constFirst();
+    const QString html = chartPageHtml(view.sheet());
+    exportChartPdf(qEnvironmentVariable("PDF_OUT"), view.sheet());
+    QVERIFY(html.contains(s("<th>虚岁</th>")));
+    QVERIFY(view.text().contains(s("岁） 癸巳")));
+    const std::unique_ptr<QTextDocument> printed = chartPageDocument(view.sheet());
+    QTextDocument& page = *printed;
+    QAbstractTextDocumentLayout& layout = *page.documentLayout();
+    const QList<QTextFrame*> tables = page.rootFrame()->childFrames();
+    for (const QString& heading : {s("大运"), s("流年事件"), s("命例资料")}) {
+      QTextBlock block = page.begin();
+      while (block.isValid() && !(block.text() == heading && block.blockFormat().headingLevel()))
+        block = block.next();
+      QVERIFY2(block.isValid(), qPrintable(heading));
+      // Where the heading's text starts, below its own margin.
+      const qreal top = block.layout()->position().y() + block.layout()->lineAt(0).y();
+      qreal tableBottom = 0;
+      for (QTextFrame* table : tables) {
+        const QRectF frame = layout.frameBoundingRect(table);
+        if (frame.top() < top) tableBottom = std::max(tableBottom, frame.bottom());
+      }
+      QVERIFY2(top - tableBottom >= 12,
+               qPrintable(heading + s(": ") + QString::number(top - tableBottom)));
+    }
   }
 
   void enterOnAResultRowOpensThatChart() {
@@ -164,21 +283,14 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->analysis.pillars[0].character, std::string("?"));
   }
 
-  void aTextOfMoreThanFourPairsIsDecomposedAsBefore() {
-    // The decomposition reads the first eight characters; the index takes
-    // only texts of four pairs alone.
-    const QString path = fixtures_->database(
-        s("长.edb"), {{"赵五", "甲子 乙丑 丙寅 丁卯 戊辰"}, {"赵六", "甲子 乙丑 丙寅 丁卯x"}});
+  void aChartOfThreePillarsShowsThem() {
+    const QString path = fixtures_->database(s("三.edb"), {{"王七", "甲子 乙丑 丙寅"}});
     harness_->load({path});
-    for (int row = 0; row < 2; ++row) {
-      harness_->analysis.pillars[0].character = "?";
-      doubleClickRow(records(), row);
-      ChartView& view = *openViews().constFirst();
-      QCOMPARE(labelText(view, s("天干_时柱")), s("丁"));
-      QCOMPARE(labelText(view, s("纳音_时柱")), s("炉中火"));
-      QVERIFY(harness_->analysis.pillars[0].character != "?");
-      view.close();
-    }
+    doubleClickRow(records(), 0);
+    ChartView& view = *openViews().constFirst();
+    QCOMPARE(labelText(view, s("天干_日柱")), s("丙"));
+    QCOMPARE(labelText(view, s("纳音_日柱")), s("炉中火"));
+    view.close();
   }
 
   void severalViewsStayOpenAndCloseWithTheWindow() {
@@ -296,7 +408,7 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
                "癸巳（与日支：地支六冲）"));
     QCOMPARE(labelText(*unknown, s("标签_大运说明")), s("起运时间不明：八字与出生时间不符"));
     QVERIFY(known->text().contains(s("大运：逆行")));
-    QVERIFY(chartPageHtml(known->record(), known->reading(), known->luck()).contains(s("癸巳")));
+    QVERIFY(chartPageHtml(known->sheet()).contains(s("癸巳")));
   }
 
   void aBirthNearATermSaysSoToo() {
@@ -325,10 +437,12 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
   }
 
   void aChartTextThatIsNoChartShowsTheFieldsAndANote() {
-    const QString path = fixtures_->database(
-        s("坏.edb"), {{"王六", "这不是八字"}, {"王七", "甲子 乙丑 丙寅"}, {"王八", ""}});
+    const QString path = fixtures_->database(s("坏.edb"), {{"王六", "这不是八字"},
+                                                           {"赵五", "甲子 乙丑 丙寅 丁卯 戊辰"},
+                                                           {"赵六", "甲子 乙丑 丙寅 丁卯x"},
+                                                           {"王八", ""}});
     harness_->load({path});
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 4; ++row) {
       doubleClickRow(records(), row);
       QCOMPARE(openViews().size(), 1);
       ChartView& view = *openViews().constFirst();

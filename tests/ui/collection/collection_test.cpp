@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/dialog_places.h"
 #include "calendar/solar_terms.h"
 #include "chart_view/chart_view.h"
 #include "collection/collection_commands.h"
@@ -465,6 +466,50 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     for (const QString& expected : {s("张一"), s("大运"), s("流年事件")}) {
       QVERIFY2(text.contains(expected), qPrintable(s("the page lacks ") + expected));
     }
+  }
+
+  // Each kind of file dialog starts where that kind of file went last; a
+  // kind not used yet where an export last went (or the documents folder),
+  // new collections in 记录; a save dialog proposes a file's name.
+  void fileDialogsStartWhereTheirKindWentLast() {
+    QTemporaryDir exports;
+    QTemporaryDir sheets;
+    selectRecord(1);  // 张一
+    harness_->dialogs.nextPath = exports.filePath(s("first.pdf"));
+    triggerCommand("命令_导出PDF");
+    QCOMPARE(harness_->dialogs.folder, QDir(ui::documentsFolder()).filePath(s("命盘-张一.pdf")));
+
+    // An import not made yet starts where the export went.
+    harness_->dialogs.nextPath.clear();
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->dialogs.folder, exports.path());
+    // So do the other exports.
+    harness_->pressKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+    QCOMPARE(QFileInfo(harness_->dialogs.folder).path(), exports.path());
+    QVERIFY(QFileInfo(harness_->dialogs.folder).fileName().startsWith(s("统计-")));
+
+    // An import from elsewhere: the next import starts there, the next PDF
+    // where PDFs went.
+    const QString csv = sheets.filePath(s("表.csv"));
+    QFile sheet(csv);
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write(utf8TitleRow().toUtf8());
+    sheet.close();
+    harness_->dialogs.nextPath = csv;
+    harness_->questions.nextChoice = -1;  // no target: nothing imported
+    triggerCommand("命令_导入表格");
+    harness_->dialogs.nextPath.clear();
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->dialogs.folder, sheets.path());
+    selectRecord(2);
+    triggerCommand("命令_导出PDF");
+    QCOMPARE(harness_->dialogs.folder, exports.filePath(s("命盘-张二.pdf")));
+
+    // A new collection in 记录, named.
+    triggerCommand("命令_新建命例库");
+    QCOMPARE(harness_->dialogs.folder,
+             QDir(fromNativePath(recordsFolder(harness_->folder.recordsHome())))
+                 .filePath(s("新命例库.edb")));
   }
 
  private:

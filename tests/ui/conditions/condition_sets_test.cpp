@@ -95,7 +95,8 @@ class ConditionSetsTest : public QObject {
     saving.showPage(3);
     saving.dialogs.nextPath = dir_->filePath(s("一组条件"));  // typed without ".json"
     QVERIFY(press(saving, "按钮_保存条件"));
-    QCOMPARE(saving.dialogs.folder, saving.programFolder() + s("/条件"));
+    // The folder of conditions, with a name to keep or type over.
+    QCOMPARE(saving.dialogs.folder, saving.programFolder() + s("/条件/条件.json"));
     QVERIFY(QFile::exists(dir_->filePath(s("一组条件.json"))));
 
     WindowHarness opening;

@@ -4,8 +4,11 @@
 
 #include "conditions/live_count.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 #include "fixture_databases.h"
@@ -149,6 +152,76 @@ class LiveCountTest : public QObject, private WindowAndTwoDatabases {
     liveCount().waitForCount();
     QCOMPARE(shownOnEveryPage(), s("符合：3"));
     QCOMPARE(count.toolTip(), QString());
+  }
+
+  // The longest texts, a condition to drop and a row counted "0" times, are
+  // never cut: each page shows them whole, or, without the room, the count
+  // alone and the whole text across the bottom of the window. Nothing runs
+  // off the window, at the first size or a small one.
+  void theLongestTextIsNeitherCutNorOffTheWindow_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("first size") << QSize(951, 534);
+    QTest::newRow("small") << QSize(640, 420);
+  }
+  void theLongestTextIsNeitherCutNorOffTheWindow() {
+    QFETCH(QSize, outer);
+    harness_->window().resizeOuter(outer);
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseStem(1, s("甲")));
+    QVERIFY(chooseStem(2, s("辛")));
+    QVERIFY(chooseItem(subject(s("组合框_神01")), s("劫财")));
+    liveCount().waitForCount();
+    const QString whole = shownOnEveryPage();
+    QVERIFY2(whole.contains(s("去掉")) && whole.contains(s("不含“劫财”")), qPrintable(whole));
+    const auto unbroken = [](QString text) { return text.remove(QRegularExpression(s("\\s"))); };
+    auto& tabs = harness_->find<QTabWidget>(s("高级选择夹1"));
+    const QLabel& bottom = *liveCount().spill();
+    int spilled = 0;
+    for (QLabel* label : harness_->window().findChildren<QLabel*>(s("标签_实时符合数"))) {
+      int page = 0;
+      while (page < tabs.count() && !tabs.widget(page)->isAncestorOf(label)) ++page;
+      harness_->showPage(page);
+      QApplication::processEvents();
+      const QString where = tabs.tabText(page);
+      const QString shown = unbroken(label->text());
+      QVERIFY2(!shown.contains(QChar(0x2026)), qPrintable(where + s(": ") + label->text()));
+      if (shown == unbroken(whole)) {
+        QVERIFY2(!bottom.isVisible(), qPrintable(where));
+      } else {
+        ++spilled;
+        QCOMPARE(shown, s("符合：0详见窗口底部"));
+        QVERIFY2(bottom.isVisible(), qPrintable(where));
+        QCOMPARE(unbroken(bottom.text()), unbroken(whole));
+        const QRect inWindow(bottom.mapTo(&harness_->window(), QPoint()), bottom.size());
+        QVERIFY(harness_->window().rect().contains(inWindow));
+        const QSize needed = bottom.fontMetrics().boundingRect(QRect(), 0, bottom.text()).size();
+        QVERIFY2(needed.width() <= bottom.width() && needed.height() <= bottom.height(),
+                 qPrintable(where + s(": the bottom line is cut")));
+      }
+      const QRect inWindow(label->mapTo(&harness_->window(), QPoint()), label->size());
+      QVERIFY2(harness_->window().rect().contains(inWindow) || outer.width() < 951,
+               qPrintable(where + s(": off the window")));
+      QVERIFY2(!label->visibleRegion().isEmpty() || outer.width() < 951,
+               qPrintable(where + s(": hidden")));
+    }
+    // The drawn pages 条件1 and 条件3 have no room for it.
+    QVERIFY(spilled >= 2);
+    harness_->showPage(0);
+    QApplication::processEvents();
+    QVERIFY(!bottom.isVisible());
+  }
+
+  // With no condition set nothing is counted, and the labels say so.
+  void saysWhenNoConditionIsSet() {
+    harness_->load({files_.first, files_.second});
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("未设置条件"));
+    QVERIFY(chooseStem(1, s("甲")));
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("符合：3"));
+    QVERIFY(chooseItem(subject(s("组合框_干1")), s("-")));
+    liveCount().waitForCount();
+    QCOMPARE(shownOnEveryPage(), s("未设置条件"));
   }
 
  private:

@@ -102,6 +102,12 @@ class PanelTest : public QObject {
                        << s("组合框_神数量06") << 5;
     QTest::newRow("H") << s("组合框_神煞12") << s("空亡") << s("组合框_位置神煞12")
                        << s("组合框_神煞数12") << 7;
+    QTest::newRow("I") << s("组合框_关系2") << s("地支六冲") << s("组合框_位置关系2")
+                       << s("组合框_关系数量2") << 7;
+    QTest::newRow("J") << s("组合框_长生1") << s("帝旺") << s("组合框_位置长生1")
+                       << s("组合框_长生数量1") << 7;
+    QTest::newRow("K") << s("组合框_纳音3") << s("海中金") << s("组合框_位置纳音3")
+                       << s("组合框_纳音数量3") << 7;
   }
   void notZeroPresetInEveryGroup() {
     QFETCH(QString, subject);
@@ -110,10 +116,62 @@ class PanelTest : public QObject {
     QFETCH(QString, count);
     QFETCH(int, notZero);
     QVERIFY(chooseItem(harness_->find<QComboBox>(subject), item));
+    // Counting the subject "0" times finds the charts without it: red.
+    QVERIFY(markedAsZero(harness_->find<QComboBox>(count)));
     auto& positions = harness_->find<QComboBox>(position);
-    QVERIFY(chooseItem(positions, positions.itemText(positions.count() - 1)));
+    int fixed = positions.count() - 1;
+    while (!positionEnabled(positions, fixed)) --fixed;
+    QVERIFY(chooseItem(positions, positions.itemText(fixed)));
     QCOMPARE(harness_->find<QComboBox>(count).currentIndex(), notZero);
     QCOMPARE(harness_->find<QComboBox>(count).currentText(), s("非0"));
+    // The preset "非0" is no count of 0.
+    QVERIFY(!markedAsZero(harness_->find<QComboBox>(count)));
+  }
+
+  // 透干 puts the subject on a stem, as a position would: a count of "0"
+  // becomes "非0" (and stops being red); a count chosen before stays.
+  void revealedPresetsNotZero_data() {
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("revealed");
+    QTest::addColumn<QString>("unrestricted");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("A") << s("组合框_行2") << s("金") << s("单选框9") << s("单选框10")
+                       << s("组合框_行数量2");
+    QTest::newRow("F") << s("组合框_神3") << s("正官") << s("单选框39") << s("单选框40")
+                       << s("组合框_神数量3");
+  }
+  void revealedPresetsNotZero() {
+    QFETCH(QString, subject);
+    QFETCH(QString, item);
+    QFETCH(QString, revealed);
+    QFETCH(QString, unrestricted);
+    QFETCH(QString, count);
+    auto& counts = harness_->find<QComboBox>(count);
+    QVERIFY(chooseItem(harness_->find<QComboBox>(subject), item));
+    auto& button = harness_->find<QRadioButton>(revealed);
+    QCOMPARE(button.text(), s("透干"));
+    QVERIFY(click(button));
+    QCOMPARE(counts.currentText(), s("非0"));
+    QVERIFY(!markedAsZero(counts));
+    QVERIFY(chooseItem(counts, s("2")));
+    QVERIFY(click(harness_->find<QRadioButton>(unrestricted)));
+    QVERIFY(click(button));
+    QCOMPARE(counts.currentText(), s("2"));
+  }
+
+  // On 条件7—运程 a row reads 事件, 项目, 内容: the event keyword takes input
+  // before the subject is chosen, and stays when the item changes.
+  void theEventKeywordIsTheTimingRowsFirstField() {
+    auto& event = combo("组合框_事件运程1");
+    QVERIFY(event.isEnabled());
+    typeText(event, s("结婚"));
+    QVERIFY(chooseItem(combo("组合框_项目运程1"), s("流年与日支")));
+    QCOMPARE(event.currentText(), s("结婚"));
+    QVERIFY(chooseItem(combo("组合框_运程1"), s("地支六冲")));
+    QCOMPARE(ui::toQString(panelRow(Group::Timing, 1).event), s("结婚"));
+    QCOMPARE(harness_->panel().conditionCount(), 1);
+    QVERIFY(!markedAsZero(combo("组合框_运程数量1")));
   }
 
   void changingTheSubjectKeepsTheRowsSettings() {
@@ -198,6 +256,10 @@ class PanelTest : public QObject {
   }
 
  private:
+  static bool markedAsZero(const QComboBox& count) { return !count.toolTip().isEmpty(); }
+  static bool positionEnabled(const QComboBox& positions, int index) {
+    return positions.model()->flags(positions.model()->index(index, 0)) & Qt::ItemIsEnabled;
+  }
   QComboBox& combo(const char* name) { return harness_->find<QComboBox>(s(name)); }
   QRadioButton& radio(int n) {
     return harness_->find<QRadioButton>(s("单选框") + QString::number(n));

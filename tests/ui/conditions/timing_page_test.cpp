@@ -1,5 +1,5 @@
 // The page 条件7—运程: its six rows, the item picking the subject list and
-// clearing the row, the subject presetting the count, the event words the
+// clearing the row but its event keyword, the subject presetting the count, the event words the
 // loaded records offer, and a query with a row of it.
 
 #include "conditions/timing_page.h"
@@ -58,11 +58,12 @@ class TimingPageTest : public QObject {
       QVERIFY(harness_->find<QComboBox>(s("组合框_项目运程") + n).isEnabled());
       QVERIFY(harness_->find<QComboBox>(s("组合框_运程") + n).isEnabled());
       QVERIFY(!harness_->find<QComboBox>(s("组合框_运程数量") + n).isEnabled());
-      QVERIFY(!harness_->find<QComboBox>(s("组合框_事件运程") + n).isEnabled());
+      // The row reads 事件, 项目, 内容: the keyword comes first.
+      QVERIFY(harness_->find<QComboBox>(s("组合框_事件运程") + n).isEnabled());
     }
   }
 
-  void theItemPicksTheSubjectsAndClearsTheRow() {
+  void theItemPicksTheSubjectsAndClearsTheRowButTheKeyword() {
     harness_->showPage(kTimingTab);
     auto& item = harness_->find<QComboBox>(s("组合框_项目运程2"));
     auto& subject = harness_->find<QComboBox>(s("组合框_运程2"));
@@ -86,8 +87,9 @@ class TimingPageTest : public QObject {
     QCOMPARE(subject.itemText(1), s("长生"));
     QCOMPARE(count.currentText(), s("0"));
     QVERIFY(!count.isEnabled());
-    QVERIFY(!event.isEnabled());
-    QCOMPARE(event.currentText(), s("-"));
+    // The keyword is the row's first field, chosen before the item: it stays.
+    QVERIFY(event.isEnabled());
+    QCOMPARE(event.currentText(), s("结婚"));
     QCOMPARE(harness_->panel().conditionCount(), 0);
   }
 

@@ -19,7 +19,7 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "app/window_settings.h"
+#include "app/dialog_places.h"
 #include "fixture_databases.h"
 #include "grids/cut_text_tips.h"
 #include "ports/qt_text.h"

@@ -3,6 +3,7 @@
 
 #include "stats/stats_page.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -23,6 +24,7 @@
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "stats/stats_cells.h"
+#include "stats/stats_chart.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -158,8 +160,43 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     const auto* bars = qobject_cast<QHorizontalBarSeries*>(series.front());
     QVERIFY(bars != nullptr);
     QCOMPARE(bars->count(), 2);
-    QCOMPARE(bars->barSets()[0]->count(),
-             static_cast<int>(std::min<size_t>(15, page().rows().size())));
+    QCOMPARE(bars->barSets()[0]->count(), static_cast<int>(chartArea().shownFeatures()));
+    QVERIFY(chartArea().shownFeatures() <= 15);
+  }
+
+  // The chart shows as many features as its height holds with room for each
+  // name, so no two overlap; a small window scrolls it rather than squeeze
+  // it below the fewest.
+  void theChartStaysReadableAtAnySize_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<int>("fewest");
+    QTest::newRow("first size") << ui::kInitialOuterSize << 5;
+    QTest::newRow("640 x 420") << QSize(640, 420) << 5;
+    QTest::newRow("large") << QSize(1400, 1000) << 15;
+  }
+  void theChartStaysReadableAtAnySize() {
+    QFETCH(QSize, outer);
+    QFETCH(int, fewest);
+    queryYearStemJia();
+    page().finishPending();
+    QVERIFY(page().rows().size() >= 15);
+    harness_->window().resizeOuter(outer);
+    harness_->showPage(9);
+    QApplication::processEvents();
+    const auto shown = static_cast<int>(chartArea().shownFeatures());
+    QVERIFY2(shown >= fewest, qPrintable(QString::number(shown)));
+    const auto* bars = qobject_cast<QHorizontalBarSeries*>(chart().series().front());
+    QCOMPARE(bars->barSets()[0]->count(), shown);
+    QCOMPARE(chart().title(), s("q 最小的 %1 个特征的占比").arg(shown));
+    const QChartView& view = chartArea().view();
+    QVERIFY(view.width() >= kLeastChartWidth);
+    // Each name's line fits its row of the plot.
+    const qreal pitch = chart().plotArea().height() / shown;
+    QFont names;
+    for (QAbstractAxis* axis : chart().axes()) {
+      if (qobject_cast<QBarCategoryAxis*>(axis) != nullptr) names = axis->labelsFont();
+    }
+    QVERIFY2(pitch >= QFontMetricsF(names).height(), qPrintable(QString::number(pitch)));
   }
 
   void theTableSortsByAnyColumn() {
@@ -190,7 +227,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray text = csv.readAll();
-    QVERIFY(text.startsWith("feature,n,k,share,N,K,base_share,lift,p,q\r\n"));
+    QVERIFY(text.startsWith("feature,n,k,share,N,K,base_share,lift,p,q,calendar_share,"));
     QCOMPARE(text.count("\r\n"), static_cast<qsizetype>(page().rows().size() + 1));
     QVERIFY(text.contains(s("\r\n性别:男,3,3,1.000000,5,5,1.000000,1.000000,").toUtf8()));
     const QImage picture(dir.filePath(s("统计.png")));
@@ -250,6 +287,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   }
 
   StatsPage& page() { return harness_->find<StatsPage>(s("统计页")); }
+  FeatureChartView& chartArea() { return harness_->find<FeatureChartView>(s("统计图区")); }
   QLabel& note() { return harness_->find<QLabel>(s("统计说明")); }
   QTableView& table() { return harness_->find<QTableView>(s("统计表")); }
   QChart& chart() { return *harness_->find<QChartView>(s("统计图")).chart(); }

@@ -155,12 +155,15 @@ class ProgressTest : public QObject, private WindowAndTwoDatabases {
     seen.recordRows = grid("高级表格_记录").model()->rowCount();
     seen.resultRows = grid("高级表格_结果").model()->rowCount();
     // A query runs as a job: once it has answered, the buttons are the
-    // user's again, though the dialog is still up.
+    // user's again, though the dialog is still up. A click lets the answer
+    // in, so each click asks again.
+    const auto busy = [this] { return isBusy(harness_->window().workbench().state()); };
     for (const char* name : {"按钮_载入数据库", "按钮_查询", "按钮1"}) {
-      if (!isBusy(harness_->window().workbench().state())) break;
+      if (!busy()) break;
       auto& button = harness_->find<QAbstractButton>(s(name));
       seen.anEnabledButton = seen.anEnabledButton || button.isEnabled();
       clickThroughTheWindowSystem(button);
+      if (!busy()) break;
       QTest::mouseClick(&button, Qt::LeftButton);
     }
     QTest::keyClick(shown, Qt::Key_Escape);

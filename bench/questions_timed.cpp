@@ -1,10 +1,10 @@
 // questions_bench FILE.edb SQLITE3_SECONDS [ROUNDS [LETTERS]]: loads the file
 // as the window does, then asks five questions of it (or those LETTERS names,
 // "a" or "de", for a profile of one) through the chart index, on one thread
-// per core, each ROUNDS times (default 9), and prints the median and
-// the best of each beside the time sqlite3 took to print the same table
-// (bench/questions_bench.sh measures it), with the goal of each as a multiple
-// of that time:
+// per core, each ROUNDS times (default 9), and prints the median and the
+// best of each, and the median processor time of all threads, beside the
+// time sqlite3 took to print the same table (bench/questions_bench.sh
+// measures it), with the goal of each as a multiple of that time:
 //
 //   a  日干 甲 and 月支 子: two rows on one place each
 //   b  木 at least 3 over the eight characters
@@ -60,23 +60,27 @@ ConditionPanel tenRowsSwapped() {
 struct Times {
   double median;
   double best;
+  double processor;  // median processor time of all threads
   size_t matches;
 };
 
 Times timeQuestion(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
                    int rounds) {
-  std::vector<double> seconds;
+  std::vector<double> seconds, processor;
   size_t matches = 0;
   for (int round = 0; round < rounds; ++round) {
     SilentWindow window;
     QueryPorts ports{window, window};
     const double start = nowSeconds();
+    const double startProcessor = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
     runQuery(workspace, panel, calculator, ports);
     seconds.push_back(nowSeconds() - start);
+    processor.push_back(secondsOf(CLOCK_PROCESS_CPUTIME_ID) - startProcessor);
     matches = workspace.results.recordCount();
   }
   std::sort(seconds.begin(), seconds.end());
-  return {seconds[seconds.size() / 2], seconds.front(), matches};
+  std::sort(processor.begin(), processor.end());
+  return {seconds[seconds.size() / 2], seconds.front(), processor[processor.size() / 2], matches};
 }
 
 }  // namespace
@@ -101,15 +105,16 @@ int main(int argc, char** argv) {
   };
   std::printf("charts: %zu; load %.3f s (%.2f x sqlite3); sqlite3 printing the table %.3f s\n",
               workspace.records.recordCount(), *loaded, *loaded / sqlite, sqlite);
-  std::printf("| question | matches | median s | best s | median x sqlite3 | goal | |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| question | matches | median s | best s | processor s | median x sqlite3 | goal | |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
   for (const Question& q : questions) {
     if (letters.find(q.name) == std::string::npos) continue;
     timeQuestion(workspace, q.panel, calculator, 1);  // warm
     const Times t = timeQuestion(workspace, q.panel, calculator, rounds);
-    std::printf("| %s. %s | %zu | %.4f | %.4f | %.4f | %.3f | %s |\n", q.name,
-                gbk::toUtf8(q.what).c_str(), t.matches, t.median, t.best, t.median / sqlite, q.goal,
-                t.median <= q.goal * sqlite ? "met" : "missed");
+    std::printf("| %s. %s | %zu | %.4f | %.4f | %.4f | %.4f | %.3f | %s |\n", q.name,
+                gbk::toUtf8(q.what).c_str(), t.matches, t.median, t.best, t.processor,
+                t.median / sqlite, q.goal, t.median <= q.goal * sqlite ? "met" : "missed");
   }
   return 0;
 }

@@ -28,6 +28,7 @@ enum class TarnelCalculator::Export {
   PairRelations,
   TripleRelations,
   GrowthStage,
+  ShenshaThroughReference,
 };
 
 namespace {
@@ -38,7 +39,7 @@ constexpr const char8_t* kExportNames[] = {
     u8"取天干五行数量", u8"取地支五行数量", u8"取藏干五行数量",   u8"取干支数量",
     u8"取天干十神数量", u8"取地支十神数量", u8"取藏干十神数量",   u8"取神煞柱位",
     u8"取干支纳音",     u8"取全部神煞柱位", u8"取全部神煞柱位表", u8"取两柱关系",
-    u8"取三柱关系",     u8"取十二长生",
+    u8"取三柱关系",     u8"取十二长生",     u8"取神煞参照柱位",
 };
 
 // Texts of unusual length, out of the way of the usual ones.
@@ -218,6 +219,13 @@ void TarnelCalculator::取全部神煞柱位表(const std::array<const std::stri
   });
 }
 
+int TarnelCalculator::取神煞参照柱位(const std::string& referencePillar, int reference,
+                                     const std::string& pillar, const std::string& gender,
+                                     const std::string& shensha) {
+  return function<decltype(::取神煞参照柱位)>(Export::ShenshaThroughReference)(
+      referencePillar.c_str(), reference, pillar.c_str(), gender.c_str(), shensha.c_str());
+}
+
 std::string TarnelCalculator::取干支纳音(const std::string& pillar) {
   return copyOf(function<decltype(::取干支纳音)>(Export::NaYin)(pillar.c_str()));
 }
@@ -225,8 +233,8 @@ std::string TarnelCalculator::取干支纳音(const std::string& pillar) {
 void TarnelCalculator::取两柱关系(const std::string& pillarA, const std::string& pillarB,
                                   std::span<uint8_t> kinds) {
   fillTable(kinds, [&](uint8_t* table, int32_t room) {
-    return function<decltype(::取两柱关系)>(Export::PairRelations)(pillarA.c_str(),
-                                                                   pillarB.c_str(), table, room);
+    return function<decltype(::取两柱关系)>(Export::PairRelations)(pillarA.c_str(), pillarB.c_str(),
+                                                                   table, room);
   });
 }
 

@@ -61,11 +61,13 @@ class TarnelCalculator final : public PillarCalculator {
   // answers; no caller of the interface needs it.
   uint64_t 取全部神煞柱位(const std::array<const std::string*, 8>& characters,
                           const std::string& gender);
+  int 取神煞参照柱位(const std::string& referencePillar, int reference, const std::string& pillar,
+                     const std::string& gender, const std::string& shensha) override;
   std::string 取干支纳音(const std::string& pillar) override;
   void 取两柱关系(const std::string& pillarA, const std::string& pillarB,
                   std::span<uint8_t> kinds) override;
-  void 取三柱关系(const std::string& pillarA, const std::string& pillarB, const std::string& pillarC,
-                  std::span<uint8_t> kinds) override;
+  void 取三柱关系(const std::string& pillarA, const std::string& pillarB,
+                  const std::string& pillarC, std::span<uint8_t> kinds) override;
   std::string 取十二长生(const std::string& stem, const std::string& branch) override;
 
  private:
@@ -76,7 +78,7 @@ class TarnelCalculator final : public PillarCalculator {
 
   // Both are filled lazily, also by the const threadSafe().
   mutable CalculatorLibrary library_;
-  mutable std::array<std::atomic<void*>, 18> addresses_{};
+  mutable std::array<std::atomic<void*>, 19> addresses_{};
 };
 
 }  // namespace bazi

@@ -1,6 +1,8 @@
 #include "chart_filler.h"
 
+#include "calendar/birth_check.h"
 #include "calendar/birth_text.h"
+#include "calendar/clock_corrections.h"
 #include "calendar/four_pillars.h"
 #include "calendar/lunar_date.h"
 #include "text/gbk_codec.h"
@@ -38,6 +40,26 @@ ChartFiller::Outcome ChartFiller::fill(std::vector<std::string>& fields, std::st
     }
   }
   return Outcome::Filled;
+}
+
+ChartFiller::BirthNotes ChartFiller::noteBirth(const std::vector<std::string>& fields,
+                                               bool checkChart) {
+  BirthNotes notes;
+  if (fields.size() <= kChartColumn) return notes;
+  const std::string birth = gbk::fromUtf8(fields[kSolarBirthColumn]);
+  const calendar::BirthReading reading = calendar::readBirthText(birth);
+  if (!reading.ok()) return notes;
+  notes.summerTime =
+      reading.hasTime() && !summerTimeTakenOff_ && calendar::isChinaSummerTime(reading.moment);
+  if (checkChart) {
+    const calendar::BirthCheck check =
+        calendar::checkAgainstBirth(caster_, birth, gbk::fromUtf8(fields[kChartColumn]));
+    if (check.outcome == calendar::BirthCheck::Outcome::Disagrees) {
+      notes.disagreeingCast = gbk::toUtf8(check.castChart);
+      notes.nearBoundary = check.storedIsCandidate;
+    }
+  }
+  return notes;
 }
 
 }  // namespace bazi

@@ -15,13 +15,19 @@ namespace bazi {
 
 class ChartFiller : public ChartRowFiller {
  public:
-  explicit ChartFiller(calendar::CastOptions options = {}) : caster_(options) {}
+  explicit ChartFiller(const calendar::CastOptions& options = {})
+      : caster_(options),
+        summerTimeTakenOff_(options.clock.summerTime || !options.clock.zone.empty()) {}
 
   // `fields` are a row's 26 UTF-8 texts. On Failed, `why` tells the reason.
   Outcome fill(std::vector<std::string>& fields, std::string& why) override;
+  // Casts the birth again to check a 八字 the row brought along; a birth
+  // in China's summer time is noted unless the options take it off.
+  BirthNotes noteBirth(const std::vector<std::string>& fields, bool checkChart) override;
 
  private:
   calendar::ChartCaster caster_;
+  bool summerTimeTakenOff_;
 };
 
 }  // namespace bazi

@@ -163,10 +163,15 @@ class RowImport {
       if (report_.adjustedRows++ == 0) report_.firstAdjustedLine = line;
       fields.resize(kFieldCount);
     }
-    if (options_.filler != nullptr) fill(fields, line);
+    ChartRowFiller::Outcome filled = ChartRowFiller::Outcome::Untouched;
+    if (options_.filler != nullptr) filled = fill(fields, line);
     const std::string& chart = fields[kChartField];
-    if (!blank(chart) && !isFourSexagenaryPillars(gbk::fromUtf8(chart))) {
+    const bool pillars = isFourSexagenaryPillars(gbk::fromUtf8(chart));
+    if (!blank(chart) && !pillars) {
       report_.warnings.add({line, RowIssueKind::NotFourPillars, 0, chart});
+    }
+    if (options_.filler != nullptr && filled != ChartRowFiller::Outcome::Failed) {
+      noteBirth(fields, line, pillars && filled == ChartRowFiller::Outcome::Untouched);
     }
     // After a bad row nothing is imported, unless bad rows are skipped.
     if (report_.bad.count() != 0 && !options_.skipBad) return;
@@ -176,9 +181,10 @@ class RowImport {
   }
 
  private:
-  void fill(std::vector<std::string>& fields, size_t line) {
+  ChartRowFiller::Outcome fill(std::vector<std::string>& fields, size_t line) {
     std::string why;
-    switch (options_.filler->fill(fields, why)) {
+    const ChartRowFiller::Outcome outcome = options_.filler->fill(fields, why);
+    switch (outcome) {
       case ChartRowFiller::Outcome::Filled:
         ++report_.filledCharts;
         break;
@@ -188,6 +194,20 @@ class RowImport {
         break;
       case ChartRowFiller::Outcome::Untouched:
         break;
+    }
+    return outcome;
+  }
+
+  void noteBirth(const std::vector<std::string>& fields, size_t line, bool checkChart) {
+    const ChartRowFiller::BirthNotes notes = options_.filler->noteBirth(fields, checkChart);
+    if (!notes.disagreeingCast.empty()) {
+      RowIssue issue{line, RowIssueKind::DisagreesWithBirth, 0, fields[kChartField]};
+      issue.cast = notes.disagreeingCast;
+      issue.nearBoundary = notes.nearBoundary;
+      report_.disagreeing.add(std::move(issue));
+    }
+    if (notes.summerTime) {
+      report_.summerTime.add({line, RowIssueKind::SummerTime, 0, fields[kBirthField]});
     }
   }
 
@@ -225,6 +245,14 @@ std::string rowIssueText(const RowIssue& issue) {
     case RowIssueKind::NulCharacter:
       return "line " + std::to_string(issue.line) + ": field " + std::to_string(issue.field) +
              " holds a NUL character";
+    case RowIssueKind::DisagreesWithBirth:
+      return "line " + std::to_string(issue.line) + ": the 八字 \"" + shown::text(issue.text) +
+             "\" is not the chart its 阳历生日 casts, \"" + shown::text(issue.cast) + "\"" +
+             (issue.nearBoundary ? " (the birth is near a boundary: both are possible)" : "");
+    case RowIssueKind::SummerTime:
+      return "line " + std::to_string(issue.line) + ": the 阳历生日 " + shown::text(issue.text) +
+             " is a clock time of China's summer time (1986-1991), an hour ahead of Beijing "
+             "time: check the hour pillar";
     case RowIssueKind::NotFilled:
       break;
   }

@@ -27,11 +27,13 @@ namespace bazi {
 inline constexpr size_t kListedRowIssues = 100;
 
 enum class RowIssueKind {
-  FieldCount,      // not 26 fields: a bad row, unless rows are padded or cut
-  Encoding,        // bytes that are not in the file's encoding: a bad row
-  NulCharacter,    // a field holding a NUL, which no text holds: a bad row
-  NotFourPillars,  // a 八字 that is not four sexagenary pillars: imported, named
-  NotFilled,       // the filler could not fill the row's chart: imported as it is, named
+  FieldCount,          // not 26 fields: a bad row, unless rows are padded or cut
+  Encoding,            // bytes that are not in the file's encoding: a bad row
+  NulCharacter,        // a field holding a NUL, which no text holds: a bad row
+  NotFourPillars,      // a 八字 that is not four sexagenary pillars: imported, named
+  NotFilled,           // the filler could not fill the row's chart: imported as it is, named
+  DisagreesWithBirth,  // the 八字 is not the chart its 阳历生日 casts: imported, named
+  SummerTime,          // the 阳历生日 is a clock time of China's summer time: imported, named
 };
 
 struct RowIssue {
@@ -40,6 +42,11 @@ struct RowIssue {
   size_t fields = 0;  // FieldCount: the fields the row has
   std::string text;   // NotFourPillars: the 八字; NotFilled: why (UTF-8); Encoding: the file's
   size_t field = 0;   // Encoding, NulCharacter: the first field at fault, 1-based
+  // DisagreesWithBirth (`text` is the 八字): the chart the 阳历生日 casts
+  // (UTF-8), and whether the birth lies so near a 节 or the turn of a 时辰
+  // that the 八字 is one of its charts too. SummerTime: `text` is the 阳历生日.
+  std::string cast;
+  bool nearBoundary = false;
 };
 
 // The issues of one kind of consequence: the first kListedRowIssues kept, all counted.
@@ -64,6 +71,19 @@ class ChartRowFiller {
   enum class Outcome { Untouched, Filled, Failed };
   // `fields` are the row's 26 UTF-8 texts. On Failed, `why` says why.
   virtual Outcome fill(std::vector<std::string>& fields, std::string& why) = 0;
+
+  // What a row's 阳历生日 says of its 八字, asked once the row is filled and
+  // its 八字 is four pillars (`checkChart`: a 八字 the row brought along).
+  struct BirthNotes {
+    std::string disagreeingCast;  // the chart the birth casts, when the 八字 is another
+    bool nearBoundary = false;    // ... and the 八字 is a chart of the birth too
+    bool summerTime = false;      // the clock showed China's summer time, not taken off
+  };
+  virtual BirthNotes noteBirth(const std::vector<std::string>& fields, bool checkChart) {
+    (void)fields;
+    (void)checkChart;
+    return {};
+  }
 };
 
 struct ChartImportOptions {
@@ -81,6 +101,10 @@ struct ChartImport {
   size_t unfilledCharts = 0;  // the filler failed
   RowIssues bad;              // rows not imported
   RowIssues warnings;         // rows imported, named
+  // Rows imported whose 八字 disagrees with their 阳历生日, and whose
+  // 阳历生日 falls in summer time (with a filler only).
+  RowIssues disagreeing;
+  RowIssues summerTime;
   // The sink's records are to be kept: no row was bad, or bad rows were skipped.
   bool complete() const { return bad.count() == 0 || skipped; }
   bool skipped = false;

@@ -1,5 +1,8 @@
 #include "edb_editor.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
 #include <optional>
 
@@ -205,7 +208,24 @@ class ExistingFileChange final : public FileChange {
                  " is left, and the next open of the file rolls the change back",
              EditCause::JournalLeft);
     }
+    giveBackModifiedTime();
     refuse(problem, detail, cause, number);
+  }
+
+  // A rollback writes back the pages the change had written: the bytes are
+  // as they were, but the modification time moved, and the window, which
+  // tells another program's change by it, would refuse its next change of
+  // the file. A file that is as it was in all else gets its time back.
+  void giveBackModifiedTime() const {
+    if (!loaded_.known) return;
+    FileVersion now = settledVersion(path_, walMode_);
+    now.modifiedNs = loaded_.modifiedNs;
+    if (!(now == loaded_)) return;
+    constexpr int64_t kNsPerSecond = 1'000'000'000;
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(loaded_.modifiedNs / kNsPerSecond),
+                                static_cast<long>(loaded_.modifiedNs % kNsPerSecond)}};
+    ::utimensat(AT_FDCWD, path_.c_str(), times, 0);
   }
 
   [[noreturn]] void fail(const std::string& what) {
@@ -316,6 +336,7 @@ class ExistingFileChange final : public FileChange {
       abandon(EditProblem::ChangedOnDisk, path_ + ": the file changed since it was read");
     }
     counterBefore_ = now.changeCounter;
+    loaded_ = loaded;
   }
 
   void checkRow(int64_t row, const RecordFields& expected) {
@@ -352,6 +373,7 @@ class ExistingFileChange final : public FileChange {
   bool walMode_ = false;
   bool inTransaction_ = false;
   uint32_t counterBefore_ = 0;
+  FileVersion loaded_;  // once the file was found as the window loaded it
   Utf8Fields utf8_;
   // Declared before the statements so that they are finalized first.
   db::Connection connection_;

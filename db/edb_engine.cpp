@@ -13,6 +13,7 @@
 #include "records/edit_ports.h"
 #include "sqlite_file_check.h"
 #include "text/shown_text.h"
+#include "write_checks.h"
 
 namespace bazi {
 namespace {
@@ -24,6 +25,18 @@ constexpr int kBusyTimeoutMs = 200;
 constexpr char kUnfinishedChange[] =
     "holds a change a program left unfinished (its -journal file); bazi-db recover rolls that "
     "back";
+
+// Whether a write to the file would be refused for want of permission, as
+// the write discipline checks before every write.
+bool refusesWrites(const std::string& path) {
+  try {
+    db::checkFileWritable(path);
+    return false;
+  } catch (const EditError& e) {
+    return e.problem() == EditProblem::ReadOnlyFile || e.problem() == EditProblem::ReadOnlyFolder ||
+           e.problem() == EditProblem::ReadOnlyMedia;
+  }
+}
 
 }  // namespace
 
@@ -65,6 +78,7 @@ bool EdbReader::open(const std::string& path, std::string_view password) {
     return false;
   }
   version_ = db::versionOf(connection_.get(), path);
+  readOnly_ = refusesWrites(path);
   path_ = path;
   return true;
 }
@@ -237,6 +251,7 @@ void EdbReader::closeAll() {
   onRow_ = false;
   columnCount_ = 0;
   version_ = {};
+  readOnly_ = false;
 }
 
 }  // namespace bazi

@@ -37,6 +37,7 @@ class EdbReader final : public ChartDatabaseReader {
 
   int64_t currentRow() override;
   FileVersion openedVersion() override { return version_; }
+  bool openedReadOnly() const override { return readOnly_; }
 
   // Whether open recovers what a killed program left beside the file (rolls
   // back a change it left unfinished, applies its write-ahead log) instead
@@ -84,6 +85,7 @@ class EdbReader final : public ChartDatabaseReader {
   std::string recoveredPath_;
   int columnCount_ = 0;
   FileVersion version_;
+  bool readOnly_ = false;
   std::string lastError_;
   UnreadReason lastReason_ = UnreadReason::Unreadable;
   std::array<std::string, kFieldCount> buffers_;

@@ -107,6 +107,16 @@ int32_t 取全部神煞柱位表(const char* yearStem, const char* yearBranch, c
                                     gender, pillars, capacity);
 }
 
+int32_t 取神煞参照柱位(const char* referencePillar, int32_t reference, const char* pillar,
+                       const char* gender, const char* shensha) {
+  tarnel::PillarCodes referenced{};
+  tarnel::PillarCodes standing{};
+  if (!tarnel::readPillar(referencePillar, referenced) || !tarnel::readPillar(pillar, standing)) {
+    return 0;
+  }
+  return tarnel::shenshaThroughReference(shensha, reference, referenced, standing, gender);
+}
+
 const char* 取干支纳音(const char* pillar) { return tarnel::naYinName(pillar); }
 
 int32_t 取两柱关系(const char* pillarA, const char* pillarB, uint8_t* kinds, int32_t capacity) {

@@ -2,6 +2,12 @@
 // from the chart and answers with the pillars it marks; a pillar is marked
 // once, however many references reach it.
 //
+// A rule is a union of look-ups, each read from one reference pillar (the
+// year, the month or the day) and matched against the chart's pillars; asked
+// for some references only, it answers with what those mark. So the pillars
+// one reference marks depend on that reference and on the pillars matched
+// alone, which is what lets a caller table them.
+//
 // Rules read from the year or the day branch never mark the reference pillar
 // through its own lookup (年支查月日时，日支查年月时); rules read from a stem or
 // from the month match all four pillars, the reference included. The four
@@ -25,6 +31,10 @@ using Chart = ShenshaChart;
 
 enum class Gender { Male, Female, Unknown };
 
+// The reference pillars a rule is asked to read, as pillar bits.
+using References = int32_t;
+constexpr bool reads(References refs, Pillar p) { return (refs & only(p)) != 0; }
+
 // ---- The shapes the rules take ----------------------------------------------
 
 // One branch, or a set of them, looked up by stem (甲 … 癸).
@@ -33,16 +43,18 @@ using BranchesByStem = std::array<Marks, 10>;
 
 // Looked up from the year stem and from the day stem, matched against the
 // branches of all four pillars.
-int32_t fromYearAndDayStems(const Chart& chart, const BranchByStem& table) {
-  return chart.onBranch(table[chart.stem[kYear]]) | chart.onBranch(table[chart.stem[kDay]]);
+int32_t fromYearAndDayStems(const Chart& chart, const BranchByStem& table, References refs) {
+  return (reads(refs, kYear) ? chart.onBranch(table[chart.stem[kYear]]) : 0) |
+         (reads(refs, kDay) ? chart.onBranch(table[chart.stem[kDay]]) : 0);
 }
-int32_t fromYearAndDayStems(const Chart& chart, const BranchesByStem& table) {
-  return chart.onBranches(table[chart.stem[kYear]] | table[chart.stem[kDay]]);
+int32_t fromYearAndDayStems(const Chart& chart, const BranchesByStem& table, References refs) {
+  return chart.onBranches((reads(refs, kYear) ? table[chart.stem[kYear]] : 0) |
+                          (reads(refs, kDay) ? table[chart.stem[kDay]] : 0));
 }
 
 // Looked up from the day stem alone, matched against all four branches.
-int32_t fromDayStem(const Chart& chart, const BranchByStem& table) {
-  return chart.onBranch(table[chart.stem[kDay]]);
+int32_t fromDayStem(const Chart& chart, const BranchByStem& table, References refs) {
+  return reads(refs, kDay) ? chart.onBranch(table[chart.stem[kDay]]) : 0;
 }
 
 // A stem or a branch looked up by the month branch (子 … 亥), matched against
@@ -55,7 +67,8 @@ constexpr StemOrBranch stem(Stem s) { return {indexOf(s), kNone}; }
 constexpr StemOrBranch branch(Branch b) { return {kNone, b}; }
 using ByMonth = std::array<StemOrBranch, 12>;
 
-int32_t fromMonth(const Chart& chart, const ByMonth& table) {
+int32_t fromMonth(const Chart& chart, const ByMonth& table, References refs) {
+  if (!reads(refs, kMonth)) return 0;
   const StemOrBranch entry = table[chart.branch[kMonth]];
   return chart.onStem(entry.stem) | chart.onBranch(entry.branch);
 }
@@ -66,29 +79,32 @@ using ByGroup = std::array<Branch, 4>;
 using StemByGroup = std::array<Stem, 4>;
 
 // A stem looked up by the month branch's group, matched against all four stems.
-int32_t fromMonthGroup(const Chart& chart, const StemByGroup& table) {
-  return chart.onStem(indexOf(table[harmonyGroup(chart.branch[kMonth])]));
+int32_t fromMonthGroup(const Chart& chart, const StemByGroup& table, References refs) {
+  return reads(refs, kMonth) ? chart.onStem(indexOf(table[harmonyGroup(chart.branch[kMonth])])) : 0;
 }
 
 // A branch looked up from the year branch by group, matched against the
 // other three pillars.
-int32_t fromYearGroup(const Chart& chart, const ByGroup& table) {
+int32_t fromYearGroup(const Chart& chart, const ByGroup& table, References refs) {
+  if (!reads(refs, kYear)) return 0;
   return chart.onBranch(table[harmonyGroup(chart.branch[kYear])]) & otherThan(kYear);
 }
 
 // A branch looked up from the year branch and from the day branch by group,
 // each matched against the other three pillars.
-int32_t fromYearAndDayGroups(const Chart& chart, const ByGroup& table) {
-  return fromYearGroup(chart, table) |
-         (chart.onBranch(table[harmonyGroup(chart.branch[kDay])]) & otherThan(kDay));
+int32_t fromYearAndDayGroups(const Chart& chart, const ByGroup& table, References refs) {
+  return fromYearGroup(chart, table, refs) |
+         (reads(refs, kDay)
+              ? chart.onBranch(table[harmonyGroup(chart.branch[kDay])]) & otherThan(kDay)
+              : 0);
 }
 
 // A branch looked up by the year branch (子 … 亥), matched against the other
 // three pillars.
 using ByYearBranch = std::array<Branch, 12>;
 
-int32_t fromYearBranch(const Chart& chart, const ByYearBranch& table) {
-  return chart.onBranch(table[chart.branch[kYear]]) & otherThan(kYear);
+int32_t fromYearBranch(const Chart& chart, const ByYearBranch& table, References refs) {
+  return reads(refs, kYear) ? chart.onBranch(table[chart.branch[kYear]]) & otherThan(kYear) : 0;
 }
 
 // A set of the sixty pillars, bit n the pillar at place n of the cycle.
@@ -100,8 +116,12 @@ constexpr CycleMarks cycleMarks(Pillars... pillars) {
 constexpr std::pair<Stem, Branch> pillar(Stem s, Branch b) { return {s, b}; }
 
 // The day pillar, when it is one of `days`.
-int32_t dayPillarIn(const Chart& chart, CycleMarks days) {
+int32_t dayPillarOneOf(const Chart& chart, CycleMarks days) {
   return static_cast<int32_t>((days >> chart.place[kDay]) & 1u) << kDay;
+}
+// The same, read from the day pillar itself.
+int32_t dayPillarIn(const Chart& chart, CycleMarks days, References refs) {
+  return reads(refs, kDay) ? dayPillarOneOf(chart, days) : 0;
 }
 
 // The season of the month branch: 0 spring (寅卯辰), 1 summer (巳午未),
@@ -116,7 +136,9 @@ constexpr BranchesByStem kNobleBranches = {
     marks(kChou, kWei), marks(kZi, kShen), marks(kChou, kWei), marks(kYin, kWu),
     marks(kMao, kSi),   marks(kMao, kSi)};
 
-int32_t tianYi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kNobleBranches); }
+int32_t tianYi(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayStems(chart, kNobleBranches, refs);
+}
 
 // 正丁二申宫, 三壬四辛同, 五亥六甲上, 七癸八寅逢, 九丙十归乙, 子巳丑庚中.
 constexpr ByMonth kHeavenlyVirtue = {branch(kSi),   stem(Stem::Geng), stem(Stem::Ding),
@@ -124,29 +146,33 @@ constexpr ByMonth kHeavenlyVirtue = {branch(kSi),   stem(Stem::Geng), stem(Stem:
                                      branch(kHai),  stem(Stem::Jia),  stem(Stem::Gui),
                                      branch(kYin),  stem(Stem::Bing), stem(Stem::Yi)};
 
-int32_t tianDe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtue); }
+int32_t tianDe(const Chart& chart, Gender, References refs) {
+  return fromMonth(chart, kHeavenlyVirtue, refs);
+}
 
 // 申子辰 壬, 巳酉丑 庚, 寅午戌 丙, 亥卯未 甲.
 constexpr StemByGroup kMonthlyVirtue = {Stem::Ren, Stem::Geng, Stem::Bing, Stem::Jia};
 
-int32_t yueDe(const Chart& chart, Gender) { return fromMonthGroup(chart, kMonthlyVirtue); }
+int32_t yueDe(const Chart& chart, Gender, References refs) {
+  return fromMonthGroup(chart, kMonthlyVirtue, refs);
+}
 
 // The branch before the month branch.
-int32_t tianYiHealer(const Chart& chart, Gender) {
-  return chart.onBranch((chart.branch[kMonth] + 11) % 12);
+int32_t tianYiHealer(const Chart& chart, Gender, References refs) {
+  return reads(refs, kMonth) ? chart.onBranch((chart.branch[kMonth] + 11) % 12) : 0;
 }
 
-int32_t xianChi(const Chart& chart, Gender) {
-  return fromYearAndDayGroups(chart, {kYou, kWu, kMao, kZi});
+int32_t xianChi(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayGroups(chart, {kYou, kWu, kMao, kZi}, refs);
 }
-int32_t yiMa(const Chart& chart, Gender) {
-  return fromYearAndDayGroups(chart, {kYin, kHai, kShen, kSi});
+int32_t yiMa(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayGroups(chart, {kYin, kHai, kShen, kSi}, refs);
 }
-int32_t jiangXing(const Chart& chart, Gender) {
-  return fromYearAndDayGroups(chart, {kZi, kYou, kWu, kMao});
+int32_t jiangXing(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayGroups(chart, {kZi, kYou, kWu, kMao}, refs);
 }
-int32_t huaGai(const Chart& chart, Gender) {
-  return fromYearAndDayGroups(chart, {kChen, kChou, kXu, kWei});
+int32_t huaGai(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayGroups(chart, {kChen, kChou, kXu, kWei}, refs);
 }
 
 // 春秋寅子贵，冬夏卯未辰；金木马卯合，水火鸡犬多；土命逢辰巳.
@@ -157,27 +183,30 @@ constexpr Marks kChildByNaYin[5] = {marks(kWu, kMao), marks(kWu, kMao), marks(kY
                                     marks(kYou, kXu), marks(kChen, kSi)};
 static_assert(static_cast<int>(NaYinElement::Earth) == 4);
 
-int32_t tongZi(const Chart& chart, Gender) {
-  const Marks wanted = kChildBySeason[seasonOf(chart.branch[kMonth])] |
-                       kChildByNaYin[static_cast<int>(naYinAt(chart.place[kYear]).element)];
+// Either half of the verse: the month's season, the year's 纳音.
+int32_t tongZi(const Chart& chart, Gender, References refs) {
+  const Marks wanted =
+      (reads(refs, kMonth) ? kChildBySeason[seasonOf(chart.branch[kMonth])] : 0) |
+      (reads(refs, kYear) ? kChildByNaYin[static_cast<int>(naYinAt(chart.place[kYear]).element)]
+                          : 0);
   return chart.onBranches(wanted) & (only(kDay) | only(kHour));
 }
 
 // 阳男阴女在冲前一位，阴男阳女在冲后一位.
-int32_t yuanChen(const Chart& chart, Gender gender) {
-  if (gender == Gender::Unknown) return 0;
+int32_t yuanChen(const Chart& chart, Gender gender, References refs) {
+  if (gender == Gender::Unknown || !reads(refs, kYear)) return 0;
   const bool yangYear = chart.stem[kYear] % 2 == 0;
   const bool before = yangYear == (gender == Gender::Male);
   return chart.onBranch((chart.branch[kYear] + (before ? 7 : 5)) % 12) & otherThan(kYear);
 }
 
-int32_t zhiBei(const Chart& chart, Gender) {
-  return fromYearGroup(chart, {kShen, kSi, kYin, kHai});
+int32_t zhiBei(const Chart& chart, Gender, References refs) {
+  return fromYearGroup(chart, {kShen, kSi, kYin, kHai}, refs);
 }
 
 // 年支后三位.
-int32_t juanShe(const Chart& chart, Gender) {
-  return chart.onBranch((chart.branch[kYear] + 9) % 12) & otherThan(kYear);
+int32_t juanShe(const Chart& chart, Gender, References refs) {
+  return reads(refs, kYear) ? chart.onBranch((chart.branch[kYear] + 9) % 12) & otherThan(kYear) : 0;
 }
 
 // The two branches left over by each 旬: 甲子旬 戌亥, 甲戌旬 申酉, … 甲寅旬 子丑.
@@ -185,9 +214,13 @@ constexpr Marks kVoidByDecade[6] = {marks(kXu, kHai),  marks(kShen, kYou), marks
                                     marks(kChen, kSi), marks(kYin, kMao),  marks(kZi, kChou)};
 
 // 日空 and 年空.
-int32_t kongWang(const Chart& chart, Gender) {
-  return (chart.onBranches(kVoidByDecade[chart.place[kDay] / 10]) & otherThan(kDay)) |
-         (chart.onBranches(kVoidByDecade[chart.place[kYear] / 10]) & otherThan(kYear));
+int32_t kongWang(const Chart& chart, Gender, References refs) {
+  return (reads(refs, kDay)
+              ? chart.onBranches(kVoidByDecade[chart.place[kDay] / 10]) & otherThan(kDay)
+              : 0) |
+         (reads(refs, kYear)
+              ? chart.onBranches(kVoidByDecade[chart.place[kYear] / 10]) & otherThan(kYear)
+              : 0);
 }
 
 // 甲乙生人子午中, 丙丁鸡兔定亨通, 戊己两干临四季, 庚辛寅亥禄丰隆, 壬癸巳申偏喜美.
@@ -196,17 +229,23 @@ constexpr BranchesByStem kTaiJi = {
     marks(kZi, kWu), marks(kZi, kWu),   marks(kMao, kYou), marks(kMao, kYou), kFourSeasonEnds,
     kFourSeasonEnds, marks(kYin, kHai), marks(kYin, kHai), marks(kSi, kShen), marks(kSi, kShen)};
 
-int32_t taiJi(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kTaiJi); }
+int32_t taiJi(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayStems(chart, kTaiJi, refs);
+}
 
 // 甲乙巳午报君知, 丙戊申宫丁己鸡, 庚猪辛鼠壬逢虎, 癸人见卯入云梯.
 constexpr BranchByStem kWenChang = {kSi, kWu, kShen, kYou, kShen, kYou, kHai, kZi, kYin, kMao};
 
-int32_t wenChang(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kWenChang); }
+int32_t wenChang(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayStems(chart, kWenChang, refs);
+}
 
 // 甲见戌, 乙见亥, 丙见丑, 丁见寅, 戊见丑, 己见寅, 庚见辰, 辛见巳, 壬见未, 癸见申.
 constexpr BranchByStem kGuoYin = {kXu, kHai, kChou, kYin, kChou, kYin, kChen, kSi, kWei, kShen};
 
-int32_t guoYin(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGuoYin); }
+int32_t guoYin(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayStems(chart, kGuoYin, refs);
+}
 
 // The partner of each month's 天德: a stem by the 五合, a branch by the 六合.
 constexpr ByMonth kHeavenlyVirtuePartner = {branch(kShen), stem(Stem::Yi),   stem(Stem::Ren),
@@ -214,59 +253,77 @@ constexpr ByMonth kHeavenlyVirtuePartner = {branch(kShen), stem(Stem::Yi),   ste
                                             branch(kYin),  stem(Stem::Ji),   stem(Stem::Wu),
                                             branch(kHai),  stem(Stem::Xin),  stem(Stem::Geng)};
 
-int32_t tianDeHe(const Chart& chart, Gender) { return fromMonth(chart, kHeavenlyVirtuePartner); }
+int32_t tianDeHe(const Chart& chart, Gender, References refs) {
+  return fromMonth(chart, kHeavenlyVirtuePartner, refs);
+}
 
 // The 五合 partner of the 月德: 申子辰 丁, 巳酉丑 乙, 寅午戌 辛, 亥卯未 己.
 constexpr StemByGroup kMonthlyVirtuePartner = {Stem::Ding, Stem::Yi, Stem::Xin, Stem::Ji};
 
-int32_t yueDeHe(const Chart& chart, Gender) { return fromMonthGroup(chart, kMonthlyVirtuePartner); }
+int32_t yueDeHe(const Chart& chart, Gender, References refs) {
+  return fromMonthGroup(chart, kMonthlyVirtuePartner, refs);
+}
 
 // 禄前二辰: 甲龙乙蛇丙戊羊, 丁己猴歌庚犬方, 辛猪壬牛癸逢虎.
 constexpr BranchByStem kGoldenCarriage = {kChen, kSi, kWei, kShen, kWei,
                                           kShen, kXu, kHai, kChou, kYin};
 
-int32_t jinYu(const Chart& chart, Gender) { return fromYearAndDayStems(chart, kGoldenCarriage); }
+int32_t jinYu(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayStems(chart, kGoldenCarriage, refs);
+}
 
 // The stem's 临官: 甲禄在寅, 乙禄在卯, 丙戊禄在巳, 丁己禄在午, 庚禄在申, 辛禄在酉,
 // 壬禄在亥, 癸禄在子.
 constexpr BranchByStem kProsperity = {kYin, kMao, kSi, kWu, kSi, kWu, kShen, kYou, kHai, kZi};
 
-int32_t luShen(const Chart& chart, Gender) { return fromDayStem(chart, kProsperity); }
+int32_t luShen(const Chart& chart, Gender, References refs) {
+  return fromDayStem(chart, kProsperity, refs);
+}
 
 // The stem's 帝旺: 甲卯 乙寅 丙戊午 丁己巳 庚酉 辛申 壬子 癸亥.
 constexpr BranchByStem kGoatBlade = {kMao, kYin, kWu, kSi, kWu, kSi, kYou, kShen, kZi, kHai};
 
-int32_t yangRen(const Chart& chart, Gender) { return fromDayStem(chart, kGoatBlade); }
+int32_t yangRen(const Chart& chart, Gender, References refs) {
+  return fromDayStem(chart, kGoatBlade, refs);
+}
 
 // 六丙逢寅辛见鸡, 癸临申上丁见未, 甲乙午兮庚见犬, 戊己怕辰壬怕子.
 constexpr BranchByStem kRedBeauty = {kWu, kWu, kYin, kWei, kChen, kChen, kXu, kYou, kZi, kShen};
 
-int32_t hongYan(const Chart& chart, Gender) { return fromDayStem(chart, kRedBeauty); }
+int32_t hongYan(const Chart& chart, Gender, References refs) {
+  return fromDayStem(chart, kRedBeauty, refs);
+}
 
 // 卯 counted backwards by the year branch.
 constexpr ByYearBranch kRedPhoenix = {kMao, kYin,  kChou, kZi, kHai, kXu,
                                       kYou, kShen, kWei,  kWu, kSi,  kChen};
 
-int32_t hongLuan(const Chart& chart, Gender) { return fromYearBranch(chart, kRedPhoenix); }
+int32_t hongLuan(const Chart& chart, Gender, References refs) {
+  return fromYearBranch(chart, kRedPhoenix, refs);
+}
 
 // The clash of 红鸾.
 constexpr ByYearBranch kHeavenlyJoy = {kYou, kShen, kWei,  kWu, kSi,  kChen,
                                        kMao, kYin,  kChou, kZi, kHai, kXu};
 
-int32_t tianXi(const Chart& chart, Gender) { return fromYearBranch(chart, kHeavenlyJoy); }
+int32_t tianXi(const Chart& chart, Gender, References refs) {
+  return fromYearBranch(chart, kHeavenlyJoy, refs);
+}
 
 // The group's 绝.
-int32_t jieSha(const Chart& chart, Gender) {
-  return fromYearAndDayGroups(chart, {kSi, kYin, kHai, kShen});
+int32_t jieSha(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayGroups(chart, {kSi, kYin, kHai, kShen}, refs);
 }
 
 // The group's 临官.
-int32_t wangShen(const Chart& chart, Gender) {
-  return fromYearAndDayGroups(chart, {kHai, kShen, kSi, kYin});
+int32_t wangShen(const Chart& chart, Gender, References refs) {
+  return fromYearAndDayGroups(chart, {kHai, kShen, kSi, kYin}, refs);
 }
 
 // The clash of the group's 将星.
-int32_t zaiSha(const Chart& chart, Gender) { return fromYearGroup(chart, {kWu, kMao, kZi, kYou}); }
+int32_t zaiSha(const Chart& chart, Gender, References refs) {
+  return fromYearGroup(chart, {kWu, kMao, kZi, kYou}, refs);
+}
 
 // 亥子丑逐方三位，进前一辰见寅为孤，退后一辰见戌为寡.
 constexpr ByYearBranch kLonelyDay = {kYin,  kYin,  kSi,  kSi,  kSi,  kShen,
@@ -274,14 +331,20 @@ constexpr ByYearBranch kLonelyDay = {kYin,  kYin,  kSi,  kSi,  kSi,  kShen,
 constexpr ByYearBranch kWidowedNight = {kXu,   kXu,   kChou, kChou, kChou, kChen,
                                         kChen, kChen, kWei,  kWei,  kWei,  kXu};
 
-int32_t guChen(const Chart& chart, Gender) { return fromYearBranch(chart, kLonelyDay); }
-int32_t guaSu(const Chart& chart, Gender) { return fromYearBranch(chart, kWidowedNight); }
+int32_t guChen(const Chart& chart, Gender, References refs) {
+  return fromYearBranch(chart, kLonelyDay, refs);
+}
+int32_t guaSu(const Chart& chart, Gender, References refs) {
+  return fromYearBranch(chart, kWidowedNight, refs);
+}
 
 // 壬辰庚戌与庚辰，戊戌魁罡四座神.
 constexpr CycleMarks kKuiGang = cycleMarks(pillar(Stem::Geng, kChen), pillar(Stem::Geng, kXu),
                                            pillar(Stem::Ren, kChen), pillar(Stem::Wu, kXu));
 
-int32_t kuiGang(const Chart& chart, Gender) { return dayPillarIn(chart, kKuiGang); }
+int32_t kuiGang(const Chart& chart, Gender, References refs) {
+  return dayPillarIn(chart, kKuiGang, refs);
+}
 
 // 丙子 丁丑 戊寅 辛卯 壬辰 癸巳 and their clashes.
 constexpr CycleMarks kYinYangMismatch =
@@ -290,7 +353,9 @@ constexpr CycleMarks kYinYangMismatch =
                pillar(Stem::Bing, kWu), pillar(Stem::Ding, kWei), pillar(Stem::Wu, kShen),
                pillar(Stem::Xin, kYou), pillar(Stem::Ren, kXu), pillar(Stem::Gui, kHai));
 
-int32_t yinChaYangCuo(const Chart& chart, Gender) { return dayPillarIn(chart, kYinYangMismatch); }
+int32_t yinChaYangCuo(const Chart& chart, Gender, References refs) {
+  return dayPillarIn(chart, kYinYangMismatch, refs);
+}
 
 // 甲辰乙巳与壬申, 丙申丁亥及庚辰, 戊戌癸亥加辛巳, 己丑都来十位神.
 constexpr CycleMarks kTenEvils =
@@ -299,20 +364,24 @@ constexpr CycleMarks kTenEvils =
                pillar(Stem::Wu, kXu), pillar(Stem::Gui, kHai), pillar(Stem::Xin, kSi),
                pillar(Stem::Ji, kChou));
 
-int32_t shiEDaBai(const Chart& chart, Gender) { return dayPillarIn(chart, kTenEvils); }
+int32_t shiEDaBai(const Chart& chart, Gender, References refs) {
+  return dayPillarIn(chart, kTenEvils, refs);
+}
 
 // 春戊寅, 夏甲午, 秋戊申, 冬甲子, by the season of the month branch.
 constexpr CycleMarks kPardonDays[4] = {
     cycleMarks(pillar(Stem::Wu, kYin)), cycleMarks(pillar(Stem::Jia, kWu)),
     cycleMarks(pillar(Stem::Wu, kShen)), cycleMarks(pillar(Stem::Jia, kZi))};
 
-int32_t tianShe(const Chart& chart, Gender) {
-  return dayPillarIn(chart, kPardonDays[seasonOf(chart.branch[kMonth])]);
+// Read from the month; the day pillar is matched.
+int32_t tianShe(const Chart& chart, Gender, References refs) {
+  return reads(refs, kMonth) ? dayPillarOneOf(chart, kPardonDays[seasonOf(chart.branch[kMonth])])
+                             : 0;
 }
 
 struct Rule {
   const char* name;
-  int32_t (*pillars)(const Chart&, Gender);
+  int32_t (*pillars)(const Chart&, Gender, References);
 };
 
 constexpr Rule kRules[] = {
@@ -363,24 +432,50 @@ Gender genderOf(const char* text) {
 // time so that the rules are inlined into one run of code.
 template <size_t... K>
 uint64_t packedRules(const Chart& chart, Gender gender, std::index_sequence<K...>) {
-  return ((static_cast<uint64_t>(kRules[K].pillars(chart, gender) & kAllPillars) << (4 * K)) | ...);
+  return ((static_cast<uint64_t>(kRules[K].pillars(chart, gender, kAllPillars) & kAllPillars)
+           << (4 * K)) |
+          ...);
 }
 
 template <size_t... K>
 void everyRule(const Chart& chart, Gender gender, uint8_t* pillars, std::index_sequence<K...>) {
-  ((pillars[K] = static_cast<uint8_t>(kRules[K].pillars(chart, gender) & kAllPillars)), ...);
+  ((pillars[K] = static_cast<uint8_t>(kRules[K].pillars(chart, gender, kAllPillars) & kAllPillars)),
+   ...);
+}
+
+const Rule* ruleNamed(const char* name) {
+  name = orEmpty(name);
+  for (const Rule& rule : kRules) {
+    if (sameText(name, rule.name)) return &rule;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 int32_t shenshaPillars(const ChartCodes& codes, const char* gender, const char* name) {
-  name = orEmpty(name);
-  for (const Rule& rule : kRules) {
-    if (!sameText(name, rule.name)) continue;
-    Chart chart{};
-    return readShenshaChart(codes, chart) ? rule.pillars(chart, genderOf(gender)) : 0;
+  const Rule* rule = ruleNamed(name);
+  Chart chart{};
+  if (rule == nullptr || !readShenshaChart(codes, chart)) return 0;
+  return rule->pillars(chart, genderOf(gender), kAllPillars);
+}
+
+// The reference pillar in its own place and `pillar` in the three others:
+// the rule, asked to read that reference alone, reads nothing else of the
+// chart but the pillars it matches.
+int32_t shenshaThroughReference(const char* name, int reference, PillarCodes referencePillar,
+                                PillarCodes pillar, const char* gender) {
+  const Rule* rule = ruleNamed(name);
+  if (rule == nullptr || reference < kYear || reference > kDay) return 0;
+  ChartCodes codes{};
+  for (int p = kYear; p <= kHour; ++p) {
+    const PillarCodes& standing = p == reference ? referencePillar : pillar;
+    codes[2 * static_cast<size_t>(p)] = static_cast<Code>(standing.stem + 1);
+    codes[2 * static_cast<size_t>(p) + 1] = static_cast<Code>(kFirstBranch + standing.branch);
   }
-  return 0;
+  Chart chart{};
+  if (!readShenshaChart(codes, chart)) return 0;
+  return rule->pillars(chart, genderOf(gender), only(static_cast<Pillar>(reference))) & kAllPillars;
 }
 
 uint64_t packedShenshaPillars(const ChartCodes& codes, const char* gender) {

@@ -24,6 +24,18 @@ inline constexpr Code kNoHour = 0xFF;
 // with any hour, and none on the hour.
 int32_t shenshaPillars(const ChartCodes& chart, const char* gender, const char* name);
 
+// The pillar bits (as shenshaPillars gives them) on which `pillar` carries
+// shensha `name` through one reference of the chart alone: the year (0), the
+// month (1) or the day pillar (2), `reference`, holding `referencePillar`. A
+// bit of another place says whether `pillar` standing there carries it; the
+// bit of the reference's own place, whether `referencePillar` does. Every
+// rule is a union of such look-ups: a chart of sexagenary pillars carries the
+// star on a place when one of its three references, holding the chart's
+// pillar, gives that place for the chart's pillar there. 0 for a name none of
+// the thirty-three or a reference not 0 to 2.
+int32_t shenshaThroughReference(const char* name, int reference, PillarCodes referencePillar,
+                                PillarCodes pillar, const char* gender);
+
 // The number of shensha, in the order of the one table of rules:
 // 天乙贵人 0, 天德贵人 1, 月德贵人 2, 天医 3, 咸池 4, 驿马 5, 将星 6, 华盖 7, 童子 8,
 // 元辰 9, 指背 10, 卷舌 11, 空亡 12, then 太极贵人 13, 文昌贵人 14, 国印贵人 15,

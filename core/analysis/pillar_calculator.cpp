@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "analysis/pillar_relations.h"
+#include "analysis/shensha_references.h"
 #include "lists/choice_lists.h"
 
 namespace bazi {
 
-PillarCalculator::PillarCalculator() = default;
+PillarCalculator::PillarCalculator() : shenshaKept_(std::make_unique<ShenshaReferencesKept>()) {}
 PillarCalculator::~PillarCalculator() = default;
 
 // A calculator without a call of its own for all of them answers one shensha
@@ -24,6 +25,12 @@ void PillarCalculator::取全部神煞柱位表(const std::array<const std::stri
     const int answer = k < names.size() ? 取神煞柱位(characters, gender, names[k]) : 0;
     pillars[k] = static_cast<uint8_t>(static_cast<unsigned>(answer) & 0xFu);
   }
+}
+
+// A calculator without the call cannot tell.
+int PillarCalculator::取神煞参照柱位(const std::string&, int, const std::string&,
+                                     const std::string&, const std::string&) {
+  return -1;
 }
 
 // A calculator without the relations' calls knows none of them.

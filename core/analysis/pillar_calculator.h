@@ -13,7 +13,8 @@
 //
 // A calculator requires external synchronization unless threadSafe() says it may be called from
 // several threads at once. It keeps the tables of pillar relations made from
-// its answers (analysis/pillar_relations.h), which any thread may ask for.
+// its answers (analysis/pillar_relations.h) and of its shensha
+// (analysis/shensha_references.h), which any thread may ask for.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +26,8 @@
 namespace bazi {
 
 class PillarRelations;
+class ShenshaReferences;
+struct ShenshaReferencesKept;
 
 class PillarCalculator {
  public:
@@ -103,6 +106,19 @@ class PillarCalculator {
   virtual void 取全部神煞柱位表(const std::array<const std::string*, 8>& characters,
                                 const std::string& gender, std::span<uint8_t> pillars);
 
+  // The pillars on which `pillar` carries the shensha `shensha` through one
+  // reference of a chart alone, as bits as 取神煞柱位 gives them: the chart's
+  // year (`reference` 0), month (1) or day pillar (2) holding
+  // `referencePillar`; pillars as their stem and branch ("甲子"). The bit of a
+  // place other than the reference's: whether `pillar` standing there carries
+  // the star through the reference; of the reference's own place: whether
+  // `referencePillar` does. 取神煞柱位 of a chart of sexagenary pillars is the
+  // union of these over its three references. -1 when the calculator cannot
+  // tell (by default): its shensha are then asked chart by chart.
+  virtual int 取神煞参照柱位(const std::string& referencePillar, int reference,
+                             const std::string& pillar, const std::string& gender,
+                             const std::string& shensha);
+
   // 纳音 of a pillar given as its stem and branch ("甲子" gives "海中金");
   // empty when the text is not one of the sixty pillars.
   virtual std::string 取干支纳音(const std::string& pillar) = 0;
@@ -128,6 +144,10 @@ class PillarCalculator {
   friend const PillarRelations& pillarRelationsOf(PillarCalculator& calculator);
   std::once_flag relationsAsked_;
   std::unique_ptr<const PillarRelations> relations_;
+  // Its shensha tables, each asked once (analysis/shensha_references.h).
+  friend const ShenshaReferences* shenshaReferencesOf(PillarCalculator& calculator, int item,
+                                                      const std::string& gender);
+  std::unique_ptr<ShenshaReferencesKept> shenshaKept_;
 };
 
 }  // namespace bazi

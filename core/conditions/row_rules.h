@@ -215,7 +215,23 @@ template <ChartReader Reader>
 
 // The reveal radios on the settled subject's count on the stems and among the
 // hidden stems.
-bool revealHolds(RevealOption option, int onStems, int amongHidden);
+[[gnu::always_inline]] inline bool revealHolds(RevealOption option, int onStems, int amongHidden) {
+  switch (option) {
+    case RevealOption::Unrestricted:
+      return true;
+    case RevealOption::Revealed:
+      return onStems != 0;
+    case RevealOption::Floating:
+      return amongHidden == 0;
+    case RevealOption::Rooted:
+      return amongHidden != 0;
+    case RevealOption::NotRevealed:
+      return onStems == 0;
+    case RevealOption::None:
+      break;
+  }
+  return false;
+}
 
 template <ChartReader Reader>
 [[gnu::always_inline]] inline bool revealMatches(const PlannedRow<Reader>& planned,

@@ -62,6 +62,9 @@ class ChartIndex {
   // hold it as the table is now (appended since, or the table emptied).
   const IndexedChart* entryOf(const RecordTable& records, size_t i) const;
   const std::string& genderText(uint8_t gender) const { return genders_[gender]; }
+  // How many 性别 texts the index keeps: every entry's gender is below it or
+  // kGenderUnindexed.
+  size_t genderCount() const { return genders_.size(); }
   // The 性别 of the chart's record: from the table, or else copied from the
   // record into `buffer`.
   const std::string& genderOf(const IndexedChart& chart, RecordView record,

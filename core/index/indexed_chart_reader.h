@@ -145,7 +145,6 @@ class IndexedChartReader {
                                       : &ShapeCounts::stem;
   }
 
- private:
   // countHolds for the eight counts of a word at once, as the high bit of each
   // byte. Counts and the wanted number stay below 128, so no byte borrows.
   static uint64_t heldBytes(uint64_t counts, DecodedCount wanted) {
@@ -166,6 +165,7 @@ class IndexedChartReader {
     return 0;
   }
 
+ private:
   const ShapeTextIds& idsOf(Field field, size_t pillar) const {
     return ids_[static_cast<size_t>(field)][shapes_[pillar]];
   }

@@ -75,6 +75,9 @@ class ShapeTables {
   static constexpr uint8_t kNotNumbered = 0xFF;
   uint8_t idOf(Field field, std::string_view text) const;
   const std::string& textOf(Field field, uint8_t id) const;
+  // How many texts of `field` are numbered (the empty text included): every
+  // number is below it.
+  size_t textCount(Field field) const { return texts_[static_cast<size_t>(field)].size(); }
 
   // The texts of every shape's places, and their packed counts, by shape
   // (kUnknownPillar included); the ten gods against day stem `dayStem`.

@@ -1,5 +1,6 @@
 #include "query/chart_rows.h"
 
+#include "analysis/shensha_references.h"
 #include "conditions/decomposed_chart_reader.h"
 #include "conditions/event_rules.h"
 #include "conditions/row_rules.h"
@@ -67,15 +68,16 @@ std::vector<PlannedRow<Reader>> planRows(const ChartRows& rows, const ConditionP
 
 // Each row as look-ups where it can be one, sorted apart from the others.
 void takeShapeRows(ChartRows::Indexed& indexed, const PillarRelations* relations,
-                   PillarCalculator& calculator) {
+                   PillarCalculator& calculator, const ChartIndex& index) {
   for (const PlannedRow<IndexedChartReader>& row : indexed.rows) {
-    // With several shensha rows, the reader asks once for every star.
+    // With several shensha rows the calculator cannot table, the reader asks
+    // once for every star.
     if (indexed.allShenshaAtOnce && asksShensha(row.group)) {
       indexed.shaped.emplace_back();
       indexed.others.push_back(row);
       continue;
     }
-    indexed.shaped.push_back(ShapeRow::of(row, *indexed.tables, relations, calculator));
+    indexed.shaped.push_back(ShapeRow::of(row, *indexed.tables, relations, calculator, &index));
     if (indexed.shaped.back()) {
       indexed.lookUps.push_back(*indexed.shaped.back());
     } else {
@@ -139,13 +141,15 @@ ChartRows::ChartRows(const ConditionPanel& panel, const RecordTable& records,
   for (const PlannedRow<IndexedChartReader>& row : indexed->rows) {
     if (asksShensha(row.group) && row.kind == SubjectKind::Named) ++shenshaRows;
   }
-  indexed->allShenshaAtOnce = shenshaRows > 1;
+  indexed->allShenshaAtOnce = shenshaRows > 1 && !tablesShensha(calculator);
   indexed->tables = std::move(tables);
-  takeShapeRows(*indexed, relations, calculator);
+  takeShapeRows(*indexed, relations, calculator, *index);
   indexed_ = std::move(indexed);
 }
 
 ChartRows::~ChartRows() = default;
+
+size_t ChartRows::lookUpRows() const { return indexed_ != nullptr ? indexed_->lookUps.size() : 0; }
 
 const std::string& ChartRows::genderOf(const IndexedChart& chart, size_t r,
                                        std::string& buffer) const {
@@ -176,7 +180,7 @@ bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return true;  // nothing reads the chart
   if (const IndexedChart* entry = indexedEntry(r)) {
     for (const ShapeRow& row : indexed_->lookUps) {
-      if (!row.holds(entry->pillars, genderOf(*entry, r, work.gender))) return false;
+      if (!row.holds(*entry, genderOf(*entry, r, work.gender))) return false;
     }
     if (indexed_->others.empty()) return true;
     return onIndexedChart(*entry, r, record, work, [this](const IndexedChartReader& chart) {
@@ -186,7 +190,7 @@ bool ChartRows::allHold(size_t r, RecordView record, ChartWork& work) const {
   return holding(r, record, work).count() == size();
 }
 
-void ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) const {
+bool ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) const {
   out.clear();
   const bool lookUps = !empty() && indexed_ != nullptr && !indexed_->lookUps.empty();
   // The index holds the table as it is now up to some record, every record
@@ -195,29 +199,30 @@ void ChartRows::candidates(size_t first, size_t end, std::vector<size_t>& out) c
   if (!held) {
     for (size_t r = first; r < end; ++r) out.push_back(r);
     if (lookUps) keepPassing(out);
-    return;
+    return false;
   }
-  // The first row picks from the run, each further row from what is left.
+  // Each row keeps what passes of what the rows before it left.
   const IndexedChart* charts = &index_->chartAt(first) - first;
-  const std::vector<ShapeRow>& rows = indexed_->lookUps;
-  const ShapeRow& row = rows.front();
-  std::string buffer;
+  bool allIndexed = true;
   for (size_t r = first; r < end; ++r) {
-    const IndexedChart& chart = charts[r];
-    if (chart.indexed == 0 || row.holds(chart.pillars, genderOf(chart, r, buffer))) {
-      out.push_back(r);
-    }
+    out.push_back(r);
+    allIndexed = allIndexed && charts[r].indexed != 0;
   }
-  for (size_t k = 1; k < rows.size(); ++k) {
+  std::string buffer;
+  for (const ShapeRow& row : indexed_->lookUps) {
+    if (!row.readsGender()) {
+      row.keepHolding(charts, out);
+      continue;
+    }
     size_t kept = 0;
     for (size_t r : out) {
       const IndexedChart& chart = charts[r];
       out[kept] = r;
-      kept +=
-          chart.indexed == 0 || rows[k].holds(chart.pillars, genderOf(chart, r, buffer)) ? 1 : 0;
+      kept += chart.indexed == 0 || row.holds(chart, genderOf(chart, r, buffer)) ? 1 : 0;
     }
     out.resize(kept);
   }
+  return allIndexed && indexed_->others.empty();
 }
 
 void ChartRows::keepPassing(std::vector<size_t>& records) const {
@@ -227,8 +232,7 @@ void ChartRows::keepPassing(std::vector<size_t>& records) const {
     const IndexedChart* entry = indexedEntry(r);
     bool passes = true;
     for (const ShapeRow& row : indexed_->lookUps) {
-      passes =
-          passes && (entry == nullptr || row.holds(entry->pillars, genderOf(*entry, r, buffer)));
+      passes = passes && (entry == nullptr || row.holds(*entry, genderOf(*entry, r, buffer)));
     }
     records[kept] = r;
     kept += passes ? 1 : 0;
@@ -249,18 +253,18 @@ bool ChartRows::othersHold(size_t r, RecordView record, ChartWork& work) const {
 RowBits ChartRows::holding(size_t r, RecordView record, ChartWork& work) const {
   if (empty()) return {};
   if (const IndexedChart* entry = indexedEntry(r)) {
-    return onIndexedChart(
-        *entry, r, record, work, [this, entry, r, &work](const IndexedChartReader& chart) {
-          RowBits holding;
-          for (size_t i = 0; i < indexed_->rows.size(); ++i) {
-            const std::optional<ShapeRow>& shaped = indexed_->shaped[i];
-            if (shaped ? shaped->holds(entry->pillars, genderOf(*entry, r, work.gender))
-                       : rowHolds(indexed_->rows[i], chart)) {
-              holding.set(i);
-            }
-          }
-          return holding;
-        });
+    return onIndexedChart(*entry, r, record, work,
+                          [this, entry, r, &work](const IndexedChartReader& chart) {
+                            RowBits holding;
+                            for (size_t i = 0; i < indexed_->rows.size(); ++i) {
+                              const std::optional<ShapeRow>& shaped = indexed_->shaped[i];
+                              if (shaped ? shaped->holds(*entry, genderOf(*entry, r, work.gender))
+                                         : rowHolds(indexed_->rows[i], chart)) {
+                                holding.set(i);
+                              }
+                            }
+                            return holding;
+                          });
   }
   decomposeChart(work.analysis, calculator_, record.field(kChartField), yinYangSwap_);
   work.gender.assign(record.field(kGenderField));

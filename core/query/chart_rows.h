@@ -58,6 +58,8 @@ class ChartRows {
   Group groupOf(size_t i) const { return groups_[i]; }
   int numberOf(size_t i) const { return numbers_[i]; }
   bool indexServes() const { return indexed_ != nullptr; }
+  // How many of the rows the index answers by look-ups on the charts' shapes.
+  size_t lookUpRows() const;
 
   // Whether every row holds for record `r` of the table. An indexed chart is
   // read until its first failing row; a decomposed chart has every row
@@ -70,8 +72,10 @@ class ChartRows {
   // records of [first, end) that pass every row the index answers by
   // look-ups on their shapes (a few table reads a chart, row by row over the
   // run), then othersHold tests the other rows on each candidate. Together
-  // they hold for the records allHold holds for.
-  void candidates(size_t first, size_t end, std::vector<size_t>& out) const;
+  // they hold for the records allHold holds for. `candidates` returns true
+  // when othersHold holds for every candidate: the look-ups were every row,
+  // on every chart of the run.
+  bool candidates(size_t first, size_t end, std::vector<size_t>& out) const;
   bool othersHold(size_t r, RecordView record, ChartWork& work) const;
 
   struct Decomposed;

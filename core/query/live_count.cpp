@@ -74,7 +74,11 @@ class Counter {
     Tally tally;
     const size_t n = plan_.conditionCount();
     if (reading_ == Reading::AllAtOnce) {
-      plan_.rows->candidates(first, end, candidates_);
+      const bool settled = plan_.rows->candidates(first, end, candidates_);
+      if (settled && plan_.filters.empty()) {
+        tally.matches = candidates_.size();
+        return tally;
+      }
       for (size_t r : candidates_) tally.matches += allHold(r) ? 1 : 0;
       return tally;
     }

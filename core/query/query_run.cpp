@@ -33,7 +33,8 @@ class MatchFinder {
 
   std::vector<size_t> examine(size_t first, size_t end) {
     std::vector<size_t> matches;
-    rows_.candidates(first, end, candidates_);
+    const bool settled = rows_.candidates(first, end, candidates_);
+    if (settled && info_.conditionCount() == 0) return candidates_;
     for (size_t r : candidates_) {
       const RecordView record = records_.recordAt(r);
       if (info_.matches(record) && rows_.othersHold(r, record, work_)) matches.push_back(r);
@@ -49,6 +50,20 @@ class MatchFinder {
   std::vector<size_t> candidates_;
 };
 
+// Walks the charts of `records` and hands each chunk's matches of `panel`
+// to `take`, in table order; false when `stop` came first.
+template <class Take>
+bool walkMatches(const RecordTable& records, const ChartIndex* index, const ConditionPanel& panel,
+                 PillarCalculator& calculator, const QueryThreading& threading,
+                 const std::stop_token& stop, Take take) {
+  const size_t charts = records.recordCount();
+  const InfoFilter info(panel);
+  const ChartRows rows(panel, records, index, calculator);
+  return walkCharts(
+      charts, walkThreads(charts, threading.threads, threading.minChartsPerThread, calculator),
+      stop, [&] { return MatchFinder(records, info, rows); }, take);
+}
+
 }  // namespace
 
 std::optional<std::vector<uint32_t>> matchRecords(Workspace& workspace, const ConditionPanel& panel,
@@ -60,21 +75,18 @@ std::optional<std::vector<uint32_t>> matchRecords(Workspace& workspace, const Co
   const size_t charts = records.recordCount();
   std::vector<uint32_t> found;
   if (charts == 0 || panel.conditionCount() == 0) return found;
-  const InfoFilter info(panel);
   const bool readIndex = threading.chartIndex && anyRowSet(panel);
   if (readIndex) workspace.index.update(records);
-  const ChartRows rows(panel, records, readIndex ? &workspace.index : nullptr, calculator);
   const auto report = [progress, charts](size_t done) {
     if (progress != nullptr) progress->progress(done, charts);
   };
   report(0);
-  const bool finished = walkCharts(
-      charts, walkThreads(charts, threading.threads, threading.minChartsPerThread, calculator),
-      stop, [&] { return MatchFinder(records, info, rows); },
-      [&](const std::vector<size_t>& matches, size_t done) {
-        found.insert(found.end(), matches.begin(), matches.end());
-        report(done);
-      });
+  const bool finished =
+      walkMatches(records, readIndex ? &workspace.index : nullptr, panel, calculator, threading,
+                  stop, [&](const std::vector<size_t>& matches, size_t done) {
+                    found.insert(found.end(), matches.begin(), matches.end());
+                    report(done);
+                  });
   if (!finished) return std::nullopt;
   report(charts);
   return found;
@@ -108,6 +120,21 @@ QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
   const QueryOutcome outcome{panel.conditionCount(), workspace.results.recordCount()};
   announceQueryOutcome(outcome, ports.messages, ports.tabs);
   return outcome;
+}
+
+std::optional<ResultTable> matchingRecords(const RecordTable& records, const ConditionPanel& panel,
+                                           PillarCalculator& calculator,
+                                           const std::stop_token& stop) {
+  ResultTable results;
+  results.writeTitles();
+  if (panel.conditionCount() != 0 &&
+      !walkMatches(records, nullptr, panel, calculator, QueryThreading{}, stop,
+                   [&](const std::vector<size_t>& matches, size_t) {
+                     results.appendShared(records, matches);
+                   })) {
+    return std::nullopt;
+  }
+  return results;
 }
 
 }  // namespace bazi

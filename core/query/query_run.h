@@ -65,4 +65,12 @@ QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
 // message box; otherwise the tab of the results comes to the front.
 void announceQueryOutcome(const QueryOutcome& outcome, MessagePort& messages, TabSwitcher& tabs);
 
+// The records that meet `panel`, in their order, every chart decomposed (no
+// index): a second condition set's matches beside the window's query. May
+// run on any thread while nothing changes `records`; nothing when `stop` is
+// requested before the end. No condition set: no record.
+std::optional<ResultTable> matchingRecords(const RecordTable& records, const ConditionPanel& panel,
+                                           PillarCalculator& calculator,
+                                           const std::stop_token& stop = {});
+
 }  // namespace bazi

@@ -22,6 +22,7 @@ void Collection::setVersion(uint32_t number, const FileVersion& version) {
 FileStanding Collection::standing(uint32_t number) const {
   const CollectionFile& file = files_[number];
   if (!file.readWhole) return FileStanding::NotReadWhole;
+  if (file.readOnly) return FileStanding::ReadOnly;
   for (uint32_t other = 0; other < files_.size(); ++other) {
     if (other == number) continue;
     if (files_[other].path == file.path || files_[other].version.sameFile(file.version)) {

@@ -39,6 +39,9 @@ struct CollectionFile {
   // Read to the end, each record with its stored row: only then is every
   // record of the file in the table, so writing to the file keeps the two alike.
   bool readWhole = false;
+  // Marked read-only, in a folder that takes no journal beside it, or on
+  // read-only media when it was read: listed as such and never written.
+  bool readOnly = false;
 };
 
 // The stored row of a record: its file (into Collection::files) and the row
@@ -54,6 +57,7 @@ enum class FileStanding {
   Writable,
   NotReadWhole,  // it could not be read, reading stopped early, or its rows are unknown
   LoadedTwice,   // the same file is loaded more than once
+  ReadOnly,      // the file could not be written when it was read
 };
 
 class Collection {

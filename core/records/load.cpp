@@ -6,6 +6,7 @@
 
 namespace bazi {
 const std::string_view kReadInPartMark = "（未读完）";
+const std::string_view kReadOnlyMark = "（只读）";
 
 namespace {
 
@@ -60,7 +61,8 @@ bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& 
     notes.recovered.push_back(recovered);
   }
   const size_t count = ports.reader.recordCount();
-  const uint32_t file = target.collection.addFile({path, ports.reader.openedVersion(), true});
+  const uint32_t file = target.collection.addFile(
+      {path, ports.reader.openedVersion(), true, ports.reader.openedReadOnly()});
   bool everyRowKnown = true;
   total += count;
   report.fileOpened(count);
@@ -113,8 +115,10 @@ LoadSummary loadRecords(const LoadTarget& target, LoadPorts& ports) {
   for (const std::string& path : paths) {
     if (readDatabase(path, target, ports, report, total, notes)) {
       const bool whole = notRead.empty() || notRead.back().path != path;
-      ports.fileList.addTopLevelItem(whole ? treeTextOf(path)
-                                           : treeTextOf(path) + std::string(kReadInPartMark));
+      std::string text = treeTextOf(path);
+      if (!whole) text += kReadInPartMark;
+      if (ports.reader.openedReadOnly()) text += kReadOnlyMark;
+      ports.fileList.addTopLevelItem(text);
     }
     ports.reader.close(path);
     report.fileDone();

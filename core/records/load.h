@@ -19,6 +19,8 @@ inline constexpr std::string_view kDatabaseFilter = "(*.edb)|*.edb";
 inline constexpr size_t kLoadProgressStep = 4096;
 // After the tree text of a file read in part (GBK).
 extern const std::string_view kReadInPartMark;
+// After the tree text of a file that may not be written (GBK).
+extern const std::string_view kReadOnlyMark;
 
 // The program folder, then 记录, then a separator (native encoding).
 std::string recordsFolder(const std::string& programFolder);

@@ -106,6 +106,10 @@ class ChartDatabaseReader {
   // The stored row of the current record, as the file numbers it; 0 when the
   // engine does not say (its records can then not be written back).
   virtual int64_t currentRow() { return 0; }
+  // True when the current database may not be written: it is marked
+  // read-only, its folder takes no journal beside it, or it is on read-only
+  // media.
+  virtual bool openedReadOnly() const { return false; }
   // The state the current database was read in; unknown when the engine does
   // not say.
   virtual FileVersion openedVersion() { return {}; }

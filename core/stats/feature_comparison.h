@@ -49,6 +49,9 @@ struct FeatureStat {
   std::optional<CalendarColumns> calendar;  // chart features, when asked for
   std::optional<ControlColumns> controls;   // chart features, when asked for
   Caution caution = Caution::None;
+  // The query's conditions decide it (forced_features.h): listed apart, not
+  // ranked, no q.
+  bool forced = false;
 };
 
 // One row per feature some chart of the collection has, sorted by q, then by

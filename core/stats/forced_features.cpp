@@ -99,9 +99,14 @@ void addTextRows(Group group, const ConditionRow& row, std::vector<GroupRow>& ro
 
 // A pillar row's subject marks what its position points at, so it marks
 // something: counted at least once, at that position and anywhere, with the
-// row's element or any.
+// row's element or any. Counted 0 times anywhere, it is the row of its count 0.
 void addPillarRows(Group group, const ConditionRow& row, std::vector<GroupRow>& rows) {
   const int notZero = countItem(group, "非0");
+  if (row.position == 0 && countExactlyZero(groupInfo(group).counts, row.count)) {
+    rows.push_back(
+        {group, canonicalRow(row.subject, 0, countItem(group, "0"), row.element, row.reference)});
+    return;
+  }
   const bool present = row.position != 0 || countAtLeastOne(groupInfo(group).counts, row.count);
   if (!present) return;
   for (int position : {row.position, 0}) {
@@ -148,11 +153,34 @@ bool sameButSubject(const CatalogFeature& a, const CatalogFeature& b) {
   return a.group == b.group && a.row == row;
 }
 
+// Whether every chart with `certain` lacks the feature of `other`: the same
+// subject (element, reference) counted at least once against counted 0 times
+// anywhere. 土 非0 rules out 缺:土; 缺:土 rules out 土 at any place.
+bool countsExclude(const GroupRow& certain, const CatalogFeature& other) {
+  if (certain.group != other.group) return false;
+  ConditionRow row = other.row;
+  row.position = certain.row.position;
+  row.count = certain.row.count;
+  if (!(row == certain.row)) return false;
+  const int zero = countItem(other.group, "0");
+  const int notZero = countItem(other.group, "非0");
+  return (certain.row.count == notZero && other.row.count == zero && other.row.position == 0) ||
+         (certain.row.count == zero && certain.row.position == 0 && other.row.count == notZero);
+}
+
 void addInfoFeature(const ConditionPanel& panel, InfoField field, RecordFamily family,
                     FeatureNames& names) {
   const std::string& text = panel.infoTexts[static_cast<size_t>(field)];
   if (!infoFieldSet(text)) return;
   names.insert(std::string(recordFamilyPrefix(family)) + std::string(trimBlanks(text)));
+}
+
+// A record has one sex: the one a query asks for rules out the other.
+void addOtherSex(ForcedFeatures& forced) {
+  const std::string prefix(recordFamilyPrefix(kSexFamily));
+  const std::string men = prefix + "男", women = prefix + "女";
+  if (forced.present.contains(men)) forced.absent.insert(women);
+  if (forced.present.contains(women)) forced.absent.insert(men);
 }
 
 }  // namespace
@@ -161,9 +189,15 @@ ForcedFeatures forcedFeatures(const ConditionPanel& panel) {
   ForcedFeatures forced;
   const std::span<const CatalogFeature> catalog = featureCatalog();
   std::vector<bool> present(catalog.size(), false);
-  for (const GroupRow& certain : certainRows(panel)) {
-    const int id = chartFeatureOfRow(certain.group, certain.row);
+  const std::vector<GroupRow> certain = certainRows(panel);
+  for (const GroupRow& row : certain) {
+    const int id = chartFeatureOfRow(row.group, row.row);
     if (id >= 0) present[static_cast<size_t>(id)] = true;
+  }
+  for (const GroupRow& row : certain) {
+    for (size_t id = 0; id < catalog.size(); ++id) {
+      if (countsExclude(row, catalog[id])) forced.absent.insert(catalog[id].name);
+    }
   }
   for (size_t id = 0; id < catalog.size(); ++id) {
     if (!present[id]) continue;
@@ -177,6 +211,29 @@ ForcedFeatures forcedFeatures(const ConditionPanel& panel) {
   }
   addInfoFeature(panel, InfoField::Gender, kSexFamily, forced.present);
   addInfoFeature(panel, InfoField::Education, kEducationFamily, forced.present);
+  addOtherSex(forced);
+  return forced;
+}
+
+std::vector<FeatureStat> setForcedApart(std::vector<FeatureStat>& rows, const ForcedFeatures& first,
+                                        const ForcedFeatures& second) {
+  std::vector<FeatureStat> forced;
+  std::vector<FeatureStat> compared;
+  for (FeatureStat& row : rows) {
+    const bool isForced = (row.k == row.n && first.present.contains(row.feature)) ||
+                          (row.k == 0 && first.absent.contains(row.feature)) ||
+                          (row.K == row.N && second.present.contains(row.feature)) ||
+                          (row.K == 0 && second.absent.contains(row.feature));
+    if (!isForced) {
+      compared.push_back(std::move(row));
+      continue;
+    }
+    row.forced = true;
+    row.q = kNotANumber;
+    forced.push_back(std::move(row));
+  }
+  rows = std::move(compared);
+  if (!forced.empty()) rankByQ(rows);
   return forced;
 }
 

@@ -9,16 +9,20 @@
 // feature of the catalogue (stats/feature_catalog.h) is forced present when
 // its row is one of them. A feature whose position holds one text or one
 // stage (a chart has one day stem, one month branch, one stage of the day
-// stem on it) forced present forces the others of its row absent. The 性别
-// and 学历 fields force theirs. "不指定" forces nothing.
+// stem on it) forced present forces the others of its row absent; a subject
+// counted at least once forces its count of 0 absent (土 非0: 缺:土), and
+// counted 0 times its presence anywhere. The 性别 and 学历 fields force theirs
+// (性别 forces the other sex absent). "不指定" forces nothing.
 //
 // Pure; may be used from several threads.
 
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "conditions/condition_panel.h"
+#include "stats/feature_comparison.h"
 
 namespace bazi {
 
@@ -32,5 +36,14 @@ struct ForcedFeatures {
 // The GBK names of the forced features, as the statistics name features
 // ("透:正官", "性别:女").
 ForcedFeatures forcedFeatures(const ConditionPanel& panel);
+
+// Takes out of `rows` the features the conditions forced and returns them,
+// marked forced and with no q: a feature the query decides is no finding. A
+// row is forced when `first`'s conditions force it and the first group (k of
+// n) has it or lacks it accordingly, or likewise `second`'s (group against
+// group; K of N). The rows left are ranked again (rankByQ), their q over
+// them alone.
+std::vector<FeatureStat> setForcedApart(std::vector<FeatureStat>& rows, const ForcedFeatures& first,
+                                        const ForcedFeatures& second = {});
 
 }  // namespace bazi

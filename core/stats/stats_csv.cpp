@@ -61,7 +61,8 @@ const std::vector<std::string> kStatsColumnTitles = {"feature",
                                                      "calendar_ratio_high",
                                                      "base_calendar_share",
                                                      "base_calendar_p",
-                                                     "caution"};
+                                                     "caution",
+                                                     "forced"};
 
 std::vector<std::string> statsCells(const FeatureStat& s) {
   std::vector<std::string> cells = {
@@ -88,6 +89,7 @@ std::vector<std::string> statsCells(const FeatureStat& s) {
   add(calendar ? decimal(calendar->baseShare) : "");
   add(calendar ? scientific(calendar->baseP) : "");
   add(cautionText(s.caution));
+  add(s.forced ? "yes" : "");
   return cells;
 }
 
@@ -99,6 +101,14 @@ std::string statsCsv(std::span<const FeatureStat> rows) {
     out += csv::formatRow(cells);
   }
   return out;
+}
+
+const std::vector<std::string> kPooledOddsColumnTitles = {"mh_or", "mh_low", "mh_high",
+                                                          "breslow_day_p"};
+
+std::vector<std::string> pooledOddsCells(const PooledOdds& pooled) {
+  return {significant(pooled.oddsRatio), significant(pooled.low), significant(pooled.high),
+          scientific(pooled.breslowDayP)};
 }
 
 }  // namespace bazi

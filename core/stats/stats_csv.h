@@ -3,7 +3,8 @@
 // K, base_share, lift, p, q; then calendar_share, calendar_p, control_mean,
 // control_low, control_high, control_p, odds_ratio, or_low, or_high,
 // lift_low, lift_high; then calendar_ratio, calendar_ratio_low,
-// calendar_ratio_high, base_calendar_share, base_calendar_p, caution.
+// calendar_ratio_high, base_calendar_share, base_calendar_p, caution;
+// then forced ("yes" for a feature the query's conditions decide, its q empty).
 //
 // Counts as integers; shares and lift as plain decimals with six places;
 // p-values in scientific notation with six significant digits; odds ratios,
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "stats/feature_comparison.h"
+#include "stats/mantel_haenszel.h"
 
 namespace bazi {
 
@@ -28,5 +30,11 @@ std::vector<std::string> statsCells(const FeatureStat& stat);
 extern const std::vector<std::string> kStatsColumnTitles;
 
 std::string statsCsv(std::span<const FeatureStat> rows);
+
+// The pooled odds over strata as four cells: mh_or, mh_low, mh_high (six
+// significant digits, "inf" when unbounded) and breslow_day_p (scientific,
+// six significant digits); empty where the value does not exist.
+std::vector<std::string> pooledOddsCells(const PooledOdds& pooled);
+extern const std::vector<std::string> kPooledOddsColumnTitles;
 
 }  // namespace bazi

@@ -66,8 +66,7 @@ void addCalendar(StatsReport& report) {
                        observed.high / columns.share};
     }
     columns.baseShare = expected.shareOf(feature, report.secondMenShare);
-    columns.baseP =
-        binomialTwoSided(row.K, readableFor(report.second, feature), columns.baseShare);
+    columns.baseP = binomialTwoSided(row.K, readableFor(report.second, feature), columns.baseShare);
     row.calendar = columns;
     row.caution = cautionOf(row);
   }
@@ -150,6 +149,7 @@ std::optional<StatsReport> reportOf(FeatureCounts matches, FeatureCounts collect
   report.first = std::move(matches);
   report.second = std::move(collection);
   report.rows = compareFeatures(report.first, report.second);
+  report.forced = setForcedApart(report.rows, settings.forced);
   if (report.rows.empty()) return report;
   const std::optional<BirthWindow> spread = windowOf(report.second.births, {});
   if (!addBaselines(report, matchTable, spread, features, yinYangSwap, settings, cache, stop,
@@ -205,6 +205,7 @@ std::optional<StatsReport> groupStatistics(const ChartTable& first, const ChartT
   report.second = std::move(counts->collection);
   report.inBoth = split.inBoth;
   report.rows = compareGroups(report.first, report.second);
+  report.forced = setForcedApart(report.rows, settings.forced, settings.forcedSecond);
   if (report.rows.empty()) return report;
   const std::optional<BirthWindow> spread = windowOf(report.first.births, report.second.births);
   if (!addBaselines(report, split.first, spread, features, yinYangSwap, settings, cache, stop,

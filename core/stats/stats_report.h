@@ -28,6 +28,7 @@
 #include "stats/calendar_expectation.h"
 #include "stats/distributions.h"
 #include "stats/feature_comparison.h"
+#include "stats/forced_features.h"
 #include "stats/shuffled_controls.h"
 
 namespace bazi {
@@ -43,6 +44,10 @@ struct StatsSettings {
   unsigned controlGroups = 200;
   uint64_t seed = 1;
   CountingOptions counting{0};  // threads of every walk
+  // The features the query's conditions force, set apart from the ranked
+  // rows (forced_features.h); group against group, also the second set's.
+  ForcedFeatures forced;
+  ForcedFeatures forcedSecond;
 };
 
 // Why a baseline asked for is missing.
@@ -51,6 +56,9 @@ enum class Missing { Nothing, NoBirthDate, NoDonor };
 struct StatsReport {
   // Every feature compared, ranked by q; chart features carry the baselines.
   std::vector<FeatureStat> rows;
+  // The features the conditions force, in the order compared, apart from
+  // `rows` (no q, no baselines).
+  std::vector<FeatureStat> forced;
   FeatureCounts first;   // the matches (or the first group, charts in both left out)
   FeatureCounts second;  // the collection (or the second group, charts in both left out)
   size_t inBoth = 0;     // group against group: charts in both groups

@@ -1,11 +1,13 @@
 #pragma once
 // The statistics of the page 统计 as jobs on the runner: what the matches of
-// the last query have in common against the whole collection (the chart and
-// record features), and the ten gods of the years of their events. Each is
-// started when a query's results arrive; a change of the records cancels a
-// running one, and the workbench starts it again over the matches as they
-// now stand. The collection's feature counts are kept for the next query
-// with the same state of the swap box, and follow the edits.
+// the last query have in common against the whole collection, or against
+// the matches of a second condition set (the chart and record features, with
+// the baselines chosen: the calendar's expectation, shuffled control groups),
+// and the ten gods of the years of their events. Each is started when a
+// query's results arrive, and again when the choices change; a change of the
+// records cancels a running one, and the workbench starts it again over the
+// matches as they now stand. The collection's feature counts are kept for
+// the next query with the same state of the swap box, and follow the edits.
 //
 // Used from the window's thread; the counting runs on the jobs' lanes. The
 // workspace must not change while a job runs: the workbench cancels it first.
@@ -22,6 +24,7 @@
 #include "stats/feature_comparison.h"
 #include "stats/feature_counts.h"
 #include "stats/forced_features.h"
+#include "stats/stats_report.h"
 #include "workbench/job_runner.h"
 #include "workspace/workspace.h"
 
@@ -33,12 +36,28 @@ struct StatisticsShown {
     NoMatches,  // the query found nothing to compare
     Counting,
     Done,
-    Failed,  // `failure` says why (the engine's words)
+    Failed,     // `failure` says why (the engine's words)
+    Cancelled,  // the user stopped it
   };
   Phase phase = Phase::None;
-  std::vector<FeatureStat> rows;  // Done: every feature compared, the forced ones included
-  ForcedFeatures forced;          // of the query the rows are of
+  // Done: every feature compared, ranked, then those the conditions force
+  // (marked forced).
+  std::vector<FeatureStat> rows;
+  std::optional<StatsReport> report;  // Done: the whole report (its rows are in `rows`)
+  bool versus = false;                // against a second condition set's matches
   std::string failure;
+  // Counting: how far, in thousandths.
+  unsigned progress = 0;
+};
+
+// What the page 统计 sets the matches beside.
+struct StatisticsChoices {
+  bool calendar = true;   // the calendar's expectation
+  bool controls = false;  // shuffled control groups
+  unsigned controlGroups = 200;
+  uint64_t seed = 1;
+  // The second group's conditions; none: the rest of the collection.
+  std::optional<ConditionPanel> versus;
 };
 
 struct EventStatisticsShown {
@@ -55,11 +74,16 @@ class FeatureStatistics {
                     std::function<void()> changed);
 
   const StatisticsShown& shown() const { return shown_; }
+  const StatisticsChoices& choices() const { return choices_; }
+  // The choices of the next start.
+  void setChoices(StatisticsChoices choices) { choices_ = std::move(choices); }
   // Counts the features of the records `matches` (ascending numbers) found
-  // with `panel`, against the collection.
+  // with `panel`, against the collection or the second group's matches.
   void start(const std::vector<uint32_t>& matches, const ConditionPanel& panel);
   // Cancels a running count; true when one was running (and is owed again).
   bool cancel();
+  // The user stops a running count: it says so. False when none ran.
+  bool stopByUser();
   // Forgets everything: a load replaced the collection.
   void reset();
   // `leaving` left the collection and `arriving` joined it: the kept counts follow.
@@ -68,16 +92,19 @@ class FeatureStatistics {
 
  private:
   struct Outcome {
-    std::vector<FeatureStat> rows;
-    std::optional<FeatureCounts> collection;  // counted afresh, to keep
+    StatsReport report;
+    bool counted = false;  // the collection's counts were taken afresh, to keep
   };
   void show(StatisticsShown shown);
+  StatsSettings settingsFor(const ConditionPanel& panel) const;
 
   const Workspace& workspace_;
   PillarCalculator& calculator_;
   std::function<void()> changed_;
   JobLane lane_;
   StatisticsShown shown_;
+  StatisticsChoices choices_;
+  CalendarCache calendarCache_;              // used by one job at a time
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with
 };

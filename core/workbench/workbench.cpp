@@ -1,6 +1,7 @@
 #include "workbench/workbench.h"
 
 #include <algorithm>
+#include <new>
 
 #include "conditions/info_fields.h"
 #include "text/gbk_codec.h"
@@ -58,6 +59,7 @@ struct Workbench::ImportAnswer {
   FileVersion version;
   std::optional<EditError> refusal;
   std::string failure;
+  bool outOfMemory = false;
 };
 
 // One command's changes of the records table. The jobs that read the records
@@ -227,6 +229,13 @@ ChartTable Workbench::resultsTable() const {
   table.appendShared(workspace_.records, wide(results_->matches.numbers()));
   table.applyColumnWidths();
   return table;
+}
+
+void Workbench::setStatisticsChoices(StatisticsChoices choices) {
+  featureStats_.setChoices(std::move(choices));
+  if (results_ && !isBusy(state())) {
+    featureStats_.start(results_->matches.numbers(), results_->panel);
+  }
 }
 
 // A running command starts the event statistics again when it ends.
@@ -430,6 +439,9 @@ bool Workbench::startImport(std::shared_ptr<SheetRows> sheet, const ImportTarget
           });
         } catch (const EditError& e) {
           answer.refusal = e;
+        } catch (const std::bad_alloc& e) {
+          answer.failure = e.what();
+          answer.outOfMemory = true;
         } catch (const std::exception& e) {
           answer.failure = e.what();
         }
@@ -473,6 +485,7 @@ void Workbench::finishImport(const ImportTarget& target, ImportAnswer& answer,
   ImportOutcome outcome;
   outcome.refusal = answer.refusal;
   outcome.failure = answer.failure;
+  outcome.outOfMemory = answer.outOfMemory;
   if (answer.refusal || !answer.failure.empty()) {
     apply(StateEvent::Abandoned);
     recount();

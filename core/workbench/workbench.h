@@ -122,6 +122,7 @@ struct ImportOutcome {
   uint32_t file = 0;                 // where they went, when landed
   std::optional<EditError> refusal;  // the file refused (nothing changed)
   std::string failure;               // the sheet could not be read (nothing changed), UTF-8
+  bool outOfMemory = false;          // the import ran out of memory (nothing changed)
 };
 
 enum class QueryStart { Started, NotLoaded, Busy };
@@ -217,6 +218,12 @@ class Workbench : private RecordsWatcher, private RecordWriter {
 
   const LiveCountShown& liveCount() const { return liveCounter_.shown(); }
   const StatisticsShown& statistics() const { return featureStats_.shown(); }
+  const StatisticsChoices& statisticsChoices() const { return featureStats_.choices(); }
+  // The page 统计's choices: the statistics of the results shown run again
+  // with them; while a command runs, the next statistics take them.
+  void setStatisticsChoices(StatisticsChoices choices);
+  // 取消 on the page 统计: the running statistics stop and say so.
+  void stopStatistics() { featureStats_.stopByUser(); }
   const EventStatisticsShown& eventStatistics() const { return eventStats_.shown(); }
   // The events the event statistics count: those holding `keyword` (GBK).
   void setEventKeyword(std::string keyword);

@@ -58,6 +58,8 @@ void checkWritable(const Workspace& workspace, uint32_t file) {
       throw EditError(EditProblem::NotReadWhole, workspace.collection.file(file).path);
     case FileStanding::LoadedTwice:
       throw EditError(EditProblem::LoadedTwice, workspace.collection.file(file).path);
+    case FileStanding::ReadOnly:
+      throw EditError(EditProblem::ReadOnlyFile, workspace.collection.file(file).path);
   }
 }
 

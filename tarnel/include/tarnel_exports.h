@@ -1,9 +1,9 @@
 #pragma once
 // The functions of the pillar calculator library (libtarnel.so), with C
 // linkage under their own names: the eleven the panel has always called, the
-// shensha lookups (one shensha, or many at once), the 纳音 of a pillar, the
-// relations of two and of three pillars and the growth stage of a stem on a
-// branch.
+// shensha lookups (one shensha, or many at once, or through one reference of
+// a chart), the 纳音 of a pillar, the relations of two and of three pillars
+// and the growth stage of a stem on a branch.
 // Texts are NUL-terminated GBK strings; a null argument reads as the empty
 // text. Text results point to constant texts owned by the library: callers
 // copy them and never free them. Every function may be called from any number
@@ -86,6 +86,23 @@ TARNEL_EXPORT int32_t 取全部神煞柱位表(const char* yearStem, const char*
                                        const char* dayStem, const char* dayBranch,
                                        const char* hourStem, const char* hourBranch,
                                        const char* gender, uint8_t* pillars, int32_t capacity);
+
+// The pillars on which `pillar` carries the shensha named `shensha` through
+// one reference of a chart alone, as bits as 取神煞柱位 gives them: the
+// chart's year (`reference` 0), month (1) or day pillar (2) holding
+// `referencePillar`, for a record of `gender`. Pillars are written as their
+// stem and branch ("甲子"). The bit of a place other than the reference's says
+// whether `pillar` standing in that place carries the star through the
+// reference; the bit of the reference's own place, whether `referencePillar`
+// does there. The star's pillars of a chart of four sexagenary pillars are
+// the union, over its year, month and day pillar as references, of the bits
+// that each gives for the chart's own pillar in each place: what 取神煞柱位
+// answers (for three, the hour's bit left out). Every rule reads only these
+// three references, so the answers can be tabled once for the sixty pillars.
+// 0 unless both texts are of the sixty pillars, `reference` is 0 to 2 and
+// the name is one of the thirty-three.
+TARNEL_EXPORT int32_t 取神煞参照柱位(const char* referencePillar, int32_t reference,
+                                     const char* pillar, const char* gender, const char* shensha);
 
 // 纳音 ("海中金" …) of a pillar written as its stem and branch ("甲子"); "" for
 // any text that is not one of the sixty pillars.

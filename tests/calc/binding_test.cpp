@@ -129,6 +129,8 @@ const LaterExportCase kLaterExports[] = {
        c.取三柱关系("甲子", "乙丑", "丙寅", kinds);
      }},
     {u8"取十二长生", [](TarnelCalculator& c) { c.取十二长生("甲", "子"); }},
+    {u8"取神煞参照柱位",
+     [](TarnelCalculator& c) { c.取神煞参照柱位("甲子", 0, "乙丑", "男", "天乙贵人"); }},
 };
 
 TEST(CalculatorBinding, ALibraryWithoutALaterExportStopsWhenAskedForIt) {

@@ -1,8 +1,8 @@
 // A stand-in calculator with every function but 取藏干十神数量, the shensha
-// lookups 取神煞柱位, 取全部神煞柱位 and 取全部神煞柱位表, the 纳音 lookup
-// 取干支纳音 and the relations and stages (as a library built before them). Two of its text functions answer null, which
-// the binding must turn into the empty text; 取十神关系 echoes its second
-// argument, so texts of any length can be sent through the binding's copying.
+// lookups 取神煞柱位, 取全部神煞柱位, 取全部神煞柱位表 and 取神煞参照柱位, the 纳音 lookup
+// 取干支纳音 and the relations and stages (as a library built before them). Two of its text
+// functions answer null, which the binding must turn into the empty text; 取十神关系 echoes its
+// second argument, so texts of any length can be sent through the binding's copying.
 
 #include "tarnel_exports.h"
 

@@ -130,15 +130,19 @@ TEST_F(Edits, AFailedChangeLeavesTheWorkspaceAsItWas) {
   expectIndexCurrent();
 }
 
-TEST_F(Edits, FilesNotReadWholeOrLoadedTwiceAreNeverOpened) {
+TEST_F(Edits, FilesNotReadWholeLoadedTwiceOrReadOnlyAreNeverOpened) {
   workspace_.collection.markNotReadWhole(1);
   workspace_.collection.addFile({"a", editor_.files["a"].version, true});
-  for (const uint32_t file : {0u, 1u}) {
+  const uint32_t readOnly = workspace_.collection.addFile({"c", {}, true, true});
+  const std::pair<uint32_t, EditProblem> cases[] = {{0u, EditProblem::LoadedTwice},
+                                                    {1u, EditProblem::NotReadWhole},
+                                                    {readOnly, EditProblem::ReadOnlyFile}};
+  for (const auto& [file, problem] : cases) {
     try {
       addRecord(workspace_, editor_, file, person("x", ""), {}, watcher_);
       FAIL() << "file " << file << " was written";
     } catch (const EditError& e) {
-      EXPECT_EQ(e.problem(), file == 0 ? EditProblem::LoadedTwice : EditProblem::NotReadWhole);
+      EXPECT_EQ(e.problem(), problem) << file;
     }
   }
   EXPECT_EQ(editor_.begun, 0);

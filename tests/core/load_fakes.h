@@ -48,6 +48,8 @@ class FakeReader : public ChartDatabaseReader {
   // Files read as a writable file is: each record with its row (1, 2, …)
   // and the file with this state.
   std::map<std::string, FileVersion> writable;
+  // Files that may not be written; their records have rows all the same.
+  std::set<std::string> readOnly;
   std::vector<std::string> log;
   std::string seenPassword;
 
@@ -59,6 +61,7 @@ class FakeReader : public ChartDatabaseReader {
     currentPath_ = path;
     record_ = 0;
     currentDamaged_ = damaged.count(path) != 0;
+    currentReadOnly_ = readOnly.count(path) != 0;
     recovered_ = {path, rolledBack.count(path) != 0, false};
     return current_ != nullptr;
   }
@@ -81,8 +84,10 @@ class FakeReader : public ChartDatabaseReader {
   }
   void closeAll() override { log.push_back("closeAll"); }
   bool readFailed() const override { return currentDamaged_; }
+  bool openedReadOnly() const override { return currentReadOnly_; }
   int64_t currentRow() override {
-    return writable.count(currentPath_) != 0 ? static_cast<int64_t>(record_) : 0;
+    const bool rowsKnown = writable.count(currentPath_) != 0 || currentReadOnly_;
+    return rowsKnown ? static_cast<int64_t>(record_) : 0;
   }
   FileVersion openedVersion() override {
     const auto found = writable.find(currentPath_);
@@ -96,6 +101,7 @@ class FakeReader : public ChartDatabaseReader {
   std::string currentPath_;
   size_t record_ = 0;
   bool currentDamaged_ = false;
+  bool currentReadOnly_ = false;
   RecoveredFile recovered_;
   std::array<std::string, kFieldCount> buffers_;
 };

@@ -187,6 +187,25 @@ TEST_F(LoadTest, FileDamagedPartWayIsReportedWithTheUnreadableAndListedMarked) {
               ElementsAre(UnreadReason::Missing, UnreadReason::StoppedEarly));
 }
 
+// A file that may not be written is read like any other, listed with its
+// mark, and stands apart from the writable ones.
+TEST_F(LoadTest, AReadOnlyFileIsListedMarkedAndNeverWritable) {
+  fakes.reader.files["/d/kept.edb"] = taggedRecords("K", 2);
+  fakes.reader.files["/d/open.edb"] = taggedRecords("O", 1);
+  fakes.reader.files["/d/torn.edb"] = taggedRecords("T", 1);
+  fakes.reader.readOnly = {"/d/kept.edb", "/d/torn.edb"};
+  fakes.reader.writable["/d/open.edb"] = {};
+  fakes.reader.damaged.insert("/d/torn.edb");
+  load({"/d/kept.edb", "/d/open.edb", "/d/torn.edb"});
+  EXPECT_EQ(workspace.records.recordCount(), 4u);
+  EXPECT_THAT(fakes.fileList.items,
+              ElementsAre("kept" + std::string(kReadOnlyMark), "open",
+                          "torn" + std::string(kReadInPartMark) + std::string(kReadOnlyMark)));
+  EXPECT_EQ(workspace.collection.standing(0), FileStanding::ReadOnly);
+  EXPECT_EQ(workspace.collection.standing(1), FileStanding::Writable);
+  EXPECT_EQ(workspace.collection.standing(2), FileStanding::NotReadWhole);
+}
+
 // A file the engine recovered before it read it (a killed program's change
 // rolled back) is read like any other and told once, after the load.
 TEST_F(LoadTest, FilesRecoveredBeforeTheyWereReadAreToldOnce) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_filler.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -74,6 +75,54 @@ TEST(ChartImport, SkippingHandsOnTheGoodRowsAndIsComplete) {
   EXPECT_TRUE(out.report.skipped);
   EXPECT_EQ(out.charts.size(), 2u);
   EXPECT_EQ(out.report.records, 2u);
+}
+
+// A row of a name, a 阳历生日 and a 八字 (UTF-8), the other fields empty.
+std::string personRow(const char* birth, const std::string& chartUtf8) {
+  std::string row = "someone";
+  for (int k = 1; k < kFieldCount; ++k) {
+    row += ",";
+    if (k == kBirthField) row += birth;
+    if (k == kChartField) row += chartUtf8;
+  }
+  return row + "\n";
+}
+
+// Casting names the rows whose 八字 is not their birth's chart, and the
+// births written in China's summer time, whose hour may be one too late.
+TEST(ChartImport, CastingNamesChartsThatDisagreeAndBirthsInSummerTime) {
+  ChartFiller filler;
+  const std::string cast = gbk::toUtf8("辛巳 甲午 癸亥 癸丑");
+  const Imported out = import(
+      personRow("2001-06-29 02:30", cast) +                                    // agrees
+          personRow("2001-06-29 02:30", gbk::toUtf8("辛巳 甲午 癸亥 甲寅")) +  // another hour
+          personRow("1988-06-01 10:30", "") +                                  // summer time, cast
+          personRow("1988-06-01", "") +                                        // a date alone
+          personRow("1990-07-01 08:00", gbk::toUtf8("庚午 壬午 丁卯 甲辰")) +
+          personRow("2001-06-29 02:30", gbk::toUtf8("胡说八道")),  // named once, elsewhere
+      {.lenient = false, .skipBad = false, .filler = &filler});
+  EXPECT_EQ(out.report.records, 6u);
+  ASSERT_EQ(out.report.disagreeing.count(), 1u);
+  const RowIssue& disagreeing = out.report.disagreeing.listed()[0];
+  EXPECT_EQ(disagreeing.line, 3u);
+  EXPECT_EQ(disagreeing.cast, cast);
+  EXPECT_EQ(rowIssueText(disagreeing),
+            gbk::toUtf8("line 3: the 八字 \"辛巳 甲午 癸亥 甲寅\" is not the chart its 阳历生日 "
+                        "casts, \"辛巳 甲午 癸亥 癸丑\""));
+  ASSERT_EQ(out.report.summerTime.count(), 2u);
+  EXPECT_EQ(out.report.summerTime.listed()[0].line, 4u);
+  EXPECT_EQ(out.report.summerTime.listed()[1].line, 6u);
+  EXPECT_EQ(out.report.summerTime.listed()[1].text, "1990-07-01 08:00");
+
+  // Summer time taken off by the cast is not named.
+  ChartFiller offFiller({.clock = {.summerTime = true}});
+  const Imported off = import(personRow("1988-06-01 10:30", ""),
+                              {.lenient = false, .skipBad = false, .filler = &offFiller});
+  EXPECT_EQ(off.report.summerTime.count(), 0u);
+  // Without casting nothing is checked.
+  EXPECT_EQ(import(personRow("2001-06-29 02:30", gbk::toUtf8("辛巳 甲午 癸亥 甲寅")))
+                .report.disagreeing.count(),
+            0u);
 }
 
 TEST(ChartImport, OnlyTheFirstHundredIssuesAreListed) {

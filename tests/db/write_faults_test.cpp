@@ -421,6 +421,21 @@ class WriteFaults : public ::testing::TestWithParam<WritePath> {
     EXPECT_FALSE(db::leftoversBeside(path).unfinished()) << at << ": " << outcome.message;
   }
 
+  // A failure that left the old file leaves it as the window loaded it: the
+  // window's next change of it is not refused as another program's.
+  void expectStillAsLoaded(const Outcome& outcome, const std::string& path, const Loaded& loaded,
+                           const std::string& at) {
+    if (!loaded.version.known || !GetParam().failureLeavesTheOldFile || startHasLeftovers_ ||
+        outcome.cause == EditCause::JournalLeft || !isOld(stateOf(path))) {
+      return;
+    }
+    try {
+      EdbEditor().begin(path, loaded.version);
+    } catch (const EditError& e) {
+      ADD_FAILURE() << at << ": the next change is refused: " << e.what();
+    }
+  }
+
   FaultInjector faults_;
   Files start_;
   bool startHasLeftovers_ = false;
@@ -444,6 +459,7 @@ TEST_P(WriteFaults, LeaveTheOldFileOrTheNewOneAtEveryFaultPoint) {
         EXPECT_TRUE(isNew(stateOf(path))) << at << ": success reported, not the new file";
       } else if (!outcome.stopped) {
         expectFailureTold(outcome, path, folder.path().string(), at);
+        expectStillAsLoaded(outcome, path, loaded, at);
       }
       if (!outcome.fired) {
         ASSERT_TRUE(outcome.succeeded) << at << ": " << outcome.message;

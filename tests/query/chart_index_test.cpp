@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "conditions/group_rules.h"
 #include "counting_calculator.h"
+#include "query/chart_rows.h"
 #include "query/query_run.h"
 #include "query_sides.h"
 #include "random_panels.h"
@@ -134,6 +136,67 @@ TEST(ChartIndexQuery, EveryGroupAloneGivesTheOutcomeOfDecomposing) {
   }
 }
 
+// Every row of groups A to G with its subject and count in their lists,
+// "不指定" or named, at any position, is made into look-ups on the charts'
+// shapes: the comparisons with decomposing above test those, not a reader.
+TEST(ChartIndexQuery, AnswersEveryTextRowByLookUps) {
+  TarnelCalculator library;
+  std::mt19937 random(36);
+  RecordTable records;
+  for (const ChartRecord& record : randomRecords(50, random)) records.appendRecord(record);
+  ChartIndex index;
+  index.build(records);
+  for (Group group : kAllGroups) {
+    if (rulesOf(group).form != RuleForm::Text) continue;
+    const GroupInfo& info = groupInfo(group);
+    for (int subject = 1; subject < info.subjects.size(); ++subject) {
+      for (int position = 0; position < info.positions.size(); ++position) {
+        ConditionPanel panel;
+        ConditionRow& row = panel.row(group, 1);
+        row.subject = subject;
+        row.position = position;
+        row.count = static_cast<int>(random() % static_cast<unsigned>(info.counts.size()));
+        row.reveal = static_cast<RevealOption>(random() % 5);
+        const ChartRows rows(panel, records, &index, library);
+        EXPECT_EQ(rows.lookUpRows(), 1u)
+            << info.letter << " subject " << subject << " position " << position;
+      }
+    }
+  }
+}
+
+// Many "不指定" rows of groups A to G at once, each keeping what the rows
+// before it left, as a query of the text groups mostly is.
+TEST(ChartIndexQuery, UnnamedRowsTogetherGiveTheOutcomeOfDecomposing) {
+  TarnelCalculator library;
+  std::mt19937 random(1036);
+  const std::vector<ChartRecord> records = randomRecords(2500, random);
+  Side literal(records), indexed(records);
+  const std::vector<Group> textGroups = {
+      Group::ChartElements, Group::HiddenElements, Group::Stems,        Group::Branches,
+      Group::HiddenStems,   Group::ChartTenGods,   Group::HiddenTenGods};
+  size_t matched = 0;
+  for (int trial = 0; trial < 150; ++trial) {
+    ConditionPanel panel;
+    panel.yinYangSwap = random() % 2 == 0;
+    testing::addRandomRows(panel, textGroups, random);
+    testing::addRandomRows(panel, textGroups, random);
+    for (Group group : textGroups) {
+      for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
+        ConditionRow& row = panel.row(group, k);
+        if (row.subject != 0 && random() % 4 != 0) row.subject = 1;  // "不指定"
+      }
+    }
+    literal.run(panel, library, kLiteral);
+    indexed.run(panel, library, {2, 64, true});
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    expectSameResults(indexed.workspace.results, literal.workspace.results);
+    if (::testing::Test::HasFailure()) return;
+    matched += literal.workspace.results.recordCount();
+  }
+  EXPECT_GT(matched, 0u);
+}
+
 // Records appended after a query, or loaded anew in the same number, are
 // indexed by the next query.
 TEST(ChartIndexQuery, FollowsTheRecordsFromQueryToQuery) {
@@ -183,8 +246,17 @@ const ShenshaCallCase kShenshaCallCases[] = {
      3},
 };
 
-TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
-  TarnelCalculator library;
+// A calculator that cannot table its shensha, as one built before the call.
+class UntabledCalculator final : public testing::CountingCalculator {
+ public:
+  using CountingCalculator::CountingCalculator;
+  int 取神煞参照柱位(const std::string&, int, const std::string&, const std::string&,
+                     const std::string&) override {
+    return -1;
+  }
+};
+
+std::vector<ChartRecord> oneChartOfEachSex() {
   std::vector<ChartRecord> records;
   for (const char* sex : {"男", "女", ""}) {
     ChartRecord record;
@@ -193,21 +265,51 @@ TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
     record[kGenderField] = sex;
     records.push_back(record);
   }
+  return records;
+}
+
+ConditionPanel shenshaPanel(const ShenshaCallCase& c) {
+  ConditionPanel panel;
+  for (size_t k = 0; k < c.rows.size(); ++k) {
+    const int row = static_cast<int>(k) + 1;
+    setRowChoice(panel, Group::Shensha, row, RowField::Subject, c.rows[k].subject);
+    setRowChoice(panel, Group::Shensha, row, RowField::Position, c.rows[k].position);
+    setRowChoice(panel, Group::Shensha, row, RowField::Count, c.rows[k].count);
+  }
+  return panel;
+}
+
+TEST(ChartIndexQuery, AsksForAChartsShenshaOnceHoweverManyShenshaRowsReadThem) {
+  TarnelCalculator library;
   for (const ShenshaCallCase& c : kShenshaCallCases) {
     SCOPED_TRACE(c.what);
-    ConditionPanel panel;
-    for (size_t k = 0; k < c.rows.size(); ++k) {
-      const int row = static_cast<int>(k) + 1;
-      setRowChoice(panel, Group::Shensha, row, RowField::Subject, c.rows[k].subject);
-      setRowChoice(panel, Group::Shensha, row, RowField::Position, c.rows[k].position);
-      setRowChoice(panel, Group::Shensha, row, RowField::Count, c.rows[k].count);
-    }
-    testing::CountingCalculator counting(library);
-    Side side(records);
-    side.run(panel, counting, {1, 4096, true});
+    UntabledCalculator counting(library);
+    Side side(oneChartOfEachSex());
+    side.run(shenshaPanel(c), counting, {1, 4096, true});
     EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
     EXPECT_EQ(counting.calls("shenshaPillars"), c.singleCalls);
     EXPECT_EQ(counting.calls("allShenshaPillars"), c.allCalls);
+  }
+}
+
+// A calculator that tables its shensha is asked for them once per star and
+// sex, by the first query, and never chart by chart.
+TEST(ChartIndexQuery, AsksNoChartsShenshaOfACalculatorThatTablesThem) {
+  TarnelCalculator library;
+  for (const ShenshaCallCase& c : kShenshaCallCases) {
+    SCOPED_TRACE(c.what);
+    testing::CountingCalculator counting(library);
+    Side side(oneChartOfEachSex());
+    side.run(shenshaPanel(c), counting, {1, 4096, true});
+    EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
+    EXPECT_GT(counting.calls("shenshaThroughReference"), 0);
+    EXPECT_EQ(counting.calls("shenshaPillars"), 0);
+    EXPECT_EQ(counting.calls("allShenshaPillars"), 0);
+    counting.reset();
+    side.run(shenshaPanel(c), counting, {1, 4096, true});
+    EXPECT_EQ(testing::resultNames(side.workspace), c.matches);
+    EXPECT_EQ(counting.calls("shenshaThroughReference"), 0);
+    EXPECT_EQ(counting.calls("shenshaPillars") + counting.calls("allShenshaPillars"), 0);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -178,6 +179,33 @@ TEST_F(ParallelQuery, ShenshaRowsGiveTheSingleThreadedOutcome) {
     if (HasFailure()) return;
   }
   EXPECT_GT(matched, 0u);  // the rows did hold for some charts
+}
+
+// A second condition set's matches, found beside the window's query without
+// its workspace: the records the query finds, in its order; a stop asked
+// before the end gives none.
+TEST_F(ParallelQuery, MatchingRecordsAreTheQuerysMatches) {
+  std::mt19937 random(41);
+  const std::vector<ChartRecord> records = randomRecords(3000, random);
+  Side side(records);
+  size_t matched = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const ConditionPanel panel = randomPanel(random);
+    side.run(panel, library, kOneThread);
+    const std::optional<ResultTable> found =
+        matchingRecords(side.workspace.records, panel, library);
+    ASSERT_TRUE(found.has_value());
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    expectSameResults(*found, side.workspace.results);
+    matched += found->recordCount();
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(matched, 0u);
+  std::stop_source stop;
+  stop.request_stop();
+  ConditionPanel any;
+  any.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  EXPECT_FALSE(matchingRecords(side.workspace.records, any, library, stop.get_token()));
 }
 
 // Tables of a few charts each, cut into chunks of one chart or a few.

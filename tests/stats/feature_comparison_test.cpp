@@ -247,10 +247,10 @@ TEST(StatsCsv, WritesPlainDecimalsAndSixSignificantDigits) {
             "feature,n,k,share,N,K,base_share,lift,p,q,calendar_share,calendar_p,control_mean,"
             "control_low,control_high,control_p,odds_ratio,or_low,or_high,lift_low,lift_high,"
             "calendar_ratio,calendar_ratio_low,calendar_ratio_high,base_calendar_share,"
-            "base_calendar_p,caution\r\n"
+            "base_calendar_p,caution,forced\r\n"
             "\xE6\x97\xA5\xE4\xB8\xBB:\xE7\x94\xB2,10,1,0.100000,24,12,0.500000,0.200000,"
             "2.75946e-03,1.37973e-02,,,,,,,0.0372091,0.000636003,0.425866,0.0328563,0.89569,"
-            ",,,,,n<30\r\n");
+            ",,,,,n<30,\r\n");
 }
 
 TEST(StatsCsv, WritesTheBaselinesAndLeavesOutWhatDoesNotExist) {
@@ -263,7 +263,7 @@ TEST(StatsCsv, WritesTheBaselinesAndLeavesOutWhatDoesNotExist) {
   EXPECT_EQ(baselines,
             (std::vector<std::string>{"0.125000", "1.23456e-02", "0.050000", "0.010000", "0.100000",
                                       "4.97512e-03", "0", "0", "1.75984", "0", "", "0", "0", "0.7",
-                                      "0.100000", "5.00000e-01", "expected<5"}));
+                                      "0.100000", "5.00000e-01", "expected<5", ""}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
@@ -121,6 +122,86 @@ TEST(ForcedFeatures, TheOthersOfAFamilyOfOneAreAbsent) {
   // Of another stem, the stage on the month branch says nothing of the day stem's.
   setRowChoice(stage, Group::Stages, 2, RowField::Reference, "年干");
   EXPECT_TRUE(forcedFeatures(stage).present.empty());
+}
+
+// A subject counted at least once rules out its count of 0, and counted 0
+// times its presence anywhere; a sex asked for rules out the other.
+TEST(ForcedFeatures, CountsAndTheSexRuleOutTheirOpposites) {
+  struct Case {
+    const char* name;
+    Group group;
+    const char* subject;
+    const char* position;
+    const char* count;
+    std::vector<std::string> absent;     // among others
+    std::vector<std::string> notAbsent;  // the query leaves open
+  };
+  const std::vector<Case> cases = {
+      {"element at least once", Group::ChartElements, "土", "不固定", "非0", {"缺:土"}, {"缺:金"}},
+      {"element on the day stem", Group::ChartElements, "土", "日干", "非0", {"缺:土"}, {}},
+      {"element at most once", Group::ChartElements, "土", "不固定", "<=1", {}, {"缺:土"}},
+      {"hidden ten god never", Group::HiddenTenGods, "偏财", "不固定", "0", {"藏:偏财"}, {}},
+      {"shensha never", Group::Shensha, "天医", "不固定", "0", {"神煞:天医"}, {"神煞:华盖"}},
+      {"relation never", Group::Relations, "六害", "不固定", "0", {"关系:六害"}, {}},
+      {"stem never", Group::Stems, "甲", "不固定", "0", {"日主:甲"}, {"日主:乙"}},
+      {"stem on the year stem", Group::Stems, "甲", "年干", "非0", {}, {"日主:甲"}},
+  };
+  for (const Case& c : cases) {
+    ConditionPanel panel;
+    set(panel, c.group, 1, c.subject, c.position, c.count);
+    const ForcedFeatures forced = forcedFeatures(panel);
+    for (const std::string& name : c.absent) {
+      EXPECT_TRUE(forced.absent.contains(name)) << c.name << ": " << gbk::toUtf8(name);
+    }
+    for (const std::string& name : c.notAbsent) {
+      EXPECT_FALSE(forced.absent.contains(name)) << c.name << ": " << gbk::toUtf8(name);
+    }
+  }
+  ConditionPanel women;
+  women.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  EXPECT_EQ(forcedFeatures(women).absent, (FeatureNames{"性别:男"}));
+}
+
+// The forced rows leave the ranking, marked and without q; the others are
+// ranked again over themselves alone. A row forced for the second group
+// counts its K of N.
+TEST(ForcedFeatures, SetApartFromTheRankedRows) {
+  std::vector<FeatureStat> rows = {
+      featureStatOf("缺:土", 0, 24, 40, 200), featureStatOf("日主:甲", 8, 24, 20, 200),
+      featureStatOf("性别:女", 24, 24, 100, 200), featureStatOf("性别:男", 0, 24, 100, 200),
+      featureStatOf("缺:金", 0, 24, 30, 200)};
+  rankByQ(rows);
+  ConditionPanel panel;
+  set(panel, Group::ChartElements, 1, "土", "不固定", "非0");
+  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = "女";
+  const std::vector<FeatureStat> forced = setForcedApart(rows, forcedFeatures(panel));
+  std::set<std::string> forcedNames, rankedNames;
+  for (const FeatureStat& row : forced) {
+    forcedNames.insert(row.feature);
+    EXPECT_TRUE(row.forced);
+    EXPECT_TRUE(std::isnan(row.q));
+  }
+  for (const FeatureStat& row : rows) rankedNames.insert(row.feature);
+  EXPECT_EQ(forcedNames, (std::set<std::string>{"缺:土", "性别:女", "性别:男"}));
+  EXPECT_EQ(rankedNames, (std::set<std::string>{"日主:甲", "缺:金"}));
+  std::vector<FeatureStat> alone = {featureStatOf("日主:甲", 8, 24, 20, 200),
+                                    featureStatOf("缺:金", 0, 24, 30, 200)};
+  rankByQ(alone);
+  ASSERT_EQ(rows.size(), 2u);
+  for (size_t r = 0; r < 2; ++r) {
+    EXPECT_EQ(rows[r].feature, alone[r].feature);
+    EXPECT_DOUBLE_EQ(rows[r].q, alone[r].q);
+  }
+  // Forced on the second group: 缺:土 for all of them, none of the first.
+  std::vector<FeatureStat> groups = {groupStatOf("缺:土", 0, 24, 30, 30)};
+  ConditionPanel second;
+  set(second, Group::ChartElements, 1, "土", "不固定", "0");
+  EXPECT_EQ(setForcedApart(groups, {}, forcedFeatures(second)).size(), 1u);
+  EXPECT_TRUE(groups.empty());
+  // A row the conditions name but the counts contradict stays ranked.
+  std::vector<FeatureStat> odd = {featureStatOf("缺:土", 1, 24, 40, 200)};
+  EXPECT_TRUE(setForcedApart(odd, forcedFeatures(panel)).empty());
+  EXPECT_EQ(odd.size(), 1u);
 }
 
 // Every chart a query lets through has every feature its conditions force,

@@ -73,6 +73,11 @@ class ForwardingCalculator : public PillarCalculator {
     noteCall("allShenshaPillars");
     inner_.取全部神煞柱位表(cs, gender, pillars);
   }
+  int 取神煞参照柱位(const std::string& held, int reference, const std::string& pillar,
+                     const std::string& gender, const std::string& shensha) override {
+    noteCall("shenshaThroughReference");
+    return inner_.取神煞参照柱位(held, reference, pillar, gender, shensha);
+  }
   std::string 取干支纳音(const std::string& pillar) override {
     noteCall("naYin");
     return inner_.取干支纳音(pillar);

@@ -28,7 +28,8 @@ void FakeMessages::showMessage(std::string_view text, MessageKind kind, bool own
       overProgress = true;
     }
   }
-  shown.push_back({toQString(text), kind, ownedByMainWindow, overProgress});
+  shown.push_back({toQString(text), kind, ownedByMainWindow, overProgress,
+                   QApplication::activeModalWidget() != nullptr});
 }
 
 namespace {

@@ -29,6 +29,9 @@ struct ShownMessage {
   MessageKind kind;
   bool ownedByMainWindow;
   bool overProgress;  // a progress dialog was on the screen when it came
+  // A modal dialog was up when the message came: the user could not have
+  // answered a real box under it.
+  bool underModalDialog = false;
 };
 
 class FakeMessages : public MessagePort {

@@ -174,7 +174,11 @@ int runImport(const Options& options) {
               << "\n";
   }
   // The warnings are of rows imported: none when bad rows stopped the import.
-  if (report.complete()) tellIssues(report.warnings, "", "warnings");
+  if (report.complete()) {
+    tellIssues(report.warnings, "", "warnings");
+    tellIssues(report.disagreeing, "", "rows whose 八字 disagrees with their 阳历生日");
+    tellIssues(report.summerTime, "", "rows born in summer time");
+  }
   tellIssues(report.bad, report.complete() ? ": skipped" : "", "bad rows");
   if (!report.complete()) {
     std::cerr << "bazi-db: " << report.bad.count()

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "calendar/date_time_text.h"
+#include "records/chart_record.h"
+#include "text/gbk_codec.h"
 #include "text/shown_text.h"
 
 namespace bazi::cli {
@@ -15,16 +17,20 @@ const char* const kUsage =
     "                      [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
-    "                      [--versus OTHER.json] [--distributions FILE.csv] [--conditions\n"
-    "                      FILE|-] [--timing] FILE.edb...";
+    "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
+    "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
+    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "       bazi-query-cli --stats-log FILE.edb...";
 
 const char* const kHelp =
     "usage: bazi-query-cli [--conditions FILE|-] [--format csv|tsv|table|--stats|--count]\n"
     "                      [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats [--baseline calendar|controls|both] [--controls K]\n"
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
-    "                      [--versus OTHER.json] [--distributions FILE.csv] [--conditions\n"
-    "                      FILE|-] [--timing] FILE.edb...\n"
+    "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
+    "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
+    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "       bazi-query-cli --stats-log FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
     "charts and writes the matches, title row first, to standard output; the\n"
@@ -37,8 +43,10 @@ const char* const kHelp =
     "                   lift,p,q, then calendar_share,calendar_p,control_mean,\n"
     "                   control_low,control_high,control_p,odds_ratio,or_low,or_high,\n"
     "                   lift_low,lift_high, then calendar_ratio,calendar_ratio_low,\n"
-    "                   calendar_ratio_high,base_calendar_share,base_calendar_p,caution;\n"
-    "                   what the baselines used goes to standard error\n"
+    "                   calendar_ratio_high,base_calendar_share,base_calendar_p,caution,\n"
+    "                   forced; the features the conditions decide (缺:土 after 土 非0)\n"
+    "                   come last, forced yes and no q; what the baselines used goes to\n"
+    "                   standard error\n"
     "--baseline WHAT    with --stats, what else the matches are set beside: calendar\n"
     "                   (the default: the share of the time in the window whose chart\n"
     "                   has the feature), controls (shuffled control groups: births\n"
@@ -59,6 +67,24 @@ const char* const kHelp =
     "                   second group's; charts in both groups are left out of both\n"
     "--distributions FILE.csv  also write the births by decade, solar month and\n"
     "                   时辰 of the matches, the collection and the calendar\n"
+    "--half HALF        with --stats, the records it reads: 探索 (the default: the\n"
+    "                   exploration half), 验证 (the validation half, kept fresh for\n"
+    "                   confirming) or 全部 (the whole collection); each record's half\n"
+    "                   is fixed by SHA-256 over its 姓名, 阳历生日 and 八字; the CSV's\n"
+    "                   last column, half, names the choice\n"
+    "--features LIST    with --stats, only the features named (\"日主:甲,月令:子\"),\n"
+    "                   their q over those alone\n"
+    "--strata FIELD     with --stats, the matches against the collection within each\n"
+    "                   text of a field of the record (籍贯, 学历, 备注, …), pooled\n"
+    "                   into one Mantel–Haenszel odds ratio per feature: the columns\n"
+    "                   mh_or,mh_low,mh_high (Robins–Breslow–Greenland 95 % interval)\n"
+    "                   and breslow_day_p (do the strata share one odds ratio?)\n"
+    "--stats-log        the log of every --stats run over these files (and of the\n"
+    "                   page 统计 over them), kept in the user's data folder, as CSV:\n"
+    "                   time,half,charts,matches,feature_count,baselines,features,\n"
+    "                   conditions; the number of runs and of features compared\n"
+    "                   goes to standard error. A run that cannot be logged says so\n"
+    "                   and goes on\n"
     "--count            only the count line (条件数：C  符合数：M), on standard output\n"
     "--timing           the load, index and query times on standard error, as\n"
     "                   sqlite3's .timer prints them (real, user and system seconds)\n"
@@ -141,6 +167,27 @@ Baseline baselineNamed(const std::string& name) {
                               "\"; use calendar, controls or both");
 }
 
+HalfChoice halfNamed(const std::string& name) {
+  if (name == "探索") return HalfChoice::Exploration;
+  if (name == "验证") return HalfChoice::Validation;
+  if (name == "全部") return HalfChoice::Whole;
+  throw std::invalid_argument("unknown half \"" + shown::text(name) + "\"; use 探索, 验证 or 全部");
+}
+
+// A column of the record, by its title.
+int strataFieldNamed(const std::string& name) {
+  const std::string title = gbk::fromUtf8(name);
+  for (int k = 0; k < kFieldCount; ++k) {
+    if (ColumnTitles[k] == title) return k;
+  }
+  if (name == "资料来源" || name == "时间精度") {
+    throw std::invalid_argument("--strata: the records carry no " + name +
+                                " of their own yet; give a column of the record, e.g. 备注");
+  }
+  throw std::invalid_argument("--strata takes a column of the record (姓名 … 备注), not \"" +
+                              shown::text(name) + "\"");
+}
+
 unsigned long long wholeNumber(const std::string& text, const std::string& option,
                                unsigned long long most) {
   unsigned long long value = 0;
@@ -219,6 +266,12 @@ bool readStatsOption(const std::vector<std::string>& args, size_t& i, StatsOptio
     stats.midnight = true;
   } else if (isOption(arg, "--versus")) {
     stats.versusPath = valueOf(args, i, "--versus");
+  } else if (isOption(arg, "--half")) {
+    stats.half = halfNamed(valueOf(args, i, "--half"));
+  } else if (isOption(arg, "--strata")) {
+    stats.strataField = strataFieldNamed(valueOf(args, i, "--strata"));
+  } else if (isOption(arg, "--features")) {
+    stats.features = valueOf(args, i, "--features");
   } else if (isOption(arg, "--distributions")) {
     stats.distributionsPath = valueOf(args, i, "--distributions");
   } else {
@@ -250,6 +303,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       return options;
     } else if (arg == "--stats") {
       options.stats = true;
+    } else if (arg == "--stats-log") {
+      options.statsLog = true;
     } else if (arg == "--count") {
       options.count = true;
     } else if (arg == "--timing") {
@@ -263,11 +318,19 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.databases.empty()) throw std::invalid_argument("no chart database given");
+  if (options.statsLog && (options.stats || options.count || options.conditionsPath)) {
+    throw std::invalid_argument(
+        "--stats-log prints the log alone: no --stats, --count or --conditions");
+  }
   if (options.count && options.stats) {
     throw std::invalid_argument("--count and --stats cannot be given together");
   }
   if (!statsOption.empty() && !options.stats) {
     throw std::invalid_argument(statsOption + " goes with --stats");
+  }
+  if (options.statsOptions.strataField && options.statsOptions.versusPath) {
+    throw std::invalid_argument(
+        "--strata compares the matches with the collection, not with --versus");
   }
   // Asking for the groups' number or seed asks for the groups.
   if (controlsAsked && !baselineGiven) options.statsOptions.baseline = Baseline::Both;

@@ -15,8 +15,15 @@ enum class OutputFormat { Csv, Tsv, Table };
 // What the statistics set the matches beside, besides the collection.
 enum class Baseline { Calendar, Controls, Both };
 
+// Which records the statistics read: the exploration half (the default),
+// the validation half, or the whole collection.
+enum class HalfChoice { Exploration, Validation, Whole };
+
 // The options of --stats.
 struct StatsOptions {
+  HalfChoice half = HalfChoice::Exploration;  // --half 探索|验证|全部
+  std::optional<std::string> features;        // --features "日主:甲,月令:子" (UTF-8)
+  std::optional<int> strataField;             // --strata FIELD: a column of the record
   Baseline baseline = Baseline::Calendar;
   unsigned controls = 200;                       // --controls K: groups
   std::optional<uint64_t> seed;                  // --seed S; none: a new one, printed
@@ -32,8 +39,9 @@ struct Options {
   OutputFormat format = OutputFormat::Csv;
   bool stats = false;  // the statistics of the matches instead of the matches
   StatsOptions statsOptions;
-  bool count = false;   // the count line alone, on standard output
-  bool timing = false;  // the load, index and query times on standard error
+  bool count = false;     // the count line alone, on standard output
+  bool statsLog = false;  // --stats-log: print the collection's log of statistics runs
+  bool timing = false;    // the load, index and query times on standard error
   std::vector<std::string> databases;
   bool help = false;     // --help: print kHelp, nothing else
   bool version = false;  // --version: print the version, nothing else

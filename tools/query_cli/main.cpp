@@ -27,6 +27,7 @@
 #include "records/labels.h"
 #include "result_output.h"
 #include "run_times.h"
+#include "stats_log_output.h"
 #include "stats_output.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
@@ -132,9 +133,15 @@ int runCommand(const bazi::cli::Options& options) {
   if (options.count) {
     if (!noCondition) std::cout << gbk::toUtf8(countText) << '\n';
   } else if (options.stats) {
-    bazi::cli::writeStats(workspace.results, workspace.records, versus ? &versus->matches : nullptr,
-                          panel.yinYangSwap, options.statsOptions, calculator, std::cout,
-                          statsNotes);
+    const bazi::cli::StatsRun run = bazi::cli::writeStats(
+        workspace.results, workspace.records, versus ? &versus->matches : nullptr,
+        panel.yinYangSwap, bazi::forcedFeatures(panel),
+        versusPanel ? bazi::forcedFeatures(*versusPanel) : bazi::ForcedFeatures{},
+        options.statsOptions, calculator, std::cout, statsNotes);
+    // A run over every file, with conditions, is a test to count.
+    if (!noCondition && unread.files().empty()) {
+      bazi::cli::logStatsRun(options.databases, bazi::writeConditions(panel), run, statsNotes);
+    }
     times.endStage("stats");
   } else {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);
@@ -165,6 +172,11 @@ int main(int argc, char** argv) {
     if (options.help || options.version) {
       if (options.help) std::cout << bazi::cli::kHelp;
       if (options.version) std::cout << "bazi-query-cli " << bazi::install::kVersion << '\n';
+      bazi::tools::finishOutput(std::cout);
+      return kMatched;
+    }
+    if (options.statsLog) {
+      bazi::cli::printStatsLog(options.databases, std::cout, std::cerr);
       bazi::tools::finishOutput(std::cout);
       return kMatched;
     }

@@ -1,13 +1,22 @@
 #include "stats_output.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "stats/confirmation.h"
+#include "stats/feature_selection.h"
+#include "stats/held_out_half.h"
 #include "stats/stats_csv.h"
 #include "stats/stats_report.h"
+#include "stats/strata.h"
+#include "text/csv.h"
+#include "text/gbk_codec.h"
 #include "text/shown_text.h"
 
 namespace bazi::cli {
@@ -87,24 +96,173 @@ void writeDistributions(const StatsReport& report, const std::string& path) {
   if (!out) throw std::runtime_error("cannot write the distributions to " + path);
 }
 
+const char* halfText(HalfChoice half) {
+  switch (half) {
+    case HalfChoice::Exploration:
+      return "探索";
+    case HalfChoice::Validation:
+      return "验证";
+    default:
+      return "全部";
+  }
+}
+
+// The records of `table` the chosen half takes, sharing its storage.
+ChartTable recordsOf(const ChartTable& table, HalfChoice half) {
+  if (half == HalfChoice::Whole) {
+    std::vector<size_t> all(table.recordCount());
+    for (size_t r = 0; r < all.size(); ++r) all[r] = r + 1;
+    ChartTable whole;
+    whole.appendShared(table, all);
+    return whole;
+  }
+  return recordsOfHalf(table,
+                       half == HalfChoice::Exploration ? Half::Exploration : Half::Validation);
+}
+
+// Columns added after caution: their titles and each row's cells.
+struct MoreColumns {
+  std::vector<std::string> titles;
+  std::function<std::vector<std::string>(const FeatureStat&)> cells;
+};
+
+// The comparison table as statsCsv writes it, with the columns asked for
+// besides, and the half read as its last column.
+std::string statsCsvOf(const std::vector<FeatureStat>& rows, const std::vector<MoreColumns>& more,
+                       HalfChoice half) {
+  std::vector<std::string> titles = kStatsColumnTitles;
+  for (const MoreColumns& columns : more) {
+    titles.insert(titles.end(), columns.titles.begin(), columns.titles.end());
+  }
+  titles.emplace_back("half");
+  std::string out = csv::formatRow(titles);
+  for (const FeatureStat& row : rows) {
+    std::vector<std::string> cells = statsCells(row);
+    cells[0] = gbk::toUtf8(cells[0]);
+    for (const MoreColumns& columns : more) {
+      const std::vector<std::string> added = columns.cells(row);
+      cells.insert(cells.end(), added.begin(), added.end());
+    }
+    cells.emplace_back(halfText(half));
+    out += csv::formatRow(cells);
+  }
+  return out;
+}
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The marked features tested again on the validation half, one-sided in the
+// direction the exploration half found.
+MoreColumns confirmationColumns(std::vector<Confirmation> checked) {
+  return {{"exploration_lift", "exploration_q", "confirm_p", "confirm_q", "confirmed"},
+          [checked = std::move(checked)](const FeatureStat& row) -> std::vector<std::string> {
+            for (const Confirmation& c : checked) {
+              if (c.feature != row.feature) continue;
+              return {printed("%.6f", c.explorationLift), printed("%.5e", c.explorationQ),
+                      printed("%.5e", c.p), printed("%.5e", c.q),
+                      c.confirmed ? "已验证" : "未验证"};
+            }
+            return {"", "", "", "", ""};
+          }};
+}
+
+void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
+  err << "strata by " << gbk::toUtf8(ColumnTitles[field]) << ":";
+  for (const Stratum& stratum : strata.strata) {
+    err << " \"" << shown::oneLine(gbk::toUtf8(stratum.text)) << "\" " << stratum.matches << " of "
+        << stratum.charts << ";";
+  }
+  err << '\n';
+}
+
+std::string baselinesOf(const StatsReport& report, const StatsOptions& options) {
+  std::string text;
+  const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ",") + name; };
+  if (report.calendar) add("calendar");
+  if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
+  if (options.versusPath) add("versus");
+  if (options.strataField) add("strata " + gbk::toUtf8(ColumnTitles[*options.strataField]));
+  return text.empty() ? "collection" : text;
+}
+
 }  // namespace
 
-void writeStats(const ChartTable& matches, const ChartTable& collection, const ChartTable* versus,
-                bool yinYangSwap, const StatsOptions& options, PillarCalculator& calculator,
-                std::ostream& out, std::ostream& err) {
-  const StatsSettings settings = settingsOf(options);
+StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
+                    const ChartTable* versus, bool yinYangSwap, const ForcedFeatures& forced,
+                    const ForcedFeatures& forcedSecond, const StatsOptions& options,
+                    PillarCalculator& calculator, std::ostream& out, std::ostream& err) {
+  StatsSettings settings = settingsOf(options);
+  settings.forced = forced;
+  settings.forcedSecond = forcedSecond;
+  std::vector<std::string> named;
+  if (options.features) {
+    try {
+      named = featureNames(gbk::fromUtf8(*options.features));
+    } catch (const std::invalid_argument& e) {
+      throw std::runtime_error("--features: " + std::string(e.what()));
+    }
+  }
+  const ChartTable halfMatches = recordsOf(matches, options.half);
+  const ChartTable halfCollection = recordsOf(collection, options.half);
+  std::optional<ChartTable> halfVersus;
+  if (versus != nullptr) halfVersus = recordsOf(*versus, options.half);
   std::optional<StatsReport> report;
   try {
-    report = versus != nullptr
-                 ? groupStatistics(matches, *versus, calculator, yinYangSwap, settings, nullptr)
-                 : matchStatistics(matches, collection, calculator, yinYangSwap, settings, nullptr);
+    report = halfVersus ? groupStatistics(halfMatches, *halfVersus, calculator, yinYangSwap,
+                                          settings, nullptr)
+                        : matchStatistics(halfMatches, halfCollection, calculator, yinYangSwap,
+                                          settings, nullptr);
   } catch (const std::invalid_argument& e) {
     throw std::runtime_error(e.what());
   }
-  out << statsCsv(report->rows);
+  std::vector<MoreColumns> more;
+  std::optional<StrataReport> strata;
+  if (options.strataField) {
+    strata = stratifiedStatistics(halfMatches, halfCollection, *options.strataField, calculator,
+                                  yinYangSwap);
+    more.push_back({kPooledOddsColumnTitles, [&strata](const FeatureStat& row) {
+                      return pooledOddsCells(strata->pooledOf(row.feature));
+                    }});
+  }
+  if (options.features && options.half == HalfChoice::Validation && !halfVersus) {
+    // The exploration's q as its own run gives it, the forced features apart.
+    StatsSettings plain = settings;
+    plain.calendar = false;
+    plain.controls = false;
+    const auto exploration = matchStatistics(recordsOf(matches, HalfChoice::Exploration),
+                                             recordsOf(collection, HalfChoice::Exploration),
+                                             calculator, yinYangSwap, plain, nullptr);
+    more.push_back(confirmationColumns(confirmFeatures(exploration->rows, *report, named)));
+  }
+  if (options.features && !report->rows.empty()) {
+    report->rows = namedFeatures(*report, named, halfVersus.has_value());
+  }
+  // The forced features come last, apart from the ranked rows.
+  std::vector<FeatureStat> written = report->rows;
+  for (const FeatureStat& row : report->forced) {
+    if (!options.features || std::find(named.begin(), named.end(), row.feature) != named.end()) {
+      written.push_back(row);
+    }
+  }
+  out << statsCsvOf(written, more, options.half);
+  if (strata) writeStrataNote(*strata, *options.strataField, err);
+  err << "half: " << halfText(options.half) << ", " << halfMatches.recordCount() << " of "
+      << matches.recordCount() << " matches, " << halfCollection.recordCount() << " of "
+      << collection.recordCount() << " charts\n";
   if (!report->rows.empty()) writeNotes(*report, options, err);
   if (versus != nullptr) writeVersusNote(*report, err);
   if (options.distributionsPath) writeDistributions(*report, *options.distributionsPath);
+  StatsRun run{halfText(options.half),
+               halfCollection.recordCount(),
+               halfMatches.recordCount(),
+               {},
+               baselinesOf(*report, options)};
+  for (const FeatureStat& row : report->rows) run.features.push_back(gbk::toUtf8(row.feature));
+  return run;
 }
 
 }  // namespace bazi::cli

@@ -1,14 +1,40 @@
 #include "app/command_binding.h"
 
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 
 #include "app/command_registry.h"
 #include "app/window_commands.h"
 #include "app/window_layout.h"
 #include "collection/collection_commands.h"
 #include "grids/find_bar.h"
+#include "grids/shown_grids.h"
+#include "workbench/workbench.h"
 
 namespace bazi::ui {
+
+void followCurrentRow(CommandRegistry& registry, const ShownGrids& grids, const Workbench& bench,
+                      const WindowParts& parts) {
+  const auto follow = [&registry, &grids, &bench] {
+    const std::optional<size_t> current = grids.currentRecord();
+    const std::optional<RecordShown> shown =
+        current ? bench.recordAt(*current) : std::optional<RecordShown>();
+    registry.followCurrentRow(!shown || shown->origin.has_value());
+  };
+  for (QTableView* grid : {parts.recordsGrid, parts.resultsGrid}) {
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, &registry,
+                     follow);
+    QAbstractItemModel* model = grid->model();
+    for (const auto signal :
+         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+      QObject::connect(model, signal, &registry, follow);
+    }
+    QObject::connect(model, &QAbstractItemModel::modelReset, &registry, follow);
+  }
+  QObject::connect(parts.tabs, &QTabWidget::currentChanged, &registry, follow);
+}
 
 void bindCommands(CommandRegistry& c, WindowCommands& w, CollectionCommands& k, FindBar& find,
                   const WindowParts& parts, std::function<void()> quit) {

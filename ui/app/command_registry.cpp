@@ -181,15 +181,24 @@ void CommandRegistry::offerRowCommandsOn(QTableView& grid) {
 
 void CommandRegistry::follow(const Workbench& bench) {
   const bool busy = isBusy(bench.state());
+  busy_ = busy;
   for (size_t c = 0; c < kCommandCount; ++c) {
     actions_[c]->setEnabled(!busy || runsWhileBusy(static_cast<Command>(c)));
   }
+  followCurrentRow(rowWritable_);
   const std::optional<StepSummary> undo = bench.history().undoSummary();
   const std::optional<StepSummary> redo = bench.history().redoSummary();
   action(Command::Undo).setEnabled(!busy && undo.has_value());
   action(Command::Redo).setEnabled(!busy && redo.has_value());
   action(Command::Undo).setText(QStringLiteral("撤销") + (undo ? stepWords(*undo) : QString()));
   action(Command::Redo).setText(QStringLiteral("重做") + (redo ? stepWords(*redo) : QString()));
+}
+
+void CommandRegistry::followCurrentRow(bool writable) {
+  rowWritable_ = writable;
+  for (const Command command : {Command::EditRecord, Command::DeleteRecord}) {
+    action(command).setEnabled(writable && (!busy_ || runsWhileBusy(command)));
+  }
 }
 
 }  // namespace bazi::ui

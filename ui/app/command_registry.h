@@ -3,8 +3,9 @@
 // which tests find it), its words, its keys and its place in the menus. The
 // menu bar (menu_bar.h), the buttons and the grids' context menus all show
 // these same actions, so a command has one set of keys and one enabled
-// state: while a command of the workbench runs none starts, and 撤销 and 重做
-// follow the history, with its words.
+// state: while a command of the workbench runs none starts, 撤销 and 重做
+// follow the history, with its words, and 编辑… and 删除 grey on a row whose
+// record cannot be written (its file is read-only, or not read whole).
 //
 // Used from the window's thread only.
 //
@@ -85,10 +86,15 @@ class CommandRegistry : public QObject {
   void offerRowCommandsOn(QTableView& grid);
   // The enabled states and the words of 撤销 and 重做, from `bench`.
   void follow(const Workbench& bench);
+  // Whether the record of the current row may be written (true when there
+  // is no current row): 编辑… and 删除 follow it.
+  void followCurrentRow(bool writable);
 
  private:
   std::array<QAction*, kCommandCount> actions_{};
   std::array<std::function<void()>, kCommandCount> runs_;
+  bool busy_ = false;
+  bool rowWritable_ = true;
 };
 
 }  // namespace bazi::ui

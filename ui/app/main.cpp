@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
   window.show();
   if (!line.files.empty()) {
     QTimer::singleShot(0, &window, [&window] { window.commands().load(); });
+  } else {
+    QTimer::singleShot(0, &window, [&window] { window.commands().reopenLastFiles(); });
   }
   return application.exec();
 }

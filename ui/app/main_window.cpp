@@ -102,6 +102,8 @@ MainWindow::MainWindow(ChartAnalysis& analysis, PillarCalculator& calculator, Sh
           });
   bindCommands(*registry_, *commands_, *collectionCommands_, *findBar_, parts_,
                [this] { close(); });
+  followCurrentRow(*registry_, *grids_, bench_, parts_);
+  commands_->offerReopening(menus_->menu(Menu::File), &registry_->action(Command::Quit));
   registry_->follow(bench_);
   observation_ = std::make_unique<Observation>(bench_, static_cast<WorkbenchObserver&>(*this));
   statusBar()->setSizeGripEnabled(true);
@@ -169,6 +171,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   pages_.close();
   chartViews_.closeAll();
   rememberWindowGeometry({saveGeometry(), frameMarginsOf(*this)});
+  commands_->rememberLastFiles();
   recordsWidths_->save();
   resultsWidths_->save();
   event->accept();

@@ -1,8 +1,11 @@
 #include "app/window_commands.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -18,12 +21,22 @@
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
 #include "stats/stats_page.h"
+#include "workspace/last_files.h"
 
 namespace bazi::ui {
 
 WindowCommands::WindowCommands(Parts parts, QObject* parent) : QObject(parent), parts_(parts) {
   setObjectName(QStringLiteral("windowCommands"));
   parts_.stats.setExportPathChooser([this] { return chooseStatisticsPath(); });
+  parts_.stats.setVersusOpener([this](ConditionPanel& panel, QString& name) {
+    QString path;
+    if (!openConditionSet(panel, *parts_.user.dialogs, parts_.ports.messages,
+                          conditionsFolder(parts_.ports.folder), parts_.names, &path)) {
+      return false;
+    }
+    name = QFileInfo(path).fileName();
+    return true;
+  });
 }
 
 void WindowCommands::load() { loadWith(parts_.ports.chooser); }
@@ -35,6 +48,41 @@ void WindowCommands::reload() {
   }
   ChosenFiles same(std::move(paths));
   loadWith(same);
+}
+
+void WindowCommands::reopenLastFiles() {
+  if (!reopensLastFiles()) return;
+  std::vector<std::string> kept;
+  for (const QString& path : rememberedFiles()) kept.push_back(toNativePath(path));
+  const FilesToReopen files = filesToReopen(
+      kept, [](const std::string& path) { return QFileInfo(fromNativePath(path)).isFile(); });
+  if (!files.present.empty()) {
+    ChosenFiles same(files.present);
+    loadWith(same);
+  }
+  if (files.missing.empty()) return;
+  QStringList names;
+  for (const std::string& path : files.missing) names.append(fromNativePath(path));
+  parts_.window.statusBar()->showMessage(QStringLiteral("上次的命例库已不在原处，没有载入：") +
+                                         names.join(QStringLiteral("、")));
+}
+
+void WindowCommands::rememberLastFiles() {
+  QStringList files;
+  for (const std::string& path : filesToKeep(parts_.bench.workspace().collection)) {
+    files.append(fromNativePath(path));
+  }
+  rememberFiles(files);
+}
+
+void WindowCommands::offerReopening(QMenu& file, QAction* before) {
+  auto* reopen = new QAction(QStringLiteral("启动时载入上次的命例库"), &file);
+  reopen->setObjectName(QStringLiteral("命令_启动时载入上次的命例库"));
+  reopen->setCheckable(true);
+  reopen->setChecked(reopensLastFiles());
+  connect(reopen, &QAction::toggled, this, [](bool on) { setReopensLastFiles(on); });
+  file.insertAction(before, reopen);
+  file.insertSeparator(before);
 }
 
 // The warnings wait until the progress dialog has gone.

@@ -1,7 +1,8 @@
 #pragma once
 // The window's commands beyond the collection's: 载入数据库 (and loading the
 // same files again), 查询, 保存条件…, 打开条件…, 清空条件, 导出结果…,
-// 导出统计…, 用户指南, 软件说明 and the view 命盘 of a row. Each runs one
+// 导出统计…, 用户指南, 软件说明, the view 命盘 of a row, and loading at
+// start-up the files loaded when the window last closed. Each runs one
 // command of the workbench and tells its outcome once its progress dialog
 // has closed: a load's unread files, a query's outcome as the query run
 // tells it (no condition, no match, or the results page).
@@ -20,7 +21,9 @@
 #include "ports/user_ports.h"
 #include "workbench/workbench.h"
 
+class QAction;
 class QMainWindow;
+class QMenu;
 class QTreeWidget;
 
 namespace bazi::ui {
@@ -61,6 +64,13 @@ class WindowCommands : public QObject, private TabSwitcher {
   void load();
   // Loads the files of the collection again, as they are now.
   void reload();
+  // At start-up: loads the files loaded when the window last closed, unless
+  // the user turned that off; those gone are named in the status bar.
+  void reopenLastFiles();
+  // When the window closes: the collection's files, for the next start.
+  void rememberLastFiles();
+  // The check 启动时载入上次的命例库, in `file` above `before`.
+  void offerReopening(QMenu& file, QAction* before);
   void query();
   void saveConditions();
   void openConditions();

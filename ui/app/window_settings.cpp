@@ -48,6 +48,16 @@ QSize rememberedSize(const QString& key) {
 
 void rememberSize(const QString& key, QSize size) { store().setValue(sizeKey(key), size); }
 
+QStringList rememberedFiles() { return store().value(QStringLiteral("files/last")).toStringList(); }
+
+void rememberFiles(const QStringList& paths) {
+  store().setValue(QStringLiteral("files/last"), paths);
+}
+
+bool reopensLastFiles() { return store().value(QStringLiteral("files/reopen"), true).toBool(); }
+
+void setReopensLastFiles(bool reopen) { store().setValue(QStringLiteral("files/reopen"), reopen); }
+
 QRect fittedInto(QRect frame, QRect available) {
   frame.setSize(frame.size().boundedTo(available.size()));
   frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <map>
 
 class QTableView;
@@ -36,6 +37,13 @@ void rememberWindowGeometry(const KeptWindowGeometry& kept);
 // is kept.
 QSize rememberedSize(const QString& key);
 void rememberSize(const QString& key, QSize size);
+
+// The chart files loaded when the window last closed, and whether a start
+// loads them again (yes unless the user said no).
+QStringList rememberedFiles();
+void rememberFiles(const QStringList& paths);
+bool reopensLastFiles();
+void setReopensLastFiles(bool reopen);
 
 // `frame` made no larger than `available` and moved as little as it takes
 // to lie inside it.

@@ -27,6 +27,7 @@
 #include "chart_view/chart_view_text.h"
 #include "chart_view/element_colours.h"
 #include "ports/qt_text.h"
+#include "widgets/long_text.h"
 
 namespace bazi::ui {
 namespace {
@@ -144,7 +145,7 @@ ChartView::ChartView(ChartSheet sheet, QString birthNote, std::optional<RecordOr
     : sheet_(std::move(sheet)), birthNote_(std::move(birthNote)), reread_(std::move(reread)) {
   setObjectName(QStringLiteral("ChartView"));
   setAttribute(Qt::WA_DeleteOnClose);
-  const QString name = toQString(sheet_.record[0]).trimmed();
+  const QString name = shownFieldText(sheet_.record[0]).trimmed();
   setWindowTitle(name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘 — ") + name);
   QFont font = this->font();
   font.setPixelSize(12);
@@ -170,9 +171,10 @@ QWidget* ChartView::buildContent() {
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   const ChartRecord& record = sheet_.record;
-  auto* heading = namedLabel(QStringLiteral("标题"),
-                             toQString(record[0]) + QStringLiteral("  ") + toQString(record[1]) +
-                                 QStringLiteral("  ") + toQString(record[2]));
+  auto* heading =
+      namedLabel(QStringLiteral("标题"), shownFieldText(record[0]) + QStringLiteral("  ") +
+                                             shownFieldText(record[1]) + QStringLiteral("  ") +
+                                             shownFieldText(record[2]));
   QFont bold = heading->font();
   bold.setPixelSize(16);
   bold.setBold(true);
@@ -371,7 +373,7 @@ QWidget* ChartView::buildFields() {
   form->setRowWrapPolicy(QFormLayout::DontWrapRows);
   for (int k = 0; k < kFieldCount; ++k) {
     const QString title = toQString(ColumnTitles[k]);
-    auto* value = namedLabel(QStringLiteral("字段_") + title, toQString(sheet_.record[k]));
+    auto* value = namedLabel(QStringLiteral("字段_") + title, shownFieldText(sheet_.record[k]));
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(title + QStringLiteral("："), value);

@@ -15,9 +15,13 @@
 #include "collection/record_dialog.h"
 #include "collection/sheet_rows.h"
 #include "grids/shown_grids.h"
+#include "leftover_files.h"
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
+#include "ports/user_questions.h"
 #include "records/load.h"
+#include "text/blanks.h"
+#include "workspace/same_person.h"
 
 namespace bazi::ui {
 namespace {
@@ -104,6 +108,7 @@ void CollectionCommands::newRecord() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, files] {
     castOptions_ = dialog->castOptions();
+    if (!mayBeSaved(dialog->record())) return;
     const int chosenFile = dialog->chosenCollection();
     std::optional<uint32_t> file;
     if (chosenFile >= 0) {
@@ -120,13 +125,26 @@ void CollectionCommands::newRecord() {
   dialog->open();
 }
 
+bool CollectionCommands::mayBeSaved(const ChartRecord& record, size_t itself) {
+  const Workspace& workspace = parts_.bench.workspace();
+  const std::optional<size_t> other = samePersonRecord(workspace.records, record, itself);
+  if (!other) return true;
+  const QString question =
+      QStringLiteral("命例库“%1”中已有“%2”（阳历生日 %3），是第 %4 条命例。\n仍要保存吗？")
+          .arg(fileName(workspace.collection.originOf(*other).file),
+               toQString(gbk::trimBlanks(record[0])),
+               toQString(gbk::trimBlanks(record[kBirthField])))
+          .arg(*other);
+  return parts_.user.questions->confirm(QStringLiteral("重复的命例"), question);
+}
+
 std::optional<RecordShown> CollectionCommands::writableCurrent(const QString& change) {
   if (isBusy(parts_.bench.state())) return std::nullopt;
   const std::optional<size_t> current = parts_.grids.currentRecord();
   if (!current) return std::nullopt;
   std::optional<RecordShown> shown = parts_.bench.recordAt(*current);
   if (shown && !shown->origin) {
-    tell(QStringLiteral("这条命例的文件没有完整载入，不能在这里%1。").arg(change), true);
+    tell(QStringLiteral("这条命例的文件只读或没有完整载入，不能在这里%1。").arg(change), true);
     return std::nullopt;
   }
   return shown;
@@ -152,8 +170,10 @@ void CollectionCommands::editRecord(const RecordOrigin& origin) {
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
     castOptions_ = dialog->castOptions();
     const ChartRecord after = dialog->record();
-    if (after == before ||
-        landed([&] { return parts_.bench.edit(origin, after); }, fileName(origin.file))) {
+    if (after == before) return dialog->accept();
+    const std::optional<size_t> number = parts_.bench.workspace().collection.recordWith(origin);
+    if (!samePerson(before, after) && !mayBeSaved(after, number.value_or(0))) return;
+    if (landed([&] { return parts_.bench.edit(origin, after); }, fileName(origin.file))) {
       dialog->accept();
     }
   });
@@ -270,10 +290,25 @@ void CollectionCommands::importSpreadsheet() {
   } else if (outcome.refusal) {
     tellFailure(*outcome.refusal, name);
   } else {
-    tell(QStringLiteral("无法导入：%1\n命例库“%2”没有改动。")
-             .arg(QString::fromUtf8(outcome.failure), name),
-         true);
+    const QString problem =
+        outcome.outOfMemory ? QStringLiteral("内存不足") : QString::fromUtf8(outcome.failure);
+    tell(importFailureText(problem, target.file, name), true);
   }
+}
+
+// An import that stopped on something other than the file: its change was
+// dropped, which leaves the file as it was unless the rollback could not
+// finish; then the change's journal lies beside it.
+QString CollectionCommands::importFailureText(const QString& problem, std::optional<uint32_t> file,
+                                              const QString& name) const {
+  if (file &&
+      db::leftoversBeside(parts_.bench.workspace().collection.file(*file).path).hotJournal) {
+    return QStringLiteral(
+               "无法导入：%1\n命例库“%2”还没能恢复原样：它旁边留下了这次导入的日志文件，"
+               "下次载入时会撤回这次导入。")
+        .arg(problem, name);
+  }
+  return QStringLiteral("无法导入：%1\n命例库“%2”没有改动。").arg(problem, name);
 }
 
 void CollectionCommands::print(const ChartSheet& sheet) {

@@ -77,6 +77,11 @@ class CollectionCommands : public QObject, public ChartViewActions, private Work
   // The record shown in the current row when it can be changed (`change`:
   // "编辑", "删除"); when not, the user is told why.
   std::optional<RecordShown> writableCurrent(const QString& change);
+  // True unless `record` names someone the table already holds (other than
+  // record `itself`) and the user does not want a second record of them.
+  bool mayBeSaved(const ChartRecord& record, size_t itself = 0);
+  QString importFailureText(const QString& problem, std::optional<uint32_t> file,
+                            const QString& name) const;
   // A new collection's file, asked in the 记录 folder; empty when cancelled.
   QString askNewCollectionPath();
   // Runs a change of the workbench; a file's refusal is told. True when it landed.

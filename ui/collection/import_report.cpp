@@ -24,6 +24,15 @@ QString issueText(const RowIssue& issue) {
       return QStringLiteral("第 %1 行：八字“%2”不是四柱干支（照原样导入）")
           .arg(issue.line)
           .arg(QString::fromUtf8(issue.text));
+    case RowIssueKind::DisagreesWithBirth:
+      return QStringLiteral("第 %1 行：八字“%2”，按阳历生日排出的是“%3”%4")
+          .arg(issue.line)
+          .arg(QString::fromUtf8(issue.text), QString::fromUtf8(issue.cast),
+               issue.nearBoundary ? QStringLiteral("（生时在交界附近，两者都有可能）") : QString());
+    case RowIssueKind::SummerTime:
+      return QStringLiteral("第 %1 行：阳历生日 %2")
+          .arg(issue.line)
+          .arg(QString::fromUtf8(issue.text));
     case RowIssueKind::NotFilled:
       break;
   }
@@ -51,6 +60,12 @@ QString importReportText(const ChartImport& report, const QString& collection) {
           .arg(groupedNumber(report.records), collection, groupedNumber(report.filledCharts))};
   listIssues(lines, QStringLiteral("未导入 %1 行（改正后可再导入这些行）："), report.bad);
   listIssues(lines, QStringLiteral("%1 行导入了，但请核对："), report.warnings);
+  listIssues(lines, QStringLiteral("%1 行的八字与按阳历生日排出的不同（照原样导入，请核对）："),
+             report.disagreeing);
+  listIssues(lines,
+             QStringLiteral("%1 行的阳历生日在夏令时期间（1986—1991 年，钟表比北京时间快一小时），"
+                            "八字按钟表时间排出，请核对时柱："),
+             report.summerTime);
   return lines.join(QLatin1Char('\n'));
 }
 

@@ -3,7 +3,9 @@
 // collection, how many were given a chart, and every row it refused, could
 // not cast, or took with a 八字 that is no chart, with its line number (the
 // first hundred of each, then how many more), so the user can mend the
-// spreadsheet and import those rows again.
+// spreadsheet and import those rows again; then the rows whose 八字 is not
+// the chart their 阳历生日 casts, and those born in summer time, as
+// bazi-db check and import list them.
 
 #include <QString>
 

@@ -117,7 +117,8 @@ QString saveConditionSet(const ConditionPanel& panel, FileDialogs& dialogs, Mess
 }
 
 bool openConditionSet(ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
-                      const QString& defaultFolder, const ConditionNames& names) {
+                      const QString& defaultFolder, const ConditionNames& names,
+                      QString* openedPath) {
   const QString path = dialogs.openFileName(
       QStringLiteral("打开条件"), dialogFolder(FileKind::Conditions, defaultFolder), filter());
   if (path.isEmpty()) return false;
@@ -138,6 +139,7 @@ bool openConditionSet(ConditionPanel& panel, FileDialogs& dialogs, MessagePort& 
     showError(messages, QStringLiteral("条件文件有误，条件未改动：") + QString::fromUtf8(e.what()));
     return false;
   }
+  if (openedPath != nullptr) *openedPath = path;
   return true;
 }
 

@@ -26,8 +26,10 @@ QString conditionFileMistake(const ConditionFileError& error, const ConditionNam
 // The path the set went to; empty when none was written.
 QString saveConditionSet(const ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
                          const QString& defaultFolder, const ConditionNames& names);
-// True when the panel now holds the opened set.
+// True when the panel now holds the opened set; `openedPath`, when given,
+// then holds the file's path.
 bool openConditionSet(ConditionPanel& panel, FileDialogs& dialogs, MessagePort& messages,
-                      const QString& defaultFolder, const ConditionNames& names);
+                      const QString& defaultFolder, const ConditionNames& names,
+                      QString* openedPath = nullptr);
 
 }  // namespace bazi::ui

@@ -9,6 +9,7 @@
 #include "index/sexagenary_chart.h"
 #include "ports/qt_text.h"
 #include "records/table_order.h"
+#include "widgets/long_text.h"
 
 namespace bazi::ui {
 
@@ -222,7 +223,7 @@ QVariant ChartTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || refilling_) return {};
   const size_t record = recordNumber(index.row());
   if (record == 0) return QString();  // the empty trailing row
-  return toQString(table_.cell(record, index.column()));
+  return shownFieldText(table_.cell(record, index.column()));
 }
 
 QVariant ChartTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

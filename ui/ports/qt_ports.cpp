@@ -67,16 +67,11 @@ std::vector<std::string> DialogFileChooser::chooseFiles(std::string_view filter,
   return paths;
 }
 
-std::unique_ptr<QMessageBox> MessageBoxes::makeBox(std::string_view text, MessageKind kind,
-                                                   bool ownedByMainWindow) const {
+std::unique_ptr<MessageBox> MessageBoxes::makeBox(std::string_view text, MessageKind kind,
+                                                  bool ownedByMainWindow) const {
   const MessageStyle style = messageStyle(kind);
   QWidget* owner = ownedByMainWindow ? mainWindow_.data() : nullptr;
-  auto box = std::make_unique<QMessageBox>(style.icon, style.title, toQString(text),
-                                           QMessageBox::Ok, owner);
-  // A window manager cuts the title of a narrow box to "…".
-  box->setStyleSheet(
-      QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(kMessageTextMinWidth));
-  return box;
+  return std::make_unique<MessageBox>(style.icon, style.title, toQString(text), owner);
 }
 
 void MessageBoxes::showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) {

@@ -9,6 +9,7 @@
 
 #include "ports/shell_ports.h"
 #include "records/records_home.h"
+#include "widgets/message_box.h"
 
 namespace bazi::ui {
 
@@ -52,16 +53,17 @@ struct MessageStyle {
 };
 MessageStyle messageStyle(MessageKind kind);
 // The text of a box is at least this wide, so its title is never cut.
-inline constexpr int kMessageTextMinWidth = 260;
+inline constexpr int kMessageTextMinWidth = MessageBox::kMinTextWidth;
 
 class MessageBoxes : public MessagePort {
  public:
   void setMainWindow(QWidget* window) { mainWindow_ = window; }
   void showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) override;
   // The box showMessage runs, built but not shown: one icon and title per
-  // kind ("信息：", "警告：", "错误："), and wide enough for its title.
-  std::unique_ptr<QMessageBox> makeBox(std::string_view text, MessageKind kind,
-                                       bool ownedByMainWindow) const;
+  // kind ("信息：", "警告：", "错误："), wide enough for its title, and
+  // showing its whole text within the screen.
+  std::unique_ptr<MessageBox> makeBox(std::string_view text, MessageKind kind,
+                                      bool ownedByMainWindow) const;
 
  private:
   QPointer<QWidget> mainWindow_;

@@ -1,15 +1,17 @@
 #include "ports/user_questions.h"
 
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "widgets/message_box.h"
 
 namespace bazi::ui {
 
 bool QtQuestions::confirm(const QString& caption, const QString& text) {
-  return QMessageBox::question(owner_, caption, text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  MessageBox box(QMessageBox::Question, caption, text, owner_,
+                 QDialogButtonBox::Yes | QDialogButtonBox::No);
+  return box.exec() == QDialog::Accepted;
 }
 
 int QtQuestions::choose(const QString& caption, const QString& label, const QStringList& items) {

@@ -13,6 +13,9 @@
 
 namespace bazi::ui {
 
+// Events have no calendar and no control groups: their columns end before them.
+constexpr int kEventColumnCount = kCalendarShareColumn;
+
 EventStatsPanel::EventStatsPanel(Workbench& bench, QWidget* parent)
     : QWidget(parent), bench_(bench), observation_(bench, *this) {
   setObjectName(QStringLiteral("事件统计"));
@@ -23,8 +26,8 @@ EventStatsPanel::EventStatsPanel(Workbench& bench, QWidget* parent)
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("事件统计说明"));
   note_->setWordWrap(true);
-  model_ = new QStandardItemModel(0, kStatsColumnCount, this);
-  for (int column = 0; column < kStatsColumnCount; ++column) {
+  model_ = new QStandardItemModel(0, kEventColumnCount, this);
+  for (int column = 0; column < kEventColumnCount; ++column) {
     const StatsColumnTitle& title = kStatsColumnTitles[column];
     model_->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(title.title));
     model_->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(title.tip), Qt::ToolTipRole);
@@ -70,7 +73,7 @@ void EventStatsPanel::fill() {
   model_->removeRows(0, model_->rowCount());
   for (const FeatureStat& stat : rows()) {
     QList<QStandardItem*> items;
-    for (int column = 0; column < kStatsColumnCount; ++column) {
+    for (int column = 0; column < kEventColumnCount; ++column) {
       auto* item = new QStandardItem(statsCellText(stat, column));
       if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       items << item;

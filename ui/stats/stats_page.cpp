@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -11,16 +12,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
+#include "stats/distribution_charts.h"
 #include "stats/event_stats_panel.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
@@ -61,6 +67,27 @@ QString forcedText(const std::vector<FeatureStat>& forced) {
   return text;
 }
 
+QString dateText(const calendar::CivilDate& date) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(date.year, 4, 10, QLatin1Char('0'))
+      .arg(date.month, 2, 10, QLatin1Char('0'))
+      .arg(date.day, 2, 10, QLatin1Char('0'));
+}
+
+QLabel* labelFor(const QString& text, QWidget* buddy) {
+  auto* label = new QLabel(text, buddy->parentWidget());
+  label->setBuddy(buddy);
+  return label;
+}
+
+constexpr int kProgressSteps = 1000;  // as the workbench counts them
+
+QString cautionTip(Caution caution) {
+  return caution == Caution::FewCharts
+             ? QStringLiteral("符合命例不到 30 个：区间很宽，不可当真")
+             : QStringLiteral("预计有此特征的符合命例不到 5 个：区间很宽，不可当真");
+}
+
 }  // namespace
 
 StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDelivery& delivery)
@@ -77,6 +104,45 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   export_->setEnabled(false);
 
   note_->setWordWrap(true);
+  baseline_ = new QComboBox(this);
+  baseline_->setObjectName(QStringLiteral("组合框_统计基准"));
+  baseline_->addItems({QStringLiteral("本库其余"), QStringLiteral("历法期望"),
+                       QStringLiteral("随机对照组"), QStringLiteral("全部")});
+  baseline_->setCurrentIndex(static_cast<int>(StatsBaseline::Calendar));
+  baseline_->setToolTip(QStringLiteral(
+      "符合命例除了与本库其余命例比较，还与什么比较：历法期望（出生只随历法时应有的占比）、"
+      "随机对照组（由符合者的年、月日、时间重新组合的出生），或两者"));
+  controlGroups_ = new QSpinBox(this);
+  controlGroups_->setObjectName(QStringLiteral("数字_对照组数"));
+  controlGroups_->setRange(1, 10000);
+  controlGroups_->setValue(200);
+  controlGroups_->setKeyboardTracking(false);
+  seed_ = new QSpinBox(this);
+  seed_->setObjectName(QStringLiteral("数字_种子"));
+  seed_->setRange(0, INT_MAX);
+  seed_->setValue(1);
+  seed_->setKeyboardTracking(false);
+  seed_->setToolTip(QStringLiteral("同一种子得同样的对照组"));
+  versusButton_ = new QPushButton(QStringLiteral("对比条件…"), this);
+  versusButton_->setObjectName(QStringLiteral("按钮_对比条件"));
+  versusButton_->setToolTip(
+      QStringLiteral("打开另一组条件：符合命例与那组条件的符合命例比较（两组都有的不计）"));
+  versusName_ = new QLabel(this);
+  versusName_->setObjectName(QStringLiteral("对比组"));
+  versusClear_ = new QPushButton(QStringLiteral("不对比"), this);
+  versusClear_->setObjectName(QStringLiteral("按钮_不对比"));
+  versusClear_->hide();
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("统计进度"));
+  progress_->setRange(0, kProgressSteps);
+  progress_->hide();
+  cancel_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_->setObjectName(QStringLiteral("按钮_取消统计"));
+  cancel_->hide();
+  baselineNote_ = new QLabel(this);
+  baselineNote_->setObjectName(QStringLiteral("基准说明"));
+  baselineNote_->setWordWrap(true);
+  baselineNote_->hide();
   forcedNote_ = new QLabel(this);
   forcedNote_->setObjectName(QStringLiteral("条件决定的特征"));
   forcedNote_->setWordWrap(true);
@@ -100,7 +166,12 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   table_->verticalHeader()->setDefaultSectionSize(22);
   table_->horizontalHeader()->setSortIndicator(kQColumn, Qt::AscendingOrder);
   table_->setSortingEnabled(true);
-  chartView_ = new FeatureChartView(splitter);
+  auto* charts = new QTabWidget(splitter);
+  charts->setObjectName(QStringLiteral("统计图夹"));
+  chartView_ = new FeatureChartView(charts);
+  distributions_ = new DistributionCharts(charts);
+  charts->addTab(chartView_, QStringLiteral("特征"));
+  charts->addTab(distributions_, QStringLiteral("出生分布"));
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
   splitter->setSizes({2000, 3000});
@@ -108,9 +179,24 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   auto* top = new QHBoxLayout;
   top->addWidget(note_, 1);
   top->addWidget(export_);
+  auto* choices = new QHBoxLayout;
+  choices->addWidget(labelFor(QStringLiteral("比较基准："), baseline_));
+  choices->addWidget(baseline_);
+  choices->addWidget(labelFor(QStringLiteral("对照组数："), controlGroups_));
+  choices->addWidget(controlGroups_);
+  choices->addWidget(labelFor(QStringLiteral("种子："), seed_));
+  choices->addWidget(seed_);
+  choices->addWidget(versusButton_);
+  choices->addWidget(versusName_);
+  choices->addWidget(versusClear_);
+  choices->addStretch(1);
+  choices->addWidget(progress_);
+  choices->addWidget(cancel_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
+  layout->addLayout(choices);
+  layout->addWidget(baselineNote_);
   layout->addWidget(forcedNote_);
   // The events' table below takes a quarter of the height the chart's
   // features leave, at least its keyword line and two rows.
@@ -125,19 +211,77 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   layout->addWidget(upAndDown, 1);
 
   chooseExportPath_ = [] { return QString(); };
+  openVersus_ = [](ConditionPanel&, QString&) { return false; };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
+  connect(cancel_, &QPushButton::clicked, this, [this] { bench_.stopStatistics(); });
+  const auto choicesChanged = [this] {
+    const auto baseline = static_cast<StatsBaseline>(baseline_->currentIndex());
+    const bool controls = baseline == StatsBaseline::Controls || baseline == StatsBaseline::All;
+    controlGroups_->setEnabled(controls);
+    seed_->setEnabled(controls);
+    chooseAgain();
+  };
+  connect(baseline_, &QComboBox::currentIndexChanged, this, choicesChanged);
+  const auto controlsChanged = [this] {
+    if (controlGroups_->isEnabled()) chooseAgain();
+  };
+  connect(controlGroups_, &QSpinBox::valueChanged, this, controlsChanged);
+  connect(seed_, &QSpinBox::valueChanged, this, controlsChanged);
+  connect(versusButton_, &QPushButton::clicked, this, [this] {
+    ConditionPanel panel;
+    QString name;
+    if (openVersus_(panel, name)) setVersusConditions(std::move(panel), name);
+  });
+  connect(versusClear_, &QPushButton::clicked, this, [this] { setVersusConditions(std::nullopt); });
+  controlGroups_->setEnabled(false);
+  seed_->setEnabled(false);
   tabs_.installEventFilter(this);
   followTabs();
+  bench_.setStatisticsChoices(chosenChoices());
   fillTable();
+}
+
+StatisticsChoices StatsPage::chosenChoices() const {
+  StatisticsChoices choices;
+  const auto baseline = static_cast<StatsBaseline>(baseline_->currentIndex());
+  choices.calendar = baseline == StatsBaseline::Calendar || baseline == StatsBaseline::All;
+  choices.controls = baseline == StatsBaseline::Controls || baseline == StatsBaseline::All;
+  choices.controlGroups = static_cast<unsigned>(controlGroups_->value());
+  choices.seed = static_cast<uint64_t>(seed_->value());
+  choices.versus = versus_;
+  return choices;
+}
+
+// The statistics of the last query run again with the choices as they stand.
+void StatsPage::chooseAgain() { bench_.setStatisticsChoices(chosenChoices()); }
+
+void StatsPage::setVersusConditions(std::optional<ConditionPanel> panel, const QString& name) {
+  versus_ = std::move(panel);
+  versusName_->setText(versus_ ? QStringLiteral("对比组：") + name : QString());
+  versusClear_->setVisible(versus_.has_value());
+  chooseAgain();
 }
 
 void StatsPage::finishPending() { settleJobs(bench_, delivery_); }
 
 void StatsPage::statisticsChanged() {
   const StatisticsShown& shown = bench_.statistics();
-  forced_ = shown.forced;
-  rows_ = shown.phase == StatisticsShown::Phase::Done ? shown.rows : std::vector<FeatureStat>{};
+  const bool counting = shown.phase == StatisticsShown::Phase::Counting;
+  progress_->setValue(static_cast<int>(std::min<unsigned>(shown.progress, kProgressSteps)));
+  progress_->setVisible(counting);
+  cancel_->setVisible(counting);
+  // While it counts, only the progress moves.
+  if (counting && shownPhase_ == StatisticsShown::Phase::Counting) return;
+  shownPhase_ = shown.phase;
+  const bool done = shown.phase == StatisticsShown::Phase::Done;
+  rows_ = done ? shown.rows : std::vector<FeatureStat>{};
+  report_ = done ? shown.report : std::nullopt;
   fillTable();
+  const QString second = shown.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
+  distributions_->showDistributions(report_ ? report_->distributions : std::vector<Distribution>{},
+                                    second);
+  baselineNote_->setText(report_ ? baselineText() : QString());
+  baselineNote_->setVisible(!baselineNote_->text().isEmpty());
   switch (shown.phase) {
     case StatisticsShown::Phase::None:
       note_->setText(noQueryText());
@@ -151,28 +295,73 @@ void StatsPage::statisticsChanged() {
     case StatisticsShown::Phase::Failed:
       note_->setText(QStringLiteral("统计失败：") + QString::fromLocal8Bit(shown.failure));
       break;
+    case StatisticsShown::Phase::Cancelled:
+      note_->setText(QStringLiteral("统计已取消。改动上面的选择或再查询一次，可重新统计。"));
+      break;
     case StatisticsShown::Phase::Done:
-      note_->setText(QStringLiteral("符合条件：%1 个命例  全部：%2 个命例  特征：%3  （q < 0.05 "
-                                    "的特征：表中粗体，图中 *）")
-                         .arg(rows_.empty() ? 0 : rows_.front().n)
-                         .arg(rows_.empty() ? 0 : rows_.front().N)
-                         .arg(comparedRows().size()));
+      showDone(shown.versus);
       break;
   }
 }
 
-// A feature the conditions force, and that the matches have or lack
-// accordingly: the second test keeps a feature the first names wrongly in
-// the table.
-bool StatsPage::isForced(const FeatureStat& stat) const {
-  return (stat.k == stat.n && forced_.present.contains(stat.feature)) ||
-         (stat.k == 0 && forced_.absent.contains(stat.feature));
+void StatsPage::showDone(bool versus) {
+  if (rows_.empty()) {
+    note_->setText(QStringLiteral("两组都有的命例不计之后，有一组没有命例，无可比较。"));
+    return;
+  }
+  const FeatureStat& any = rows_.front();
+  const QString marks = QStringLiteral("  （q < 0.05 的特征：表中粗体，图中 *）");
+  if (versus) {
+    note_->setText(QStringLiteral("符合条件：%1 个命例  对比组：%2 个命例  两组都有（不计）：%3  "
+                                  "特征：%4")
+                       .arg(any.n)
+                       .arg(any.N)
+                       .arg(report_->inBoth)
+                       .arg(comparedRows().size()) +
+                   marks);
+    return;
+  }
+  note_->setText(QStringLiteral("符合条件：%1 个命例  全部：%2 个命例  特征：%3")
+                     .arg(any.n)
+                     .arg(any.N)
+                     .arg(comparedRows().size()) +
+                 marks);
+}
+
+// What the baselines used, as the user checks it.
+QString StatsPage::baselineText() const {
+  QStringList parts;
+  const StatsReport& report = *report_;
+  if (report.calendar) {
+    parts << QStringLiteral("历法期望：%1 至 %2，%3换日，每分钟同权")
+                 .arg(dateText(report.calendar->window.first),
+                      dateText(report.calendar->window.last),
+                      report.calendar->ziHourDay == calendar::ZiHourDay::NextDayFrom23
+                          ? QStringLiteral("23:00")
+                          : QStringLiteral("子正"));
+  } else if (report.calendarMissing == Missing::NoBirthDate) {
+    parts << QStringLiteral("历法期望：没有可读的阳历生日，无从计算");
+  }
+  if (report.controls) {
+    QString text =
+        QStringLiteral("对照组：%1 组，每组 %2 个出生，种子 %3，取自 %4 个符合命例的出生")
+            .arg(report.controls->groups)
+            .arg(report.controlSize)
+            .arg(report.controls->seed)
+            .arg(report.donors);
+    if (report.undated > 0)
+      text += QStringLiteral("（%1 个没有出生时间的不计）").arg(report.undated);
+    parts << text;
+  } else if (report.controlsMissing == Missing::NoDonor) {
+    parts << QStringLiteral("对照组：没有符合命例的阳历生日带时间，无从组成");
+  }
+  return parts.join(QStringLiteral("；"));
 }
 
 std::vector<FeatureStat> StatsPage::comparedRows() const {
   std::vector<FeatureStat> compared;
   for (const FeatureStat& stat : rows_) {
-    if (!isForced(stat)) compared.push_back(stat);
+    if (!stat.forced) compared.push_back(stat);
   }
   return compared;
 }
@@ -180,7 +369,7 @@ std::vector<FeatureStat> StatsPage::comparedRows() const {
 std::vector<FeatureStat> StatsPage::forcedRows() const {
   std::vector<FeatureStat> forced;
   for (const FeatureStat& stat : rows_) {
-    if (isForced(stat)) forced.push_back(stat);
+    if (stat.forced) forced.push_back(stat);
   }
   return forced;
 }
@@ -199,6 +388,9 @@ void StatsPage::fillTable() {
         QFont bold = item->font();
         bold.setBold(true);
         item->setFont(bold);
+      }
+      if (column == kFeatureColumn && stat.caution != Caution::None) {
+        item->setToolTip(cautionTip(stat.caution));
       }
       items << item;
     }
@@ -247,8 +439,38 @@ bool StatsPage::exportTo(QString csvPath) {
                              QDir::toNativeSeparators(csvWritten ? pngPath : csvPath));
     return false;
   }
+  if (!exportDistributions(csvPath)) return false;
   emit exported(csvPath, pngPath);
   return true;
+}
+
+// NAME-分布.csv and a picture of each distribution beside the table.
+bool StatsPage::exportDistributions(const QString& csvPath) {
+  const std::vector<Distribution>& shown = distributions_->distributions();
+  if (shown.empty()) return true;
+  const QFileInfo table(csvPath);
+  const QString stem = table.dir().filePath(table.completeBaseName());
+  const QString distributionsPath = stem + QStringLiteral("-分布.csv");
+  QString failed;
+  QFile csv(distributionsPath);
+  const std::string text = distributionsCsv(shown);
+  if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      csv.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size())) {
+    failed = distributionsPath;
+  }
+  csv.close();
+  for (size_t i = 0; failed.isEmpty() && i < shown.size(); ++i) {
+    const QString picturePath =
+        stem + QLatin1Char('-') + toQString(shown[i].name) + QStringLiteral(".png");
+    if (!distributions_->picture(i, kExportPictureSize).save(picturePath, "PNG")) {
+      failed = picturePath;
+    }
+  }
+  if (failed.isEmpty()) return true;
+  QMessageBox::warning(this, QStringLiteral("错误："),
+                       QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(failed));
+  return false;
 }
 
 void StatsPage::exportChosen() {

@@ -1,31 +1,49 @@
 #pragma once
 // The page "统计": what the matches of the last query have in common, as a
-// sortable table and a bar chart, with an export of both.
+// sortable table and a bar chart, with an export of both. Above them the
+// user chooses what the matches are set beside — the rest of the collection
+// alone, the calendar's expectation, shuffled control groups, or all — the
+// number of control groups and their seed, and may set a second condition
+// set from a file (group against group); the births' distributions by
+// decade, solar month and 时辰 show beside the chart.
 //
 // The workbench counts the statistics as a job after the results are shown
-// (workbench/match_statistics.h), and the page fills when they are done; a
-// change of the records restarts them over the matches as they then stand.
+// (workbench/match_statistics.h), with a progress bar and a cancel here, and
+// the page fills when they are done; a change of the choices above runs them
+// again for the same query, and a change of the records over the matches as
+// they then stand.
+//
+// Used from the window's thread only.
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "conditions/condition_panel.h"
 #include "stats/feature_comparison.h"
-#include "stats/forced_features.h"
+#include "stats/stats_report.h"
 #include "workbench/workbench.h"
 
+class QComboBox;
 class QImage;
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
 namespace bazi::ui {
 
+class DistributionCharts;
 class EventStatsPanel;
 class FeatureChartView;
 class QtDelivery;
+
+// The items of the choice 组合框_统计基准, in its order.
+enum class StatsBaseline { RestAlone, Calendar, Controls, All };
 
 // The exported chart: large enough to print or to put on a slide.
 inline constexpr QSize kExportPictureSize(1600, 1200);
@@ -43,14 +61,27 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   // Waits for the statistics being counted and shows them.
   void finishPending();
 
+  // The second group's conditions, named `name` (the file's): the
+  // statistics then set the matches against its matches, and run again for
+  // the last query. None sets them against the collection again.
+  void setVersusConditions(std::optional<ConditionPanel> panel, const QString& name = {});
+  // "对比条件…" asks for a conditions file and reads it into the panel and
+  // the name it is given; false when nothing was opened (it says why).
+  using VersusOpener = std::function<bool(ConditionPanel& panel, QString& name)>;
+  void setVersusOpener(VersusOpener opener) { openVersus_ = std::move(opener); }
+
   // The part on the years of events (event_stats_panel.h).
   EventStatsPanel& events() { return *events_; }
-  // Every feature compared, those the conditions force included.
+  // Every feature compared, those the conditions force included (last,
+  // marked forced).
   const std::vector<FeatureStat>& rows() const { return rows_; }
+  // The last statistics' report (its rows are in rows()), if any.
+  const std::optional<StatsReport>& report() const { return report_; }
   // Writes the table as CSV to `csvPath` (".csv" added to a name without a
   // suffix) and the chart as a PNG of kExportPictureSize beside it (same
-  // name, ending .png). False, with a message box, when a file cannot be
-  // written.
+  // name, ending .png); with the births' distributions, also NAME-分布.csv
+  // and a PNG of each (NAME-年代.png, NAME-节月.png, NAME-时辰.png). False,
+  // with a message box, when a file cannot be written.
   bool exportTo(QString csvPath);
   // Asks where "导出统计…" writes; an empty answer cancels.
   void setExportPathChooser(std::function<QString()> chooser) {
@@ -68,8 +99,12 @@ class StatsPage : public QWidget, private WorkbenchObserver {
 
  private:
   void statisticsChanged() override;
+  StatisticsChoices chosenChoices() const;
+  void chooseAgain();
+  void showDone(bool versus);
+  QString baselineText() const;
+  bool exportDistributions(const QString& csvPath);
   void fillTable();
-  bool isForced(const FeatureStat& stat) const;
   std::vector<FeatureStat> comparedRows() const;
   std::vector<FeatureStat> forcedRows() const;
   std::vector<FeatureStat> chartedRows() const;
@@ -80,7 +115,18 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   Workbench& bench_;
   QtDelivery& delivery_;
   QLabel* note_ = nullptr;
-  QLabel* forcedNote_ = nullptr;  // the features the conditions force
+  QLabel* forcedNote_ = nullptr;    // the features the conditions force
+  QLabel* baselineNote_ = nullptr;  // what the baselines used
+  QComboBox* baseline_ = nullptr;
+  QSpinBox* controlGroups_ = nullptr;
+  QSpinBox* seed_ = nullptr;
+  QPushButton* versusButton_ = nullptr;
+  QPushButton* versusClear_ = nullptr;
+  QLabel* versusName_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  DistributionCharts* distributions_ = nullptr;
+  VersusOpener openVersus_;
   QPushButton* export_ = nullptr;
   QStandardItemModel* model_ = nullptr;
   QTableView* table_ = nullptr;
@@ -89,7 +135,9 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   std::function<QString()> chooseExportPath_;
 
   std::vector<FeatureStat> rows_;
-  ForcedFeatures forced_;  // of the query the rows are of
+  std::optional<StatsReport> report_;
+  std::optional<ConditionPanel> versus_;  // the second group's conditions
+  StatisticsShown::Phase shownPhase_ = StatisticsShown::Phase::None;
   Observation observation_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,11 +54,12 @@ class StatsCliTest : public ::testing::Test {
   }
 
   // Runs --stats with `options` over both files (and `more`), the conditions
-  // written to a file.
+  // written to a file, over the whole collection unless `options` choose a half.
   Outcome run(const char8_t* conditions, const std::string& options = {},
               const std::string& more = {}) {
     std::ofstream(folder_.file("c.json"), std::ios::binary) << utf8(conditions);
-    const std::string command = "'" + program_ + "' --stats " + options + " --conditions '" +
+    const std::string command = dataFolder() + "'" + program_ + "' --stats " +
+                                utf8(u8"--half 全部 ") + options + " --conditions '" +
                                 folder_.file("c.json") + "' '" + folder_.file("a.edb") + "' '" +
                                 folder_.file("b.edb") + "' " + more + " > '" + folder_.file("out") +
                                 "' 2> '" + folder_.file("err") + "'";
@@ -65,6 +67,9 @@ class StatsCliTest : public ::testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder_.file("out")),
             readFile(folder_.file("err"))};
   }
+
+  // The user's data folder of the runs, where their log goes.
+  std::string dataFolder() const { return "XDG_DATA_HOME='" + folder_.file("data") + "' "; }
 
   testing::TempFolder folder_;
   std::string program_;
@@ -74,7 +79,7 @@ const std::string kHeader =
     "feature,n,k,share,N,K,base_share,lift,p,q,calendar_share,calendar_p,control_mean,"
     "control_low,control_high,control_p,odds_ratio,or_low,or_high,lift_low,lift_high,"
     "calendar_ratio,calendar_ratio_low,calendar_ratio_high,base_calendar_share,base_calendar_p,"
-    "caution\r\n";
+    "caution,forced,half\r\n";
 
 const char8_t* const kYearStemJia =
     u8R"({"rows": [{"group": "C", "row": 1, "subject": "甲", "position": "年干", "count": "非0"}]})";
@@ -123,14 +128,37 @@ TEST_F(StatsCliTest, TheCalendarIsTheDefaultBaseline) {
   const Outcome outcome = run(kYearStemJia);
   EXPECT_EQ(outcome.exitCode, 0);
   const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
-  ASSERT_EQ(cells.size(), 27u) << outcome.out;
+  ASSERT_EQ(cells.size(), 29u) << outcome.out;
   EXPECT_FALSE(cells[10].empty()) << "calendar_share";
   EXPECT_TRUE(cells[12].empty()) << "control_mean";
   EXPECT_EQ(cells[26], "n<30");
   EXPECT_NE(outcome.err.find("calendar: 1974-02-20..1984-02-15"), std::string::npos) << outcome.err;
   const std::vector<std::string> sex = cellsOf(outcome.out, utf8(u8"性别:男"));
-  ASSERT_EQ(sex.size(), 27u);
+  ASSERT_EQ(sex.size(), 29u);
   EXPECT_TRUE(sex[10].empty()) << "a record feature has no calendar share";
+}
+
+// What the conditions decide comes last, marked forced and not ranked: both
+// matches are men because the query asks for men, and have 火 because the
+// query asks for it.
+TEST_F(StatsCliTest, TheFeaturesTheConditionsForceComeLastApart) {
+  const Outcome outcome =
+      run(u8R"({"info": {"性别": "男"}, "rows": [{"group": "A", "row": 1, "subject": "火",)"
+          u8R"( "position": "不固定", "count": "非0"}, {"group": "C", "row": 1, "subject": "甲",)"
+          u8R"( "position": "年干", "count": "非0"}]})");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  struct Forced {
+    const char8_t* feature;
+    const char* forced;
+  };
+  const Forced rows[] = {{u8"性别:男", "yes"}, {u8"缺:火", "yes"}, {u8"日主:丙", ""}};
+  for (const Forced& row : rows) {
+    const std::vector<std::string> cells = cellsOf(outcome.out, utf8(row.feature));
+    ASSERT_EQ(cells.size(), 29u) << utf8(row.feature) << outcome.out;
+    EXPECT_EQ(cells[27], row.forced) << utf8(row.feature);
+    EXPECT_EQ(cells[9].empty(), *row.forced != 0) << "q of " << utf8(row.feature);
+  }
+  EXPECT_LT(outcome.out.find(utf8(u8"\r\n日主:丙,")), outcome.out.find(utf8(u8"\r\n性别:男,")));
 }
 
 TEST_F(StatsCliTest, ControlGroupsComeBackTheSameForTheirSeed) {
@@ -139,7 +167,7 @@ TEST_F(StatsCliTest, ControlGroupsComeBackTheSameForTheirSeed) {
   EXPECT_EQ(once.exitCode, 0);
   EXPECT_EQ(once.out, again.out);
   const std::vector<std::string> cells = cellsOf(once.out, utf8(u8"日主:丙"));
-  ASSERT_EQ(cells.size(), 27u);
+  ASSERT_EQ(cells.size(), 29u);
   EXPECT_FALSE(cells[12].empty()) << "control_mean";
   EXPECT_NE(once.err.find("controls: 20 groups of 2 births, seed 11"), std::string::npos)
       << once.err;
@@ -187,13 +215,155 @@ TEST_F(StatsCliTest, SaysHowManyChartsOfThreePillarsItLeftOut) {
   EXPECT_EQ(cellsOf(outcome.out, utf8(u8"时支:卯"))[1], "2");
 }
 
+// The halves of the three charts (SHA-256 of "\x1F" birth "\x1F" chart): the
+// first (c2…) is of 探索, the second (3f…) and the third (d1…) of 验证.
+TEST_F(StatsCliTest, TheExplorationHalfIsTheDefaultAndTheHalfIsNamedOnEveryRow) {
+  struct Case {
+    const char* label;
+    std::string options;
+    std::string note;
+    std::string dayStemBing;  // the row of 日主:丙 to its base share
+    std::string half;
+  };
+  const Case cases[] = {
+      {"default", utf8(u8"--half 探索"), utf8(u8"half: 探索, 1 of 2 matches, 1 of 3 charts"),
+       utf8(u8"日主:丙,1,1,1.000000,1,1,1.000000,"), utf8(u8"探索")},
+      {"validation", utf8(u8"--half 验证"), utf8(u8"half: 验证, 1 of 2 matches, 2 of 3 charts"),
+       utf8(u8"日主:丙,1,1,1.000000,2,1,0.500000,"), utf8(u8"验证")},
+      {"whole", "", utf8(u8"half: 全部, 2 of 2 matches, 3 of 3 charts"),
+       utf8(u8"日主:丙,2,2,1.000000,3,2,0.666667,"), utf8(u8"全部")},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run(kYearStemJia, c.options);
+    EXPECT_EQ(outcome.exitCode, 0) << c.label;
+    EXPECT_NE(outcome.err.find(c.note), std::string::npos) << c.label << outcome.err;
+    EXPECT_NE(outcome.out.find("\r\n" + c.dayStemBing), std::string::npos)
+        << c.label << outcome.out;
+    const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
+    ASSERT_EQ(cells.size(), 29u) << c.label;
+    EXPECT_EQ(cells[28], c.half) << c.label;
+  }
+  // Without --half at all: the exploration half.
+  std::ofstream(folder_.file("c.json"), std::ios::binary) << utf8(kYearStemJia);
+  const std::string command = dataFolder() + "'" + program_ + "' --stats --conditions '" +
+                              folder_.file("c.json") + "' '" + folder_.file("a.edb") + "' '" +
+                              folder_.file("b.edb") + "' > /dev/null 2> '" + folder_.file("err") +
+                              "'";
+  ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+  EXPECT_NE(readFile(folder_.file("err")).find(utf8(u8"half: 探索, 1 of 2 matches, 1 of 3 charts")),
+            std::string::npos);
+}
+
+TEST_F(StatsCliTest, NamedFeaturesAloneWithTheirQOverThemAlone) {
+  // Over the whole collection 日主:丙 and 日主:庚 both have p = 1/3; no chart
+  // has 日主:甲 (p = 1): q over the three is 0.5, 0.5 and 1.
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features '日主:甲, 日主:丙,日主:庚'"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 4) << outcome.out;
+  EXPECT_EQ(cellsOf(outcome.out, utf8(u8"日主:丙"))[9], "5.00000e-01");
+  EXPECT_EQ(cellsOf(outcome.out, utf8(u8"日主:庚"))[9], "5.00000e-01");
+  const std::vector<std::string> none = cellsOf(outcome.out, utf8(u8"日主:甲"));
+  ASSERT_EQ(none.size(), 29u) << outcome.out;
+  EXPECT_EQ((std::vector<std::string>(none.begin() + 1, none.begin() + 10)),
+            (std::vector<std::string>{"2", "0", "0.000000", "3", "0", "0.000000", "0.000000",
+                                      "1.00000e+00", "1.00000e+00"}));
+}
+
+TEST_F(StatsCliTest, TheValidationHalfConfirmsTheNamedFeaturesInExplorationsDirection) {
+  // Exploration: the first chart alone, a match with day stem 丙 (lift 1).
+  // Validation: the third chart (丙) among the second (庚) and third, one-sided
+  // upward: P(k ≥ 1) = 1/2.
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("caution,forced,exploration_lift,exploration_q,confirm_p,confirm_q,"
+                             "confirmed,half\r\n"),
+            std::string::npos)
+      << outcome.out;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 34u) << outcome.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 28, cells.end())),
+            (std::vector<std::string>{"1.000000", "1.00000e+00", "5.00000e-01", "5.00000e-01",
+                                      utf8(u8"未验证"), utf8(u8"验证")}));
+}
+
+TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
+  // By 学历: "" holds the second and third charts (the third a match), 本科
+  // the first (a match). 日主:丙 has a·d > 0 in the first stratum and b·c = 0
+  // in both: an unbounded pooled ratio, no interval, no test of two strata.
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--strata 学历"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("caution,forced,mh_or,mh_low,mh_high,breslow_day_p,half\r\n"),
+            std::string::npos)
+      << outcome.out;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 33u) << outcome.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 28, cells.end())),
+            (std::vector<std::string>{"inf", "", "", "", utf8(u8"全部")}));
+  EXPECT_NE(outcome.err.find(utf8(u8"strata by 学历: \"\" 1 of 2; \"本科\" 1 of 1;")),
+            std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
+  const Outcome first = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:庚"));
+  EXPECT_NE(first.err.find(utf8(u8"log: 本库已做 1 次统计，共比较 2 项特征")), std::string::npos)
+      << first.err;
+  const Outcome second = run(kYearStemJia, utf8(u8"--half 验证"));
+  EXPECT_NE(second.err.find(utf8(u8"log: 本库已做 2 次统计")), std::string::npos) << second.err;
+  // The same files in the other order are the same collection; one of them alone is another.
+  const auto printed = [&](const std::string& files) {
+    const std::string command = dataFolder() + "'" + program_ + "' --stats-log " + files + " > '" +
+                                folder_.file("out") + "' 2> '" + folder_.file("err") + "'";
+    const int status = std::system(command.c_str());
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder_.file("out")),
+                   readFile(folder_.file("err"))};
+  };
+  const Outcome log = printed("'" + folder_.file("b.edb") + "' '" + folder_.file("a.edb") + "'");
+  EXPECT_EQ(log.exitCode, 0) << log.err;
+  EXPECT_EQ(
+      log.out.rfind("time,half,charts,matches,feature_count,baselines,features,conditions\r\n", 0),
+      0u)
+      << log.out;
+  // Two runs, each a row that starts with its time (the conditions, a JSON of
+  // many lines, are one quoted field).
+  size_t runs = 0;
+  for (size_t at = log.out.find("Z,"); at != std::string::npos; at = log.out.find("Z,", at + 1)) {
+    ++runs;
+  }
+  EXPECT_EQ(runs, 2u) << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",全部,3,2,2,calendar,日主:丙 日主:庚,")), std::string::npos)
+      << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",验证,2,1,")), std::string::npos) << log.out;
+  EXPECT_NE(log.err.find(utf8(u8"本库已做 2 次统计")), std::string::npos) << log.err;
+  const Outcome alone = printed("'" + folder_.file("a.edb") + "'");
+  EXPECT_EQ(alone.exitCode, 0);
+  EXPECT_NE(alone.err.find(utf8(u8"本库已做 0 次统计，共比较 0 项特征")), std::string::npos)
+      << alone.err;
+}
+
+TEST_F(StatsCliTest, ALogThatCannotBeWrittenIsAWarningNotAFailure) {
+  std::ofstream(folder_.file("data"), std::ios::binary) << "a file, not a folder";
+  const Outcome outcome = run(kYearStemJia);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_NE(outcome.out.find(utf8(u8"\r\n日主:丙,")), std::string::npos);
+  EXPECT_NE(outcome.err.find("warning: this run is not in the statistics log"), std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
   const std::string database = "'" + folder_.file("a.edb") + "'";
   for (const std::string& options :
        {"--baseline both " + database, "--stats --baseline none " + database,
         "--stats --window 1990 " + database, "--stats --window 2000..1990 " + database,
-        "--stats --controls 0 " + database, "--stats --seed x " + database}) {
-    const std::string command = "'" + program_ + "' " + options + " > /dev/null 2>&1";
+        "--stats --controls 0 " + database, "--stats --seed x " + database,
+        utf8(u8"--stats --half 一半 ") + database, utf8(u8"--half 验证 ") + database,
+        utf8(u8"--stats --features 日主:子 ") + database,
+        utf8(u8"--stats --strata 资料来源 ") + database, utf8(u8"--stats --strata 八 ") + database,
+        utf8(u8"--stats --strata 学历 --versus x.json ") + database,
+        "--stats-log --stats " + database, "--stats-log --count " + database,
+        "--stats --features , " + database}) {
+    const std::string command =
+        dataFolder() + "'" + program_ + "' " + options + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << options;
   }

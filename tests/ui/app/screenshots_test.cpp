@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -40,7 +41,8 @@ namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// Random sexagenary pillars with a few educations and occupations.
+// Random sexagenary pillars with a few educations and occupations, and
+// random births from 1950 to 1999.
 void writeRandomCharts(const QString& path, int count) {
   const char* stems[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
   const char* branches[] = {"子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
@@ -58,6 +60,10 @@ void writeRandomCharts(const QString& path, int count) {
     texts[1] = random() % 2 ? "男" : "女";
     texts[7] = educations[random() % 4];
     texts[15] = jobs[random() % 4];
+    char birth[32];
+    std::snprintf(birth, sizeof birth, "%04u-%02u-%02u %02u:%02u", 1950 + random() % 50,
+                  1 + random() % 12, 1 + random() % 28, random() % 24, random() % 60);
+    texts[kBirthField] = birth;
     std::array<std::string_view, kFieldCount> fields;
     for (int k = 0; k < kFieldCount; ++k) fields[k] = texts[k];
     writer.append(fields);
@@ -184,11 +190,16 @@ class Screenshots : public QObject {
     harness.load({path});
     QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_支1")), s("子")));
     QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_位置支1")), s("月支")));
+    QVERIFY(chooseItem(harness.find<QComboBox>(s("组合框_统计基准")), s("全部")));
     harness.query();
     harness.find<StatsPage>(s("统计页")).finishPending();
     harness.showPage(9);
     harness.window().resizeOuter({1200, 720});
     QVERIFY(save(harness.window(), QStringLiteral("stats-page.png")));
+    auto& charts = harness.find<QTabWidget>(s("统计图夹"));
+    charts.setCurrentIndex(1);
+    QVERIFY(save(harness.window(), QStringLiteral("stats-page-distributions.png")));
+    charts.setCurrentIndex(0);
     harness.window().resizeOuter(kInitialOuterSize);
     QVERIFY(save(harness.window(), QStringLiteral("stats-page-first-size.png")));
     harness.window().resizeOuter({640, 420});

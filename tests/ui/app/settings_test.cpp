@@ -1,16 +1,20 @@
 // What the window keeps between runs: its place and size, the last folder of
-// a dialog, the column widths a user dragged; and never the conditions.
+// a dialog, the column widths a user dragged, the files it had loaded; and
+// never the conditions.
 // Every window here keeps them in a folder of this test program only.
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include "app/window_commands.h"
 #include "fixture_databases.h"
 #include "window_harness.h"
 
@@ -42,6 +46,42 @@ class SettingsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A start loads the files of the last run again; one gone since is named
+  // in the status bar, not in a box; the user can turn it off.
+  void theLastFilesAreLoadedAgain() {
+    FixtureFolder fixtures;
+    const TwoDatabases files = writeTwoDatabases(fixtures);
+    {
+      WindowHarness first;
+      first.load({files.first, files.second});
+      first.window().close();
+    }
+    {
+      WindowHarness second(KeptSettings::FromEarlierWindow);
+      second.window().commands().reopenLastFiles();
+      QCOMPARE(second.workspace().records.recordCount(), 5u);
+      QVERIFY(second.window().statusBar()->currentMessage().isEmpty());
+      second.window().close();
+    }
+    QVERIFY(QFile::remove(files.first));
+    {
+      WindowHarness third(KeptSettings::FromEarlierWindow);
+      auto& reopen = third.find<QAction>(s("命令_启动时载入上次的命例库"));
+      QVERIFY(reopen.isChecked());
+      third.window().commands().reopenLastFiles();
+      QCOMPARE(third.workspace().records.recordCount(), 2u);
+      QVERIFY2(third.window().statusBar()->currentMessage().contains(files.first),
+               qPrintable(third.window().statusBar()->currentMessage()));
+      QCOMPARE(third.messages.shown.size(), size_t{0});
+      reopen.trigger();  // off
+      third.window().close();
+    }
+    WindowHarness fourth(KeptSettings::FromEarlierWindow);
+    QVERIFY(!fourth.find<QAction>(s("命令_启动时载入上次的命例库")).isChecked());
+    fourth.window().commands().reopenLastFiles();
+    QCOMPARE(fourth.workspace().records.recordCount(), 0u);
+  }
+
   void placeAndSizeComeBack() {
     {
       WindowHarness first;

@@ -3,11 +3,13 @@
 // program.
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -301,10 +303,57 @@ class ShellTest : public QObject {
     QCOMPARE(box->text(), text);
     QCOMPARE(box->windowTitle(), title);
     QCOMPARE(int(box->icon()), icon);
-    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    const auto* buttons = box->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons != nullptr);
+    QCOMPARE(buttons->standardButtons(), QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok));
     QCOMPARE(box->parentWidget(), owned ? &harness_->window() : nullptr);
     box->show();
-    QVERIFY(box->width() >= kMessageTextMinWidth);
+    QVERIFY(box->textLabel().width() >= kMessageTextMinWidth);
+  }
+
+  // Each box, over the window at its first size, shows every line of its
+  // text and fits the screen with its button; a report longer than the
+  // screen scrolls inside the box.
+  void messageBoxesShowTheirWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("a long line")
+        << s("文件“记录一”正被其他程序使用（已加锁），改动没有写入，文件保持"
+             "原样。请关闭那个程序后再试。")
+        << false << false;
+    QTest::newRow("a question after a failure")
+        << s("文件“记录一”在载入之后被其他程序改动过。为免覆盖那些改动，这次改动没有写入。\n"
+             "是否现在重新载入这些数据库？")
+        << true << false;
+    QStringList report{s("已导入 0 条命例到“记录一”。以下 150 行没有导入：")};
+    for (int line = 2; line <= 151; ++line) report << s("第 %1 行：25 列，不是 26 列").arg(line);
+    QTest::newRow("a report of 150 rows") << report.join(QLatin1Char('\n')) << false << true;
+  }
+  void messageBoxesShowTheirWholeText() {
+    QFETCH(QString, text);
+    QFETCH(bool, question);
+    QFETCH(bool, scrolls);
+    MessageBoxes boxes;
+    boxes.setMainWindow(&harness_->window());
+    const auto box = question ? std::make_unique<MessageBox>(
+                                    QMessageBox::Question, s("命例库"), text, &harness_->window(),
+                                    QDialogButtonBox::Yes | QDialogButtonBox::No)
+                              : boxes.makeBox(toGbk(text), MessageKind::Warning, true);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const QLabel& label = box->textLabel();
+    QCOMPARE(label.text(), text);
+    QVERIFY(label.height() >= label.heightForWidth(label.width()));  // no line cut
+    const QScrollBar* bar = box->textArea().verticalScrollBar();
+    QCOMPARE(bar->maximum() > 0, scrolls);
+    QCOMPARE(bar->maximum(), std::max(0, label.height() - box->textArea().viewport()->height()));
+    const QRect screen = harness_->window().screen()->availableGeometry();
+    QVERIFY2(box->frameGeometry().width() <= screen.width() &&
+                 box->frameGeometry().height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
+    const auto* button = box->findChild<QDialogButtonBox*>();
+    QVERIFY(box->rect().contains(QRect(button->mapTo(box.get(), QPoint()), button->size())));
   }
 
   void missingCalculatorIsToldBeforeTheStop() {

@@ -6,14 +6,18 @@
 
 #include "chart_view/chart_view.h"
 
+#include <sqlite3.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -27,6 +31,7 @@
 #include "chart_view/element_colours.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
+#include "widgets/long_text.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -225,6 +230,38 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QApplication::processEvents();
     doubleClickRow(records(), 2);
     QCOMPARE(openViews().constFirst()->size(), given);
+  }
+
+  // A field of 21 MB (7 million characters) opens in the view at once: cut,
+  // with its length, in a view that fits the screen; its cell in the grid too.
+  void aHugeFieldIsShownCutWithItsLength() {
+    sqlite3* connection = nullptr;
+    QCOMPARE(sqlite3_open(toNativePath(files_.first).c_str(), &connection), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(connection,
+                          "UPDATE charts SET \"备注\" = replace(hex(zeroblob(3500000)), '0', '好') "
+                          "WHERE rowid = 1",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(connection);
+    harness_->load({files_.first, files_.second});
+    const QString length = s("（共 %1 字）").arg(QLocale().toString(7'000'000));
+    const QString cell = records().model()->index(0, kFieldCount - 1).data().toString();
+    QVERIFY2(cell.startsWith(s("好好好好")) && cell.endsWith(length), qPrintable(cell.right(40)));
+    QVERIFY(cell.size() < 1100);
+
+    doubleClickRow(records(), 0);
+    QCOMPARE(openViews().size(), 1);
+    ChartView& view = *openViews().constFirst();
+    const auto* note = view.findChild<QLabel*>(s("字段_备注"));
+    QVERIFY(note != nullptr);
+    QVERIFY(note->text().endsWith(length));
+    QCOMPARE(note->text().size(), qsizetype(kShownCharacters) + 2 + length.size());
+    QApplication::processEvents();
+    const QRect screen = view.screen()->availableGeometry();
+    QVERIFY2(view.width() <= screen.width() && view.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(view.width()).arg(view.height())));
+    QVERIFY(note->width() < screen.width());
+    QVERIFY(note->height() < 2000);
   }
 
   // The printed page: the 大运 with its 虚岁 row as the view has it, and a

@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -29,6 +31,8 @@
 #include "collection/collection_commands.h"
 #include "collection/record_dialog.h"
 #include "conditions/live_count.h"
+#include "db_test_support.h"
+#include "fault_injection.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "records/load.h"
@@ -205,6 +209,76 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(after.back()[0], s("王五"));
     expectFileAsShown(files_.second);
     QCOMPARE(storedRecords(files_.first).size(), 3);  // the other file never changed
+  }
+
+  void aPersonSavedAgainIsAskedAbout() {
+    const QDateTime born(QDate(2001, 6, 29), QTime(2, 30));
+    addThroughTheDialog(s("王五"), born);
+    QCOMPARE(harness_->questions.asked.size(), 0);
+    QCOMPARE(harness_->workspace().records.recordCount(), 6u);
+
+    // The same name and birth again: asked; "no" keeps the dialog open.
+    harness_->questions.nextAnswer = false;
+    harness_->window().collectionCommands().newRecord();
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王五"));
+    birth(dialog).setDateTime(born);
+    auto& save = *dialog.findChild<QPushButton*>(s("按钮_保存"));
+    QVERIFY(click(save));
+    QCOMPARE(harness_->questions.asked.size(), 1);
+    QVERIFY(harness_->questions.asked.back().contains(s("王五")));
+    QVERIFY(harness_->questions.asked.back().contains(s("第 6 条")));
+    QVERIFY(harness_->window().findChild<RecordDialog*>() != nullptr);
+    QCOMPARE(harness_->workspace().records.recordCount(), 6u);
+    // "Yes" saves the second record.
+    harness_->questions.nextAnswer = true;
+    QVERIFY(click(save));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(harness_->workspace().records.recordCount(), 7u);
+    QCOMPARE(harness_->questions.asked.size(), 2);
+
+    // Editing one of them without touching its name or birth asks nothing;
+    // giving 张三 the name and birth of 王五 asks.
+    selectRecord(7);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& editing = openDialog();
+    typeInto(field(editing, "编辑_籍贯"), s("广州"));
+    QVERIFY(click(*editing.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(harness_->questions.asked.size(), 2);
+    selectRecord(3);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& renaming = openDialog();
+    harness_->questions.nextAnswer = false;
+    typeInto(field(renaming, "编辑_姓名"), s("王五"));
+    birth(renaming).setDateTime(born);
+    QVERIFY(click(*renaming.findChild<QPushButton*>(s("按钮_保存"))));
+    QCOMPARE(harness_->questions.asked.size(), 3);
+    renaming.reject();
+    QCOMPARE(toQString(harness_->workspace().records.recordAt(3).field(0)), s("张三"));
+  }
+
+  void aReadOnlyFileIsMarkedAndItsRowsCannotBeChanged() {
+    QFile::setPermissions(files_.first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    harness_->load({files_.first, files_.second});
+    harness_->showPage(0);
+    const QTreeWidget& list = harness_->find<QTreeWidget>(s("树型框1"));
+    QCOMPARE(list.topLevelItem(0)->text(0), s("记录一（只读）"));
+    QCOMPARE(list.topLevelItem(1)->text(0), s("记录二"));
+    auto& edit = harness_->find<QAction>(s("命令_编辑命例"));
+    auto& remove = harness_->find<QAction>(s("命令_删除命例"));
+
+    selectRecord(1);
+    QVERIFY(!edit.isEnabled());
+    QVERIFY(!remove.isEnabled());
+    harness_->pressKeys(Qt::Key_Delete);
+    QCOMPARE(harness_->questions.asked.size(), 0);
+    QCOMPARE(storedRecords(files_.first).size(), 3);
+    // A row of the other file can be changed; new records go only there.
+    selectRecord(4);
+    QVERIFY(edit.isEnabled());
+    QVERIFY(remove.isEnabled());
+    QCOMPARE(harness_->window().workbench().writableFiles(), std::vector<uint32_t>{1});
   }
 
   void theIndexAndTheLiveCountFollow() {
@@ -401,6 +475,134 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 3);
     QCOMPARE(harness_->workspace().records.recordCount(), 11u);
     expectFileAsShown(made);
+  }
+
+  void anImportNamesChartsThatDisagreeWithTheirBirth() {
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const auto withChart = [](const QString& name, const QString& birth, const QString& chart) {
+      QStringList row(kFieldCount);
+      row[0] = name;
+      row[2] = birth;
+      row[5] = chart;
+      return row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    };
+    file.write((utf8TitleRow() +
+                withChart(s("乙一"), s("2001-06-29 02:30"), s("辛巳 甲午 癸亥 癸丑")) +
+                withChart(s("乙二"), s("2001-06-29 02:30"), s("辛巳 甲午 癸亥 甲寅")) +
+                withChart(s("乙三"), s("1988-06-01 10:30"), QString()))
+                   .toUtf8());
+    file.close();
+    harness_->dialogs.nextPath = csv;
+    harness_->questions.nextChoice = 1;  // 记录二
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const QString report = harness_->messages.shown.back().text;
+    QVERIFY2(report.contains(s("已导入 3 条命例到“记录二”")), qPrintable(report));
+    QVERIFY2(report.contains(s("1 行的八字与按阳历生日排出的不同")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 3 行：八字“辛巳 甲午 癸亥 甲寅”，按阳历生日排出的是“辛巳 甲午 "
+                               "癸亥 癸丑”")),
+             qPrintable(report));
+    QVERIFY2(report.contains(s("1 行的阳历生日在夏令时期间")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 4 行：阳历生日 1988-06-01 10:30")), qPrintable(report));
+    QVERIFY(!report.contains(s("第 2 行")));
+    // Imported as they are: the file keeps the 八字 the sheet gave.
+    QCOMPARE(storedRecords(files_.second).size(), 5);
+    QCOMPARE(storedRecords(files_.second)[3][5], s("辛巳 甲午 癸亥 甲寅"));
+  }
+
+  // The disk fills up while the window imports into a loaded collection
+  // (at the first row, or half-way through the growth of the file):
+  // the progress is gone before the one message, which says the file is as
+  // it was, and it is; the window goes on to import once there is room.
+  void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone_data() {
+    QTest::addColumn<int>("write");
+    QTest::newRow("the first row, before the progress shows") << 1;
+    QTest::newRow("the file's growth") << 12;
+  }
+  void aFullDiskDuringAnImportIsToldOnceTheProgressIsGone() {
+    QFETCH(int, write);
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QString rows = utf8TitleRow();
+    for (int n = 0; n < 2000; ++n) rows += sheetRow(s("乙%1").arg(n), s("1990-01-01 08:00"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rows.toUtf8());
+    file.close();
+    harness_->window().setProgressDelay(std::chrono::milliseconds(0));
+    const QByteArray bytes = contentsOf(files_.first);
+    {
+      testing::FaultInjector faults;
+      faults.arm(testing::Fault::DiskFull, write);
+      harness_->dialogs.nextPath = csv;
+      harness_->questions.nextChoice = 0;  // 记录一
+      triggerCommand("命令_导入表格");
+      QVERIFY(faults.disarm());
+    }
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const ShownMessage& told = harness_->messages.shown.back();
+    QVERIFY(!told.underModalDialog);
+    QVERIFY2(told.text.contains(s("磁盘已满")) && told.text.contains(s("“记录一”保持原样")),
+             qPrintable(told.text));
+    QCOMPARE(contentsOf(files_.first), bytes);
+    QCOMPARE(integrityOf(files_.first), s("ok"));
+    QVERIFY(!QFile::exists(files_.first + s("-journal")));
+    QCOMPARE(harness_->workspace().records.recordCount(), 5u);
+    QVERIFY(!isBusy(harness_->window().workbench().state()));
+
+    harness_->dialogs.nextPath = csv;
+    triggerCommand("命令_导入表格");
+    QCOMPARE(harness_->messages.shown.size(), size_t{2});
+    QVERIFY2(harness_->messages.shown.back().text.contains(
+                 s("已导入 %1 条").arg(QLocale().toString(2000))),
+             qPrintable(harness_->messages.shown.back().text));
+    QCOMPARE(storedRecords(files_.first).size(), 2003);
+  }
+
+  // A program killed in the middle of a change of 记录一 (its journal left),
+  // or after committing in write-ahead-log mode (its log left): the load
+  // recovers the file through SQLite, says so once in a notice naming the
+  // file and what was done, and reads it as that program last committed it.
+  void aFileAKilledProgramLeftIsRecoveredByTheLoadAndTold_data() {
+    QTest::addColumn<bool>("logMode");
+    QTest::addColumn<QString>("done");
+    QTest::addColumn<int>("records");
+    QTest::newRow("a change left unfinished") << false << s("撤回了那次没有完成的改动") << 5;
+    QTest::newRow("a log left behind")
+        << true << s("写入了那个程序已提交、留在预写日志里的改动") << 6;
+  }
+  void aFileAKilledProgramLeftIsRecoveredByTheLoadAndTold() {
+    QFETCH(bool, logMode);
+    QFETCH(QString, done);
+    QFETCH(int, records);
+    const std::string path = toNativePath(files_.first);
+    const std::string name = testing::column(0);
+    if (logMode) {
+      testing::runSql(path, "PRAGMA journal_mode = WAL");
+      testing::OtherProgram writer(path, "INSERT INTO charts (" + name + ") VALUES ('log')");
+      writer.kill();
+      QVERIFY(QFile::exists(files_.first + s("-wal")));
+    } else {
+      testing::OtherProgram writer(path, "PRAGMA cache_size = 1; BEGIN; UPDATE charts SET " +
+                                             testing::column(25) +
+                                             " = hex(zeroblob(3000)); INSERT INTO charts (" + name +
+                                             ") SELECT " + name + " FROM charts;");
+      writer.kill();
+      QVERIFY(QFile::exists(files_.first + s("-journal")));
+    }
+    harness_->load({files_.first, files_.second});
+    QCOMPARE(harness_->messages.shown.size(), size_t{1});
+    const ShownMessage& told = harness_->messages.shown.back();
+    QCOMPARE(told.kind, MessageKind::Notice);
+    QVERIFY2(told.text.contains(QFileInfo(files_.first).fileName() + s("：") + done),
+             qPrintable(told.text));
+    QCOMPARE(harness_->workspace().records.recordCount(), size_t(records));
+    QVERIFY(!QFile::exists(files_.first + s("-journal")));
+    QVERIFY(!QFile::exists(files_.first + s("-wal")));
+    QCOMPARE(integrityOf(files_.first), s("ok"));
   }
 
   void aNewCollectionTakesNewRecords() {

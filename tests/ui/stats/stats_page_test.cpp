@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -13,8 +14,10 @@
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -81,8 +84,10 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   }
 
   void everyColumnIsTitledAndSaysWhatItIs() {
-    const QStringList titles = {s("特征"),     s("符合数"), s("含此特征"), s("占比"),
-                                s("全库占比"), s("提升"),   s("p"),        s("q")};
+    const QStringList titles = {s("特征"),     s("符合数"),   s("含此特征"), s("占比"),
+                                s("全库占比"), s("提升"),     s("p"),        s("q"),
+                                s("比值比"),   s("提升区间"), s("历法期望"), s("历法p"),
+                                s("对照组"),   s("对照p")};
     QAbstractItemModel& model = *table().model();
     QCOMPARE(model.columnCount(), titles.size());
     for (int c = 0; c < titles.size(); ++c) {
@@ -262,6 +267,160 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(harness_ == nullptr);
   }
 
+  // Each choice of baseline fills its columns and says what it used; the
+  // rest of the collection is always there (the odds ratio).
+  void eachBaselineFillsItsColumns_data() {
+    QTest::addColumn<QString>("baseline");
+    QTest::addColumn<bool>("calendar");
+    QTest::addColumn<bool>("controls");
+    QTest::newRow("rest alone") << s("本库其余") << false << false;
+    QTest::newRow("calendar") << s("历法期望") << true << false;
+    QTest::newRow("controls") << s("随机对照组") << false << true;
+    QTest::newRow("all") << s("全部") << true << true;
+  }
+  void eachBaselineFillsItsColumns() {
+    QFETCH(QString, baseline);
+    QFETCH(bool, calendar);
+    QFETCH(bool, controls);
+    queryYearStemJiaWithBirths();
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计基准")), baseline));
+    page().finishPending();
+    QCOMPARE(harness_->find<QSpinBox>(s("数字_对照组数")).isEnabled(), controls);
+    QCOMPARE(harness_->find<QSpinBox>(s("数字_种子")).isEnabled(), controls);
+    const int row = static_cast<int>(column(0).indexOf(s("日主:戊")));
+    QVERIFY(row >= 0);
+    QVERIFY(!cell(row, kOddsRatioColumn).isEmpty());
+    // Four matches: too few to trust the intervals, as the feature's tip says.
+    QVERIFY(
+        table().model()->index(row, 0).data(Qt::ToolTipRole).toString().contains(s("不可当真")));
+    QCOMPARE(!cell(row, kCalendarShareColumn).isEmpty(), calendar);
+    QCOMPARE(!cell(row, kCalendarPColumn).isEmpty(), calendar);
+    QCOMPARE(!cell(row, kControlsColumn).isEmpty(), controls);
+    QCOMPARE(!cell(row, kControlsPColumn).isEmpty(), controls);
+    const QString used = harness_->find<QLabel>(s("基准说明")).text();
+    QCOMPARE(used.contains(s("历法期望：1954-02-20 至 1994-03-01，23:00换日")), calendar);
+    QCOMPARE(used.contains(s("对照组：200 组，每组 4 个出生，种子 1")), controls);
+  }
+
+  // The number of control groups and the seed run the statistics again; the
+  // same seed gives the same groups.
+  void theControlGroupsFollowTheirNumberAndSeed() {
+    queryYearStemJiaWithBirths();
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计基准")), s("随机对照组")));
+    harness_->find<QSpinBox>(s("数字_对照组数")).setValue(20);
+    harness_->find<QSpinBox>(s("数字_种子")).setValue(7);
+    page().finishPending();
+    QVERIFY(harness_->find<QLabel>(s("基准说明"))
+                .text()
+                .contains(s("对照组：20 组，每组 4 个出生，种子 7")));
+    const std::vector<FeatureStat> first = page().rows();
+    harness_->find<QSpinBox>(s("数字_种子")).setValue(8);
+    page().finishPending();
+    harness_->find<QSpinBox>(s("数字_种子")).setValue(7);
+    page().finishPending();
+    QCOMPARE(page().rows().size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+      QCOMPARE(page().rows()[i].controls.has_value(), first[i].controls.has_value());
+      if (first[i].controls) QCOMPARE(page().rows()[i].controls->mean, first[i].controls->mean);
+    }
+  }
+
+  // A second condition set from a file: the matches against its matches,
+  // the chart in both left out of both; "不对比" goes back to the collection.
+  void oneGroupAgainstAnother() {
+    queryYearStemJiaWithBirths();
+    page().finishPending();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(s("日主丙.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(s(R"({"rows": [{"group": "C", "row": 1, "subject": "丙", "position": "日干",)"
+                 R"( "count": "非0"}]})")
+                   .toUtf8());
+    file.close();
+    harness_->dialogs.nextPath = path;
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_对比条件")), Qt::LeftButton);
+    page().finishPending();
+    QCOMPARE(harness_->find<QLabel>(s("对比组")).text(), s("对比组：日主丙.json"));
+    // 甲 on the year stem: charts 1 to 4; 丙 on the day stem: charts 1 and 7.
+    QVERIFY2(note().text().startsWith(
+                 s("符合条件：3 个命例  对比组：1 个命例  两组都有（不计）：1  特征：")),
+             qPrintable(note().text()));
+    QVERIFY(page().report()->inBoth == 1);
+    auto& clear = harness_->find<QPushButton>(s("按钮_不对比"));
+    QVERIFY(clear.isVisibleTo(&page()));
+    QTest::mouseClick(&clear, Qt::LeftButton);
+    page().finishPending();
+    QVERIFY(note().text().startsWith(s("符合条件：4 个命例  全部：8 个命例")));
+    QVERIFY(!clear.isVisibleTo(&page()));
+  }
+
+  // The births by decade, solar month and 时辰: the matches, the collection
+  // and the calendar, each a bar set.
+  void theBirthsDistributionsAreDrawn() {
+    queryYearStemJiaWithBirths();
+    page().finishPending();
+    for (const char* name : {"分布图_年代", "分布图_节月", "分布图_时辰"}) {
+      QChart& drawn = *harness_->find<QChartView>(s(name)).chart();
+      QCOMPARE(drawn.series().size(), 1);
+      const auto* bars = qobject_cast<QBarSeries*>(drawn.series().front());
+      QVERIFY(bars != nullptr);
+      QCOMPARE(bars->count(), 3);
+      QCOMPARE(bars->barSets()[2]->label(), s("历法期望"));
+    }
+    QVERIFY(
+        harness_->find<QChartView>(s("分布图_年代")).chart()->title().contains(s("符合条件 4 个")));
+  }
+
+  // "取消" stops the job before it is shown and says so.
+  void cancelStopsTheStatistics() {
+    queryYearStemJiaWithBirths();
+    auto& cancel = harness_->find<QPushButton>(s("按钮_取消统计"));
+    QVERIFY(cancel.isVisibleTo(&page()));
+    QVERIFY(harness_->find<QProgressBar>(s("统计进度")).isVisibleTo(&page()));
+    QTest::mouseClick(&cancel, Qt::LeftButton);
+    page().finishPending();
+    QVERIFY(note().text().startsWith(s("统计已取消。")));
+    QVERIFY(!cancel.isVisibleTo(&page()));
+    QVERIFY(page().rows().empty());
+  }
+
+  // 水 asked at least once: 缺:水 is the question's, listed apart and written
+  // last, marked forced; the distributions go beside the table.
+  void theExportWritesForcedRowsLastAndTheDistributions() {
+    harness_->load({births()});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_行1")), s("水")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_行数量1")), s("非0")));
+    harness_->query();
+    page().finishPending();
+    QVERIFY(!column(0).contains(s("缺:水")));
+    QVERIFY(std::any_of(page().rows().begin(), page().rows().end(), [](const FeatureStat& row) {
+      return row.forced && row.feature == toGbk(s("缺:水"));
+    }));
+    QVERIFY(harness_->find<QLabel>(s("条件决定的特征")).text().contains(s("因而都没有的")));
+    QTemporaryDir dir;
+    QVERIFY(page().exportTo(dir.filePath(s("统计.csv"))));
+    QFile csv(dir.filePath(s("统计.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QVERIFY(lines[0].trimmed().endsWith(",caution,forced"));
+    int forcedAt = -1, lastRanked = -1;
+    for (int i = 1; i < lines.size(); ++i) {
+      if (lines[i].trimmed().endsWith(",yes")) {
+        if (forcedAt < 0) forcedAt = i;
+      } else if (!lines[i].trimmed().isEmpty() && !lines[i].startsWith(s("流年").toUtf8()) &&
+                 !lines[i].startsWith(s("大运").toUtf8())) {
+        lastRanked = i;
+      }
+    }
+    QVERIFY(forcedAt > 0);
+    QVERIFY(lastRanked < forcedAt);
+    QVERIFY(QFile(dir.filePath(s("统计-分布.csv"))).size() > 0);
+    for (const char* name : {"统计-年代.png", "统计-节月.png", "统计-时辰.png"}) {
+      QVERIFY2(QImage(dir.filePath(s(name))).width() >= 1600, name);
+    }
+  }
+
   void theSecondQueryOnTheSameChartsGivesTheSameTable() {
     queryYearStemJia();
     page().finishPending();
@@ -277,6 +436,25 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   }
 
  private:
+  // Eight charts with births; 甲 is the year stem of the first four.
+  QString births() {
+    return fixtures_->database(s("出生.edb"),
+                               {{"赵一", "甲子 丙寅 丙寅 庚寅", "1984-02-15 05:30"},
+                                {"赵二", "甲戌 丙寅 戊辰 庚申", "1994-03-01 16:10"},
+                                {"赵三", "甲辰 丙子 壬申 癸卯", "1964-12-20 06:00"},
+                                {"赵四", "甲午 丙寅 戊辰 庚申", "1954-02-20 15:00"},
+                                {"钱一", "乙丑 丁亥 己巳 辛未", "1985-11-20 14:00"},
+                                {"钱二", "丙寅 戊戌 庚午 壬午", "1986-10-20 12:00"},
+                                {"钱三", "丁卯 壬寅 丙子 戊子", "1987-02-10 23:30"},
+                                {"钱四", "戊辰 甲寅 庚辰 丙子", "1988-02-20 00:30"}});
+  }
+  void queryYearStemJiaWithBirths() {
+    harness_->load({births()});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+  }
+
   void queryYearStemJia() {
     if (harness_->workspace().records.recordCount() == 0) {
       harness_->load({files_.first, files_.second});

@@ -1,0 +1,47 @@
+#pragma once
+// The statistics split by a field of the record that tells how sure a birth
+// is, or where the record came from: each stratum (one trimmed text of the
+// field; the empty text is a stratum too) compares its matches with its own
+// charts, and each feature's tables over the strata are pooled into one
+// Mantel–Haenszel odds ratio with the Breslow–Day test of whether the strata
+// agree (stats/mantel_haenszel.h).
+//
+// Called from one thread; the tables it reads must not change meanwhile, and
+// the calculator must be one a walk may share.
+//
+//   const StrataReport strata = stratifiedStatistics(results, records, 6, calculator, swap);
+//   const PooledOdds pooled = strata.pooledOf("日主:甲");
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/pillar_calculator.h"
+#include "records/record_table.h"
+#include "stats/feature_comparison.h"
+#include "stats/mantel_haenszel.h"
+
+namespace bazi {
+
+struct Stratum {
+  std::string text;  // GBK, trimmed
+  size_t matches = 0;
+  size_t charts = 0;
+  std::vector<FeatureStat> rows;  // the stratum's own comparison, ranked by q
+};
+
+struct StrataReport {
+  std::vector<Stratum> strata;                            // in the order of their texts
+  std::map<std::string, PooledOdds, std::less<>> pooled;  // by feature (GBK)
+  // The pooled odds of a feature; NaN throughout for one no stratum has.
+  PooledOdds pooledOf(std::string_view feature) const;
+};
+
+// The matches against the collection, stratum by stratum of `field` (a
+// column of the record), and each feature of any stratum pooled over all.
+// The matches must be records of the collection.
+StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
+                                  int field, PillarCalculator& calculator, bool yinYangSwap);
+
+}  // namespace bazi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,7 +19,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS runs (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
     "conditions TEXT NOT NULL, half TEXT NOT NULL, charts INTEGER NOT NULL, "
     "matches INTEGER NOT NULL, feature_count INTEGER NOT NULL, features TEXT NOT NULL, "
-    "baselines TEXT NOT NULL)";
+    "baselines TEXT NOT NULL); "
+    "CREATE TABLE IF NOT EXISTS confirmations (run INTEGER NOT NULL REFERENCES runs(id), "
+    "feature TEXT NOT NULL, q REAL NOT NULL, confirmed INTEGER NOT NULL)";
 
 [[noreturn]] void fail(sqlite3* connection, const std::string& path, const char* doing) {
   throw std::runtime_error(std::string("cannot ") + doing + " the statistics log " + path + ": " +
@@ -64,6 +67,43 @@ void execute(sqlite3* connection, const std::string& path, const char* sql, cons
 std::string textAt(sqlite3_stmt* statement, int column) {
   const auto* text = sqlite3_column_text(statement, column);
   return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+void insertConfirmations(sqlite3* connection, const std::string& path, sqlite3_int64 run,
+                         const std::vector<LoggedConfirmation>& confirmations) {
+  if (confirmations.empty()) return;
+  const Statement insert = prepare(
+      connection, "INSERT INTO confirmations (run, feature, q, confirmed) VALUES (?, ?, ?, ?)");
+  if (!insert) fail(connection, path, "write to");
+  for (const LoggedConfirmation& confirmation : confirmations) {
+    sqlite3_reset(insert.get());
+    sqlite3_bind_int64(insert.get(), 1, run);
+    sqlite3_bind_text(insert.get(), 2, confirmation.feature.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(insert.get(), 3, confirmation.q);
+    sqlite3_bind_int(insert.get(), 4, confirmation.confirmed ? 1 : 0);
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) fail(connection, path, "write to");
+  }
+}
+
+// The confirmations of every run, by the run's id; none in a log written
+// before runs kept them.
+std::map<sqlite3_int64, std::vector<LoggedConfirmation>> confirmationsOf(sqlite3* connection,
+                                                                         const std::string& path) {
+  std::map<sqlite3_int64, std::vector<LoggedConfirmation>> byRun;
+  const Statement select =
+      prepare(connection, "SELECT run, feature, q, confirmed FROM confirmations ORDER BY rowid");
+  if (!select) {
+    if (std::string(sqlite3_errmsg(connection)).starts_with("no such table")) return byRun;
+    fail(connection, path, "read");
+  }
+  int rc;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    byRun[sqlite3_column_int64(select.get(), 0)].push_back(
+        {textAt(select.get(), 1), sqlite3_column_double(select.get(), 2),
+         sqlite3_column_int(select.get(), 3) != 0});
+  }
+  if (rc != SQLITE_DONE) fail(connection, path, "read");
+  return byRun;
 }
 
 }  // namespace
@@ -113,6 +153,8 @@ void appendStatsLog(const std::string& path, const StatsLogEntry& entry) {
     sqlite3_bind_text(insert.get(), 7, features.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert.get(), 8, entry.baselines.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(insert.get()) != SQLITE_DONE) fail(connection.get(), path, "write to");
+    insertConfirmations(connection.get(), path, sqlite3_last_insert_rowid(connection.get()),
+                        entry.confirmations);
     execute(connection.get(), path, "COMMIT", "write to");
   } catch (...) {
     sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -127,13 +169,14 @@ std::vector<StatsLogEntry> readStatsLog(const std::string& path) {
   const Connection connection = open(path, SQLITE_OPEN_READWRITE);
   const Statement select = prepare(connection.get(),
                                    "SELECT time, conditions, half, charts, matches, features, "
-                                   "baselines FROM runs ORDER BY id");
+                                   "baselines, id FROM runs ORDER BY id");
   if (!select) {
     // A log whose first run never landed holds no table yet.
     const std::string why = sqlite3_errmsg(connection.get());
     if (why.starts_with("no such table")) return {};
     fail(connection.get(), path, "read");
   }
+  auto confirmations = confirmationsOf(connection.get(), path);
   std::vector<StatsLogEntry> entries;
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -145,6 +188,10 @@ std::vector<StatsLogEntry> readStatsLog(const std::string& path) {
     entry.matches = static_cast<uint64_t>(sqlite3_column_int64(select.get(), 4));
     entry.features = split(textAt(select.get(), 5));
     entry.baselines = textAt(select.get(), 6);
+    if (const auto found = confirmations.find(sqlite3_column_int64(select.get(), 7));
+        found != confirmations.end()) {
+      entry.confirmations = std::move(found->second);
+    }
     entries.push_back(std::move(entry));
   }
   if (rc != SQLITE_DONE) fail(connection.get(), path, "read");

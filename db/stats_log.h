@@ -20,6 +20,15 @@
 
 namespace bazi::db {
 
+// A feature a run confirmed on the validation half, or failed to.
+struct LoggedConfirmation {
+  std::string feature;
+  double q = 1;  // the confirmation's q, over the features it named
+  bool confirmed = false;
+
+  bool operator==(const LoggedConfirmation&) const = default;
+};
+
 struct StatsLogEntry {
   std::string time;        // UTC, "2026-12-13T23:05:00Z"
   std::string conditions;  // the conditions, as the JSON of a conditions file
@@ -28,6 +37,7 @@ struct StatsLogEntry {
   uint64_t matches = 0;
   std::vector<std::string> features;  // the features tested
   std::string baselines;              // what else the matches were set beside, e.g. "calendar"
+  std::vector<LoggedConfirmation> confirmations;  // of a confirming run, in the order named
 
   bool operator==(const StatsLogEntry&) const = default;
 };

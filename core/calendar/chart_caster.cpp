@@ -54,10 +54,10 @@ FourPillars ChartCaster::pillarsAt(const ClockReading& clock, int64_t instant) {
                        terms_);
 }
 
-int64_t ChartCaster::secondsToNearestMonthTerm(const CivilDateTime& birth) {
+NearestMonthTerm ChartCaster::nearestMonthTermOf(const CivilDateTime& birth) {
   const std::optional<ClockReading> clock = readClock(birth, options_.clock, zones_);
   if (!clock) throw std::invalid_argument("no time zone " + options_.clock.zone);
-  return nearestMonthTerm(civilFromSeconds(clock->termSeconds()), terms_).seconds;
+  return nearestMonthTerm(civilFromSeconds(clock->termSeconds()), terms_);
 }
 
 }  // namespace bazi::calendar

@@ -70,8 +70,11 @@ class ChartCaster {
   // or later.
   FourPillars pillarsAt(const ClockReading& clock, int64_t instant);
 
-  // Seconds from the birth's instant to the nearest 节.
-  int64_t secondsToNearestMonthTerm(const CivilDateTime& birth);
+  // The 节 nearest the birth's instant, and the seconds between them.
+  NearestMonthTerm nearestMonthTermOf(const CivilDateTime& birth);
+  int64_t secondsToNearestMonthTerm(const CivilDateTime& birth) {
+    return nearestMonthTermOf(birth).seconds;
+  }
 
   const CastOptions& options() const { return options_; }
   SolarTermCache& terms() { return terms_; }

@@ -9,11 +9,12 @@ namespace bazi {
 timing::TimingInput ChartIndex::timingInputOf(RecordView record) {
   timing::TimingInput input;
   const ChartText chart = readChartText(record.field(kChartField));
-  if (chart.pillarCount == 4) {
+  if (chart.pillarCount >= 3) {
     const auto pillar = [&](size_t k) {
       return calendar::Pillar{chart.shapes[k] / kIndexBranches, chart.shapes[k] % kIndexBranches};
     };
-    input.chart = calendar::FourPillars{pillar(0), pillar(1), pillar(2), pillar(3)};
+    const calendar::Pillar hour = chart.pillarCount == 4 ? pillar(3) : timing::kUnknownHour;
+    input.chart = calendar::FourPillars{pillar(0), pillar(1), pillar(2), hour};
   }
   input.birth = record.field(kBirthField);
   input.gender = record.field(kGenderField);

@@ -291,4 +291,12 @@ PlaceList::Best PlaceList::best(std::string_view gbkText) const {
   return {&places_[matches[0].second].place, alone};
 }
 
+std::vector<std::string> PlaceList::zones() const {
+  std::vector<std::string> names;
+  for (const Entry& entry : places_) names.push_back(entry.place.zone);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 }  // namespace bazi::places

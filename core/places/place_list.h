@@ -62,6 +62,9 @@ class PlaceList {
 
   size_t size() const { return places_.size(); }
 
+  // The zones the places keep their clocks in, in alphabetical order, each once.
+  std::vector<std::string> zones() const;
+
  private:
   struct Entry {
     Place place;

@@ -161,6 +161,15 @@ LuckReading readLuck(const ChartRecord& record, PillarCalculator& calculator, bo
     luck.handover = std::to_string(at.year) + "-" + twoDigits(at.month) + "-" + twoDigits(at.day) +
                     " " + twoDigits(at.hour) + ":" + twoDigits(at.minute);
   }
+  if (const timing::YearLuck now = facts.luckIn(currentYear);
+      now.knowledge == timing::YearLuck::Knowledge::Pillar) {
+    const LuckPillarReading& pillar = luck.pillars[static_cast<size_t>(now.step - 1)];
+    for (int year = pillar.startYear; year < pillar.lastStartYear + timing::kYearsPerLuckPillar;
+         ++year) {
+      if (facts.luckIn(year).step == now.step)
+        luck.years.push_back(readEvent({}, year, facts, day));
+    }
+  }
   for (int k = 1; k <= timing::kEventFields; ++k) {
     const std::string_view text = input.events[static_cast<size_t>(k - 1)];
     if (trimBlanks(text).empty()) continue;

@@ -1,5 +1,6 @@
 #pragma once
-// A record's 大运 and the 流年 of its events, as the chart's view shows them:
+// A record's 大运, the 流年 of its events and of the years of the current 大运,
+// as the chart's view shows them:
 // the direction, 起运 and 交运, the ten luck pillars with their start years,
 // nominal ages and ten gods (the one of the current year marked), and each
 // event with its year, 流年 pillar and ten gods, the 大运 then, and how the
@@ -50,6 +51,9 @@ struct LuckReading {
   std::string handover;                    // "2009-03-20 02:30"; empty without a birth time
   std::vector<LuckPillarReading> pillars;  // ten, when the sequence is known
   std::vector<EventReading> events;        // the events that are not blank
+  // The 流年 of every year of the current 大运, the first first (text
+  // empty); none when the current year's 大运 is not known.
+  std::vector<EventReading> years;
 };
 
 // `currentYear` marks the pillar in force; `yinYangSwap` is the state of the

@@ -12,9 +12,11 @@ using calendar::BirthReading;
 using calendar::CivilDateTime;
 using calendar::readBirthText;
 
+// The luck needs the year and month pillars, the events the day's; the hour
+// may be unknown.
 bool isCycleChart(const calendar::FourPillars& chart) {
   return isCyclePillar(chart.year) && isCyclePillar(chart.month) && isCyclePillar(chart.day) &&
-         isCyclePillar(chart.hour);
+         (isCyclePillar(chart.hour) || chart.hour == kUnknownHour);
 }
 
 CivilDateTime lastMinuteOf(CivilDateTime date) {

@@ -38,14 +38,17 @@ enum class LuckState : uint8_t {
   ChartMismatch,   // the 阳历生日 does not cast the 八字's year and month pillars
   // No luck at all:
   NoSex,    // the 性别 is neither 男 nor 女
-  NoChart,  // the 八字 is not four pillars of the cycle
+  NoChart,  // the 八字 is not three or four pillars of the cycle
 };
+
+// The hour of a chart of three pillars: no pillar of the cycle.
+inline constexpr calendar::Pillar kUnknownHour{-1, -1};
 
 // What one record gives its timing. The texts are GBK and need to live only
 // during the reading.
 struct TimingInput {
-  // The chart the record's 八字 reads as; none when it is not four
-  // stem-branch pairs.
+  // The chart the record's 八字 reads as, its hour kUnknownHour for a chart
+  // of three pillars; none when it is not three or four stem-branch pairs.
   std::optional<calendar::FourPillars> chart;
   std::string_view birth;                             // 阳历生日
   std::string_view gender;                            // 性别

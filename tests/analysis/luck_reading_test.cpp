@@ -52,6 +52,18 @@ TEST(LuckReading, AKnownBirth) {
   EXPECT_EQ(luck.pillars[9].pillar, "甲申");
   EXPECT_EQ(luck.pillars[9].startYear, 2099);
 
+  // The 流年 of 2019–2028, the years of 壬辰.
+  ASSERT_EQ(luck.years.size(), 10u);
+  EXPECT_EQ(luck.years[0].year, 2019);
+  EXPECT_EQ(luck.years[0].yearPillar, "己亥");
+  EXPECT_EQ(luck.years[0].luckPillar, "壬辰");
+  EXPECT_EQ(luck.years[1].yearPillar, "庚子");
+  EXPECT_EQ(luck.years[1].yearStemTenGod, "正印");
+  EXPECT_EQ(luck.years[9].year, 2028);
+  EXPECT_EQ(luck.years[9].yearPillar, "戊申");
+  EXPECT_TRUE(
+      readLuck(recordOf("2001-06-29 02:30", "男"), calculator(), false, 2000).years.empty());
+
   ASSERT_EQ(luck.events.size(), 3u);  // the blank ones are left out
   const EventReading& enlisted = luck.events[0];
   EXPECT_EQ(enlisted.year, 1999);

@@ -5,6 +5,7 @@
 #include "stats_log.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,8 @@ TEST(StatsLog, WhatIsAppendedReadsBackInOrderWithItsTotals) {
   const std::string path = db::statsLogPath(folder.path().string(), {folder.file("a.edb")});
   EXPECT_TRUE(db::readStatsLog(path).empty()) << "no log yet";
   const StatsLogEntry first = entryOf("\xE6\x8E\xA2\xE7\xB4\xA2", {"a", "b", "c"});
-  const StatsLogEntry second = entryOf("\xE9\xAA\x8C\xE8\xAF\x81", {"a"});
+  StatsLogEntry second = entryOf("\xE9\xAA\x8C\xE8\xAF\x81", {"a", "b"});
+  second.confirmations = {{"a", 0.0125, true}, {"b", 0.5, false}};
   db::appendStatsLog(path, first);
   db::appendStatsLog(path, second);
   const std::vector<StatsLogEntry> entries = db::readStatsLog(path);
@@ -46,7 +48,31 @@ TEST(StatsLog, WhatIsAppendedReadsBackInOrderWithItsTotals) {
   EXPECT_EQ(entries[1], second);
   const db::StatsLogTotals totals = db::totalsOf(entries);
   EXPECT_EQ(totals.runs, 2u);
-  EXPECT_EQ(totals.features, 4u);
+  EXPECT_EQ(totals.features, 5u);
+}
+
+TEST(StatsLog, ALogWrittenBeforeConfirmationsWereKeptReadsAndGrows) {
+  testing::TempFolder folder;
+  const std::string path = folder.file("log.sqlite");
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TABLE runs (id INTEGER PRIMARY KEY, time TEXT NOT NULL, "
+                         "conditions TEXT NOT NULL, half TEXT NOT NULL, charts INTEGER NOT NULL, "
+                         "matches INTEGER NOT NULL, feature_count INTEGER NOT NULL, "
+                         "features TEXT NOT NULL, baselines TEXT NOT NULL); "
+                         "INSERT INTO runs VALUES (1, 't', '{}', 'h', 3, 2, 1, 'a', 'calendar')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  StatsLogEntry run = entryOf("run", {"a"});
+  run.confirmations = {{"a", 0.01, true}};
+  ASSERT_EQ(db::readStatsLog(path).size(), 1u);
+  EXPECT_TRUE(db::readStatsLog(path)[0].confirmations.empty());
+  db::appendStatsLog(path, run);
+  const std::vector<StatsLogEntry> entries = db::readStatsLog(path);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1], run);
 }
 
 TEST(StatsLog, ACollectionIsKnownByItsFilesInAnyOrder) {
@@ -104,7 +130,8 @@ TEST(StatsLog, ARunKilledAtAnyWriteLeavesTheLogAsBeforeOrWithTheRunWhole) {
       testing::TempFolder folder;
       const std::string path = folder.file("log.sqlite");
       const StatsLogEntry before = entryOf("before", {"a", "b"});
-      const StatsLogEntry run = entryOf("run", {"c"});
+      StatsLogEntry run = entryOf("run", {"c", "d"});
+      run.confirmations = {{"c", 0.01, true}, {"d", 0.2, false}};
       db::appendStatsLog(path, before);
       {
         testing::FaultInjector faults;

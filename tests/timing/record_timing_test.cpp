@@ -126,6 +126,23 @@ TEST(RecordTiming, AChartThatIsNoChartHasNoLuck) {
   EXPECT_EQ(mixed.luckIn(2010).knowledge, Knowledge::Unknown);
 }
 
+// The luck reads the year and month pillars alone: a chart without its hour
+// has the luck its birth fixes; an hour that is some other text is no chart.
+TEST(RecordTiming, AChartOfThreePillarsHasTheLuckItsBirthFixes) {
+  TimingReader reader;
+  TimingInput three = input("辛巳 甲午 癸亥 癸丑", "2001年6月29日", "男");
+  three.chart->hour = kUnknownHour;
+  const RecordTiming timing = reader.read(three);
+  EXPECT_EQ(timing.state(), LuckState::DateOnly);
+  EXPECT_EQ(timing.firstStartYear(), 2009);
+  EXPECT_EQ(timing.lastStartYear(), 2009);
+  EXPECT_EQ(pillarAt(timing, 2010), "癸巳");
+  three.birth = "2001-06-29 02:30";
+  EXPECT_EQ(reader.read(three).state(), LuckState::Known);
+  three.chart->hour = calendar::Pillar{0, 1};  // 甲丑
+  EXPECT_EQ(reader.read(three).state(), LuckState::NoChart);
+}
+
 TEST(RecordTiming, ADateAloneOnAnOrdinaryDayIsKnownWhereItsTwoStartsAgree) {
   // 辛巳 man, backward from 芒种 2001-06-05 22:53:47 to 2001-07-01.
   // 00:00: 26 days, 时辰 0 − 11 < 0: 25 days 1 时辰 = 8 y 4 m 10 d: 2009-11-11.

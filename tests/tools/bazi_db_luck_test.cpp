@@ -120,12 +120,44 @@ TEST(Luck, RefusesAWrongCommandLine) {
         {"luck", "2001-06-29 02:30", utf8(u8"男"), "2001-06-29 02:30"},
         {"luck", "--sect"},
         {"luck", "--sect", "3", "2001-06-29 02:30", utf8(u8"男")},
-        {"luck", "--midnight", "2001-06-29 02:30", utf8(u8"男")}}) {
+        {"luck", "--both", "2001-06-29 02:30", utf8(u8"男")},
+        {"luck", "--zone", "Mars/Olympus", "2001-06-29 02:30", utf8(u8"男")}}) {
     const auto run = bazidb(args);
     EXPECT_EQ(run.exitCode, 2) << args.back();
     EXPECT_THAT(run.err, HasSubstr("bazi-db --help")) << args.back();
     EXPECT_EQ(run.out, "") << args.back();
   }
+}
+
+// Hong Kong's clock showed summer time (UTC+9) in July 1970: 13:30 there was
+// 12:30 in Beijing. The span is that of the same instant; 交运 is on the
+// clock the birth was written in.
+TEST(Luck, OnTheClockOfAZoneOrPlace) {
+  const auto beijing = bazidb({"luck", "1970-07-01 12:30", utf8(u8"男")});
+  ASSERT_EQ(beijing.exitCode, 0) << beijing.err;
+  const Rows expected = parse(beijing.out);
+  ASSERT_EQ(expected.size(), 11u);
+  for (const std::vector<std::string>& clock :
+       {std::vector<std::string>{"--zone", "Asia/Hong_Kong"}, {"--place", utf8(u8"香港")}}) {
+    std::vector<std::string> args = {"luck"};
+    args.insert(args.end(), clock.begin(), clock.end());
+    args.insert(args.end(), {"1970-07-01 13:30", utf8(u8"男")});
+    const auto run = bazidb(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Rows rows = parse(run.out);
+    ASSERT_EQ(rows.size(), 11u);
+    for (size_t r = 1; r < rows.size(); ++r) {
+      std::vector<std::string> shifted = expected[r];
+      shifted[0] = "1970-07-01 13:30";
+      ASSERT_EQ(shifted[7].substr(11), "12:30");
+      shifted[7] = shifted[7].substr(0, 11) + "13:30";
+      EXPECT_EQ(rows[r], shifted) << clock[1];
+    }
+  }
+  // A date alone is known on the Beijing clock only.
+  const auto dateAlone = bazidb({"luck", "--zone", "Asia/Hong_Kong", "1990-06-15", utf8(u8"女")});
+  EXPECT_EQ(dateAlone.exitCode, 1);
+  EXPECT_THAT(dateAlone.err, HasSubstr("Beijing clock only"));
 }
 
 TEST(Luck, AFullDiskIsAFailure) {

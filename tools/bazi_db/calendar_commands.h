@@ -100,7 +100,4 @@ std::optional<CastRequest> takeCastRequest(const std::vector<std::string>& args,
 // std::runtime_error when the places of China cannot be read.
 places::PlaceList loadShippedPlaces();
 
-// "UTC+8", "UTC-5", "UTC+5:30".
-std::string utcOffsetText(int32_t seconds);
-
 }  // namespace bazi::tools

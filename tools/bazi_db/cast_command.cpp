@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/birth_notes.h"
 #include "calendar/birth_text.h"
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
@@ -33,12 +34,12 @@ std::string longitudeText(double degrees) {
 std::string offsetShown(const calendar::ZoneOffset& offset) {
   const std::string& name = offset.abbreviation;
   const bool named = !name.empty() && name.front() != '+' && name.front() != '-';
-  return (named ? name + " " : std::string()) + utcOffsetText(offset.utcOffset);
+  return (named ? name + " " : std::string()) + calendar::utcOffsetText(offset.utcOffset);
 }
 
 // "Asia/Hong_Kong HKST UTC+9", "Beijing time UTC+8".
 std::string clockShown(const calendar::ClockOptions& clock, const calendar::ZoneOffset& offset) {
-  if (clock.zone.empty()) return "Beijing time " + utcOffsetText(offset.utcOffset);
+  if (clock.zone.empty()) return "Beijing time " + calendar::utcOffsetText(offset.utcOffset);
   return clock.zone + " " + offsetShown(offset);
 }
 
@@ -53,12 +54,12 @@ std::string otherReadingText(const calendar::CastChart& chart, calendar::ChartCa
       calendar::chartText(caster.pillarsAt(clock, clock.otherInstant), chart.hourKnown));
   if (clock.kind == LocalClockOffsets::Kind::Ambiguous) {
     return "; the clock showed this time twice: read as the first, " +
-           utcOffsetText(clock.offset.utcOffset) + "; the second, " + utcOffsetText(otherOffset) +
-           ", casts " + other;
+           calendar::utcOffsetText(clock.offset.utcOffset) + "; the second, " +
+           calendar::utcOffsetText(otherOffset) + ", casts " + other;
   }
   return "; the clock never showed this time (it was put forward): read as on the clock before, " +
-         utcOffsetText(clock.offset.utcOffset) + "; on the clock after, " +
-         utcOffsetText(otherOffset) + ", it casts " + other;
+         calendar::utcOffsetText(clock.offset.utcOffset) + "; on the clock after, " +
+         calendar::utcOffsetText(otherOffset) + ", it casts " + other;
 }
 
 // Which clock the chart was cast for.
@@ -72,9 +73,11 @@ std::string clockText(const calendar::CastChart& chart, const CastRequest& reque
            " (the clock: " + clockShown(options, offset) + ")";
   } else if (offset.summerTime != 0) {
     const std::string zone = options.zone.empty() ? "Beijing" : options.zone;
-    text = zone + " standard time " + utcOffsetText(offset.utcOffset - offset.summerTime) +
-           " (the clock showed summer time, " +
-           (options.zone.empty() ? utcOffsetText(offset.utcOffset) : offsetShown(offset)) + ")";
+    text =
+        zone + " standard time " + calendar::utcOffsetText(offset.utcOffset - offset.summerTime) +
+        " (the clock showed summer time, " +
+        (options.zone.empty() ? calendar::utcOffsetText(offset.utcOffset) : offsetShown(offset)) +
+        ")";
   } else {
     text = clockShown(options, offset);
   }

@@ -2,18 +2,12 @@
 // name.
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "calendar_commands.h"
-#include "install_layout.h"
 #include "program_folder.h"
-#include "system_time_zones.h"
+#include "shipped_places.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
 
@@ -122,14 +116,6 @@ CastRequest readCastRequest(const std::vector<std::string>& args, std::vector<st
   return request;
 }
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 std::optional<CastRequest> takeCastRequest(const std::vector<std::string>& args,
@@ -146,35 +132,6 @@ std::optional<CastRequest> takeCastRequest(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
-places::PlaceList loadShippedPlaces() {
-  const std::filesystem::path program(programFolder());
-  const std::filesystem::path beside = program / "places" / "places-china.csv";
-  const std::filesystem::path installed =
-      (program / install::kDataFolder / "places" / "places-china.csv").lexically_normal();
-  std::string china = fileText(beside);
-  if (china.empty()) china = fileText(installed);
-  if (china.empty()) {
-    throw std::runtime_error("cannot read the places of China: neither " + beside.string() +
-                             " nor " + installed.string());
-  }
-  places::PlaceList list;
-  list.addChinaPlaces(china);
-  for (const char* table : {"zone1970.tab", "zone.tab"}) {
-    list.addZoneTable(fileText(std::filesystem::path(zones::zoneFolder()) / table));
-  }
-  return list;
-}
-
-std::string utcOffsetText(int32_t seconds) {
-  const char sign = seconds < 0 ? '-' : '+';
-  const int32_t minutes = std::abs(seconds) / 60;
-  char text[24];
-  if (minutes % 60 == 0) {
-    std::snprintf(text, sizeof text, "UTC%c%d", sign, minutes / 60);
-  } else {
-    std::snprintf(text, sizeof text, "UTC%c%d:%02d", sign, minutes / 60, minutes % 60);
-  }
-  return text;
-}
+places::PlaceList loadShippedPlaces() { return zones::loadShippedPlaces(programFolder()); }
 
 }  // namespace bazi::tools

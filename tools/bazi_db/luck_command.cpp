@@ -10,6 +10,7 @@
 #include "calendar/birth_text.h"
 #include "calendar/date_time_text.h"
 #include "calendar_commands.h"
+#include "system_time_zones.h"
 #include "text/csv.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
@@ -81,7 +82,7 @@ std::string dateLuckProblem(const timing::DateLuck& luck) {
 // Prints the luck of one entry, or names the entry on `err`. Returns false for
 // a bad entry.
 bool printEntry(const LuckEntry& entry, timing::Counting counting, calendar::ChartCaster& caster,
-                std::ostream& out, std::ostream& err) {
+                bool otherClock, std::ostream& out, std::ostream& err) {
   const std::string dateTime = gbkOf(entry.dateTime);
   const std::string sexText = gbkOf(entry.sex);
   const auto bad = [&](const std::string& why) {
@@ -94,15 +95,22 @@ bool printEntry(const LuckEntry& entry, timing::Counting counting, calendar::Cha
   const std::optional<timing::Sex> sex = timing::sexOf(withoutBlanks(sexText));
   if (!sex) return bad("the sex must be 男 or 女");
   if (!reading.hasTime()) {
+    if (otherClock)
+      return bad("a date alone gives the luck on the Beijing clock only; give the time");
     const timing::DateLuck luck =
         timing::luckOfDate(reading.moment.date(), *sex, counting, caster.terms());
     if (luck.outcome != timing::DateLuck::Outcome::Known) return bad(dateLuckProblem(luck));
     printLuck(reading, withoutBlanks(sexText), luck.first, out);
     return true;
   }
+  // The span runs from the instant of birth to a 节 (on the clock the terms
+  // are counted in); the handover is read on the clock the birth was written in.
   const calendar::CastChart chart = caster.cast(reading.moment);
-  printLuck(reading, withoutBlanks(sexText),
-            timing::luckOf(reading.moment, chart.pillars, *sex, counting, caster.terms()), out);
+  timing::Luck luck = timing::luckOf(calendar::civilFromSeconds(chart.clock.termSeconds()),
+                                     chart.pillars, *sex, counting, caster.terms());
+  luck.birthYear = reading.moment.year;
+  luck.handover = timing::afterSpan(reading.moment, luck.span);
+  printLuck(reading, withoutBlanks(sexText), luck, out);
   return true;
 }
 
@@ -118,16 +126,23 @@ std::optional<LuckEntry> entryOfLine(const std::string& line) {
   return LuckEntry{fields[0], fields[1]};
 }
 
-// The counting among `args` (--sect 1 or 2); the other words go to `rest`.
-// Throws std::invalid_argument for a bad option.
+// The counting among `args` (--sect 1 or 2); the other words, the casting
+// options among them, go to `rest`. Throws std::invalid_argument for a bad
+// --sect.
 timing::Counting readCounting(const std::vector<std::string>& args,
                               std::vector<std::string>& rest) {
   timing::Counting counting = timing::Counting::Shichen;
-  OptionWalk walk(args, rest);
-  std::string option;
-  while (walk.next(option)) {
-    if (option != "--sect") throw std::invalid_argument("unknown option " + option);
-    const std::string& value = walk.value(option);
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    if (args[i] != "--sect") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (++i == args.size()) throw std::invalid_argument("--sect needs a value");
+    const std::string& value = args[i];
     if (value != "1" && value != "2") {
       throw std::invalid_argument("--sect takes 1 or 2, not " + value);
     }
@@ -140,12 +155,20 @@ timing::Counting readCounting(const std::vector<std::string>& args,
 
 int runLuckCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err) {
-  std::vector<std::string> words;
+  std::vector<std::string> castArgs;
   timing::Counting counting{};
   try {
-    counting = readCounting(args, words);
+    counting = readCounting(args, castArgs);
   } catch (const std::invalid_argument& e) {
     err << "bazi-db: " << shown::oneLine(e.what()) << " (bazi-db --help shows the usage)\n";
+    return kCommandUsageError;
+  }
+  std::vector<std::string> words;
+  const zones::SystemTimeZones zones;
+  const std::optional<CastRequest> request = takeCastRequest(castArgs, words, zones, err);
+  if (!request) return kCommandUsageError;
+  if (request->both || request->precision != calendar::TimePrecision::Minute) {
+    err << "bazi-db: luck takes neither --both nor --precision (bazi-db --help shows the usage)\n";
     return kCommandUsageError;
   }
   const bool fromInput = words.size() == 1 && words[0] == "-";
@@ -155,20 +178,22 @@ int runLuckCommand(const std::vector<std::string>& args, std::istream& in, std::
     return kCommandUsageError;
   }
 
-  calendar::ChartCaster caster;
+  calendar::ChartCaster caster(request->options, &zones);
+  const bool otherClock = request->otherClock();
   out << kTitleRow;
   bool allGood = true;
   if (fromInput) {
     allGood = forEachLine(in, [&](const std::string& line) {
       const std::optional<LuckEntry> entry = entryOfLine(line);
-      if (entry) return printEntry(*entry, counting, caster, out, err);
+      if (entry) return printEntry(*entry, counting, caster, otherClock, out, err);
       err << "bazi-db: luck: \"" << shown::text(gbk::toUtf8(gbkOf(line)))
           << "\": not DATETIME,SEX\n";
       return false;
     });
   } else {
     for (size_t i = 0; i < words.size(); i += 2) {
-      allGood = printEntry({words[i], words[i + 1]}, counting, caster, out, err) && allGood;
+      allGood =
+          printEntry({words[i], words[i + 1]}, counting, caster, otherClock, out, err) && allGood;
     }
   }
   return entriesStatus(allGood, out, err);

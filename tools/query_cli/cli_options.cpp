@@ -19,7 +19,7 @@ const char* const kUsage =
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
     "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
-    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "                      [--sensitivity] [--conditions FILE|-] [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats-log FILE.edb...";
 
 const char* const kHelp =
@@ -29,7 +29,7 @@ const char* const kHelp =
     "                      [--seed S] [--window FROM..TO] [--births FILE] [--midnight]\n"
     "                      [--versus OTHER.json] [--distributions FILE.csv]\n"
     "                      [--half 探索|验证|全部] [--features LIST] [--strata FIELD]\n"
-    "                      [--conditions FILE|-] [--timing] FILE.edb...\n"
+    "                      [--sensitivity] [--conditions FILE|-] [--timing] FILE.edb...\n"
     "       bazi-query-cli --stats-log FILE.edb...\n"
     "\n"
     "Loads the chart databases in the order given, runs the conditions over their\n"
@@ -73,18 +73,34 @@ const char* const kHelp =
     "                   is fixed by SHA-256 over its 姓名, 阳历生日 and 八字; the CSV's\n"
     "                   last column, half, names the choice\n"
     "--features LIST    with --stats, only the features named (\"日主:甲,月令:子\"),\n"
-    "                   their q over those alone\n"
+    "                   their q over those alone; with --half 验证 each confirmed\n"
+    "                   one-sided in the direction the exploration half found:\n"
+    "                   exploration_lift,exploration_q,confirm_p,confirm_q,confirmed\n"
+    "                   (已验证 or 未验证), then repeat,earlier_confirmed,earlier_q,\n"
+    "                   earlier_time: 重复验证 and the first result when the log of\n"
+    "                   runs says these conditions confirmed the feature before\n"
     "--strata FIELD     with --stats, the matches against the collection within each\n"
     "                   text of a field of the record (籍贯, 学历, 备注, …), pooled\n"
     "                   into one Mantel–Haenszel odds ratio per feature: the columns\n"
     "                   mh_or,mh_low,mh_high (Robins–Breslow–Greenland 95 % interval)\n"
     "                   and breslow_day_p (do the strata share one odds ratio?)\n"
+    "--sensitivity      with --features, each named feature rerun five ways: the\n"
+    "                   other 子时 rule (charts re-cast from 阳历生日 where the rule\n"
+    "                   changes them), without births within 15 minutes of a 节 or\n"
+    "                   a 时辰's turn, births of grade AA and A only, without\n"
+    "                   three-pillar charts, true solar time; the columns\n"
+    "                   sens_midnight,sens_off_boundary,sens_grade_a,\n"
+    "                   sens_four_pillars,sens_solar_time before half say 稳 (the\n"
+    "                   same direction, q below 0.05 over the named) or 不稳, empty\n"
+    "                   where a rerun keeps fewer than 30 matches or the records\n"
+    "                   cannot feed it (no grade, no longitude: see standard error)\n"
     "--stats-log        the log of every --stats run over these files (and of the\n"
     "                   page 统计 over them), kept in the user's data folder, as CSV:\n"
     "                   time,half,charts,matches,feature_count,baselines,features,\n"
-    "                   conditions; the number of runs and of features compared\n"
-    "                   goes to standard error. A run that cannot be logged says so\n"
-    "                   and goes on\n"
+    "                   conditions,confirmations (of a run over 验证 with --features:\n"
+    "                   each feature, 已验证 or 未验证, and its q); the number of runs\n"
+    "                   and of features compared goes to standard error. A run that\n"
+    "                   cannot be logged says so and goes on\n"
     "--count            only the count line (条件数：C  符合数：M), on standard output\n"
     "--timing           the load, index and query times on standard error, as\n"
     "                   sqlite3's .timer prints them (real, user and system seconds)\n"
@@ -272,6 +288,8 @@ bool readStatsOption(const std::vector<std::string>& args, size_t& i, StatsOptio
     stats.strataField = strataFieldNamed(valueOf(args, i, "--strata"));
   } else if (isOption(arg, "--features")) {
     stats.features = valueOf(args, i, "--features");
+  } else if (arg == "--sensitivity") {
+    stats.sensitivity = true;
   } else if (isOption(arg, "--distributions")) {
     stats.distributionsPath = valueOf(args, i, "--distributions");
   } else {
@@ -331,6 +349,9 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (options.statsOptions.strataField && options.statsOptions.versusPath) {
     throw std::invalid_argument(
         "--strata compares the matches with the collection, not with --versus");
+  }
+  if (options.statsOptions.sensitivity && !options.statsOptions.features) {
+    throw std::invalid_argument("--sensitivity reruns the features --features names: give both");
   }
   // Asking for the groups' number or seed asks for the groups.
   if (controlsAsked && !baselineGiven) options.statsOptions.baseline = Baseline::Both;

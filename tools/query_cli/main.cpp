@@ -133,15 +133,19 @@ int runCommand(const bazi::cli::Options& options) {
   if (options.count) {
     if (!noCondition) std::cout << gbk::toUtf8(countText) << '\n';
   } else if (options.stats) {
+    // A run over every file, with conditions, is a test to count.
+    const bool logged = !noCondition && unread.files().empty();
+    const std::string conditionsJson = bazi::writeConditions(panel);
+    const bazi::cli::EarlierConfirmations earlier =
+        logged && options.statsOptions.half == bazi::cli::HalfChoice::Validation
+            ? bazi::cli::earlierConfirmations(options.databases, conditionsJson)
+            : bazi::cli::EarlierConfirmations{};
     const bazi::cli::StatsRun run = bazi::cli::writeStats(
         workspace.results, workspace.records, versus ? &versus->matches : nullptr,
         panel.yinYangSwap, bazi::forcedFeatures(panel),
         versusPanel ? bazi::forcedFeatures(*versusPanel) : bazi::ForcedFeatures{},
-        options.statsOptions, calculator, std::cout, statsNotes);
-    // A run over every file, with conditions, is a test to count.
-    if (!noCondition && unread.files().empty()) {
-      bazi::cli::logStatsRun(options.databases, bazi::writeConditions(panel), run, statsNotes);
-    }
+        options.statsOptions, earlier, calculator, std::cout, statsNotes);
+    if (logged) bazi::cli::logStatsRun(options.databases, conditionsJson, run, statsNotes);
     times.endStage("stats");
   } else {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);

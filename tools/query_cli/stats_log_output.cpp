@@ -1,5 +1,6 @@
 #include "stats_log_output.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -22,6 +23,17 @@ std::string logPathOf(const std::vector<std::string>& databases) {
   return db::statsLogPath(folder, databases);
 }
 
+// "日主:甲 已验证 7.88679e-08;月令:病 未验证 5.00000e-01".
+std::string confirmationsText(const std::vector<db::LoggedConfirmation>& confirmations) {
+  std::string text;
+  for (const db::LoggedConfirmation& c : confirmations) {
+    char q[32];
+    std::snprintf(q, sizeof q, "%.5e", c.q);
+    text += (text.empty() ? "" : ";") + c.feature + (c.confirmed ? " 已验证 " : " 未验证 ") + q;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string userDataFolder() {
@@ -37,7 +49,7 @@ void logStatsRun(const std::vector<std::string>& databases, const std::string& c
   try {
     const std::string path = logPathOf(databases);
     db::appendStatsLog(path, {db::statsLogTime(), conditionsJson, run.half, run.charts, run.matches,
-                              run.features, run.baselines});
+                              run.features, run.baselines, run.confirmations});
     err << "log: " << totalsLine(db::totalsOf(db::readStatsLog(path))) << '\n';
   } catch (const std::exception& e) {
     err << "bazi-query-cli: warning: this run is not in the statistics log: "
@@ -45,11 +57,27 @@ void logStatsRun(const std::vector<std::string>& databases, const std::string& c
   }
 }
 
+EarlierConfirmations earlierConfirmations(const std::vector<std::string>& databases,
+                                          const std::string& conditionsJson) {
+  EarlierConfirmations earlier;
+  try {
+    for (const db::StatsLogEntry& entry : db::readStatsLog(logPathOf(databases))) {
+      if (entry.half != "验证" || entry.conditions != conditionsJson) continue;
+      for (const db::LoggedConfirmation& confirmation : entry.confirmations) {
+        earlier.try_emplace(confirmation.feature, EarlierConfirmation{entry.time, confirmation});
+      }
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return earlier;
+}
+
 void printStatsLog(const std::vector<std::string>& databases, std::ostream& out,
                    std::ostream& err) {
   const std::vector<db::StatsLogEntry> entries = db::readStatsLog(logPathOf(databases));
   out << csv::formatRow({"time", "half", "charts", "matches", "feature_count", "baselines",
-                         "features", "conditions"});
+                         "features", "conditions", "confirmations"});
   for (const db::StatsLogEntry& entry : entries) {
     std::string features;
     for (const std::string& feature : entry.features) {
@@ -57,7 +85,8 @@ void printStatsLog(const std::vector<std::string>& databases, std::ostream& out,
     }
     out << csv::formatRow({entry.time, entry.half, std::to_string(entry.charts),
                            std::to_string(entry.matches), std::to_string(entry.features.size()),
-                           entry.baselines, features, entry.conditions});
+                           entry.baselines, features, entry.conditions,
+                           confirmationsText(entry.confirmations)});
   }
   err << totalsLine(db::totalsOf(entries)) << '\n';
 }

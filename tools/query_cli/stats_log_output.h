@@ -21,6 +21,12 @@ std::string userDataFolder();
 void logStatsRun(const std::vector<std::string>& databases, const std::string& conditionsJson,
                  const StatsRun& run, std::ostream& err);
 
+// The features the log says a run over the validation half with the same
+// conditions confirmed (or failed to), each with its first such run; none
+// when the log cannot be read (logStatsRun then warns).
+EarlierConfirmations earlierConfirmations(const std::vector<std::string>& databases,
+                                          const std::string& conditionsJson);
+
 // The log of the collection as CSV on `out` (time, half, charts, matches,
 // feature_count, baselines, features, conditions) and the totals on `err`.
 // Throws std::runtime_error for a log it cannot read.

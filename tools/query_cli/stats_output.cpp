@@ -12,6 +12,7 @@
 #include "stats/confirmation.h"
 #include "stats/feature_selection.h"
 #include "stats/held_out_half.h"
+#include "stats/sensitivity.h"
 #include "stats/stats_csv.h"
 #include "stats/stats_report.h"
 #include "stats/strata.h"
@@ -155,19 +156,43 @@ std::string printed(const char* format, double value) {
   return text;
 }
 
+const char* verdictText(bool confirmed) { return confirmed ? "已验证" : "未验证"; }
+
 // The marked features tested again on the validation half, one-sided in the
-// direction the exploration half found.
-MoreColumns confirmationColumns(std::vector<Confirmation> checked) {
-  return {{"exploration_lift", "exploration_q", "confirm_p", "confirm_q", "confirmed"},
-          [checked = std::move(checked)](const FeatureStat& row) -> std::vector<std::string> {
+// direction the exploration half found; a feature confirmed before with the
+// same conditions is a repeat, its first result beside.
+MoreColumns confirmationColumns(std::vector<Confirmation> checked,
+                                const EarlierConfirmations& earlier) {
+  return {{"exploration_lift", "exploration_q", "confirm_p", "confirm_q", "confirmed", "repeat",
+           "earlier_confirmed", "earlier_q", "earlier_time"},
+          [checked = std::move(checked), &earlier](const FeatureStat& row) {
             for (const Confirmation& c : checked) {
               if (c.feature != row.feature) continue;
-              return {printed("%.6f", c.explorationLift), printed("%.5e", c.explorationQ),
-                      printed("%.5e", c.p), printed("%.5e", c.q),
-                      c.confirmed ? "已验证" : "未验证"};
+              std::vector<std::string> cells = {
+                  printed("%.6f", c.explorationLift), printed("%.5e", c.explorationQ),
+                  printed("%.5e", c.p), printed("%.5e", c.q), verdictText(c.confirmed)};
+              const auto before = earlier.find(gbk::toUtf8(c.feature));
+              if (before == earlier.end()) {
+                cells.insert(cells.end(), {"", "", "", ""});
+              } else {
+                cells.insert(cells.end(),
+                             {"重复验证", verdictText(before->second.result.confirmed),
+                              printed("%.5e", before->second.result.q), before->second.time});
+              }
+              return cells;
             }
-            return {"", "", "", "", ""};
+            return std::vector<std::string>(9);
           }};
+}
+
+void writeRepeatNote(const std::vector<Confirmation>& checked, const EarlierConfirmations& earlier,
+                     std::ostream& err) {
+  size_t repeats = 0;
+  for (const Confirmation& c : checked) repeats += earlier.count(gbk::toUtf8(c.feature));
+  if (repeats == 0) return;
+  err << "重复验证: " << repeats << " of the " << checked.size()
+      << " features were confirmed before with these conditions on the validation half; "
+         "a repeat on the same charts is no fresh test\n";
 }
 
 void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
@@ -179,6 +204,36 @@ void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
   err << '\n';
 }
 
+MoreColumns sensitivityColumns(Sensitivity sensitivity) {
+  return {
+      std::vector<std::string>(kSensitivityColumnTitles.begin(), kSensitivityColumnTitles.end()),
+      [sensitivity = std::move(sensitivity)](const FeatureStat& row) {
+        std::vector<std::string> cells;
+        for (size_t r = 0; r < kRerunCount; ++r) {
+          cells.push_back(
+              gbk::toUtf8(robustnessText(sensitivity.verdictOf(Rerun(r), row.feature))));
+        }
+        return cells;
+      }};
+}
+
+void writeSensitivityNote(const Sensitivity& sensitivity, std::ostream& err) {
+  static constexpr const char* kRerunNames[kRerunCount] = {"the other 子时 rule",
+                                                           "off the boundaries", "grade AA and A",
+                                                           "four pillars", "true solar time"};
+  err << "sensitivity:";
+  for (size_t r = 0; r < kRerunCount; ++r) {
+    const RerunOutcome& rerun = sensitivity.reruns[r];
+    err << ' ' << kRerunNames[r] << ' ';
+    if (rerun.judged) {
+      err << rerun.matches << " matches of " << rerun.charts << " charts;";
+    } else {
+      err << "none, " << gbk::toUtf8(rerun.why) << ';';
+    }
+  }
+  err << '\n';
+}
+
 std::string baselinesOf(const StatsReport& report, const StatsOptions& options) {
   std::string text;
   const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ",") + name; };
@@ -186,6 +241,7 @@ std::string baselinesOf(const StatsReport& report, const StatsOptions& options) 
   if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
   if (options.versusPath) add("versus");
   if (options.strataField) add("strata " + gbk::toUtf8(ColumnTitles[*options.strataField]));
+  if (options.sensitivity) add("sensitivity");
   return text.empty() ? "collection" : text;
 }
 
@@ -194,7 +250,8 @@ std::string baselinesOf(const StatsReport& report, const StatsOptions& options) 
 StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
                     const ChartTable* versus, bool yinYangSwap, const ForcedFeatures& forced,
                     const ForcedFeatures& forcedSecond, const StatsOptions& options,
-                    PillarCalculator& calculator, std::ostream& out, std::ostream& err) {
+                    const EarlierConfirmations& earlier, PillarCalculator& calculator,
+                    std::ostream& out, std::ostream& err) {
   StatsSettings settings = settingsOf(options);
   settings.forced = forced;
   settings.forcedSecond = forcedSecond;
@@ -228,6 +285,7 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
                       return pooledOddsCells(strata->pooledOf(row.feature));
                     }});
   }
+  std::vector<Confirmation> checked;
   if (options.features && options.half == HalfChoice::Validation && !halfVersus) {
     // The exploration's q as its own run gives it, the forced features apart.
     StatsSettings plain = settings;
@@ -236,10 +294,18 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
     const auto exploration = matchStatistics(recordsOf(matches, HalfChoice::Exploration),
                                              recordsOf(collection, HalfChoice::Exploration),
                                              calculator, yinYangSwap, plain, nullptr);
-    more.push_back(confirmationColumns(confirmFeatures(exploration->rows, *report, named)));
+    checked = confirmFeatures(exploration->rows, *report, named);
+    more.push_back(confirmationColumns(checked, earlier));
   }
   if (options.features && !report->rows.empty()) {
     report->rows = namedFeatures(*report, named, halfVersus.has_value());
+  }
+  std::optional<Sensitivity> sensitivity;
+  if (options.sensitivity) {
+    sensitivity = sensitivityReruns(halfMatches, halfVersus ? *halfVersus : halfCollection,
+                                    halfVersus.has_value(), report->rows, named, calculator,
+                                    yinYangSwap, settings);
+    more.push_back(sensitivityColumns(*sensitivity));
   }
   // The forced features come last, apart from the ranked rows.
   std::vector<FeatureStat> written = report->rows;
@@ -250,18 +316,21 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
   }
   out << statsCsvOf(written, more, options.half);
   if (strata) writeStrataNote(*strata, *options.strataField, err);
+  if (sensitivity) writeSensitivityNote(*sensitivity, err);
+  writeRepeatNote(checked, earlier, err);
   err << "half: " << halfText(options.half) << ", " << halfMatches.recordCount() << " of "
       << matches.recordCount() << " matches, " << halfCollection.recordCount() << " of "
       << collection.recordCount() << " charts\n";
   if (!report->rows.empty()) writeNotes(*report, options, err);
   if (versus != nullptr) writeVersusNote(*report, err);
   if (options.distributionsPath) writeDistributions(*report, *options.distributionsPath);
-  StatsRun run{halfText(options.half),
-               halfCollection.recordCount(),
-               halfMatches.recordCount(),
-               {},
-               baselinesOf(*report, options)};
+  StatsRun run{halfText(options.half),        halfCollection.recordCount(),
+               halfMatches.recordCount(),     {},
+               baselinesOf(*report, options), {}};
   for (const FeatureStat& row : report->rows) run.features.push_back(gbk::toUtf8(row.feature));
+  for (const Confirmation& c : checked) {
+    run.confirmations.push_back({gbk::toUtf8(c.feature), c.q, c.confirmed});
+  }
   return run;
 }
 

@@ -4,6 +4,8 @@
 // their seed, the charts left out) on the error stream.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "cli_options.h"
 #include "records/record_table.h"
 #include "stats/forced_features.h"
+#include "stats_log.h"
 
 namespace bazi::cli {
 
@@ -22,7 +25,17 @@ struct StatsRun {
   uint64_t matches = 0;
   std::vector<std::string> features;
   std::string baselines;
+  std::vector<db::LoggedConfirmation> confirmations;
 };
+
+// The first run of the log that confirmed a feature on the validation half
+// with the same conditions: a confirmation again is a repeat on the same
+// charts, no fresh test.
+struct EarlierConfirmation {
+  std::string time;
+  db::LoggedConfirmation result;
+};
+using EarlierConfirmations = std::map<std::string, EarlierConfirmation, std::less<>>;  // UTF-8
 
 // The features of `matches` against those of `collection`, or with `versus`
 // against those of the second group's matches, with the ten gods as the
@@ -30,10 +43,13 @@ struct StatsRun {
 // (`forced`, and `forcedSecond` of the second group's) are written last,
 // apart from the ranked rows. Throws std::runtime_error with a
 // one-line message for a births table or a file it cannot read or write, or
-// a window the calendar refuses. Returns what the log of runs keeps of it.
+// a window the calendar refuses. A confirmation of a feature in `earlier` is
+// marked 重复验证, the earlier result beside it. Returns what the log of runs
+// keeps of it.
 StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
                     const ChartTable* versus, bool yinYangSwap, const ForcedFeatures& forced,
                     const ForcedFeatures& forcedSecond, const StatsOptions& options,
-                    PillarCalculator& calculator, std::ostream& out, std::ostream& err);
+                    const EarlierConfirmations& earlier, PillarCalculator& calculator,
+                    std::ostream& out, std::ostream& err);
 
 }  // namespace bazi::cli

@@ -22,6 +22,8 @@
 
 #include "app/window_settings.h"
 #include "calendar/birth_check.h"
+#include "calendar/birth_notes.h"
+#include "calendar/birth_text.h"
 #include "chart_view/chart_relations_section.h"
 #include "chart_view/chart_view_luck.h"
 #include "chart_view/chart_view_text.h"
@@ -133,11 +135,13 @@ constexpr int kSolarBirthColumn = 2;
 QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster) {
   const calendar::BirthCheck check =
       calendar::checkAgainstBirth(caster, record[kSolarBirthColumn], record[kChartField]);
-  if (check.outcome != calendar::BirthCheck::Outcome::Disagrees) return {};
-  QString note = QStringLiteral("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 %1。")
-                     .arg(toQString(check.castChart));
-  if (check.nearTerm) note += QStringLiteral("生时距节不到 5 分钟，历法不同，结果可能不一。");
-  return note;
+  if (check.outcome == calendar::BirthCheck::Outcome::NoBirth) return {};
+  const QString candidates = toQString(calendar::candidatesNote(
+      caster, calendar::readBirthText(record[kSolarBirthColumn]), calendar::TimePrecision::Minute));
+  if (check.outcome == calendar::BirthCheck::Outcome::Agrees) return candidates;
+  const QString note = QStringLiteral("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 %1。")
+                           .arg(toQString(check.castChart));
+  return candidates.isEmpty() ? note : note + QLatin1Char('\n') + candidates;
 }
 
 ChartView::ChartView(ChartSheet sheet, QString birthNote, std::optional<RecordOrigin> origin,
@@ -197,6 +201,7 @@ QWidget* ChartView::buildContent() {
   }
   if (const LuckReading* read = luck()) {
     column->addWidget(buildLuckSection(*read));
+    if (!read->years.empty()) column->addWidget(buildYearsSection(*read));
     column->addWidget(buildEventsSection(*read));
   }
   column->addWidget(buildFields());
@@ -296,6 +301,12 @@ QWidget* ChartView::buildPillars() {
     auto* title = new QLabel(pillars[p]);
     title->setAlignment(Qt::AlignCenter);
     grid->addWidget(title, 0, p + 1);
+    if (p >= reading.pillarCount) {
+      auto* unknown = namedLabel(QStringLiteral("时柱不详"), hourUnknownText());
+      unknown->setAlignment(Qt::AlignCenter);
+      grid->addWidget(unknown, 1, p + 1, 6, 1);
+      continue;
+    }
     auto* tenGod = namedLabel(QStringLiteral("十神_") + pillars[p], stemTenGodShown(reading, p));
     tenGod->setAlignment(Qt::AlignCenter);
     grid->addWidget(tenGod, 1, p + 1);

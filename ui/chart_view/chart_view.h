@@ -100,9 +100,11 @@ class ChartView : public QWidget {
   QSize openedAt_;  // the size it opened at; another one at close is the user's
 };
 
-// What a chart view says when the record's 八字 disagrees with the chart cast
-// from its 阳历生日 (Beijing time, the day changing at 23:00); empty when it
-// agrees or the birth does not read.
+// What a chart view says of the record's 八字 against its 阳历生日 (cast on
+// Beijing time, the day changing at 23:00): that they disagree, and every
+// chart a birth near a 节 or the turn of a 时辰 may have (within 15 minutes);
+// empty when the chart agrees with a birth clear of them, or the birth does
+// not read.
 QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster);
 
 // The open views of a window: several may be open at once, none is modal,

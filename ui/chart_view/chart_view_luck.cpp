@@ -105,6 +105,30 @@ QWidget* buildLuckSection(const LuckReading& luck) {
   return box;
 }
 
+QWidget* buildYearsSection(const LuckReading& luck) {
+  auto* box = new QGroupBox(QStringLiteral("流年（本步大运）"));
+  box->setObjectName(QStringLiteral("分组框_流年"));
+  auto* grid = new QGridLayout(box);
+  const QStringList titles = {QStringLiteral("年份"), QStringLiteral("流年"),
+                              QStringLiteral("十神"), QStringLiteral("与日支")};
+  for (int r = 0; r < titles.size(); ++r) grid->addWidget(new QLabel(titles[r]), r, 0);
+  int c = 0;
+  for (const EventReading& year : luck.years) {
+    ++c;
+    grid->addWidget(new QLabel(QString::number(year.year)), 0, c, Qt::AlignCenter);
+    grid->addWidget(
+        named(QStringLiteral("流年_") + QString::number(year.year), toQString(year.yearPillar)), 1,
+        c, Qt::AlignCenter);
+    grid->addWidget(new QLabel(tenGods(year.yearStemTenGod, year.yearBranchTenGod)), 2, c,
+                    Qt::AlignCenter);
+    QStringList kinds;
+    for (const std::string& kind : year.yearWithDayBranch) kinds << toQString(kind);
+    grid->addWidget(new QLabel(kinds.join(QLatin1Char('\n'))), 3, c,
+                    Qt::AlignHCenter | Qt::AlignTop);
+  }
+  return box;
+}
+
 QWidget* buildEventsSection(const LuckReading& luck) {
   auto* box = new QGroupBox(QStringLiteral("流年事件"));
   box->setObjectName(QStringLiteral("分组框_流年事件"));
@@ -130,6 +154,15 @@ QString luckSectionsText(const LuckReading& luck) {
                    (pillar.current ? QStringLiteral("←今年") : QString());
   }
   if (!pillars.isEmpty()) lines << pillars.join(QStringLiteral("  "));
+  if (!luck.years.empty()) {
+    QStringList years;
+    for (const EventReading& year : luck.years) {
+      years << QString::number(year.year) + QLatin1Char(' ') + toQString(year.yearPillar) +
+                   QStringLiteral("（") + tenGods(year.yearStemTenGod, year.yearBranchTenGod) +
+                   QStringLiteral("）");
+    }
+    lines << QStringLiteral("流年（本步大运）：") + years.join(QStringLiteral("  "));
+  }
   lines << QStringLiteral("流年事件：");
   for (const EventReading& event : luck.events) lines << eventLine(event);
   return lines.join(QLatin1Char('\n'));
@@ -158,6 +191,25 @@ QString luckSectionsHtml(const LuckReading& luck) {
     for (const LuckPillarReading& p : luck.pillars) {
       html += QStringLiteral("<td align=\"center\">%1</td>")
                   .arg(tenGods(p.stemTenGod, p.branchTenGod).toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr></table>");
+  }
+  if (!luck.years.empty()) {
+    html += QStringLiteral(
+        "<p>&nbsp;</p><h3>流年（本步大运）</h3>"
+        "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th>年份</th>");
+    for (const EventReading& y : luck.years) {
+      html += QStringLiteral("<td align=\"center\">%1</td>").arg(y.year);
+    }
+    html += QStringLiteral("</tr><tr><th>流年</th>");
+    for (const EventReading& y : luck.years) {
+      html += QStringLiteral("<td align=\"center\">%1</td>")
+                  .arg(toQString(y.yearPillar).toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr><tr><th>十神</th>");
+    for (const EventReading& y : luck.years) {
+      html += QStringLiteral("<td align=\"center\">%1</td>")
+                  .arg(tenGods(y.yearStemTenGod, y.yearBranchTenGod).toHtmlEscaped());
     }
     html += QStringLiteral("</tr></table>");
   }

@@ -16,9 +16,12 @@ class QWidget;
 namespace bazi::ui {
 
 QWidget* buildLuckSection(const LuckReading& luck);
+// The 流年 of each year of the current 大运: its pillar, ten gods and
+// relations with the day branch; shown only when there are such years.
+QWidget* buildYearsSection(const LuckReading& luck);
 QWidget* buildEventsSection(const LuckReading& luck);
 QString luckSectionsText(const LuckReading& luck);
-// The two sections for the printed page, as HTML.
+// The sections for the printed page, as HTML.
 QString luckSectionsHtml(const LuckReading& luck);
 
 }  // namespace bazi::ui

@@ -62,6 +62,8 @@ QString shenshaText(const ChartReading& reading, int pillar) {
   return names.join(QLatin1Char('\n'));
 }
 
+QString hourUnknownText() { return QStringLiteral("时柱不详"); }
+
 QString unreadableChartNote() { return QStringLiteral("八字文本无法识别，无法排出命盘。"); }
 
 QString chartViewText(const ChartSheet& sheet) {
@@ -81,6 +83,7 @@ QString chartViewText(const ChartSheet& sheet) {
     lines.append(tabbed(QStringLiteral("藏干"), pillarRow(reading, hiddenCell)));
     lines.append(tabbed(QStringLiteral("纳音"), pillarRow(reading, naYinCell)));
     lines.append(tabbed(QStringLiteral("神煞"), pillarRow(reading, shenshaCell)));
+    if (reading.pillarCount < 4) lines.append(hourUnknownText());
     lines.append(branchPolarityNote(sheet));
     lines.append(QString());
     appendCounts(lines, QStringLiteral("五行"), reading.elements);

@@ -24,6 +24,8 @@ QString characterText(const ReadCharacter& character, bool withTenGod);
 QString naYinText(const ChartReading& reading, int pillar);
 // The shensha the pillar carries, one a line.
 QString shenshaText(const ChartReading& reading, int pillar);
+// What stands in the hour pillar's place on a chart of three pillars.
+QString hourUnknownText();
 QString unreadableChartNote();
 
 // The whole view: pillars (the branches' ten gods marked as the sheet marks

@@ -1,5 +1,6 @@
 #include "collection/collection_commands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include "ports/qt_text.h"
 #include "ports/user_questions.h"
 #include "records/load.h"
+#include "shipped_places.h"
 #include "text/blanks.h"
 #include "workspace/same_person.h"
 
@@ -95,6 +97,17 @@ std::optional<uint32_t> CollectionCommands::makeCollection(const QString& path) 
   }
 }
 
+BirthSources CollectionCommands::birthSources() {
+  if (!places_) {
+    try {
+      places_ = zones::loadShippedPlaces(toNativePath(QCoreApplication::applicationDirPath()));
+    } catch (const std::runtime_error&) {
+      places_.emplace();  // no places to pick: the birthplace is typed
+    }
+  }
+  return {&zones_, &*places_};
+}
+
 void CollectionCommands::newRecord() {
   if (isBusy(parts_.bench.state())) return;
   const std::vector<uint32_t> files = parts_.bench.writableFiles();
@@ -104,7 +117,7 @@ void CollectionCommands::newRecord() {
     names.append(fileName(files[i]));
     if (lastFile_ == files[i]) chosen = static_cast<int>(i);
   }
-  auto* dialog = new RecordDialog(&parts_.window, names, chosen, castOptions_);
+  auto* dialog = new RecordDialog(&parts_.window, names, chosen, castOptions_, birthSources());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, files] {
     castOptions_ = dialog->castOptions();
@@ -165,7 +178,8 @@ void CollectionCommands::editRecord(const RecordOrigin& origin) {
     return;
   }
   const ChartRecord before = workspace.records.recordAt(*number).toRecord();
-  auto* dialog = new RecordDialog(&parts_.window, before, fileName(origin.file), castOptions_);
+  auto* dialog = new RecordDialog(&parts_.window, before, BirthDetails{}, fileName(origin.file),
+                                  castOptions_, birthSources());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
     castOptions_ = dialog->castOptions();

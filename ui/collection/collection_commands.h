@@ -19,8 +19,10 @@
 #include "analysis/chart_analysis.h"
 #include "calendar/chart_caster.h"
 #include "chart_view/chart_view.h"
+#include "collection/record_dialog.h"
 #include "ports/user_ports.h"
 #include "query/query_ports.h"
+#include "system_time_zones.h"
 #include "workbench/workbench.h"
 
 class QTreeWidget;
@@ -93,10 +95,15 @@ class CollectionCommands : public QObject, public ChartViewActions, private Work
   // The chart of the current row with its 大运, as a view would show it.
   std::optional<ChartSheet> currentSheet();
   void tell(const QString& text, bool error);
+  // The clocks and birthplaces of the record dialog; the places are read
+  // when a dialog first needs them.
+  BirthSources birthSources();
 
   Parts parts_;
   calendar::CastOptions castOptions_;  // as the record dialog last had them
   std::optional<uint32_t> lastFile_;   // the collection the last new record went to
+  zones::SystemTimeZones zones_;
+  std::optional<places::PlaceList> places_;  // empty when the shipped list cannot be read
   Observation observation_;
 };
 

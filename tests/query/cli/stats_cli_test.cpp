@@ -276,14 +276,36 @@ TEST_F(StatsCliTest, TheValidationHalfConfirmsTheNamedFeaturesInExplorationsDire
   const Outcome outcome = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("caution,forced,exploration_lift,exploration_q,confirm_p,confirm_q,"
-                             "confirmed,half\r\n"),
+                             "confirmed,repeat,earlier_confirmed,earlier_q,earlier_time,half\r\n"),
             std::string::npos)
       << outcome.out;
   const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
-  ASSERT_EQ(cells.size(), 34u) << outcome.out;
+  ASSERT_EQ(cells.size(), 38u) << outcome.out;
   EXPECT_EQ((std::vector<std::string>(cells.begin() + 28, cells.end())),
             (std::vector<std::string>{"1.000000", "1.00000e+00", "5.00000e-01", "5.00000e-01",
-                                      utf8(u8"未验证"), utf8(u8"验证")}));
+                                      utf8(u8"未验证"), "", "", "", "", utf8(u8"验证")}));
+}
+
+TEST_F(StatsCliTest, ConfirmingTheSameFeatureAgainIsARepeatWithTheFirstResultBeside) {
+  const Outcome first = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
+  EXPECT_EQ(first.err.find(utf8(u8"重复验证")), std::string::npos) << first.err;
+  // Other conditions are another study; the first run's log keeps its confirmation.
+  const Outcome other =
+      run(u8R"({"rows": [{"group": "C", "row": 1, "subject": "庚", )"
+          u8R"("position": "年干", "count": "非0"}]})",
+          utf8(u8"--half 验证 --features 日主:丙"));
+  EXPECT_EQ(cellsOf(other.out, utf8(u8"日主:丙")).at(33), "") << other.out;
+  const Outcome again = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙,日主:庚"));
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  const std::vector<std::string> cells = cellsOf(again.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 38u) << again.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 33, cells.begin() + 36)),
+            (std::vector<std::string>{utf8(u8"重复验证"), utf8(u8"未验证"), "5.00000e-01"}));
+  EXPECT_NE(cells[36].find('T'), std::string::npos) << "the first run's time: " << cells[36];
+  EXPECT_EQ(cellsOf(again.out, utf8(u8"日主:庚")).at(33), "") << "not confirmed before";
+  EXPECT_NE(again.err.find(utf8(u8"重复验证: 1 of the 2 features were confirmed before")),
+            std::string::npos)
+      << again.err;
 }
 
 TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
@@ -304,11 +326,59 @@ TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
       << outcome.err;
 }
 
+TEST_F(StatsCliTest, RerunsTheNamedFeaturesAndMarksThoseThatFlip) {
+  // Beside the three charts, 80 more of year 甲 (matches): 40 of day 丙 and
+  // 40 of three pillars, day 丁; and 120 of year 乙: 100 of day 庚, 20 of
+  // day 丁. Without three-pillar charts 日主:丁 is rarer among the matches,
+  // no longer more common; 日主:丙 holds everywhere. No record has a grade
+  // or a longitude.
+  std::vector<ChartRecord> more;
+  const auto add = [&more](const char* pillars, int times) {
+    for (int i = 0; i < times; ++i) more.push_back(chart(pillars, "", "", ""));
+  };
+  add("甲子 丙寅 丙午 戊子", 40);
+  add("甲子 丙寅 丁卯", 40);
+  add("乙丑 戊寅 庚辰 丙子", 100);
+  add("乙丑 戊寅 丁卯 丙子", 20);
+  testing::writeChartFile(folder_.file("more.edb"), more);
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:丁 --sensitivity"),
+                              "'" + folder_.file("more.edb") + "'");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("caution,forced,sens_midnight,sens_off_boundary,sens_grade_a,"
+                             "sens_four_pillars,sens_solar_time,half\r\n"),
+            std::string::npos)
+      << outcome.out;
+  const auto verdicts = [&outcome](const char8_t* feature) {
+    const std::vector<std::string> cells = cellsOf(outcome.out, utf8(feature));
+    if (cells.size() != 34) return std::vector<std::string>{"34 cells expected", outcome.out};
+    return std::vector<std::string>(cells.begin() + 28, cells.end());
+  };
+  EXPECT_EQ(verdicts(u8"日主:丙"), (std::vector<std::string>{utf8(u8"稳"), utf8(u8"稳"), "",
+                                                             utf8(u8"稳"), "", utf8(u8"全部")}));
+  EXPECT_EQ(verdicts(u8"日主:丁"), (std::vector<std::string>{utf8(u8"稳"), utf8(u8"稳"), "",
+                                                             utf8(u8"不稳"), "", utf8(u8"全部")}));
+  EXPECT_NE(outcome.err.find(utf8(u8"four pillars 42 matches of 163 charts;")), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find(utf8(u8"grade AA and A none, the records carry no 资料来源 grade;")),
+            std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(StatsCliTest, RerunsOfTooFewMatchesStayEmpty) {
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:丙 --sensitivity"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
+  ASSERT_EQ(cells.size(), 34u) << outcome.out;
+  EXPECT_EQ((std::vector<std::string>(cells.begin() + 28, cells.end())),
+            (std::vector<std::string>{"", "", "", "", "", utf8(u8"全部")}));
+  EXPECT_NE(outcome.err.find("2 matches, fewer than 30"), std::string::npos) << outcome.err;
+}
+
 TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
   const Outcome first = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:庚"));
   EXPECT_NE(first.err.find(utf8(u8"log: 本库已做 1 次统计，共比较 2 项特征")), std::string::npos)
       << first.err;
-  const Outcome second = run(kYearStemJia, utf8(u8"--half 验证"));
+  const Outcome second = run(kYearStemJia, utf8(u8"--half 验证 --features 日主:丙"));
   EXPECT_NE(second.err.find(utf8(u8"log: 本库已做 2 次统计")), std::string::npos) << second.err;
   // The same files in the other order are the same collection; one of them alone is another.
   const auto printed = [&](const std::string& files) {
@@ -320,9 +390,10 @@ TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
   };
   const Outcome log = printed("'" + folder_.file("b.edb") + "' '" + folder_.file("a.edb") + "'");
   EXPECT_EQ(log.exitCode, 0) << log.err;
-  EXPECT_EQ(
-      log.out.rfind("time,half,charts,matches,feature_count,baselines,features,conditions\r\n", 0),
-      0u)
+  EXPECT_EQ(log.out.rfind("time,half,charts,matches,feature_count,baselines,features,conditions,"
+                          "confirmations\r\n",
+                          0),
+            0u)
       << log.out;
   // Two runs, each a row that starts with its time (the conditions, a JSON of
   // many lines, are one quoted field).
@@ -333,7 +404,9 @@ TEST_F(StatsCliTest, EveryRunIsLoggedPerCollectionAndTheLogPrints) {
   EXPECT_EQ(runs, 2u) << log.out;
   EXPECT_NE(log.out.find(utf8(u8",全部,3,2,2,calendar,日主:丙 日主:庚,")), std::string::npos)
       << log.out;
-  EXPECT_NE(log.out.find(utf8(u8",验证,2,1,")), std::string::npos) << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",验证,2,1,1,calendar,日主:丙,")), std::string::npos) << log.out;
+  EXPECT_NE(log.out.find(utf8(u8",日主:丙 未验证 5.00000e-01\r\n")), std::string::npos)
+      << "what the confirming run confirmed: " << log.out;
   EXPECT_NE(log.err.find(utf8(u8"本库已做 2 次统计")), std::string::npos) << log.err;
   const Outcome alone = printed("'" + folder_.file("a.edb") + "'");
   EXPECT_EQ(alone.exitCode, 0);
@@ -361,7 +434,7 @@ TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
         utf8(u8"--stats --strata 资料来源 ") + database, utf8(u8"--stats --strata 八 ") + database,
         utf8(u8"--stats --strata 学历 --versus x.json ") + database,
         "--stats-log --stats " + database, "--stats-log --count " + database,
-        "--stats --features , " + database}) {
+        "--stats --features , " + database, "--stats --sensitivity " + database}) {
     const std::string command =
         dataFolder() + "'" + program_ + "' " + options + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());

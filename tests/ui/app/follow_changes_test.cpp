@@ -191,16 +191,20 @@ class FollowChangesTest : public QObject, private WindowAndTwoDatabases {
     view.selectionModel()->setCurrentIndex(view.model()->index(rows.front(), 0),
                                            QItemSelectionModel::NoUpdate);
   }
-  // 新建命例… into 记录一, a name and nothing else.
+  // 新建命例… into 记录一, a name and a birth, nothing else.
   void add(const QString& name) {
     harness_->window().collectionCommands().newRecord();
     auto* dialog = harness_->window().findChild<QDialog*>(s("命例对话框"));
     QVERIFY(dialog != nullptr);
-    QLineEdit& edit = *dialog->findChild<QLineEdit*>(s("编辑_姓名"));
-    edit.setFocus();
-    QInputMethodEvent typed;
-    typed.setCommitString(name);
-    QApplication::sendEvent(&edit, &typed);
+    const auto type = [dialog](const char* field, const QString& text) {
+      QLineEdit& edit = *dialog->findChild<QLineEdit*>(s(field));
+      edit.setFocus();
+      QInputMethodEvent typed;
+      typed.setCommitString(text);
+      QApplication::sendEvent(&edit, &typed);
+    };
+    type("编辑_姓名", name);
+    type("编辑_阳历生日", s("2001-06-29 02:30"));
     QVERIFY(chooseItem(*dialog->findChild<QComboBox*>(s("组合框_命例库")), s("记录一")));
     QVERIFY(click(*dialog->findChild<QPushButton*>(s("按钮_保存"))));
     QTRY_VERIFY(harness_->window().findChild<QDialog*>(s("命例对话框")) == nullptr);

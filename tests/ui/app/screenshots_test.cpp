@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "app/page_window.h"
 #include "app/window_commands.h"
 #include "calendar/civil_time.h"
+#include "calendar/date_time_text.h"
 #include "calendar/solar_terms.h"
 #include "chart_view/chart_view.h"
 #include "edb_writer.h"
@@ -174,8 +174,8 @@ class Screenshots : public QObject {
     // A few minutes before 芒种 of 2001, so the note shows.
     const calendar::CivilDateTime at =
         calendar::civilFromSeconds(calendar::computeYearTerms(2001)[10] - 12 * 60);
-    dialog.findChild<QDateTimeEdit*>(s("编辑_阳历生日"))
-        ->setDateTime(QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute)));
+    dialog.findChild<QLineEdit*>(s("编辑_阳历生日"))
+        ->setText(QString::fromStdString(calendar::dateTimeText(at)));
     QVERIFY(save(dialog, QStringLiteral("record-dialog.png")));
     dialog.reject();
   }

@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,10 +29,12 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include "calendar/four_pillars.h"
 #include "chart_view/chart_print.h"
 #include "chart_view/element_colours.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
+#include "timing/cycle.h"
 #include "widgets/long_text.h"
 #include "window_harness.h"
 
@@ -445,17 +449,74 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
                "癸巳（与日支：地支六冲）"));
     QCOMPARE(labelText(*unknown, s("标签_大运说明")), s("起运时间不明：八字与出生时间不符"));
     QVERIFY(known->text().contains(s("大运：逆行")));
+    // The 流年 of every year of the current 大运 (2009–2098 run in ten-year steps).
+    const int year = QDate::currentDate().year();
+    QVERIFY(known->findChild<QWidget*>(s("分组框_流年")) != nullptr);
+    QCOMPARE(labelText(*known, s("流年_%1").arg(year)),
+             toQString(calendar::pillarText(timing::yearPillar(year))));
+    QCOMPARE(known->findChildren<QLabel*>(QRegularExpression(s("^流年_"))).size(), 10);
+    QVERIFY(known->text().contains(s("流年（本步大运）：")));
+    QVERIFY(unknown->findChild<QWidget*>(s("分组框_流年")) == nullptr);
     QVERIFY(chartPageHtml(known->sheet()).contains(s("癸巳")));
+    QVERIFY(chartPageHtml(known->sheet()).contains(s("流年（本步大运）")));
   }
 
-  void aBirthNearATermSaysSoToo() {
+  // A chart of three pillars, its date alone: the three with their ten gods
+  // and 纳音, "时柱不详" in the hour's place, and the 大运 the date fixes.
+  void aChartOfThreePillarsShowsTheHourUnknown() {
+    const QString path =
+        fixtures_->database(s("三柱.edb"), {{"王九", "庚午 壬午 丙辰", "1990-06-20", ""}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    ChartView* view = viewOf(s("王九"));
+    QVERIFY(view != nullptr);
+    QCOMPARE(labelText(*view, s("时柱不详")), s("时柱不详"));
+    QCOMPARE(labelText(*view, s("十神_年柱")), s("偏财"));
+    QCOMPARE(labelText(*view, s("十神_月柱")), s("偏官"));
+    QCOMPARE(labelText(*view, s("纳音_日柱")), s("沙中土"));
+    QCOMPARE(labelText(*view, s("纳音_时柱")), s("<none>"));
+    QCOMPARE(labelText(*view, s("大运_1")), s("癸未"));
+    QCOMPARE(labelText(*view, s("标签_大运说明")),
+             s("阳历生日无时间：当日任何时刻都在 1996 年交运"));
+    QVERIFY(view->text().contains(s("\n时柱不详\n")));
+    QCOMPARE(labelText(*view, s("八字不符")), s("<none>"));
+  }
+
+  // A birth near a 节 lists both charts it may have, whether or not the
+  // record's 八字 is the one cast; one clear of every boundary says nothing
+  // unless the charts disagree.
+  void aBirthNearATermShowsBothCharts_data() {
+    QTest::addColumn<QString>("birth");
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<int>("charts");
+    QTest::newRow("before 立春, the later chart stored")  // two minutes before
+        << s("1984-02-04 23:17") << s("甲子 丙寅 己巳 甲子") << s("注意：八字与阳历生日不符") << 2;
+    QTest::newRow("before 立春, the cast chart stored")
+        << s("1984-02-04 23:17") << s("癸亥 乙丑 己巳 甲子") << s("出生时刻距节气“立春”") << 2;
+    QTest::newRow("clear of every boundary")
+        << s("2001-06-29 02:30") << s("辛巳 甲午 癸亥 癸丑") << QString() << 0;
+    QTest::newRow("clear, another chart stored")
+        << s("2001-06-29 02:30") << s("甲子 乙丑 丙寅 丁卯") << s("注意：八字与阳历生日不符") << 0;
+    QTest::newRow("no date: nothing to say")
+        << s("张二-2") << s("甲子 乙丑 丙寅 丁卯") << QString() << 0;
+  }
+  void aBirthNearATermShowsBothCharts() {
+    QFETCH(QString, birth);
+    QFETCH(QString, chart);
+    QFETCH(QString, starts);
+    QFETCH(int, charts);
     calendar::ChartCaster caster;
     ChartRecord record;
-    record[2] = "1984-02-04 23:17";  // two minutes before 立春
-    record[kChartField] = toGbk(s("甲子 丙寅 己巳 甲子"));
-    QVERIFY(birthNoteOf(record, caster).contains(s("距节不到 5 分钟")));
-    record[2] = toGbk(s("张二-2"));  // no date: nothing to say
-    QCOMPARE(birthNoteOf(record, caster), QString());
+    record[2] = toGbk(birth);
+    record[kChartField] = toGbk(chart);
+    const QString note = birthNoteOf(record, caster);
+    QVERIFY2(note.startsWith(starts) && (starts.isEmpty() == note.isEmpty()), qPrintable(note));
+    QCOMPARE(note.contains(s("八字有 2 种可能")), charts == 2);
+    if (charts == 2) {
+      QVERIFY(note.contains(s("癸亥 乙丑 己巳 甲子")));
+      QVERIFY(note.contains(s("甲子 丙寅 己巳 甲子")));
+    }
   }
 
   void escAndCtrlWCloseAView_data() {

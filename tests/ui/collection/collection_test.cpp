@@ -6,11 +6,12 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
+#include <QCompleter>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -26,6 +27,9 @@
 #include <QTreeWidget>
 
 #include "app/dialog_places.h"
+#include "calendar/birth_text.h"
+#include "calendar/chart_caster.h"
+#include "calendar/date_time_text.h"
 #include "calendar/solar_terms.h"
 #include "chart_view/chart_view.h"
 #include "collection/collection_commands.h"
@@ -38,6 +42,7 @@
 #include "records/load.h"
 #include "stats/stats_page.h"
 #include "text/csv.h"
+#include "typed_births.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -47,6 +52,11 @@ using namespace bazi::ui::test;
 namespace {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString utf8(const char8_t* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
+
+bool isRed(const QLabel& label) {
+  return label.palette().color(QPalette::WindowText) == QColor(0xb0, 0x20, 0x20);
+}
 
 // 𠀀 and 𠀁 (U+20000, U+20001): four bytes each in GB18030.
 const QString kRare1 = QString::fromUcs4(U"\U00020000");
@@ -155,7 +165,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     RecordDialog& dialog = openDialog();
     typeInto(field(dialog, "编辑_姓名"), s("王") + kRare1);
     QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_性别")), s("女")));
-    birth(dialog).setDateTime(QDateTime(QDate(2001, 6, 29), QTime(2, 30)));
+    typeInto(birth(dialog), s("2001-06-29 02:30"));
     QCOMPARE(label(dialog, "标签_八字"), s("辛巳 甲午 癸亥 癸丑"));
     QCOMPARE(label(dialog, "标签_农历"), s("二〇〇一年五月初九"));
     QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_命例库")), s("记录二")));
@@ -212,7 +222,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
   }
 
   void aPersonSavedAgainIsAskedAbout() {
-    const QDateTime born(QDate(2001, 6, 29), QTime(2, 30));
+    const QString born = s("2001-06-29 02:30");
     addThroughTheDialog(s("王五"), born);
     QCOMPARE(harness_->questions.asked.size(), 0);
     QCOMPARE(harness_->workspace().records.recordCount(), 6u);
@@ -222,7 +232,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     harness_->window().collectionCommands().newRecord();
     RecordDialog& dialog = openDialog();
     typeInto(field(dialog, "编辑_姓名"), s("王五"));
-    birth(dialog).setDateTime(born);
+    typeInto(birth(dialog), born);
     auto& save = *dialog.findChild<QPushButton*>(s("按钮_保存"));
     QVERIFY(click(save));
     QCOMPARE(harness_->questions.asked.size(), 1);
@@ -251,7 +261,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     RecordDialog& renaming = openDialog();
     harness_->questions.nextAnswer = false;
     typeInto(field(renaming, "编辑_姓名"), s("王五"));
-    birth(renaming).setDateTime(born);
+    typeInto(birth(renaming), born);
     QVERIFY(click(*renaming.findChild<QPushButton*>(s("按钮_保存"))));
     QCOMPARE(harness_->questions.asked.size(), 3);
     renaming.reject();
@@ -287,7 +297,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干数量1")), s(">=1")));
     count.waitForCount();
     QCOMPARE(count.text(), s("符合：1"));
-    addThroughTheDialog(s("赵六"), QDateTime(QDate(2001, 6, 29), QTime(2, 30)));  // 辛巳 …
+    addThroughTheDialog(s("赵六"), s("2001-06-29 02:30"));  // 辛巳 …
     count.waitForCount();
     QCOMPARE(count.text(), s("符合：2"));  // followed at once, without a walk
     count.recount();
@@ -312,7 +322,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     auto& stats = harness_->find<StatsPage>(s("统计页"));
     stats.finishPending();
     QCOMPARE(stats.rows().front().N, 5u);
-    addThroughTheDialog(s("赵六"), QDateTime(QDate(1984, 2, 10), QTime(8, 0)));  // 甲子 年
+    addThroughTheDialog(s("赵六"), s("1984-02-10 08:00"));  // 甲子 年
     selectRecord(2);
     harness_->window().collectionCommands().removeSelected();
     harness_->query();
@@ -343,14 +353,143 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     // Ten minutes after 芒种 of 2001.
     const int64_t term = calendar::computeYearTerms(2001)[10];
     const calendar::CivilDateTime at = calendar::civilFromSeconds(term + int64_t{10} * 60);
-    birth(dialog).setDateTime(
-        QDateTime(QDate(at.year, at.month, at.day), QTime(at.hour, at.minute)));
-    QVERIFY(label(dialog, "标签_节气").contains(s("芒种")));
-    QVERIFY(label(dialog, "标签_节气").contains(s("分钟")));
-    birth(dialog).setDateTime(QDateTime(QDate(2001, 6, 29), QTime(2, 30)));
-    QCOMPARE(label(dialog, "标签_节气"), QString());
+    typeInto(birth(dialog), QString::fromStdString(calendar::dateTimeText(at)));
+    const QString candidates = label(dialog, "标签_候选八字");
+    QVERIFY2(candidates.startsWith(s("出生时刻距节气“芒种”10 分钟")), qPrintable(candidates));
+    // 23:03: near the turn of 子 too, so three charts.
+    QVERIFY2(candidates.contains(s("八字有 3 种可能")), qPrintable(candidates));
+    QCOMPARE(candidates.count(QLatin1Char('\n')), 3);  // a line for each chart
+    typeInto(birth(dialog), s("2001-06-29 02:30"));
+    QCOMPARE(label(dialog, "标签_候选八字"), QString());
     QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
     QCOMPARE(label(dialog, "标签_提示"), s("请填写姓名。"));  // nothing written without a name
+    dialog.reject();
+  }
+
+  // Every typed birth of the shared table, typed into a new record's dialog:
+  // what was understood shows beside the field as it is typed, and 保存
+  // writes exactly that birth with the chart it casts — or refuses, saying
+  // why beside the field and above the buttons, and writes nothing.
+  void typedBirthsAreSavedAsReadOrRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    for (const testing::TypedBirth& birth : testing::kTypedBirths) {
+      const QString stored = s(birth.stored);
+      QString shown = utf8(stored.isEmpty() ? birth.reason : birth.understood);
+      if (!stored.isEmpty() && stored.size() == 10) shown += s("（时间不详，排三柱）");
+      QTest::newRow(birth.name) << utf8(birth.text) << stored << shown;
+    }
+    for (const char8_t* text : testing::kNoDates) {
+      QTest::newRow(reinterpret_cast<const char*>(text))
+          << utf8(text) << QString()
+          << s("无法识别为日期，可写作 1988-03-15 10:30、"
+               "1988年3月15日10时30分或 198803151030");
+    }
+  }
+  void typedBirthsAreSavedAsReadOrRefused() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    const Rows before = storedRecords(files_.second);
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王试"));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_命例库")), s("记录二")));
+    typeInto(birth(dialog), typed);
+    QLabel& understood = *dialog.findChild<QLabel*>(s("标签_识别"));
+    if (!typed.trimmed().isEmpty()) QCOMPARE(understood.text(), shown);
+    QCOMPARE(isRed(understood), stored.isEmpty() && !typed.trimmed().isEmpty());
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    if (stored.isEmpty()) {
+      QVERIFY(label(dialog, "标签_提示").startsWith(s("阳历生日无法保存：")));
+      QCOMPARE(label(dialog, "标签_八字"), QString());
+      QCOMPARE(storedRecords(files_.second), before);
+      dialog.reject();
+      return;
+    }
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    const QStringList added = storedRecords(files_.second).back();
+    QCOMPARE(added[2], stored);
+    calendar::ChartCaster caster;
+    QCOMPARE(added[5], toQString(caster.cast(calendar::readBirthText(toGbk(stored)))->text()));
+  }
+
+  // Typed key by key, a birth is read at every key; one left half-typed is
+  // refused, and nothing is cast from it.
+  void aHalfTypedBirthIsNeverSaved() {
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王试"));
+    QLineEdit& typed = birth(dialog);
+    typed.setFocus();
+    QTest::keyClicks(&typed, s("1988-03-1"));
+    QCOMPARE(label(dialog, "标签_识别"), s("1988年3月1日 星期二（时间不详，排三柱）"));
+    QTest::keyClicks(&typed, s("5 10:"));
+    QVERIFY(label(dialog, "标签_识别").startsWith(s("无法识别为日期")));
+    QCOMPARE(label(dialog, "标签_八字"), QString());
+    const Rows before = storedRecords(files_.first);
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QVERIFY(label(dialog, "标签_提示").startsWith(s("阳历生日无法保存：无法识别为日期")));
+    QCOMPARE(storedRecords(files_.first), before);
+    QTest::keyClicks(&typed, s("30"));
+    QCOMPARE(label(dialog, "标签_识别"), s("1988年3月15日 10:30 星期二"));
+    QCOMPARE(label(dialog, "标签_八字"), s("戊辰 乙卯 己巳 己巳"));
+    dialog.reject();
+  }
+
+  // A birthplace picked from the list gives its longitude, latitude and
+  // zone, and the chart is cast on that zone's clock, which the dialog
+  // names; a place not in the lists keeps its text and takes a longitude
+  // typed by hand.
+  void aBirthplacePickedCastsOnItsClock() {
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    typeInto(birth(dialog), s("1970-07-01 13:30"));
+    QCOMPARE(label(dialog, "标签_八字"), s("庚戌 壬午 壬午 丁未"));  // the Beijing clock
+    QCOMPARE(label(dialog, "标签_时钟"), s("北京时间 UTC+8"));
+    QLineEdit& place = field(dialog, "编辑_出生地");
+    typeInto(place, s("香港"));
+    QAbstractItemView& offered = *place.completer()->popup();
+    QTRY_VERIFY(offered.isVisible());
+    QCOMPARE(offered.model()->index(0, 0).data().toString(), s("香港"));
+    QTest::keyClick(&offered, Qt::Key_Down);
+    QTest::keyClick(&offered, Qt::Key_Return);
+    QCOMPARE(place.text(), s("香港"));
+    QCOMPARE(field(dialog, "编辑_经度").text(), s("114.08"));
+    QCOMPARE(field(dialog, "编辑_纬度").text(), s("22.20"));
+    QCOMPARE(dialog.findChild<QComboBox*>(s("组合框_时区"))->currentText(), s("Asia/Hong_Kong"));
+    // Summer time: 12:30 standard time, 午 not 未.
+    QCOMPARE(label(dialog, "标签_八字"), s("庚戌 壬午 壬午 丙午"));
+    QCOMPARE(label(dialog, "标签_时钟"),
+             s("Asia/Hong_Kong 标准时间 UTC+8（当时钟表为夏令时 HKST UTC+9）"));
+    QVERIFY(!dialog.findChild<QCheckBox*>(s("选择框_夏令时"))->isEnabled());
+
+    typeInto(place, s("石门坎村"));
+    if (offered.isVisible()) QTest::keyClick(&offered, Qt::Key_Escape);  // none of those offered
+    QCOMPARE(place.text(), s("石门坎村"));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_时区")), s("北京时间")));
+    typeInto(field(dialog, "编辑_经度"), s("80"));
+    QCheckBox& solar = *dialog.findChild<QCheckBox*>(s("选择框_真太阳时"));
+    QVERIFY(!solar.isChecked());
+    // On its box: the row is wider than the box and its caption.
+    QTest::mouseClick(&solar, Qt::LeftButton, {}, QPoint(8, solar.height() / 2));
+    QVERIFY(solar.isChecked());
+    QCOMPARE(label(dialog, "标签_时钟"), s("真太阳时（东经 80.00°；钟表为北京时间 UTC+8）"));
+    // About 10:46 true solar time: 巳, where the clock showed 未.
+    QCOMPARE(label(dialog, "标签_八字"), s("庚戌 壬午 壬午 乙巳"));
+
+    typeInto(field(dialog, "编辑_姓名"), s("王试"));
+    typeInto(field(dialog, "编辑_经度"), s("东经104"));
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QVERIFY2(label(dialog, "标签_提示").startsWith(s("经度须是")),
+             qPrintable(label(dialog, "标签_提示")));
+    dialog.findChild<QComboBox*>(s("组合框_时区"))->setEditText(s("Mars/Olympus"));
+    typeInto(field(dialog, "编辑_经度"), s("104.05"));
+    QVERIFY(isRed(*dialog.findChild<QLabel*>(s("标签_时钟"))));
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QVERIFY2(label(dialog, "标签_提示").startsWith(s("时区“Mars/Olympus”不在")),
+             qPrintable(label(dialog, "标签_提示")));
     dialog.reject();
   }
 
@@ -420,8 +559,8 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
   void findShowsWholeCharactersOfFourByteNames() {
     auto& box = harness_->find<QLineEdit>(s("编辑_查找"));
     QTableView& grid = harness_->find<QTableView>(s("高级表格_记录"));
-    addThroughTheDialog(s("王") + kRare1, QDateTime(QDate(1990, 1, 1), QTime(8, 0)));
-    addThroughTheDialog(kRare2 + s("明"), QDateTime(QDate(1991, 1, 1), QTime(8, 0)));
+    addThroughTheDialog(s("王") + kRare1, s("1990-01-01 08:00"));
+    addThroughTheDialog(kRare2 + s("明"), s("1991-01-01 08:00"));
     typeInto(box, kRare1);
     QTest::keyClick(&box, Qt::Key_Return);
     QCOMPARE(grid.model()->rowCount(), 2);  // the match and the empty row
@@ -614,6 +753,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     harness_->pressKeys(Qt::CTRL | Qt::Key_N);
     RecordDialog& dialog = openDialog();
     typeInto(field(dialog, "编辑_姓名"), s("钱七"));
+    typeInto(birth(dialog), s("1975-05-04"));
     QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_命例库")), s("新命例库")));
     QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
     QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
@@ -723,9 +863,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
   static QLineEdit& field(RecordDialog& dialog, const char* name) {
     return *dialog.findChild<QLineEdit*>(s(name));
   }
-  static QDateTimeEdit& birth(RecordDialog& dialog) {
-    return *dialog.findChild<QDateTimeEdit*>(s("编辑_阳历生日"));
-  }
+  static QLineEdit& birth(RecordDialog& dialog) { return field(dialog, "编辑_阳历生日"); }
   static QString label(RecordDialog& dialog, const char* name) {
     return dialog.findChild<QLabel*>(s(name))->text();
   }
@@ -736,11 +874,11 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     grid.setCurrentIndex(grid.model()->index(number - 1, 0));
   }
   void triggerCommand(const char* name) { harness_->find<QAction>(s(name)).trigger(); }
-  void addThroughTheDialog(const QString& name, const QDateTime& born) {
+  void addThroughTheDialog(const QString& name, const QString& born) {
     harness_->window().collectionCommands().newRecord();
     RecordDialog& dialog = openDialog();
     typeInto(field(dialog, "编辑_姓名"), name);
-    birth(dialog).setDateTime(born);
+    typeInto(birth(dialog), born);
     QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
     QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
   }

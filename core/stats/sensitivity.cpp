@@ -1,0 +1,199 @@
+#include "stats/sensitivity.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "analysis/chart_text.h"
+#include "calendar/birth_candidates.h"
+#include "calendar/chart_caster.h"
+#include "stats/feature_selection.h"
+
+namespace bazi {
+namespace {
+
+calendar::ZiHourDay otherRule(calendar::ZiHourDay rule) {
+  return rule == calendar::ZiHourDay::NextDayFrom23 ? calendar::ZiHourDay::NextDayFromMidnight
+                                                    : calendar::ZiHourDay::NextDayFrom23;
+}
+
+// The two rules differ only from 23:00 to midnight; the written clock may
+// stand an hour off the one cast by (summer time), so the hours either side
+// are cast too and the rest left as they are, unread.
+bool nearMidnight(int hour) { return hour >= 22 || hour <= 1; }
+
+// The charts of tables with the other 子时 rule's chart where it differs. A
+// record the rule leaves alone stays the record it was, and one recast is
+// the same new record in every table recast, so that two groups still know
+// the charts they share.
+class MidnightRecast {
+ public:
+  explicit MidnightRecast(calendar::ZiHourDay rule)
+      : own_({.ziHourDay = rule, .clock = {}}),
+        other_({.ziHourDay = otherRule(rule), .clock = {}}) {}
+
+  ChartTable recast(const ChartTable& table) {
+    ChartTable out;
+    for (size_t r = 1; r <= table.recordCount(); ++r) {
+      const size_t number = recastNumberOf(table.recordAt(r));
+      const size_t one[] = {number == 0 ? r : number};
+      out.appendShared(number == 0 ? table : recast_, one);
+    }
+    return out;
+  }
+
+ private:
+  // The record's number among the recast ones; 0 when its chart stays.
+  size_t recastNumberOf(RecordView record) {
+    const auto [at, added] = numbers_.try_emplace(record.block(), 0);
+    if (!added) return at->second;
+    const std::optional<std::string> chart = otherChartOf(record);
+    if (!chart) return 0;
+    std::array<std::string_view, kFieldCount> fields;
+    for (int f = 0; f < kFieldCount; ++f) fields[f] = record.field(f);
+    fields[kChartField] = *chart;
+    recast_.appendRecord(fields);
+    return at->second = recast_.recordCount();
+  }
+
+  std::optional<std::string> otherChartOf(RecordView record) {
+    const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
+    if (!birth.hasTime() || !nearMidnight(birth.moment.hour)) return std::nullopt;
+    const auto own = own_.cast(birth);
+    const auto other = other_.cast(birth);
+    if (!own || !other || own->text() == other->text()) return std::nullopt;
+    return other->text();
+  }
+
+  calendar::ChartCaster own_, other_;
+  std::unordered_map<const char*, size_t> numbers_;
+  ChartTable recast_;
+};
+
+// True when the birth may lie on either side of a 节 or of a 时辰's turn.
+bool nearBoundary(calendar::ChartCaster& caster, RecordView record) {
+  const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
+  if (!birth.ok()) return false;
+  const auto precision =
+      birth.hasTime() ? calendar::TimePrecision::Minute : calendar::TimePrecision::Unknown;
+  return calendar::candidateCharts(caster, birth, precision).size() > 1;
+}
+
+bool hasFourPillars(RecordView record) {
+  return readChartText(record.field(kChartField)).pillarCount != 3;
+}
+
+// The records of `table` that `keep` keeps, sharing its storage.
+template <typename Keep>
+ChartTable kept(const ChartTable& table, Keep&& keep) {
+  std::vector<size_t> numbers;
+  for (size_t r = 1; r <= table.recordCount(); ++r) {
+    if (keep(table.recordAt(r))) numbers.push_back(r);
+  }
+  ChartTable out;
+  out.appendShared(table, numbers);
+  return out;
+}
+
+bool sameSide(double lift, double other) {
+  return (lift > 1 && other > 1) || (lift < 1 && other < 1);
+}
+
+// Says why when the rerun kept too few matches to judge.
+bool tooFew(RerunOutcome& outcome) {
+  if (outcome.matches >= kFewestRerunMatches) return false;
+  outcome.why = std::to_string(outcome.matches) + " matches, fewer than " +
+                std::to_string(kFewestRerunMatches);
+  return true;
+}
+
+// The rerun over `matches` against `reference`, judged feature by feature.
+RerunOutcome judged(const ChartTable& matches, const ChartTable& reference, bool versus,
+                    std::span<const FeatureStat> rows, const std::vector<std::string>& names,
+                    PillarCalculator& calculator, bool yinYangSwap, StatsSettings settings,
+                    double level) {
+  RerunOutcome outcome;
+  outcome.matches = matches.recordCount();
+  outcome.charts = reference.recordCount();
+  if (tooFew(outcome)) return outcome;
+  settings.calendar = false;
+  settings.controls = false;
+  const auto report =
+      versus ? groupStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr)
+             : matchStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr);
+  if (!report) return outcome;
+  // Group against group, the charts in both are left out of both.
+  outcome.matches = report->first.charts;
+  outcome.charts = report->second.charts;
+  if (tooFew(outcome)) return outcome;
+  outcome.judged = true;
+  const std::vector<FeatureStat> again = namedFeatures(*report, names, versus);
+  for (const FeatureStat& row : rows) {
+    if (row.forced) continue;
+    Robustness verdict = Robustness::Unstable;
+    for (const FeatureStat& other : again) {
+      if (row.q < level && other.feature == row.feature && sameSide(row.lift, other.lift) &&
+          other.q < level) {
+        verdict = Robustness::Stable;
+      }
+    }
+    outcome.verdicts[row.feature] = verdict;
+  }
+  return outcome;
+}
+
+RerunOutcome notFed(std::string why) {
+  RerunOutcome outcome;
+  outcome.why = std::move(why);
+  return outcome;
+}
+
+}  // namespace
+
+const std::array<std::string_view, kRerunCount> kSensitivityColumnTitles = {
+    "sens_midnight", "sens_off_boundary", "sens_grade_a", "sens_four_pillars", "sens_solar_time"};
+
+std::string_view robustnessText(Robustness robustness) {
+  switch (robustness) {
+    case Robustness::Stable:
+      return "稳";
+    case Robustness::Unstable:
+      return "不稳";
+    default:
+      return "";
+  }
+}
+
+Robustness Sensitivity::verdictOf(Rerun rerun, std::string_view feature) const {
+  const RerunOutcome& outcome = reruns[static_cast<size_t>(rerun)];
+  const auto found = outcome.verdicts.find(feature);
+  return found == outcome.verdicts.end() ? Robustness::None : found->second;
+}
+
+Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& reference, bool versus,
+                              std::span<const FeatureStat> rows,
+                              const std::vector<std::string>& names, PillarCalculator& calculator,
+                              bool yinYangSwap, const StatsSettings& settings, double level) {
+  Sensitivity sensitivity;
+  const auto rerun = [&](Rerun which, const ChartTable& m, const ChartTable& r) {
+    sensitivity.reruns[static_cast<size_t>(which)] =
+        judged(m, r, versus, rows, names, calculator, yinYangSwap, settings, level);
+  };
+  {
+    MidnightRecast recast(settings.ziHourDay);
+    rerun(Rerun::Midnight, recast.recast(matches), recast.recast(reference));
+  }
+  {
+    calendar::ChartCaster caster({.ziHourDay = settings.ziHourDay, .clock = {}});
+    const auto offBoundary = [&caster](RecordView record) { return !nearBoundary(caster, record); };
+    rerun(Rerun::OffBoundary, kept(matches, offBoundary), kept(reference, offBoundary));
+  }
+  sensitivity.reruns[static_cast<size_t>(Rerun::GradeA)] =
+      notFed("the records carry no 资料来源 grade");
+  rerun(Rerun::FourPillars, kept(matches, hasFourPillars), kept(reference, hasFourPillars));
+  sensitivity.reruns[static_cast<size_t>(Rerun::SolarTime)] =
+      notFed("the records carry no longitude of the birthplace");
+  return sensitivity;
+}
+
+}  // namespace bazi

@@ -220,14 +220,6 @@ std::optional<MatchCounts> countMatchesAndCollection(
   return countApart(matches, collection, source, options, stop, progress);
 }
 
-std::optional<MatchCounts> countSelectionAndCollection(
-    std::span<const uint32_t> numbers, const ChartTable& collection, const ChartFeatures& source,
-    const CountingOptions& options, const std::stop_token& stop, const ProgressReport& progress) {
-  std::vector<bool> matched(collection.recordCount() + 1, false);
-  for (const uint32_t number : numbers) matched[number] = true;
-  return walkTable({collection, &matched, options.births}, source, options, stop, progress);
-}
-
 std::optional<MatchCounts> countApart(const ChartTable& first, const ChartTable& second,
                                       const ChartFeatures& source, const CountingOptions& options,
                                       const std::stop_token& stop, const ProgressReport& progress) {

@@ -6,11 +6,9 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <span>
 #include <stop_token>
 #include <string>
 
@@ -94,14 +92,5 @@ std::optional<MatchCounts> countApart(const ChartTable& first, const ChartTable&
                                       const CountingOptions& options = {},
                                       const std::stop_token& stop = {},
                                       const ProgressReport& progress = {});
-
-// The same for matches given by their record numbers in `collection`
-// (ascending): one walk over the collection.
-std::optional<MatchCounts> countSelectionAndCollection(std::span<const uint32_t> numbers,
-                                                       const ChartTable& collection,
-                                                       const ChartFeatures& source,
-                                                       const CountingOptions& options = {},
-                                                       const std::stop_token& stop = {},
-                                                       const ProgressReport& progress = {});
 
 }  // namespace bazi

@@ -301,6 +301,47 @@ TEST_F(WorkbenchTest, AnEditDropsTheStatisticsForTheRecordsBefore) {
   EXPECT_EQ(events.collection.yearEvents, 3u);
 }
 
+// The page's choices count the statistics of the results again, with the
+// baselines and the second group asked for; a stop by the user says so, and
+// nothing of the stopped job shows after it.
+TEST_F(WorkbenchTest, TheStatisticsFollowThePagesChoicesAndStopWhenAsked) {
+  load({kFile});
+  query();
+  ASSERT_EQ(bench.statistics().phase, StatisticsShown::Phase::Done);
+  EXPECT_EQ(bench.statistics().report->calendarMissing, Missing::NoBirthDate);
+
+  StatisticsChoices controlsAlone;
+  controlsAlone.calendar = false;
+  controlsAlone.controls = true;
+  controlsAlone.controlGroups = 5;
+  bench.setStatisticsChoices(controlsAlone);
+  ASSERT_EQ(bench.statistics().phase, StatisticsShown::Phase::Counting);
+  bench.stopStatistics();
+  EXPECT_EQ(bench.statistics().phase, StatisticsShown::Phase::Cancelled);
+  settle();
+  EXPECT_EQ(bench.statistics().phase, StatisticsShown::Phase::Cancelled);
+
+  bench.setStatisticsChoices(controlsAlone);
+  settle();
+  ASSERT_EQ(bench.statistics().phase, StatisticsShown::Phase::Done);
+  const StatsReport& report = *bench.statistics().report;
+  EXPECT_EQ(report.calendarMissing, Missing::Nothing) << "not asked for";
+  EXPECT_EQ(report.controlsMissing, Missing::NoDonor) << "asked for; no match has a birth";
+
+  StatisticsChoices versus;
+  versus.versus = ConditionPanel{};
+  setRowChoice(*versus.versus, Group::Stems, 1, RowField::Subject, "庚");
+  setRowChoice(*versus.versus, Group::Stems, 1, RowField::Position, "年干");
+  setRowChoice(*versus.versus, Group::Stems, 1, RowField::Count, "非0");
+  bench.setStatisticsChoices(versus);
+  settle();
+  ASSERT_EQ(bench.statistics().phase, StatisticsShown::Phase::Done);
+  EXPECT_TRUE(bench.statistics().versus);
+  ASSERT_FALSE(bench.statistics().rows.empty());
+  EXPECT_EQ(bench.statistics().rows.front().n, 3u);
+  EXPECT_EQ(bench.statistics().rows.front().N, 1u) << "庚二 alone";
+}
+
 TEST_F(WorkbenchTest, TheEventKeywordCountsAgainOverTheResults) {
   load({kFile});
   query();

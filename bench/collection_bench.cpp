@@ -31,7 +31,6 @@
 #include "analysis/chart_analysis.h"
 #include "app/main_window.h"
 #include "collection/collection_commands.h"
-#include "collection/collection_keeper.h"
 #include "conditions/live_count.h"
 #include "edb_editor.h"
 #include "edb_engine.h"
@@ -210,7 +209,7 @@ void timeAdding(const QString& big, const QDir& folder) {
   for (int i = 0; i < 10; ++i) {
     double write = 0;
     whole.push_back(secondsOf([&] {
-      write = secondsOf([&] { shown.window.keeper().add(0, record); });
+      write = secondsOf([&] { shown.window.workbench().add(0, record); });
       count.waitForTotal();
     }));
     written.push_back(write);

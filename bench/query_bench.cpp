@@ -25,7 +25,6 @@
 #include "bench_query.h"
 #include "conditions/condition_panel.h"
 #include "query/query_run.h"
-#include "records/labels.h"
 #include "tarnel_calculator.h"
 
 namespace {
@@ -78,7 +77,6 @@ double timeQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalcul
                  unsigned threads) {
   SilentWindow window;
   QueryPorts ports{window, window};
-  workspace.statusLabel = labels::kLoadDone;
   const double start = nowSeconds();
   runQuery(workspace, panel, calculator, ports, QueryThreading{threads});
   return nowSeconds() - start;

@@ -23,7 +23,6 @@
 #include "bench_query.h"
 #include "given_file.h"
 #include "query/query_run.h"
-#include "records/labels.h"
 #include "tarnel_calculator.h"
 #include "text/gbk_codec.h"
 
@@ -72,7 +71,6 @@ Times timeQuestion(Workspace& workspace, const ConditionPanel& panel, PillarCalc
   for (int round = 0; round < rounds; ++round) {
     SilentWindow window;
     QueryPorts ports{window, window};
-    workspace.statusLabel = labels::kLoadDone;
     const double start = nowSeconds();
     const double startProcessor = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
     runQuery(workspace, panel, calculator, ports);

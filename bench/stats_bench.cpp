@@ -20,7 +20,6 @@
 #include "bench_query.h"
 #include "conditions/condition_panel.h"
 #include "query/query_run.h"
-#include "records/labels.h"
 #include "stats/feature_comparison.h"
 #include "stats/chart_features.h"
 #include "tarnel_calculator.h"
@@ -73,7 +72,6 @@ Times timeQuery(Workspace& workspace, PillarCalculator& calculator, unsigned thr
   const ConditionPanel panel = tenRows();
   SilentWindow window;
   QueryPorts ports{window, window};
-  workspace.statusLabel = labels::kLoadDone;
   const Stopwatch watch;
   runQuery(workspace, panel, calculator, ports, QueryThreading{threads});
   return watch.elapsed();

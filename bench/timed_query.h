@@ -8,7 +8,6 @@
 
 #include "bench_query.h"
 #include "query/query_run.h"
-#include "records/labels.h"
 
 namespace bazi::bench {
 
@@ -23,7 +22,6 @@ inline Timed timeQuery(Workspace& workspace, const ConditionPanel& panel,
   for (int round = 0; round < rounds; ++round) {
     SilentWindow window;
     QueryPorts ports{window, window};
-    workspace.statusLabel = labels::kLoadDone;
     const double start = nowSeconds();
     runQuery(workspace, panel, calculator, ports, QueryThreading{0, 4096, chartIndex});
     const double seconds = nowSeconds() - start;

@@ -37,17 +37,6 @@ namespace {
 using namespace bazi;
 using bench::secondsOf;
 
-class GivenFiles : public FileChooser {
- public:
-  explicit GivenFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-  std::vector<std::string> chooseFiles(std::string_view, const std::string&) override {
-    return paths_;
-  }
-
- private:
-  std::vector<std::string> paths_;
-};
-
 class PrintedMessages : public MessagePort {
  public:
   void showMessage(std::string_view text, MessageKind, bool) override {
@@ -130,8 +119,9 @@ void timeQuery(ui::MainWindow& window, const char* name, size_t rows, double goa
   const double seconds = secondsOf([&] { bench::press(window, "按钮_查询"); });
   const double paint = secondsOf([&] { watch.waitForPaint(10); });
   std::printf("query, %s: %.3f s, %zu matches, results painted %.3f s later   goal < %.1f s   %s\n",
-              name, seconds, window.workspace().results.recordCount(), paint, goal,
-              verdict(seconds < goal));
+              name, seconds,
+              window.workbench().results() ? window.workbench().results()->matches.size() : 0,
+              paint, goal, verdict(seconds < goal));
 }
 
 int run(const Arguments& arguments) {
@@ -143,7 +133,7 @@ int run(const Arguments& arguments) {
   // As the program does at start-up: the library is opened before any load.
   calculator.取干支序数(ui::toGbk(QStringLiteral("甲")));
   ui::ApplicationFolder folder;
-  GivenFiles chooser(arguments.files);
+  ChosenFiles chooser(arguments.files);
   EdbReader reader;
   EdbEditor editor;
   PrintedMessages messages;

@@ -7,7 +7,6 @@
 
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
-#include "records/labels.h"
 #include "walk/chart_walk.h"
 
 namespace bazi {
@@ -17,10 +16,6 @@ const std::string_view kNoConditionMessage = "未设置条件！";
 const std::string_view kNoMatchMessage = "没有找到符合条件的命例或条件冲突！";
 
 namespace {
-
-bool queryAllowed(const std::string& status) {
-  return status == labels::kLoadDone || status == labels::kQueryDone;
-}
 
 bool anyRowSet(const ConditionPanel& panel) {
   return panel.conditionCount() > setInfoFieldCount(panel);
@@ -55,73 +50,76 @@ class MatchFinder {
   std::vector<size_t> candidates_;
 };
 
-// Appends the records that meet `panel` to `results`, in their order; false
-// when `stop` came first.
-template <class Report>
-bool appendMatches(const RecordTable& records, const ChartIndex* index, const ConditionPanel& panel,
-                   PillarCalculator& calculator, const QueryThreading& threading,
-                   const std::stop_token& stop, ResultTable& results, Report report) {
+// Walks the charts of `records` and hands each chunk's matches of `panel`
+// to `take`, in table order; false when `stop` came first.
+template <class Take>
+bool walkMatches(const RecordTable& records, const ChartIndex* index, const ConditionPanel& panel,
+                 PillarCalculator& calculator, const QueryThreading& threading,
+                 const std::stop_token& stop, Take take) {
   const size_t charts = records.recordCount();
   const InfoFilter info(panel);
   const ChartRows rows(panel, records, index, calculator);
   return walkCharts(
       charts, walkThreads(charts, threading.threads, threading.minChartsPerThread, calculator),
-      stop, [&] { return MatchFinder(records, info, rows); },
-      [&](const std::vector<size_t>& matches, size_t done) {
-        results.appendShared(records, matches);
-        report(done);
-      });
+      stop, [&] { return MatchFinder(records, info, rows); }, take);
 }
 
-void findMatches(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-                 QueryProgress* progress, const QueryThreading& threading) {
+}  // namespace
+
+std::optional<std::vector<uint32_t>> matchRecords(Workspace& workspace, const ConditionPanel& panel,
+                                                  PillarCalculator& calculator,
+                                                  QueryProgress* progress,
+                                                  const QueryThreading& threading,
+                                                  const std::stop_token& stop) {
   const RecordTable& records = workspace.records;
   const size_t charts = records.recordCount();
-  if (charts == 0) return;
+  std::vector<uint32_t> found;
+  if (charts == 0 || panel.conditionCount() == 0) return found;
   const bool readIndex = threading.chartIndex && anyRowSet(panel);
   if (readIndex) workspace.index.update(records);
   const auto report = [progress, charts](size_t done) {
     if (progress != nullptr) progress->progress(done, charts);
   };
   report(0);
-  appendMatches(records, readIndex ? &workspace.index : nullptr, panel, calculator, threading,
-                std::stop_token(), workspace.results, report);
+  const bool finished =
+      walkMatches(records, readIndex ? &workspace.index : nullptr, panel, calculator, threading,
+                  stop, [&](const std::vector<size_t>& matches, size_t done) {
+                    found.insert(found.end(), matches.begin(), matches.end());
+                    report(done);
+                  });
+  if (!finished) return std::nullopt;
   report(charts);
+  return found;
 }
 
-void announceOutcome(int conditionCount, size_t matches, QueryPorts& ports) {
-  if (conditionCount == 0) {
-    ports.messages.showMessage(kNoConditionMessage, MessageKind::Notice, true);
-  } else if (matches != 0) {
-    ports.tabs.switchToTab(kResultsTab);
+void announceQueryOutcome(const QueryOutcome& outcome, MessagePort& messages, TabSwitcher& tabs) {
+  if (outcome.conditionCount == 0) {
+    messages.showMessage(kNoConditionMessage, MessageKind::Notice, true);
+  } else if (outcome.matches != 0) {
+    tabs.switchToTab(kResultsTab);
   } else {
-    ports.messages.showMessage(kNoMatchMessage, MessageKind::Notice, true);
+    messages.showMessage(kNoMatchMessage, MessageKind::Notice, true);
   }
 }
 
-}  // namespace
-
-void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-              QueryPorts& ports) {
-  runQuery(workspace, panel, calculator, ports, QueryThreading{});
+QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
+                      PillarCalculator& calculator, QueryPorts& ports) {
+  return runQuery(workspace, panel, calculator, ports, QueryThreading{});
 }
 
-void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-              QueryPorts& ports, const QueryThreading& threading) {
-  if (!queryAllowed(workspace.statusLabel)) {
-    ports.messages.showMessage(kNotLoadedMessage, MessageKind::Notice, false);
-    return;
-  }
-  workspace.statusLabel = labels::kQuerying;
+QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
+                      PillarCalculator& calculator, QueryPorts& ports,
+                      const QueryThreading& threading) {
   workspace.results.resetTable();
   workspace.results.writeTitles();
-  const int conditionCount = panel.conditionCount();
-  if (conditionCount != 0) findMatches(workspace, panel, calculator, ports.progress, threading);
+  const std::vector<uint32_t> found =
+      *matchRecords(workspace, panel, calculator, ports.progress, threading);
+  const std::vector<size_t> numbers(found.begin(), found.end());
+  workspace.results.appendShared(workspace.records, numbers);
   workspace.results.applyColumnWidths();
-  workspace.statusLabel = labels::kQueryDone;
-  const size_t matches = workspace.results.recordCount();
-  workspace.countLabel = labels::queryCountText(conditionCount, matches);
-  announceOutcome(conditionCount, matches, ports);
+  const QueryOutcome outcome{panel.conditionCount(), workspace.results.recordCount()};
+  announceQueryOutcome(outcome, ports.messages, ports.tabs);
+  return outcome;
 }
 
 std::optional<ResultTable> matchingRecords(const RecordTable& records, const ConditionPanel& panel,
@@ -130,8 +128,10 @@ std::optional<ResultTable> matchingRecords(const RecordTable& records, const Con
   ResultTable results;
   results.writeTitles();
   if (panel.conditionCount() != 0 &&
-      !appendMatches(records, nullptr, panel, calculator, QueryThreading{}, stop, results,
-                     [](size_t) {})) {
+      !walkMatches(records, nullptr, panel, calculator, QueryThreading{}, stop,
+                   [&](const std::vector<size_t>& matches, size_t) {
+                     results.appendShared(records, matches);
+                   })) {
     return std::nullopt;
   }
   return results;

@@ -1,11 +1,16 @@
 #pragma once
-// The query command of the button 按钮_查询.
+// The query of the button 按钮_查询: the records that meet every condition
+// of the panel, by number (matchRecords, which the window's workbench runs
+// as a job), and the whole command as the command line runs it (runQuery:
+// the matches copied into the results table, the outcome told).
 //
-// runQuery is called from one thread and ends every thread it starts before it returns.
+// Both are called from one thread and end every thread they start before they return.
 
+#include <cstdint>
 #include <optional>
 #include <stop_token>
 #include <string_view>
+#include <vector>
 
 #include "analysis/pillar_calculator.h"
 #include "conditions/condition_panel.h"
@@ -29,11 +34,36 @@ struct QueryThreading {
   bool chartIndex = true;            // false: every chart is decomposed, as for comparison
 };
 
-// Each thread of the run decomposes charts into an analysis of its own.
-void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-              QueryPorts& ports);
-void runQuery(Workspace& workspace, const ConditionPanel& panel, PillarCalculator& calculator,
-              QueryPorts& ports, const QueryThreading& threading);
+// What a query found: the condition count and the number of matches.
+struct QueryOutcome {
+  int conditionCount = 0;
+  size_t matches = 0;
+};
+
+// The numbers (1-based, in table order) of the records of `workspace.records`
+// that meet every condition of `panel`; none when no condition is set.
+// Brings the chart index up to date first, so nothing else may read the
+// workspace meanwhile. Nothing when a stop was requested through `stop`
+// before the walk ended. Each thread of the walk decomposes charts into an
+// analysis of its own.
+std::optional<std::vector<uint32_t>> matchRecords(Workspace& workspace, const ConditionPanel& panel,
+                                                  PillarCalculator& calculator,
+                                                  QueryProgress* progress,
+                                                  const QueryThreading& threading,
+                                                  const std::stop_token& stop = {});
+
+// The whole command over the loaded records: the results table refilled with
+// the matches, in table order, and the outcome told (a message, or the tab
+// of the results).
+QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
+                      PillarCalculator& calculator, QueryPorts& ports);
+QueryOutcome runQuery(Workspace& workspace, const ConditionPanel& panel,
+                      PillarCalculator& calculator, QueryPorts& ports,
+                      const QueryThreading& threading);
+
+// What the user is told when a query ends: no condition, or no match, in a
+// message box; otherwise the tab of the results comes to the front.
+void announceQueryOutcome(const QueryOutcome& outcome, MessagePort& messages, TabSwitcher& tabs);
 
 // The records that meet `panel`, in their order, every chart decomposed (no
 // index): a second condition set's matches beside the window's query. May

@@ -1,6 +1,7 @@
 #pragma once
-// The texts of the status and count labels. The status text doubles as the
-// load/query state: a query may start only from kLoadDone or kQueryDone.
+// The texts of the status and count labels. The status label shows the
+// state of the window's work (workbench/workbench_state.h); it is never read
+// back to learn it.
 //
 // Constants and functions of their arguments alone: safe for concurrent access.
 
@@ -16,6 +17,7 @@ extern const std::string_view kLoading;    // "载入数据中。。。"
 extern const std::string_view kLoadDone;   // "载入数据完毕！"
 extern const std::string_view kQuerying;   // "查询列表中。。。"
 extern const std::string_view kQueryDone;  // "查询列表完毕！"
+extern const std::string_view kImporting;  // "导入表格中。。。"
 
 // "共有记录" N "条"
 std::string loadCountText(size_t records);

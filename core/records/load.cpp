@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "records/labels.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -42,12 +41,13 @@ class ProgressReport {
   LoadCount count_;
 };
 
-// False when the file gave nothing.
 // What the engine said of the files it could not read, or recovered first.
 struct FileNotes {
   std::vector<UnreadFile> notRead;
   std::vector<RecoveredFile> recovered;
 };
+
+// False when the file gave nothing.
 
 bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& ports,
                   ProgressReport& report, size_t& total, FileNotes& notes) {
@@ -100,37 +100,34 @@ std::string treeTextOf(const std::string& path) {
   return name;
 }
 
-void loadRecords(const LoadTarget& target, LoadPorts& ports) {
-  target.statusLabel = labels::kLoading;
+LoadSummary loadRecords(const LoadTarget& target, LoadPorts& ports) {
+  const std::vector<std::string> paths =
+      ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
+  if (paths.empty()) return {};
   target.records.resetTable();
   target.collection.clear();
   ports.fileList.removeAllItems();
-  const std::vector<std::string> paths =
-      ports.chooser.chooseFiles(kDatabaseFilter, recordsFolder(ports.folder.recordsHome()));
-  if (!paths.empty()) {
-    size_t total = 0;
-    FileNotes notes;
-    const std::vector<UnreadFile>& notRead = notes.notRead;
-    ProgressReport report(ports.progress, paths.size());
-    report.start();
-    for (const std::string& path : paths) {
-      if (readDatabase(path, target, ports, report, total, notes)) {
-        const bool whole = notRead.empty() || notRead.back().path != path;
-        std::string text = treeTextOf(path);
-        if (!whole) text += kReadInPartMark;
-        if (ports.reader.openedReadOnly()) text += kReadOnlyMark;
-        ports.fileList.addTopLevelItem(text);
-      }
-      ports.reader.close(path);
-      report.fileDone();
+  size_t total = 0;
+  FileNotes notes;
+  const std::vector<UnreadFile>& notRead = notes.notRead;
+  ProgressReport report(ports.progress, paths.size());
+  report.start();
+  for (const std::string& path : paths) {
+    if (readDatabase(path, target, ports, report, total, notes)) {
+      const bool whole = notRead.empty() || notRead.back().path != path;
+      std::string text = treeTextOf(path);
+      if (!whole) text += kReadInPartMark;
+      if (ports.reader.openedReadOnly()) text += kReadOnlyMark;
+      ports.fileList.addTopLevelItem(text);
     }
-    ports.reader.closeAll();
-    target.statusLabel = labels::kLoadDone;
-    target.countLabel = labels::loadCountText(total);
-    if (!notes.recovered.empty()) ports.warnings.filesRecovered(notes.recovered);
-    if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
+    ports.reader.close(path);
+    report.fileDone();
   }
+  ports.reader.closeAll();
   target.records.applyColumnWidths();
+  if (!notes.recovered.empty()) ports.warnings.filesRecovered(notes.recovered);
+  if (!notRead.empty()) ports.warnings.filesNotRead(notRead);
+  return {true, total};
 }
 
 }  // namespace bazi

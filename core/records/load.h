@@ -1,6 +1,6 @@
 #pragma once
 // Loading chart databases into a records table: what the load command of the
-// button 按钮_载入数据库 does to the records and the labels
+// button 按钮_载入数据库 does to the records
 // (workspace/load_command.h adds the chart index), and the names and
 // folders the load and the tools share. Called from one thread.
 
@@ -29,18 +29,23 @@ std::string recordsFolder(const std::string& programFolder);
 // four bytes, as GBK.
 std::string treeTextOf(const std::string& path);
 
-// What a load writes: the records table and the two labels.
+// What a load writes: the records table and where its records came from.
 struct LoadTarget {
   RecordTable& records;
   Collection& collection;  // the files of `records` and each record's stored row
-  std::string& statusLabel;
-  std::string& countLabel;
 };
 
-// Empties the table, asks for files and appends every record of every chosen
-// file in file and record order; the labels tell the state and the count. A
-// file that gives nothing is not listed in the tree view; the warnings port
-// names every file that gave nothing or not all, with its reason.
-void loadRecords(const LoadTarget& target, LoadPorts& ports);
+// What a load did.
+struct LoadSummary {
+  bool chosen = false;  // files were chosen; when not, nothing changed
+  size_t records = 0;   // the records the chosen files gave
+};
+
+// Asks for files; when some are chosen, empties the table and the file list
+// and appends every record of every chosen file in file and record order. A
+// cancelled dialog changes nothing. A file that gives nothing is not listed
+// in the tree view; the warnings port names every file that gave nothing or
+// not all, with its reason.
+LoadSummary loadRecords(const LoadTarget& target, LoadPorts& ports);
 
 }  // namespace bazi

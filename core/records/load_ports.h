@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "records/collection.h"
@@ -33,6 +34,20 @@ class FileChooser {
   // paths in the dialog's order; empty when cancelled.
   virtual std::vector<std::string> chooseFiles(std::string_view filter,
                                                const std::string& initialFolder) = 0;
+};
+
+// Files already chosen (by the user a moment before, or a collection's own
+// to load again), answered as the dialog would answer.
+class ChosenFiles : public FileChooser {
+ public:
+  explicit ChosenFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  std::vector<std::string> chooseFiles(std::string_view /*filter*/,
+                                       const std::string& /*initialFolder*/) override {
+    return paths_;
+  }
+
+ private:
+  std::vector<std::string> paths_;
 };
 
 // Why a chosen file gave no charts, or not all of its charts.

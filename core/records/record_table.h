@@ -23,6 +23,17 @@
 namespace bazi {
 
 inline constexpr int kDefaultColumnWidth = 60;
+
+// One state of a table's records: two tables, or one table at two moments,
+// with equal stamps hold the same records under the same numbers, as far as
+// the table's own changes tell (an emptying, an edit of one record, records
+// appended).
+struct TableStamp {
+  size_t resets = 0;
+  size_t edits = 0;
+  size_t records = 0;
+  bool operator==(const TableStamp&) const = default;
+};
 inline constexpr int kDefaultRowHeight = 24;
 
 class ChartTable {
@@ -74,6 +85,7 @@ class ChartTable {
   // How many single records were replaced, inserted or removed (appends at
   // the end are not counted).
   size_t editCount() const { return edits_; }
+  TableStamp stamp() const { return {resets_, edits_, blocks_.size()}; }
 
   // Bytes of the records stored in this table's own chunks, for the benchmarks.
   size_t storedBytes() const { return storedBytes_; }

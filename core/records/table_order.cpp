@@ -93,12 +93,27 @@ std::vector<OrderedCell> orderedCells(const std::vector<std::string_view>& cells
 
 std::vector<uint32_t> sortedRecordNumbers(const ChartTable& table, int column, bool descending,
                                           const CellOrder& order) {
-  std::vector<std::string_view> cells(table.recordCount());
-  for (size_t i = 0; i < cells.size(); ++i) cells[i] = table.recordAt(i + 1).field(column);
-  if (const auto numbers = numericKeys(cells)) return orderBy(*numbers, descending);
-  if (order) return orderBy(orderedCells(cells, order), descending);
-  // string_view compares its bytes as unsigned, which is GB18030 order.
-  return orderBy(cells, descending);
+  std::vector<uint32_t> numbers(table.recordCount());
+  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<uint32_t>(i + 1);
+  return sortedRecordNumbers(table, numbers, column, descending, order);
+}
+
+std::vector<uint32_t> sortedRecordNumbers(const ChartTable& table,
+                                          const std::vector<uint32_t>& numbers, int column,
+                                          bool descending, const CellOrder& order) {
+  std::vector<std::string_view> cells(numbers.size());
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = table.recordAt(numbers[i]).field(column);
+  std::vector<uint32_t> positions;
+  if (const auto values = numericKeys(cells)) {
+    positions = orderBy(*values, descending);
+  } else if (order) {
+    positions = orderBy(orderedCells(cells, order), descending);
+  } else {
+    // string_view compares its bytes as unsigned, which is GB18030 order.
+    positions = orderBy(cells, descending);
+  }
+  for (uint32_t& position : positions) position = numbers[position - 1];
+  return positions;
 }
 
 }  // namespace bazi

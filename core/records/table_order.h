@@ -28,4 +28,10 @@ using CellOrder = std::function<std::optional<uint64_t>(std::string_view cell)>;
 std::vector<uint32_t> sortedRecordNumbers(const ChartTable& table, int column, bool descending,
                                           const CellOrder& order = {});
 
+// The records `numbers` (ascending) in sorted order; whether the column is
+// numeric is judged by their cells alone.
+std::vector<uint32_t> sortedRecordNumbers(const ChartTable& table,
+                                          const std::vector<uint32_t>& numbers, int column,
+                                          bool descending, const CellOrder& order = {});
+
 }  // namespace bazi

@@ -1,8 +1,7 @@
 #include "workspace/collection_edits.h"
 
+#include <algorithm>
 #include <numeric>
-
-#include "records/labels.h"
 
 namespace bazi {
 namespace {
@@ -17,19 +16,6 @@ RecordFields fieldsOf(RecordView record) {
   RecordFields fields;
   for (int k = 0; k < kFieldCount; ++k) fields[k] = record.field(k);
   return fields;
-}
-
-bool loaded(const Workspace& workspace) {
-  return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
-}
-
-// After a load the count label tells how many records there are, and goes on
-// telling it; after a query it keeps the query's counts.
-void followRecordCount(Workspace& workspace) {
-  if (!loaded(workspace)) workspace.statusLabel = labels::kLoadDone;
-  if (workspace.statusLabel == labels::kLoadDone) {
-    workspace.countLabel = labels::loadCountText(workspace.records.recordCount());
-  }
 }
 
 // Tells the watcher around a change of the table.
@@ -79,29 +65,40 @@ void checkWritable(const Workspace& workspace, uint32_t file) {
 
 RecordOrigin addRecord(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
                        const ChartRecord& record, Placement placement, RecordsWatcher& watcher) {
-  const RecordFields fields = fieldsOf(record);
+  return addRecords(workspace, editor, file, {{record, placement}}, watcher).front();
+}
+
+std::vector<RecordOrigin> addRecords(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
+                                     const std::vector<PlacedRecord>& records,
+                                     RecordsWatcher& watcher) {
+  std::vector<RecordFields> fields;
+  fields.reserve(records.size());
+  for (const PlacedRecord& placed : records) fields.push_back(fieldsOf(placed.record));
+  std::vector<RecordOrigin> origins;
   const std::unique_ptr<FileChange> change = beginChange(workspace, editor, file);
-  const RecordOrigin origin{file, change->insert(fields, placement.row)};
+  for (size_t k = 0; k < records.size(); ++k) {
+    origins.push_back({file, change->insert(fields[k], records[k].placement.row)});
+  }
   const FileVersion version = change->commit();
 
-  const size_t count = workspace.records.recordCount();
-  const size_t at = placement.at == 0 || placement.at > count + 1 ? count + 1 : placement.at;
-  {
+  workspace.collection.setVersion(file, version);
+  for (size_t k = 0; k < records.size(); ++k) {
+    const size_t count = workspace.records.recordCount();
+    const size_t wanted = records[k].placement.at;
+    const size_t at = wanted == 0 || wanted > count + 1 ? count + 1 : wanted;
     const ChangeScope scope(watcher, {RecordsChange::Kind::Inserted, at});
-    workspace.collection.setVersion(file, version);
     if (!workspace.records.hasTitles()) workspace.records.writeTitles();
     if (at == count + 1) {
       // An append: the index takes it with its next update, as after a load.
-      workspace.records.appendRecord(fields);
+      workspace.records.appendRecord(fields[k]);
       workspace.index.update(workspace.records);
     } else {
-      workspace.records.insertRecord(at, fields);
+      workspace.records.insertRecord(at, fields[k]);
       workspace.index.recordInserted(workspace.records, at);
     }
-    workspace.collection.insert(at, origin);
-    followRecordCount(workspace);
+    workspace.collection.insert(at, origins[k]);
   }
-  return origin;
+  return origins;
 }
 
 void replaceRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
@@ -120,18 +117,37 @@ void replaceRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOr
 
 size_t removeRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
                     RecordsWatcher& watcher) {
-  const size_t number = recordAt(workspace, origin);
-  const std::unique_ptr<FileChange> change = beginChange(workspace, editor, origin.file);
-  change->remove(origin.row, fieldsOf(workspace.records.recordAt(number)));
+  return removeRecords(workspace, editor, origin.file, {origin}, watcher).front();
+}
+
+// The records go from the last to the first, so each leaves the table under
+// the number it had before any of them went.
+std::vector<size_t> removeRecords(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
+                                  const std::vector<RecordOrigin>& origins,
+                                  RecordsWatcher& watcher) {
+  std::vector<size_t> numbers;
+  for (const RecordOrigin& origin : origins) {
+    if (origin.file != file) {
+      throw EditError(EditProblem::RecordChanged, "the record is not stored in that file");
+    }
+    numbers.push_back(recordAt(workspace, origin));
+  }
+  const std::unique_ptr<FileChange> change = beginChange(workspace, editor, file);
+  for (size_t k = 0; k < origins.size(); ++k) {
+    change->remove(origins[k].row, fieldsOf(workspace.records.recordAt(numbers[k])));
+  }
   const FileVersion version = change->commit();
 
-  const ChangeScope scope(watcher, {RecordsChange::Kind::Removed, number});
-  workspace.collection.setVersion(origin.file, version);
-  workspace.records.removeRecord(number);
-  workspace.index.recordRemoved(workspace.records, number);
-  workspace.collection.remove(number);
-  followRecordCount(workspace);
-  return number;
+  workspace.collection.setVersion(file, version);
+  std::vector<size_t> lastFirst = numbers;
+  std::sort(lastFirst.rbegin(), lastFirst.rend());
+  for (const size_t number : lastFirst) {
+    const ChangeScope scope(watcher, {RecordsChange::Kind::Removed, number});
+    workspace.records.removeRecord(number);
+    workspace.index.recordRemoved(workspace.records, number);
+    workspace.collection.remove(number);
+  }
+  return numbers;
 }
 
 uint32_t createCollection(Workspace& workspace, ChartFileEditor& editor, const std::string& path) {
@@ -141,9 +157,7 @@ uint32_t createCollection(Workspace& workspace, ChartFileEditor& editor, const s
 
 uint32_t attachCollection(Workspace& workspace, const std::string& path,
                           const FileVersion& version) {
-  const uint32_t file = workspace.collection.addFile({path, version, true});
-  followRecordCount(workspace);
-  return file;
+  return workspace.collection.addFile({path, version, true});
 }
 
 void appendCommitted(Workspace& workspace, uint32_t file, const ChartTable& staged,
@@ -158,7 +172,6 @@ void appendCommitted(Workspace& workspace, uint32_t file, const ChartTable& stag
   workspace.records.appendShared(staged, numbers);
   for (const int64_t row : rows) workspace.collection.append({file, row});
   workspace.index.update(workspace.records);
-  followRecordCount(workspace);
 }
 
 }  // namespace bazi

@@ -4,9 +4,9 @@
 //
 // Each writes the record's own file first, as one transaction, and changes
 // the records table, the record origins and the chart index only once the
-// file has the change; the count label follows. A change that fails throws
-// EditError and leaves both the file and the workspace as they were. The
-// results table is never touched: it keeps showing what the query found.
+// file has the change. A change that fails throws EditError and leaves both
+// the file and the workspace as they were. The results table is never
+// touched.
 //
 // Used from the window's thread; nothing else may read the workspace while
 // a change runs (the watcher is told first, to stop whatever does).
@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/chart_record.h"
 #include "records/edit_ports.h"
@@ -21,6 +22,8 @@
 
 namespace bazi {
 
+// One change of the records table: a record inserted, replaced or removed,
+// or `count` records appended at its end.
 struct RecordsChange {
   enum class Kind { Inserted, Replaced, Removed, Appended };
   Kind kind;
@@ -51,6 +54,20 @@ void checkWritable(const Workspace& workspace, uint32_t file);
 RecordOrigin addRecord(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
                        const ChartRecord& record, Placement placement, RecordsWatcher& watcher);
 
+// A record to add, and where it goes.
+struct PlacedRecord {
+  ChartRecord record;
+  Placement placement;
+};
+
+// Adds `records` to file `file` in one transaction; returns their origins,
+// in the order given. They join the table one after the other, each at its
+// place, so records put back in ascending order of their places stand where
+// they stood.
+std::vector<RecordOrigin> addRecords(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
+                                     const std::vector<PlacedRecord>& records,
+                                     RecordsWatcher& watcher);
+
 // Replaces the record stored at `origin` (which the table holds) by `record`.
 void replaceRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
                    const ChartRecord& record, RecordsWatcher& watcher);
@@ -58,6 +75,13 @@ void replaceRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOr
 // Removes the record stored at `origin`; returns the number it had in the table.
 size_t removeRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
                     RecordsWatcher& watcher);
+
+// Removes the records stored at `origins`, all of file `file`, in one
+// transaction; returns the number each had in the table, in the order given.
+// The watcher hears of each removal on its own, the last record first.
+std::vector<size_t> removeRecords(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
+                                  const std::vector<RecordOrigin>& origins,
+                                  RecordsWatcher& watcher);
 
 // Makes a new, empty collection file at `path` and lists it among the
 // loaded files; returns its number.

@@ -2,12 +2,10 @@
 
 namespace bazi {
 
-void loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
-  loadRecords({workspace.records, workspace.collection, workspace.statusLabel, workspace.countLabel},
-              ports);
-  // Also when nothing was chosen: the emptied table then has an empty index,
-  // not the one of the charts it held before.
-  workspace.index.build(workspace.records);
+LoadSummary loadChartDatabases(Workspace& workspace, LoadPorts& ports) {
+  const LoadSummary summary = loadRecords({workspace.records, workspace.collection}, ports);
+  if (summary.chosen) workspace.index.build(workspace.records);
+  return summary;
 }
 
 }  // namespace bazi

@@ -1,13 +1,13 @@
 #pragma once
-// What the main window shows of the charts: both tables and both labels. The
-// load, the query and the edits of the collection (collection_edits.h) are
-// its only writers; the window mirrors it.
+// The charts at hand: the records of the last load with the files they came
+// from and their chart index, and the matches of a query as the command line
+// lists them. The load, the query and the edits of the collection
+// (collection_edits.h) are its only writers. The window's results are the
+// record numbers its workbench keeps (workbench/workbench.h), not `results`.
 //
 // A workspace requires external synchronization: the load, the query and the
 // edits write it on the user-interface thread, and the live count and the
 // statistics read it only while none of them runs.
-
-#include <string>
 
 #include "index/chart_index.h"
 #include "records/collection.h"
@@ -16,12 +16,10 @@
 namespace bazi {
 
 struct Workspace {
-  RecordTable records;      // 高级表格_记录
-  Collection collection;    // the files of `records` and each record's stored row
-  ChartIndex index;         // of `records`, built by the load, brought up to date by the query
-  ResultTable results;      // 高级表格_结果
-  std::string statusLabel;  // StatusLabel (标签18), also the load/query state
-  std::string countLabel;   // CountLabel (标签19)
+  RecordTable records;    // 高级表格_记录
+  Collection collection;  // the files of `records` and each record's stored row
+  ChartIndex index;       // of `records`, built by the load, brought up to date by the query
+  ResultTable results;    // the matches of runQuery, as copies sharing the records' storage
 };
 
 }  // namespace bazi

@@ -1,7 +1,6 @@
 // The window's changes to its collection: the workspace changes only once
-// the file has the change, and then the table, the stored rows, the chart
-// index and the count label all follow; a change that fails leaves it all as
-// it was.
+// the file has the change, and then the table, the stored rows and the chart
+// index all follow; a change that fails leaves it all as it was.
 
 #include "workspace/collection_edits.h"
 
@@ -10,61 +9,12 @@
 #include <map>
 #include <optional>
 
-#include "records/labels.h"
+#include "fake_chart_editor.h"
 
 namespace bazi {
 namespace {
 
-// Files in memory: rows by number; each commit moves the change counter.
-class FakeEditor : public ChartFileEditor {
- public:
-  struct File {
-    std::map<int64_t, ChartRecord> rows;
-    FileVersion version;
-  };
-  std::map<std::string, File> files;
-  std::optional<EditProblem> failAtCommit;
-  int begun = 0;
-
-  class Change : public FileChange {
-   public:
-    Change(FakeEditor& editor, File& file) : editor_(editor), file_(file), draft_(file.rows) {}
-    int64_t insert(const RecordFields& fields, int64_t row) override {
-      if (row == 0) row = draft_.empty() ? 1 : draft_.rbegin()->first + 1;
-      ChartRecord& record = draft_[row];
-      for (int k = 0; k < kFieldCount; ++k) record[k] = fields[k];
-      return row;
-    }
-    int64_t insertStored(const RecordFields& fields) override { return insert(fields, 0); }
-    void update(int64_t row, const RecordFields&, const RecordFields& fields) override {
-      for (int k = 0; k < kFieldCount; ++k) draft_.at(row)[k] = fields[k];
-    }
-    void remove(int64_t row, const RecordFields&) override { draft_.erase(row); }
-    FileVersion commit() override {
-      if (editor_.failAtCommit) throw EditError(*editor_.failAtCommit, "refused");
-      file_.rows = draft_;
-      ++file_.version.changeCounter;
-      return file_.version;
-    }
-
-   private:
-    FakeEditor& editor_;
-    File& file_;
-    std::map<int64_t, ChartRecord> draft_;
-  };
-
-  std::unique_ptr<FileChange> begin(const std::string& path, const FileVersion& loaded) override {
-    ++begun;
-    File& file = files.at(path);
-    if (!(file.version == loaded)) throw EditError(EditProblem::ChangedOnDisk, path);
-    return std::make_unique<Change>(*this, file);
-  }
-  std::unique_ptr<FileChange> create(const std::string& path) override {
-    File& file = files[path];
-    file.version.known = true;
-    return std::make_unique<Change>(*this, file);
-  }
-};
+using testing::FakeEditor;
 
 class Watcher : public RecordsWatcher {
  public:
@@ -97,7 +47,6 @@ class Edits : public ::testing::Test {
     load("a", 2, person("乙", "无法识别"));
     load("b", 7, person("丙", "庚午 辛未 壬申 癸酉"));
     workspace_.index.build(workspace_.records);
-    workspace_.statusLabel = labels::kLoadDone;
   }
 
   void load(const std::string& path, int64_t row, const ChartRecord& record) {
@@ -149,7 +98,6 @@ TEST_F(Edits, AddReplaceAndRemoveFollowTheirFile) {
       addRecord(workspace_, editor_, 0, person("丁", "壬子 癸丑 甲寅 乙卯"), {}, watcher_);
   EXPECT_EQ(added, (RecordOrigin{0, 3}));
   EXPECT_EQ(names(), (std::vector<std::string>{"甲", "乙", "丙", "丁"}));
-  EXPECT_EQ(workspace_.countLabel, labels::loadCountText(4));
 
   replaceRecord(workspace_, editor_, {0, 2}, person("乙二", "甲子 甲子 甲子 甲子"), watcher_);
   EXPECT_EQ(editor_.files["a"].rows.at(2)[0], "乙二");
@@ -159,7 +107,6 @@ TEST_F(Edits, AddReplaceAndRemoveFollowTheirFile) {
   EXPECT_EQ(names(), (std::vector<std::string>{"乙二", "丙", "丁"}));
   EXPECT_EQ(workspace_.collection.originOf(1), (RecordOrigin{0, 2}));
   EXPECT_EQ(editor_.files["a"].rows.count(1), 0u);
-  EXPECT_EQ(workspace_.countLabel, labels::loadCountText(3));
   expectIndexCurrent();
   EXPECT_EQ(watcher_.before, 3);
   EXPECT_EQ(watcher_.after, 3);
@@ -173,13 +120,11 @@ TEST_F(Edits, AddReplaceAndRemoveFollowTheirFile) {
 
 TEST_F(Edits, AFailedChangeLeavesTheWorkspaceAsItWas) {
   const std::vector<std::string> before = names();
-  const std::string countLabel = workspace_.countLabel;
   editor_.failAtCommit = EditProblem::DiskFull;
   EXPECT_THROW(addRecord(workspace_, editor_, 1, person("丁", ""), {}, watcher_), EditError);
   EXPECT_THROW(replaceRecord(workspace_, editor_, {1, 7}, person("x", ""), watcher_), EditError);
   EXPECT_THROW(removeRecord(workspace_, editor_, {0, 1}, watcher_), EditError);
   EXPECT_EQ(names(), before);
-  EXPECT_EQ(workspace_.countLabel, countLabel);
   EXPECT_EQ(workspace_.collection.recordCount(), 3u);
   EXPECT_EQ(watcher_.before, 0) << "nothing was told of a change that did not land";
   expectIndexCurrent();
@@ -203,15 +148,41 @@ TEST_F(Edits, FilesNotReadWholeLoadedTwiceOrReadOnlyAreNeverOpened) {
   EXPECT_EQ(editor_.begun, 0);
 }
 
-TEST_F(Edits, ANewCollectionIsListedAndMakesAnEmptyWindowLoaded) {
+TEST_F(Edits, ANewCollectionIsListedAndTakesRecords) {
   Workspace empty;
   const uint32_t file = createCollection(empty, editor_, "new");
   EXPECT_EQ(empty.collection.file(file).path, "new");
-  EXPECT_EQ(empty.statusLabel, labels::kLoadDone);
-  EXPECT_EQ(empty.countLabel, labels::loadCountText(0));
   addRecord(empty, editor_, file, person("戊", ""), {}, watcher_);
   EXPECT_TRUE(empty.records.hasTitles());
   EXPECT_EQ(empty.records.recordCount(), 1u);
+}
+
+// Several records of one file go in one transaction, and come back to their
+// rows and places in one, as Delete on selected rows and its undo do.
+TEST_F(Edits, RecordsRemovedTogetherComeBackToTheirPlaces) {
+  load("a", 3, person("丁", ""));
+  workspace_.index.build(workspace_.records);
+  const std::vector<size_t> numbers =
+      removeRecords(workspace_, editor_, 0, {{0, 3}, {0, 1}}, watcher_);
+  EXPECT_EQ(numbers, (std::vector<size_t>{4, 1}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"乙", "丙"}));
+  EXPECT_EQ(editor_.begun, 1);
+  EXPECT_EQ(watcher_.before, 2);
+  expectIndexCurrent();
+
+  const std::vector<RecordOrigin> back = addRecords(
+      workspace_, editor_, 0,
+      {{person("甲", "甲子 乙丑 丙寅 丁卯"), {1, 1}}, {person("丁", ""), {4, 3}}}, watcher_);
+  EXPECT_EQ(back, (std::vector<RecordOrigin>{{0, 1}, {0, 3}}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"甲", "乙", "丙", "丁"}));
+  EXPECT_EQ(editor_.begun, 2);
+  expectIndexCurrent();
+}
+
+TEST_F(Edits, RecordsOfAnotherFileAreRefusedBeforeAnythingIsWritten) {
+  EXPECT_THROW(removeRecords(workspace_, editor_, 0, {{0, 1}, {1, 7}}, watcher_), EditError);
+  EXPECT_EQ(editor_.begun, 0);
+  EXPECT_EQ(workspace_.records.recordCount(), 3u);
 }
 
 }  // namespace

@@ -45,7 +45,11 @@ class FakeReader : public ChartDatabaseReader {
   std::map<std::string, std::vector<ChartRecord>> files;
   std::set<std::string> damaged;     // files whose reading stops early
   std::set<std::string> rolledBack;  // files recovered before they are read
-  std::set<std::string> readOnly;    // files that may not be written
+  // Files read as a writable file is: each record with its row (1, 2, …)
+  // and the file with this state.
+  std::map<std::string, FileVersion> writable;
+  // Files that may not be written; their records have rows all the same.
+  std::set<std::string> readOnly;
   std::vector<std::string> log;
   std::string seenPassword;
 
@@ -54,6 +58,7 @@ class FakeReader : public ChartDatabaseReader {
     seenPassword = password;
     const auto found = files.find(path);
     current_ = found == files.end() ? nullptr : &found->second;
+    currentPath_ = path;
     record_ = 0;
     currentDamaged_ = damaged.count(path) != 0;
     currentReadOnly_ = readOnly.count(path) != 0;
@@ -80,12 +85,20 @@ class FakeReader : public ChartDatabaseReader {
   void closeAll() override { log.push_back("closeAll"); }
   bool readFailed() const override { return currentDamaged_; }
   bool openedReadOnly() const override { return currentReadOnly_; }
-  int64_t currentRow() override { return static_cast<int64_t>(record_); }
+  int64_t currentRow() override {
+    const bool rowsKnown = writable.count(currentPath_) != 0 || currentReadOnly_;
+    return rowsKnown ? static_cast<int64_t>(record_) : 0;
+  }
+  FileVersion openedVersion() override {
+    const auto found = writable.find(currentPath_);
+    return found == writable.end() ? FileVersion{} : found->second;
+  }
   UnreadReason lastReason() const override { return UnreadReason::Missing; }
   std::string lastDetail() const override { return "no such file"; }
 
  private:
   const std::vector<ChartRecord>* current_ = nullptr;
+  std::string currentPath_;
   size_t record_ = 0;
   bool currentDamaged_ = false;
   bool currentReadOnly_ = false;

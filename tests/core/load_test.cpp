@@ -32,11 +32,12 @@ class LoadTest : public ::testing::Test {
  protected:
   void load(std::vector<std::string> paths) {
     fakes.chooser.paths = std::move(paths);
-    loadChartDatabases(workspace, fakes.ports);
+    summary = loadChartDatabases(workspace, fakes.ports);
   }
 
   FakePorts fakes;
   Workspace workspace;
+  LoadSummary summary;
 };
 
 TEST_F(LoadTest, TwoFilesOfThreeAndTwoRecords) {
@@ -56,8 +57,8 @@ TEST_F(LoadTest, TwoFilesOfThreeAndTwoRecords) {
     EXPECT_EQ(workspace.records.cell(0, k), ColumnTitles[k]);
     EXPECT_EQ(workspace.records.cell(6, k), "");
   }
-  EXPECT_EQ(workspace.statusLabel, labels::kLoadDone);
-  EXPECT_EQ(gbk::toUtf8(workspace.countLabel), utf8(u8"共有记录5条"));
+  EXPECT_TRUE(summary.chosen);
+  EXPECT_EQ(summary.records, 5u);
   EXPECT_THAT(fakes.fileList.items, ElementsAre("甲库", "乙库"));
   EXPECT_EQ(fakes.reader.seenPassword, "QarelPindoVext");
   EXPECT_THAT(fakes.reader.log,
@@ -104,38 +105,30 @@ TEST_F(LoadTest, TreeListsEveryChosenFileWithoutItsExtension) {
   EXPECT_THAT(fakes.fileList.items, ElementsAre("记录一", "记录二"));
 }
 
-TEST_F(LoadTest, CancelledDialogLeavesAnEmptyTableAndTheStateLoading) {
+TEST_F(LoadTest, CancelledDialogChangesNothing) {
   const std::string file = "/d/a.edb";
   fakes.reader.files[file] = taggedRecords("A", 2);
   load({file});
-  const std::string previousCount = workspace.countLabel;
   fakes.reader.log.clear();
   ASSERT_EQ(workspace.index.chartCount(), 2u);
 
   load({});
-  EXPECT_EQ(workspace.statusLabel, labels::kLoading);
-  EXPECT_EQ(workspace.records.rowCount(), 2u);
-  EXPECT_EQ(workspace.index.chartCount(), 0u);  // no index of charts no longer there
-  EXPECT_FALSE(workspace.records.hasTitles());
-  EXPECT_TRUE(fakes.fileList.items.empty());
-  EXPECT_EQ(workspace.countLabel, previousCount);
+  EXPECT_FALSE(summary.chosen);
+  EXPECT_EQ(workspace.records.recordCount(), 2u);
+  EXPECT_EQ(workspace.index.chartCount(), 2u);
+  EXPECT_EQ(workspace.collection.recordCount(), 2u);
+  EXPECT_TRUE(workspace.records.hasTitles());
+  EXPECT_THAT(fakes.fileList.items, ElementsAre("a"));
   EXPECT_TRUE(fakes.reader.log.empty());
   EXPECT_TRUE(fakes.warnings.calls.empty());
-}
-
-TEST_F(LoadTest, CancelledFirstDialogStillAppliesTheColumnWidths) {
-  load({});
-  EXPECT_EQ(workspace.records.columnWidth(1), 30);
-  EXPECT_EQ(workspace.records.columnWidth(5), 120);
-  EXPECT_EQ(workspace.countLabel, "");
 }
 
 TEST_F(LoadTest, OnlyEmptyFilesFinishWithZeroAndNoTitles) {
   fakes.reader.files["/d/e1.edb"] = {};
   fakes.reader.files["/d/e2.edb"] = {};
   load({"/d/e1.edb", "/d/e2.edb"});
-  EXPECT_EQ(workspace.statusLabel, labels::kLoadDone);
-  EXPECT_EQ(gbk::toUtf8(workspace.countLabel), utf8(u8"共有记录0条"));
+  EXPECT_TRUE(summary.chosen);
+  EXPECT_EQ(summary.records, 0u);
   EXPECT_EQ(workspace.records.rowCount(), 2u);
   EXPECT_FALSE(workspace.records.hasTitles());
   EXPECT_THAT(fakes.fileList.items, ElementsAre("e1", "e2"));
@@ -158,7 +151,7 @@ TEST_F(LoadTest, SecondLoadReplacesTheFirst) {
   ASSERT_EQ(workspace.records.recordCount(), 2u);
   EXPECT_EQ(workspace.records.recordAt(1).toRecord(), taggedRecord("B", 1));
   EXPECT_EQ(workspace.records.recordAt(2).toRecord(), taggedRecord("B", 2));
-  EXPECT_EQ(gbk::toUtf8(workspace.countLabel), utf8(u8"共有记录2条"));
+  EXPECT_EQ(summary.records, 2u);
   EXPECT_THAT(fakes.fileList.items, ElementsAre("b"));
 }
 
@@ -176,8 +169,7 @@ TEST_F(LoadTest, UnreadableFilesAreReportedOnceAndNotListed) {
   load({"/d/bad1.edb", "/d/good.edb", "/d/bad2.edb"});
   EXPECT_THAT(fakes.fileList.items, ElementsAre("good"));
   EXPECT_EQ(workspace.records.recordCount(), 2u);
-  EXPECT_EQ(gbk::toUtf8(workspace.countLabel), utf8(u8"共有记录2条"));
-  EXPECT_EQ(workspace.statusLabel, labels::kLoadDone);
+  EXPECT_EQ(summary.records, 2u);
   ASSERT_EQ(fakes.warnings.calls.size(), 1u);
   EXPECT_THAT(fakes.warnings.calls[0], ElementsAre("/d/bad1.edb", "/d/bad2.edb"));
   EXPECT_THAT(fakes.warnings.reasons[0], ElementsAre(UnreadReason::Missing, UnreadReason::Missing));
@@ -202,6 +194,7 @@ TEST_F(LoadTest, AReadOnlyFileIsListedMarkedAndNeverWritable) {
   fakes.reader.files["/d/open.edb"] = taggedRecords("O", 1);
   fakes.reader.files["/d/torn.edb"] = taggedRecords("T", 1);
   fakes.reader.readOnly = {"/d/kept.edb", "/d/torn.edb"};
+  fakes.reader.writable["/d/open.edb"] = {};
   fakes.reader.damaged.insert("/d/torn.edb");
   load({"/d/kept.edb", "/d/open.edb", "/d/torn.edb"});
   EXPECT_EQ(workspace.records.recordCount(), 4u);

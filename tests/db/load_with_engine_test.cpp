@@ -6,7 +6,6 @@
 
 #include "db_test_support.h"
 #include "edb_engine.h"
-#include "records/labels.h"
 #include "workspace/load_command.h"
 
 namespace bazi {
@@ -89,7 +88,7 @@ TEST(LoadWithEngine, ReadsEveryFileInOrderAndReportsTheUnreadable) {
   files.paths = {first, wrongPassword, second, notADatabase};
   EdbReader reader;
   LoadPorts ports{files, files, reader, files, files};
-  loadChartDatabases(workspace, ports);
+  const LoadSummary summary = loadChartDatabases(workspace, ports);
 
   ASSERT_EQ(workspace.records.rowCount(), 7u);
   for (int n = 1; n <= 3; ++n) {
@@ -98,8 +97,7 @@ TEST(LoadWithEngine, ReadsEveryFileInOrderAndReportsTheUnreadable) {
   for (int n = 1; n <= 2; ++n) {
     EXPECT_EQ(workspace.records.recordAt(3 + n).toRecord(), testing::numberedRecord("B", n));
   }
-  EXPECT_EQ(workspace.statusLabel, labels::kLoadDone);
-  EXPECT_EQ(workspace.countLabel, labels::loadCountText(5));
+  EXPECT_EQ(summary.records, 5u);
   EXPECT_THAT(files.items, ElementsAre("甲库", "second"));
   ASSERT_EQ(files.notRead.size(), 1u);
   ASSERT_EQ(files.notRead[0].size(), 2u);

@@ -15,7 +15,6 @@
 #include "query/query_run.h"
 #include "query_sides.h"
 #include "random_panels.h"
-#include "records/labels.h"
 #include "result_names.h"
 #include "tarnel_calculator.h"
 
@@ -97,7 +96,7 @@ TEST(ChartIndexQuery, GivesTheOutcomeOfDecomposingEveryChart) {
       indexed.run(panel, library, d.indexed);
       SCOPED_TRACE(std::string(d.what) + ", trial " + std::to_string(trial));
       expectSameResults(indexed.workspace.results, literal.workspace.results);
-      EXPECT_EQ(indexed.workspace.countLabel, literal.workspace.countLabel);
+      EXPECT_EQ(indexed.outcome.matches, literal.outcome.matches);
       EXPECT_EQ(indexed.window.endings, literal.window.endings);
       matched += literal.workspace.results.recordCount();
       if (::testing::Test::HasFailure()) return;

@@ -111,7 +111,6 @@ const InfoCase kCases[] = {
 class InfoQuery : public ::testing::TestWithParam<InfoCase> {
  protected:
   InfoQuery() : counting(library) {
-    workspace.statusLabel = labels::kLoadDone;
     for (const Person& p : kPeople) workspace.records.appendRecord(recordOf(p));
   }
 
@@ -131,9 +130,10 @@ TEST_P(InfoQuery, ListsTheChartsMeetingEveryField) {
     setRowChoice(panel, Group::Stems, 1, RowField::Position, "年干");
     setRowChoice(panel, Group::Stems, 1, RowField::Count, "非0");
   }
-  runQuery(workspace, panel, counting, ports);
+  const QueryOutcome outcome = runQuery(workspace, panel, counting, ports);
   EXPECT_EQ(resultNames(workspace), c.matches);
-  EXPECT_EQ(workspace.countLabel, labels::queryCountText(c.conditions, c.matches.size()));
+  EXPECT_EQ(outcome.conditionCount, c.conditions);
+  EXPECT_EQ(outcome.matches, c.matches.size());
   EXPECT_EQ(window.messages.empty(), !c.matches.empty());
   if (!c.yearStemWood) {
     EXPECT_EQ(counting.totalCalls(), 0);  // without chart rows no chart is decomposed
@@ -159,8 +159,9 @@ TEST_F(InfoQuery, ChartsFailingTheFieldsAreNotDecomposed) {
 
 TEST_F(InfoQuery, InformationFieldsAloneRunTheQuery) {
   panel.infoTexts[static_cast<size_t>(InfoField::Education)] = "博士后";
-  runQuery(workspace, panel, counting, ports);
-  EXPECT_EQ(workspace.countLabel, "条件数：1  符合数：0");
+  const QueryOutcome outcome = runQuery(workspace, panel, counting, ports);
+  EXPECT_EQ(labels::queryCountText(outcome.conditionCount, outcome.matches),
+            "条件数：1  符合数：0");
   EXPECT_EQ(window.messages, std::vector<std::string>{std::string(kNoMatchMessage)});
 }
 

@@ -11,7 +11,6 @@
 
 #include "query/query_run.h"
 #include "random_panels.h"
-#include "records/labels.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
@@ -27,7 +26,6 @@ struct Loaded {
   explicit Loaded(const std::vector<ChartRecord>& charts) {
     for (const ChartRecord& record : charts) workspace.records.appendRecord(record);
     workspace.index.build(workspace.records);
-    workspace.statusLabel = labels::kLoadDone;
   }
   size_t queryMatches(const ConditionPanel& panel, PillarCalculator& calculator) {
     SilentWindow window;

@@ -15,7 +15,6 @@
 #include "forwarding_calculator.h"
 #include "query/query_run.h"
 #include "query_sides.h"
-#include "records/labels.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
@@ -141,8 +140,7 @@ class ParallelQuery : public ::testing::Test {
       SCOPED_TRACE("trial " + std::to_string(trial) + " over " + std::to_string(records.size()) +
                    " charts");
       expectSameResults(threaded.workspace.results, single.workspace.results);
-      EXPECT_EQ(threaded.workspace.countLabel, single.workspace.countLabel);
-      EXPECT_EQ(threaded.workspace.statusLabel, single.workspace.statusLabel);
+      EXPECT_EQ(threaded.outcome.matches, single.outcome.matches);
       EXPECT_EQ(threaded.window.endings, single.window.endings);
       if (HasFailure()) return;
     }
@@ -176,7 +174,7 @@ TEST_F(ParallelQuery, ShenshaRowsGiveTheSingleThreadedOutcome) {
     threaded.run(panel, library, kFourThreads);
     SCOPED_TRACE("trial " + std::to_string(trial));
     expectSameResults(threaded.workspace.results, single.workspace.results);
-    EXPECT_EQ(threaded.workspace.countLabel, single.workspace.countLabel);
+    EXPECT_EQ(threaded.outcome.matches, single.outcome.matches);
     matched += single.workspace.results.recordCount();
     if (HasFailure()) return;
   }

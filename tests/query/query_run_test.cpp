@@ -42,14 +42,18 @@ ChartRecord chart(const std::string& name, const std::string& eightCharacters) {
 
 class QueryRunTest : public ::testing::Test {
  protected:
-  QueryRunTest() : counting(library) { workspace.statusLabel = labels::kLoadDone; }
+  QueryRunTest() : counting(library) {}
 
   void load(const std::vector<ChartRecord>& records) {
     for (const auto& r : records) workspace.records.appendRecord(r);
   }
   // The calls counted are those of the walk that decomposes every chart; the
   // chart index gives the same matches (chart_index_test.cpp).
-  void run() { runQuery(workspace, panel, counting, ports, kDecomposing); }
+  void run() { outcome = runQuery(workspace, panel, counting, ports, kDecomposing); }
+  // What the count label says after the run.
+  std::string countText() const {
+    return labels::queryCountText(outcome.conditionCount, outcome.matches);
+  }
   static constexpr QueryThreading kDecomposing{1, 4096, false};
 
   TarnelCalculator library;
@@ -58,6 +62,7 @@ class QueryRunTest : public ::testing::Test {
   ConditionPanel panel;
   FakeWindow window;
   QueryPorts ports{window, window};
+  QueryOutcome outcome;
 };
 
 // 甲 wood on the year stem, three metal characters in the second chart.
@@ -65,34 +70,13 @@ const ChartRecord kWoodChart = chart("一", "甲子乙丑丙寅丁卯");
 const ChartRecord kMetalChart = chart("二", "庚申辛酉庚辰己卯");
 const ChartRecord kWoodChart2 = chart("三", "甲寅 甲寅 丙午 戊子");
 
-TEST_F(QueryRunTest, RefusedUnlessLoadedChangesNothingElse) {
-  for (const std::string_view status : {std::string_view(), labels::kLoading, labels::kQuerying}) {
-    workspace.statusLabel = status;
-    workspace.results.writeTitles();
-    workspace.results.appendRecord(kWoodChart);
-    workspace.countLabel = "before";
-    window.messages.clear();
-    run();
-    ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].text, kNotLoadedMessage);
-    EXPECT_EQ(window.messages[0].kind, MessageKind::Notice);
-    EXPECT_FALSE(window.messages[0].owned);
-    EXPECT_EQ(workspace.statusLabel, status);
-    EXPECT_EQ(workspace.countLabel, "before");
-    EXPECT_EQ(workspace.results.recordCount(), 1u);
-    EXPECT_TRUE(window.tabs.empty());
-    workspace.results.resetTable();
-  }
-}
-
 TEST_F(QueryRunTest, NoConditionShowsTitlesOnlyAndDecomposesNothing) {
   load({kWoodChart});
   workspace.results.appendRecord(kMetalChart);  // left from an earlier run
   run();
   EXPECT_EQ(workspace.results.rowCount(), 2u);
   EXPECT_EQ(workspace.results.cell(0, 5), ColumnTitles[5]);
-  EXPECT_EQ(workspace.countLabel, labels::queryCountText(0, 0));
-  EXPECT_EQ(workspace.statusLabel, labels::kQueryDone);
+  EXPECT_EQ(countText(), labels::queryCountText(0, 0));
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, kNoConditionMessage);
   EXPECT_EQ(window.messages[0].kind, MessageKind::Notice);
@@ -105,7 +89,7 @@ TEST_F(QueryRunTest, NoConditionShowsTitlesOnlyAndDecomposesNothing) {
 TEST_F(QueryRunTest, EmptyTableWithConditionFindsNothing) {
   setRowChoice(panel, Group::ChartElements, 1, RowField::Subject, "木");
   run();
-  EXPECT_EQ(workspace.countLabel, labels::queryCountText(1, 0));
+  EXPECT_EQ(countText(), labels::queryCountText(1, 0));
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, kNoMatchMessage);
   EXPECT_TRUE(window.messages[0].owned);
@@ -122,7 +106,7 @@ TEST_F(QueryRunTest, MatchesKeepTableOrderAndSwitchToResults) {
   EXPECT_EQ(resultNames(workspace), (std::vector<std::string>{"一", "三"}));
   EXPECT_EQ(workspace.results.rowCount(), 4u);
   EXPECT_EQ(workspace.results.recordAt(2).toRecord(), kWoodChart2);
-  EXPECT_EQ(workspace.countLabel, "条件数：1  符合数：2");
+  EXPECT_EQ(countText(), "条件数：1  符合数：2");
   EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(window.tabs, std::vector<int>{kResultsTab});
   EXPECT_EQ(counting.calls("element"), 3 * 20);  // every chart decomposed once
@@ -143,7 +127,7 @@ TEST_F(QueryRunTest, EveryRowMustHold) {
   setRowChoice(panel, Group::Branches, 1, RowField::Count, "非0");
   run();
   EXPECT_TRUE(resultNames(workspace).empty());
-  EXPECT_EQ(workspace.countLabel, labels::queryCountText(2, 0));
+  EXPECT_EQ(countText(), labels::queryCountText(2, 0));
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0].text, kNoMatchMessage);
 
@@ -195,7 +179,7 @@ TEST_F(QueryRunTest, ShenshaRowsReadTheRecordsGenderAndJoinTheOtherRows) {
   setRowChoice(panel, Group::Branches, 1, RowField::Count, "0");
   counting.reset();
   run();
-  EXPECT_EQ(workspace.countLabel, labels::queryCountText(2, 0));
+  EXPECT_EQ(countText(), labels::queryCountText(2, 0));
   EXPECT_TRUE(resultNames(workspace).empty());
   EXPECT_EQ(counting.calls("shenshaPillars"), 4);  // once per chart, whatever the other row found
 

@@ -13,7 +13,6 @@
 
 #include "analysis/chart_analysis.h"
 #include "query/query_run.h"
-#include "records/labels.h"
 #include "stats/chart_features.h"
 #include "stats/record_features.h"
 #include "tarnel_calculator.h"
@@ -259,7 +258,6 @@ TEST(ForcedFeatures, EveryMatchHasThem) {
     ASSERT_EQ(forced.size(), 1u) << row.subject;
     const int id = chartFeatureId(*forced.begin());
     ASSERT_GE(id, 0) << gbk::toUtf8(*forced.begin());
-    workspace.statusLabel = labels::kLoadDone;
     struct : MessagePort, TabSwitcher {
       void showMessage(std::string_view, MessageKind, bool) override {}
       void switchToTab(int) override {}

@@ -11,7 +11,6 @@
 
 #include "conditions/condition_panel.h"
 #include "query/query_run.h"
-#include "records/labels.h"
 
 namespace bazi::testing {
 
@@ -31,15 +30,15 @@ class QuietWindow : public MessagePort, public TabSwitcher {
 struct Side {
   explicit Side(const std::vector<ChartRecord>& records) {
     for (const ChartRecord& record : records) workspace.records.appendRecord(record);
-    workspace.statusLabel = labels::kLoadDone;
   }
   void run(const ConditionPanel& panel, PillarCalculator& calculator,
            const QueryThreading& threading) {
     QueryPorts ports{window, window};
-    runQuery(workspace, panel, calculator, ports, threading);
+    outcome = runQuery(workspace, panel, calculator, ports, threading);
   }
 
   Workspace workspace;
+  QueryOutcome outcome;
   QuietWindow window;
 };
 

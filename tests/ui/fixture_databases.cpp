@@ -48,6 +48,18 @@ TwoDatabases writeTwoDatabases(FixtureFolder& folder) {
                           {{"李四", "丙寅 戊戌 庚午 壬午"}, {"李五", "甲辰 丙子 壬申 癸卯"}})};
 }
 
+QString writeNamesSheet(const QString& path, const QStringList& names) {
+  QStringList titles;
+  for (int k = 0; k < kFieldCount; ++k) titles << toQString(ColumnTitles[k]);
+  QByteArray text = (titles.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8();
+  for (const QString& name : names) {
+    text += name.toUtf8() + QByteArray(kFieldCount - 1, ',') + '\n';
+  }
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(text);
+  return path;
+}
+
 QByteArray contentsOf(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
@@ -37,6 +38,10 @@ struct TwoDatabases {
   QString second;  // 记录二.edb
 };
 TwoDatabases writeTwoDatabases(FixtureFolder& folder);
+
+// A spreadsheet as bazi-db export titles it, of people given by name alone
+// (no birth, so an import casts nothing), written at `path`; returns it.
+QString writeNamesSheet(const QString& path, const QStringList& names);
 
 // The bytes of the file at `path`; none when it cannot be read.
 QByteArray contentsOf(const QString& path);

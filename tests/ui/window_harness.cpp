@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -21,8 +22,56 @@
 namespace bazi::ui::test {
 
 void FakeMessages::showMessage(std::string_view text, MessageKind kind, bool ownedByMainWindow) {
-  shown.push_back(
-      {toQString(text), kind, ownedByMainWindow, QApplication::activeModalWidget() != nullptr});
+  bool overProgress = false;
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (qobject_cast<QProgressDialog*>(widget) != nullptr && widget->isVisible()) {
+      overProgress = true;
+    }
+  }
+  shown.push_back({toQString(text), kind, ownedByMainWindow, overProgress,
+                   QApplication::activeModalWidget() != nullptr});
+}
+
+namespace {
+
+// A change that runs out of room at a given stored row.
+class FaultyChange : public FileChange {
+ public:
+  FaultyChange(std::unique_ptr<FileChange> real, size_t failAt)
+      : real_(std::move(real)), failAt_(failAt) {}
+  int64_t insert(const RecordFields& fields, int64_t row) override {
+    return real_->insert(fields, row);
+  }
+  int64_t insertStored(const RecordFields& utf8Fields) override {
+    if (++stored_ == failAt_) throw EditError(EditProblem::DiskFull, "database or disk is full");
+    return real_->insertStored(utf8Fields);
+  }
+  void update(int64_t row, const RecordFields& expected, const RecordFields& fields) override {
+    real_->update(row, expected, fields);
+  }
+  void remove(int64_t row, const RecordFields& expected) override { real_->remove(row, expected); }
+  FileVersion commit() override { return real_->commit(); }
+
+ private:
+  std::unique_ptr<FileChange> real_;
+  size_t failAt_;
+  size_t stored_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FileChange> FaultyEditor::faulty(std::unique_ptr<FileChange> change) {
+  if (diskFullAtRow == 0) return change;
+  return std::make_unique<FaultyChange>(std::move(change), diskFullAtRow);
+}
+
+std::unique_ptr<FileChange> FaultyEditor::begin(const std::string& path,
+                                                const FileVersion& loaded) {
+  return faulty(real_.begin(path, loaded));
+}
+
+std::unique_ptr<FileChange> FaultyEditor::create(const std::string& path) {
+  return faulty(real_.create(path));
 }
 
 std::vector<std::string> FakeChooser::chooseFiles(std::string_view chosenFilter,

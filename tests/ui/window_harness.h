@@ -28,6 +28,7 @@ struct ShownMessage {
   QString text;
   MessageKind kind;
   bool ownedByMainWindow;
+  bool overProgress;  // a progress dialog was on the screen when it came
   // A modal dialog was up when the message came: the user could not have
   // answered a real box under it.
   bool underModalDialog = false;
@@ -85,6 +86,19 @@ class FakeQuestions : public UserQuestions {
   QStringList choiceItems;  // the items of the last choice
 };
 
+// The real database engine's editor, which can be told to run out of room
+// at the Nth row an import stores, as a full disk would.
+class FaultyEditor : public ChartFileEditor {
+ public:
+  std::unique_ptr<FileChange> begin(const std::string& path, const FileVersion& loaded) override;
+  std::unique_ptr<FileChange> create(const std::string& path) override;
+  size_t diskFullAtRow = 0;  // 0: never
+
+ private:
+  std::unique_ptr<FileChange> faulty(std::unique_ptr<FileChange> change);
+  EdbEditor real_;
+};
+
 // Settings the window keeps between runs go to a folder of this test program
 // alone, never to the user's; Fresh empties them first.
 enum class KeptSettings { Fresh, FromEarlierWindow };
@@ -101,6 +115,11 @@ class WindowHarness {
   MainWindow& window() { return *window_; }
   const Workspace& workspace() const { return window_->workspace(); }
   const ConditionPanel& panel() const { return window_->panel(); }
+  // The matches of the last query now shown; 0 before any.
+  size_t resultCount() const {
+    const Results* results = window_->workbench().results();
+    return results != nullptr ? results->matches.size() : 0;
+  }
   // The bin folder, as the program sees it.
   QString programFolder();
 
@@ -127,7 +146,7 @@ class WindowHarness {
   ApplicationFolder folder;
   FakeChooser chooser;
   EdbReader reader;
-  EdbEditor editor;
+  FaultyEditor editor;
   FakeMessages messages;
   FakeQuestions questions;
   FakeBrowser browser;

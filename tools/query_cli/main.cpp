@@ -24,6 +24,7 @@
 #include "output_check.h"
 #include "program_folder.h"
 #include "query/query_run.h"
+#include "records/labels.h"
 #include "result_output.h"
 #include "run_times.h"
 #include "stats_log_output.h"
@@ -84,15 +85,14 @@ struct VersusGroup {
 VersusGroup runVersusQuery(bazi::Workspace& workspace, const bazi::ConditionPanel& panel,
                            bazi::PillarCalculator& calculator) {
   bazi::ResultTable first = std::move(workspace.results);
-  const std::string firstCount = workspace.countLabel;
   workspace.results = bazi::ResultTable();
   bazi::cli::RecordedOutcome outcome;
   bazi::QueryPorts ports{outcome, outcome};
-  bazi::runQuery(workspace, panel, calculator, ports);
-  VersusGroup versus{std::move(workspace.results), workspace.countLabel,
+  const bazi::QueryOutcome found = bazi::runQuery(workspace, panel, calculator, ports);
+  VersusGroup versus{std::move(workspace.results),
+                     bazi::labels::queryCountText(found.conditionCount, found.matches),
                      outcome.message() == bazi::kNoConditionMessage};
   workspace.results = std::move(first);
-  workspace.countLabel = firstCount;
   return versus;
 }
 
@@ -122,7 +122,8 @@ int runCommand(const bazi::cli::Options& options) {
   bazi::TarnelCalculator calculator;
   bazi::cli::RecordedOutcome outcome;
   bazi::QueryPorts queryPorts{outcome, outcome};
-  bazi::runQuery(workspace, panel, calculator, queryPorts);
+  const bazi::QueryOutcome found = bazi::runQuery(workspace, panel, calculator, queryPorts);
+  const std::string countText = bazi::labels::queryCountText(found.conditionCount, found.matches);
   std::optional<VersusGroup> versus;
   if (versusPanel) versus = runVersusQuery(workspace, *versusPanel, calculator);
   times.endStage("query");
@@ -130,7 +131,7 @@ int runCommand(const bazi::cli::Options& options) {
   const bool noCondition = outcome.message() == bazi::kNoConditionMessage;
   std::ostringstream statsNotes;
   if (options.count) {
-    if (!noCondition) std::cout << gbk::toUtf8(workspace.countLabel) << '\n';
+    if (!noCondition) std::cout << gbk::toUtf8(countText) << '\n';
   } else if (options.stats) {
     // A run over every file, with conditions, is a test to count.
     const bool logged = !noCondition && unread.files().empty();
@@ -150,7 +151,7 @@ int runCommand(const bazi::cli::Options& options) {
     bazi::cli::writeResults(workspace.results, options.format, std::cout);
   }
   bazi::tools::finishOutput(std::cout);
-  if (!options.count) std::cerr << gbk::toUtf8(workspace.countLabel) << '\n';
+  if (!options.count) std::cerr << gbk::toUtf8(countText) << '\n';
   if (!outcome.message().empty() && (!options.count || noCondition)) {
     std::cerr << gbk::toUtf8(outcome.message()) << '\n';
   }

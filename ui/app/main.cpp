@@ -15,6 +15,7 @@
 #include "app/calculator_stop.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/window_commands.h"
 #include "edb_editor.h"
 #include "edb_engine.h"
 #include "install_layout.h"
@@ -74,9 +75,9 @@ int main(int argc, char** argv) {
   dialog.setOwner(&window);
   window.show();
   if (!line.files.empty()) {
-    QTimer::singleShot(0, &window, [&window] { window.loadDatabases(); });
+    QTimer::singleShot(0, &window, [&window] { window.commands().load(); });
   } else {
-    QTimer::singleShot(0, &window, [&window] { window.reopenLastFiles(); });
+    QTimer::singleShot(0, &window, [&window] { window.commands().reopenLastFiles(); });
   }
   return application.exec();
 }

@@ -1,8 +1,11 @@
 #include "app/progress_dialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <algorithm>
+
+#include "ports/qt_delivery.h"
 
 namespace bazi::ui {
 namespace {
@@ -93,11 +96,38 @@ void LoadProgressDialog::progress(const LoadCount& count) {
   dialog_.report(static_cast<int>(permille), loadProgressText(count.recordsRead));
 }
 
+QString importProgressText(size_t rows) { return QStringLiteral("正在导入… %1 条").arg(rows); }
+
 QueryProgressDialog::QueryProgressDialog(QWidget& window, std::chrono::milliseconds delay)
     : dialog_(window, QStringLiteral("查询"), delay) {}
 
 void QueryProgressDialog::progress(size_t done, size_t total) {
   dialog_.report(permilleOf(done, total), queryProgressText(done, total));
+}
+
+ImportProgressDialog::ImportProgressDialog(QWidget& window, std::chrono::milliseconds delay,
+                                           size_t lines)
+    : dialog_(window, QStringLiteral("导入表格"), delay), lines_(std::max<size_t>(lines, 1)) {}
+
+void ImportProgressDialog::progress(size_t rows) {
+  dialog_.report(permilleOf(rows, lines_), importProgressText(rows));
+}
+
+bool ProgressDialog::shown() const { return dialog_ && dialog_->isVisible(); }
+
+// Until the dialog is up, the user's input waits, as it would had the
+// command run on this thread; once it is, the dialog's modality keeps that
+// input from the window.
+void waitForJob(const bool& finished, QtDelivery& delivery, const ProgressDialog& dialog) {
+  while (!finished) {
+    if (dialog.shown()) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      continue;
+    }
+    const uint64_t seen = delivery.delivered();
+    delivery.flush();
+    if (!finished && !dialog.shown()) delivery.waitBeyond(seen);
+  }
 }
 
 }  // namespace bazi::ui

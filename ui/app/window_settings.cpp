@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <algorithm>
@@ -100,6 +101,21 @@ void DraggedColumnWidths::save() const {
   QVariantMap widths;
   for (const auto& [column, width] : dragged_) widths[QString::number(column)] = width;
   store().setValue(widthsKey(key_), widths);
+}
+
+QMargins frameMarginsOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+void keepOnScreen(QWidget& window, QMargins frame) {
+  const QScreen* shownOn = window.screen();
+  if (shownOn == nullptr || window.isMaximized() || window.isFullScreen()) return;
+  const QRect framed = window.geometry().marginsAdded(frame);
+  const QRect fitted = fittedInto(framed, shownOn->availableGeometry());
+  if (fitted != framed) window.setGeometry(fitted.marginsRemoved(frame));
 }
 
 }  // namespace bazi::ui

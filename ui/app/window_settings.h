@@ -14,6 +14,7 @@
 #include <map>
 
 class QTableView;
+class QWidget;
 
 namespace bazi {
 class ChartTable;
@@ -47,6 +48,12 @@ void setReopensLastFiles(bool reopen);
 // `frame` made no larger than `available` and moved as little as it takes
 // to lie inside it.
 QRect fittedInto(QRect frame, QRect available);
+
+// The window manager's frame around `window`.
+QMargins frameMarginsOf(const QWidget& window);
+// Moves (and shrinks) `window`, framed by `frame`, onto the screen it is on,
+// unless it is maximized or full screen.
+void keepOnScreen(QWidget& window, QMargins frame);
 
 // The widths a user gave the columns of one grid by dragging their edges.
 // They win over the widths a fill sets, now and in later runs.

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "chart_view/chart_view_text.h"
+#include "chart_view/pillar_titles.h"
 #include "ports/qt_text.h"
 
 namespace bazi::ui {

@@ -41,11 +41,6 @@ void appendCounts(QStringList& lines, const QString& title, const std::vector<Re
 
 }  // namespace
 
-QStringList pillarTitles() {
-  return {QStringLiteral("年柱"), QStringLiteral("月柱"), QStringLiteral("日柱"),
-          QStringLiteral("时柱")};
-}
-
 QString stemTenGodShown(const ChartReading& reading, int pillar) {
   return pillar == kDayPillar ? QStringLiteral("日主")
                               : toQString(reading.pillars[pillar].stem.tenGod);

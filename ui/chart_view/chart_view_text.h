@@ -1,13 +1,14 @@
 #pragma once
 // The words of a chart's view, shared by the window and by the text its
-// button 复制 copies: pillar and row titles, the day stem's mark, the note for
-// a chart text that cannot be read, and the whole view as lines of text with
-// tabs between the columns (they paste into a spreadsheet as a table).
+// button 复制 copies: row titles (the pillars' are pillar_titles.h), the day stem's mark, the note
+// for a chart text that cannot be read, and the whole view as lines of text with tabs between the
+// columns (they paste into a spreadsheet as a table).
 
 #include <QString>
 #include <QStringList>
 
 #include "chart_view/chart_sheet.h"
+#include "chart_view/pillar_titles.h"
 #include "reading/chart_reading.h"
 #include "records/chart_record.h"
 
@@ -15,7 +16,6 @@ namespace bazi::ui {
 
 inline constexpr int kDayPillar = 2;
 
-QStringList pillarTitles();  // 年柱 月柱 日柱 时柱
 // The ten god shown over a stem: the day stem is the reference, 日主.
 QString stemTenGodShown(const ChartReading& reading, int pillar);
 // "甲 木", or "甲 木 偏印" with the ten god.

@@ -1,29 +1,26 @@
 #include "collection/collection_commands.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMenu>
-#include <QPointer>
 #include <QPrinter>
-#include <QStatusBar>
-#include <QTableView>
-#include <QUndoStack>
+#include <QTreeWidget>
 #include <algorithm>
 
 #include "app/dialog_places.h"
-#include "app/main_window.h"
-#include "app/menu_bar.h"
 #include "app/progress_dialog.h"
 #include "chart_view/chart_print.h"
-#include "collection/collection_keeper.h"
+#include "collection/edit_messages.h"
 #include "collection/import_report.h"
 #include "collection/record_dialog.h"
-#include "grids/find_bar.h"
+#include "collection/sheet_rows.h"
+#include "grids/shown_grids.h"
+#include "leftover_files.h"
+#include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
 #include "ports/user_questions.h"
+#include "records/load.h"
 #include "shipped_places.h"
 #include "text/blanks.h"
 #include "workspace/same_person.h"
@@ -31,134 +28,73 @@
 namespace bazi::ui {
 namespace {
 
-QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
+QString caption() { return QStringLiteral("命例库"); }
 
-// How far an import has come, as the load and the query show it: the rows
-// written against the lines of the file.
-class ImportProgressDialog {
- public:
-  ImportProgressDialog(QWidget& window, std::chrono::milliseconds delay, size_t lines)
-      : dialog_(window, QStringLiteral("导入表格"), delay), lines_(std::max<size_t>(lines, 1)) {}
-  void progress(size_t rows) {
-    const auto permille = static_cast<int>(std::min(rows, lines_) * 1000 / lines_);
-    dialog_.report(permille, QStringLiteral("正在导入… %1 条").arg(rows));
-  }
-
- private:
-  ProgressDialog dialog_;
-  size_t lines_;
-};
+QString shownName(const std::string& path) { return toQString(treeTextOf(path)); }
 
 }  // namespace
 
-CollectionCommands::CollectionCommands(MainWindow& window, MenuBar& menus)
-    : QObject(&window), window_(window) {
+CollectionCommands::CollectionCommands(Parts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), observation_(parts_.bench, *this) {
   setObjectName(QStringLiteral("collectionCommands"));
-  addCommands(menus);
 }
 
-void CollectionCommands::addCommands(MenuBar& menus) {
-  const auto row = [this](QAction* action) {
-    rowActions_.push_back(action);
-    return action;
-  };
-  QAction* chartView = menus.findChild<QAction*>(QStringLiteral("命令_命盘"));
-  if (chartView != nullptr) row(chartView);
-  menus.addSeparator(Menu::Records);
-  row(menus.addCommand(Menu::Records, QStringLiteral("命令_新建命例"), QStringLiteral("新建命例…"),
-                       {QKeySequence::New}, [this] { newRecord(); }));
-  edit_ =
-      row(menus.addCommand(Menu::Records, QStringLiteral("命令_编辑命例"), QStringLiteral("编辑…"),
-                           {keys(Qt::Key_F2)}, [this] { editCurrent(); }));
-  remove_ =
-      row(menus.addCommand(Menu::Records, QStringLiteral("命令_删除命例"), QStringLiteral("删除"),
-                           {keys(Qt::Key_Delete)}, [this] { removeCurrent(); }));
-  menus.addSeparator(Menu::Records);
-  undo_ = menus.addCommand(Menu::Records, QStringLiteral("命令_撤销"), QStringLiteral("撤销"),
-                           {keys(Qt::CTRL | Qt::Key_Z)}, [this] { undo(); });
-  redo_ = menus.addCommand(Menu::Records, QStringLiteral("命令_重做"), QStringLiteral("重做"),
-                           {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] { redo(); });
-  // In a text box these keys undo the typing, not a change of the collection.
-  menus.leaveToTextBoxes(undo_->shortcut());
-  menus.leaveToTextBoxes(redo_->shortcut());
-  menus.addSeparator(Menu::Records);
-  menus.addCommand(Menu::Records, QStringLiteral("命令_查找"), QStringLiteral("查找"),
-                   {QKeySequence::Find}, [this] { find(); });
-
-  QMenu& file = menus.menu(Menu::File);
-  QAction* before = file.actions().value(1);  // the separator after 载入数据库…
-  const auto fileCommand = [&](const char* name, const QString& text,
-                               const QList<QKeySequence>& keyList, std::function<void()> run) {
-    QAction* action =
-        menus.addCommand(Menu::File, QString::fromUtf8(name), text, keyList, std::move(run));
-    file.removeAction(action);
-    file.insertAction(before, action);
-    return action;
-  };
-  fileCommand("命令_新建命例库", QStringLiteral("新建命例库…"), {}, [this] { newCollection(); });
-  fileCommand("命令_导入表格", QStringLiteral("导入表格…"), {}, [this] { importSpreadsheet(); });
-  file.insertSeparator(before);
-  row(fileCommand("命令_打印", QStringLiteral("打印…"), {QKeySequence::Print},
-                  [this] { printCurrent(); }));
-  row(fileCommand("命令_导出PDF", QStringLiteral("导出PDF…"), {}, [this] { exportCurrentPdf(); }));
-
-  // The menu goes before the keeper when the window closes; its stack then
-  // still reports on itself.
-  QUndoStack& stack = window_.keeper().undoStack();
-  const auto follow = [undo = QPointer<QAction>(undo_), redo = QPointer<QAction>(redo_), &stack] {
-    if (undo.isNull() || redo.isNull()) return;
-    undo->setEnabled(stack.canUndo());
-    redo->setEnabled(stack.canRedo());
-    undo->setText(stack.canUndo() ? QStringLiteral("撤销") + stack.undoText()
-                                  : QStringLiteral("撤销"));
-    redo->setText(stack.canRedo() ? QStringLiteral("重做") + stack.redoText()
-                                  : QStringLiteral("重做"));
-  };
-  connect(&stack, &QUndoStack::indexChanged, this, follow);
-  connect(&stack, &QUndoStack::cleanChanged, this, follow);
-  follow();
+QString CollectionCommands::fileName(uint32_t file) const {
+  return shownName(parts_.bench.workspace().collection.file(file).path);
 }
 
-void CollectionCommands::followCurrent() {
-  // A row whose record cannot be written (its file is read-only, or not
-  // read whole) leaves the commands that would write it grey.
-  const std::optional<ShownRecord> shown = window_.currentRecord();
-  const bool writable = !shown || shown->origin.has_value();
-  edit_->setEnabled(writable);
-  remove_->setEnabled(writable);
-}
-
-void CollectionCommands::offerOn(QTableView& grid) {
-  const auto follow = [this] { followCurrent(); };
-  connect(grid.selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
-  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-    connect(grid.model(), signal, this, follow);
-  }
-  connect(grid.model(), &QAbstractItemModel::modelReset, this, follow);
-  grid.setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(&grid, &QWidget::customContextMenuRequested, this, [this, &grid](const QPoint& at) {
-    const QModelIndex index = grid.indexAt(at);
-    if (index.isValid()) grid.setCurrentIndex(index);
-    QMenu menu(&grid);
-    for (QAction* action : rowActions_) menu.addAction(action);
-    menu.exec(grid.viewport()->mapToGlobal(at));
-  });
+void CollectionCommands::fileAdded(uint32_t file) {
+  parts_.fileList.addTopLevelItem(new QTreeWidgetItem(QStringList{fileName(file)}));
 }
 
 void CollectionCommands::tell(const QString& text, bool error) {
-  window_.messages().showMessage(toGbk(text), error ? MessageKind::Error : MessageKind::Notice,
-                                 true);
+  parts_.messages.showMessage(toGbk(text), error ? MessageKind::Error : MessageKind::Notice, true);
+}
+
+void CollectionCommands::tellFailure(const EditError& error, const QString& fileName) {
+  const QString text = editFailureText(error, fileName);
+  if (!asksToReload(error.problem())) {
+    parts_.messages.showMessage(toGbk(text), MessageKind::Error, true);
+    return;
+  }
+  // Asked once the command that failed has ended: a reload replaces the records.
+  QMetaObject::invokeMethod(
+      this,
+      [this, text] {
+        if (parts_.user.questions->confirm(caption(),
+                                           text + QLatin1Char('\n') + reloadQuestion())) {
+          parts_.reload();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
+bool CollectionCommands::landed(const std::function<bool()>& change, const QString& fileName) {
+  try {
+    return change();
+  } catch (const EditError& e) {
+    tellFailure(e, fileName);
+    return false;
+  }
 }
 
 QString CollectionCommands::askNewCollectionPath() {
-  const QString folder = window_.recordsFolderPath();
-  QDir().mkpath(folder);  // so the dialog can start in it; failing is harmless
-  const QString path = window_.fileDialogs().saveFileName(
+  QDir().mkpath(parts_.recordsFolder);  // so the dialog can start in it; failing is harmless
+  const QString path = parts_.user.dialogs->saveFileName(
       QStringLiteral("新建命例库"),
-      dialogStart(FileKind::Collection, QStringLiteral("新命例库.edb"), folder),
+      dialogStart(FileKind::Collection, QStringLiteral("新命例库.edb"), parts_.recordsFolder),
       QStringLiteral("命例库 (*.edb)"), QStringLiteral("edb"));
   rememberDialogChoice(FileKind::Collection, path);
   return path;
+}
+
+std::optional<uint32_t> CollectionCommands::makeCollection(const QString& path) {
+  try {
+    return parts_.bench.newCollection(toNativePath(path));
+  } catch (const EditError& e) {
+    tellFailure(e, shownName(toNativePath(path)));
+    return std::nullopt;
+  }
 }
 
 BirthSources CollectionCommands::birthSources() {
@@ -173,16 +109,15 @@ BirthSources CollectionCommands::birthSources() {
 }
 
 void CollectionCommands::newRecord() {
-  if (window_.busy()) return;
-  CollectionKeeper& keeper = window_.keeper();
-  const std::vector<uint32_t> files = keeper.writableFiles();
+  if (isBusy(parts_.bench.state())) return;
+  const std::vector<uint32_t> files = parts_.bench.writableFiles();
   QStringList names;
   int chosen = 0;
   for (size_t i = 0; i < files.size(); ++i) {
-    names.append(keeper.fileName(files[i]));
+    names.append(fileName(files[i]));
     if (lastFile_ == files[i]) chosen = static_cast<int>(i);
   }
-  auto* dialog = new RecordDialog(&window_, names, chosen, castOptions_, birthSources());
+  auto* dialog = new RecordDialog(&parts_.window, names, chosen, castOptions_, birthSources());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, files] {
     castOptions_ = dialog->castOptions();
@@ -192,9 +127,10 @@ void CollectionCommands::newRecord() {
     if (chosenFile >= 0) {
       file = files[static_cast<size_t>(chosenFile)];
     } else if (const QString path = askNewCollectionPath(); !path.isEmpty()) {
-      file = window_.keeper().newCollection(path);
+      file = makeCollection(path);
     }
-    if (file && window_.keeper().add(*file, dialog->record())) {
+    if (file && landed([&] { return parts_.bench.add(*file, dialog->record()).has_value(); },
+                       fileName(*file))) {
       lastFile_ = file;
       dialog->accept();
     }
@@ -203,94 +139,119 @@ void CollectionCommands::newRecord() {
 }
 
 bool CollectionCommands::mayBeSaved(const ChartRecord& record, size_t itself) {
-  const Workspace& workspace = window_.workspace();
+  const Workspace& workspace = parts_.bench.workspace();
   const std::optional<size_t> other = samePersonRecord(workspace.records, record, itself);
   if (!other) return true;
   const QString question =
       QStringLiteral("命例库“%1”中已有“%2”（阳历生日 %3），是第 %4 条命例。\n仍要保存吗？")
-          .arg(window_.keeper().fileName(workspace.collection.originOf(*other).file),
+          .arg(fileName(workspace.collection.originOf(*other).file),
                toQString(gbk::trimBlanks(record[0])),
                toQString(gbk::trimBlanks(record[kBirthField])))
           .arg(*other);
-  return window_.questions().confirm(QStringLiteral("重复的命例"), question);
+  return parts_.user.questions->confirm(QStringLiteral("重复的命例"), question);
 }
 
-std::optional<ShownRecord> CollectionCommands::writableCurrent(const QString& change) {
-  if (window_.busy()) return std::nullopt;
-  std::optional<ShownRecord> shown = window_.currentRecord();
+std::optional<RecordShown> CollectionCommands::writableCurrent(const QString& change) {
+  if (isBusy(parts_.bench.state())) return std::nullopt;
+  const std::optional<size_t> current = parts_.grids.currentRecord();
+  if (!current) return std::nullopt;
+  std::optional<RecordShown> shown = parts_.bench.recordAt(*current);
   if (shown && !shown->origin) {
-    tell(
-        QStringLiteral("这条命例在查询之后已被改动或删除，或者它的文件没有完整载入，不能在这里%1。")
-            .arg(change),
-        true);
+    tell(QStringLiteral("这条命例的文件只读或没有完整载入，不能在这里%1。").arg(change), true);
     return std::nullopt;
   }
   return shown;
 }
 
 void CollectionCommands::editCurrent() {
-  if (const std::optional<ShownRecord> shown = writableCurrent(QStringLiteral("编辑"))) {
+  if (const std::optional<RecordShown> shown = writableCurrent(QStringLiteral("编辑"))) {
     editRecord(*shown->origin);
   }
 }
 
 void CollectionCommands::editRecord(const RecordOrigin& origin) {
-  if (window_.busy()) return;
-  const Workspace& workspace = window_.workspace();
+  if (isBusy(parts_.bench.state())) return;
+  const Workspace& workspace = parts_.bench.workspace();
   const std::optional<size_t> number = workspace.collection.recordWith(origin);
   if (!number) {
     tell(QStringLiteral("这条命例已不在命例表中（已被删除或重新载入）。"), true);
     return;
   }
   const ChartRecord before = workspace.records.recordAt(*number).toRecord();
-  auto* dialog =
-      new RecordDialog(&window_, before, BirthDetails{}, window_.keeper().fileName(origin.file),
-                       castOptions_, birthSources());
+  auto* dialog = new RecordDialog(&parts_.window, before, BirthDetails{}, fileName(origin.file),
+                                  castOptions_, birthSources());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
     castOptions_ = dialog->castOptions();
     const ChartRecord after = dialog->record();
     if (after == before) return dialog->accept();
-    const std::optional<size_t> number = window_.workspace().collection.recordWith(origin);
+    const std::optional<size_t> number = parts_.bench.workspace().collection.recordWith(origin);
     if (!samePerson(before, after) && !mayBeSaved(after, number.value_or(0))) return;
-    if (window_.keeper().edit(origin, after)) dialog->accept();
+    if (landed([&] { return parts_.bench.edit(origin, after); }, fileName(origin.file))) {
+      dialog->accept();
+    }
   });
   dialog->open();
 }
 
-void CollectionCommands::removeCurrent() {
-  const std::optional<ShownRecord> shown = writableCurrent(QStringLiteral("删除"));
-  if (!shown) return;
+// One question for every selected row: how many, named when one, and the
+// files they go from.
+void CollectionCommands::removeSelected() {
+  if (isBusy(parts_.bench.state())) return;
+  std::vector<RecordOrigin> origins;
+  std::vector<uint32_t> files;
+  QString firstName;
+  for (const size_t number : parts_.grids.selectedRecords()) {
+    const std::optional<RecordShown> shown = parts_.bench.recordAt(number);
+    if (!shown) continue;
+    if (!shown->origin) {
+      tell(QStringLiteral("选中的命例中有的文件没有完整载入，不能在这里删除。"), true);
+      return;
+    }
+    if (origins.empty()) firstName = toQString(shown->record[0]);
+    origins.push_back(*shown->origin);
+    if (std::find(files.begin(), files.end(), shown->origin->file) == files.end()) {
+      files.push_back(shown->origin->file);
+    }
+  }
+  if (origins.empty()) return;
+  QStringList fileNames;
+  QStringList quoted;
+  for (const uint32_t file : files) {
+    fileNames << fileName(file);
+    quoted << QStringLiteral("“%1”").arg(fileName(file));
+  }
+  const QString what = origins.size() == 1 ? QStringLiteral("命例“%1”").arg(firstName)
+                                           : QStringLiteral("这 %1 条命例").arg(origins.size());
   const QString question =
-      QStringLiteral("确定删除命例“%1”吗？\n它将从命例库“%2”中删除（可以撤销）。")
-          .arg(toQString(shown->record[0]), window_.keeper().fileName(shown->origin->file));
-  if (window_.questions().confirm(QStringLiteral("删除命例"), question)) {
-    window_.keeper().remove(*shown->origin);
+      QStringLiteral("确定删除%1吗？\n%2将从命例库%3中删除（可以撤销）。")
+          .arg(what, origins.size() == 1 ? QStringLiteral("它") : QStringLiteral("它们"),
+               quoted.join(QStringLiteral("、")));
+  if (parts_.user.questions->confirm(QStringLiteral("删除命例"), question)) {
+    landed([&] { return parts_.bench.remove(origins); }, fileNames.join(QStringLiteral("、")));
   }
 }
 
 void CollectionCommands::undo() {
-  if (!window_.busy()) window_.keeper().undoStack().undo();
-}
-
-void CollectionCommands::redo() {
-  if (!window_.busy()) window_.keeper().undoStack().redo();
-}
-
-void CollectionCommands::find() {
-  if (!window_.busy()) window_.findBar().focus();
-}
-
-void CollectionCommands::newCollection() {
-  if (window_.busy()) return;
-  if (const QString path = askNewCollectionPath(); !path.isEmpty()) {
-    window_.keeper().newCollection(path);
+  if (const std::optional<StepSummary> step = parts_.bench.history().undoSummary()) {
+    landed([this] { return parts_.bench.undo(); }, fileName(step->file));
   }
 }
 
+void CollectionCommands::redo() {
+  if (const std::optional<StepSummary> step = parts_.bench.history().redoSummary()) {
+    landed([this] { return parts_.bench.redo(); }, fileName(step->file));
+  }
+}
+
+void CollectionCommands::newCollection() {
+  if (isBusy(parts_.bench.state())) return;
+  if (const QString path = askNewCollectionPath(); !path.isEmpty()) makeCollection(path);
+}
+
 void CollectionCommands::importSpreadsheet() {
-  if (window_.busy()) return;
-  const QString csvPath = window_.fileDialogs().openFileName(
+  if (isBusy(parts_.bench.state())) return;
+  const QString csvPath = parts_.user.dialogs->openFileName(
       QStringLiteral("导入表格"), dialogFolder(FileKind::Spreadsheet),
       QStringLiteral("表格 (*.csv);;所有文件 (*)"));
   if (csvPath.isEmpty()) return;
@@ -305,40 +266,69 @@ void CollectionCommands::importSpreadsheet() {
     tell(QStringLiteral("无法读取文件“%1”：%2").arg(csvPath, file.errorString()), true);
     return;
   }
-  CollectionKeeper& keeper = window_.keeper();
-  const std::vector<uint32_t> files = keeper.writableFiles();
+  const std::vector<uint32_t> files = parts_.bench.writableFiles();
   QStringList targets;
-  for (const uint32_t writable : files) targets.append(keeper.fileName(writable));
+  for (const uint32_t writable : files) targets.append(fileName(writable));
   targets.append(QStringLiteral("新建命例库…"));
-  const int chosen = window_.questions().choose(QStringLiteral("导入表格"),
-                                                QStringLiteral("导入到命例库："), targets);
+  const int chosen = parts_.user.questions->choose(QStringLiteral("导入表格"),
+                                                   QStringLiteral("导入到命例库："), targets);
   if (chosen < 0) return;
-  std::optional<uint32_t> target;
+  ImportTarget target;
   QString newPath;
   if (static_cast<size_t>(chosen) < files.size()) {
-    target = files[static_cast<size_t>(chosen)];
+    target.file = files[static_cast<size_t>(chosen)];
   } else if (newPath = askNewCollectionPath(); newPath.isEmpty()) {
     return;
   }
-  std::optional<ChartImport> report;
-  window_.runBusy([&] {
-    std::optional<ImportProgressDialog> progress(
-        std::in_place, window_, window_.progressDelay(),
-        static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    report = keeper.importSheet(std::move(bytes), target, newPath,
-                                {[&progress](size_t rows) { progress->progress(rows); },
-                                 [&progress] { progress.reset(); }});
-  });
-  if (report) {
-    const QString name = target ? keeper.fileName(*target) : QFileInfo(newPath).completeBaseName();
-    tell(importReportText(*report, name), false);
+  target.newPath = toNativePath(newPath);
+  const QString name = target.file ? fileName(*target.file) : QFileInfo(newPath).completeBaseName();
+  const auto lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  auto sheet = std::make_shared<SpreadsheetRows>(std::move(bytes));
+  bool finished = false;
+  ImportOutcome outcome;
+  {
+    ImportProgressDialog progress(parts_.window, parts_.user.progressDelay, lines);
+    if (!parts_.bench.startImport(
+            sheet, target, [&progress](size_t rows) { progress.progress(rows); },
+            [&](const ImportOutcome& answer) {
+              outcome = answer;
+              finished = true;
+            })) {
+      return;
+    }
+    waitForJob(finished, parts_.delivery, progress.dialog());
   }
+  // The dialog has closed: the message stands alone before the window.
+  if (outcome.landed) {
+    tell(importReportText(sheet->report(), name), false);
+  } else if (outcome.refusal) {
+    tellFailure(*outcome.refusal, name);
+  } else {
+    const QString problem =
+        outcome.outOfMemory ? QStringLiteral("内存不足") : QString::fromUtf8(outcome.failure);
+    tell(importFailureText(problem, target.file, name), true);
+  }
+}
+
+// An import that stopped on something other than the file: its change was
+// dropped, which leaves the file as it was unless the rollback could not
+// finish; then the change's journal lies beside it.
+QString CollectionCommands::importFailureText(const QString& problem, std::optional<uint32_t> file,
+                                              const QString& name) const {
+  if (file &&
+      db::leftoversBeside(parts_.bench.workspace().collection.file(*file).path).hotJournal) {
+    return QStringLiteral(
+               "无法导入：%1\n命例库“%2”还没能恢复原样：它旁边留下了这次导入的日志文件，"
+               "下次载入时会撤回这次导入。")
+        .arg(problem, name);
+  }
+  return QStringLiteral("无法导入：%1\n命例库“%2”没有改动。").arg(problem, name);
 }
 
 void CollectionCommands::print(const ChartSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("命盘 — ") + toQString(sheet.record[0]));
-  if (!window_.questions().setUpPrinter(printer)) return;
+  if (!parts_.user.questions->setUpPrinter(printer)) return;
   if (!::bazi::ui::printChart(printer, sheet)) {
     tell(QStringLiteral("无法打印：打印机没有响应。"), true);
   }
@@ -346,7 +336,7 @@ void CollectionCommands::print(const ChartSheet& sheet) {
 
 void CollectionCommands::exportPdf(const ChartSheet& sheet) {
   const QString name = fileNameOf(toQString(sheet.record[0]));
-  const QString path = window_.fileDialogs().saveFileName(
+  const QString path = parts_.user.dialogs->saveFileName(
       QStringLiteral("导出PDF"),
       dialogStart(FileKind::ChartPdf,
                   (name.isEmpty() ? QStringLiteral("命盘") : QStringLiteral("命盘-") + name) +
@@ -358,27 +348,32 @@ void CollectionCommands::exportPdf(const ChartSheet& sheet) {
     tell(QStringLiteral("无法写入文件：") + path, true);
     return;
   }
-  window_.statusBar()->showMessage(QStringLiteral("已导出：") + path);
+  parts_.showStatus(QStringLiteral("已导出：") + path);
 }
 
 void CollectionCommands::printChart(const ChartView& view) { print(view.sheet()); }
 
 void CollectionCommands::exportChartPdf(const ChartView& view) { exportPdf(view.sheet()); }
 
+std::optional<ChartSheet> CollectionCommands::currentSheet() {
+  const std::optional<size_t> current = parts_.grids.currentRecord();
+  if (!current) return std::nullopt;
+  const std::optional<RecordShown> shown = parts_.bench.recordAt(*current);
+  if (!shown) return std::nullopt;
+  return parts_.views.sheet(shown->record, shown->entry, parts_.analysis, parts_.calculator,
+                            parts_.bench.panel().yinYangSwap);
+}
+
 void CollectionCommands::printCurrent() {
-  if (window_.busy()) return;
-  if (const ChartView* view = window_.chartViews().activeView()) return printChart(*view);
-  if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    print(window_.chartSheet(shown->record, shown->entry));
-  }
+  if (isBusy(parts_.bench.state())) return;
+  if (const ChartView* view = parts_.views.activeView()) return printChart(*view);
+  if (const std::optional<ChartSheet> sheet = currentSheet()) print(*sheet);
 }
 
 void CollectionCommands::exportCurrentPdf() {
-  if (window_.busy()) return;
-  if (const ChartView* view = window_.chartViews().activeView()) return exportChartPdf(*view);
-  if (const std::optional<ShownRecord> shown = window_.currentRecord()) {
-    exportPdf(window_.chartSheet(shown->record, shown->entry));
-  }
+  if (isBusy(parts_.bench.state())) return;
+  if (const ChartView* view = parts_.views.activeView()) return exportChartPdf(*view);
+  if (const std::optional<ChartSheet> sheet = currentSheet()) exportPdf(*sheet);
 }
 
 }  // namespace bazi::ui

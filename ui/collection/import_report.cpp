@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "conditions/live_count.h"
 #include "ports/qt_text.h"
 #include "text/shown_text.h"
+#include "widgets/number_text.h"
 
 namespace bazi::ui {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "conditions/condition_names.h"
 #include "conditions/panel_binding.h"
-#include "records/labels.h"
-#include "shell/processor_state.h"
+#include "ports/qt_delivery.h"
+#include "widgets/number_text.h"
 #include "widgets/whole_text_label.h"
 #include "widgets/widget_factory.h"
 
@@ -36,24 +36,6 @@ constexpr std::array<LabelPlace, 7> kLabelPlaces = {{
     {{0, 0, 200, 20}, 36},      // 条件7—运程: likewise
 }};
 
-bool loaded(const Workspace& workspace) {
-  return workspace.statusLabel == labels::kLoadDone || workspace.statusLabel == labels::kQueryDone;
-}
-
-// More charts than this changed at once are counted with the rest.
-constexpr size_t kMostFollowed = 1000;
-
-// The panel's counts over `charts` alone, each decomposed: a few charts do not
-// pay for the tables an indexed walk prepares.
-std::optional<LiveCount> countOf(const ChartTable& charts, const ConditionPanel& panel,
-                                 PillarCalculator& calculator) {
-  Workspace few;
-  std::vector<size_t> numbers(charts.recordCount());
-  for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = i + 1;
-  few.records.appendShared(charts, numbers);
-  return liveCountOf(few, panel, calculator, std::stop_token{}, 1);
-}
-
 // The text across the status bar: on one line where the bar is wide enough,
 // else its items (parted by two blanks) one a line.
 QString spillText(const QString& whole, const QFontMetrics& metrics, int width) {
@@ -64,25 +46,20 @@ QString spillText(const QString& whole, const QFontMetrics& metrics, int width) 
 
 // Room the status bar keeps right of its widgets, for its size grip.
 constexpr int kGripRoom = 24;
+// Room the status bar keeps between two of its widgets.
+constexpr int kLabelGap = 12;
 
 }  // namespace
 
-QString groupedNumber(size_t n) {
-  QString digits = QString::number(n);
-  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
-  return digits;
-}
-
-LiveCountLabels::LiveCountLabels(const Workspace& workspace, const ConditionPanel& panel,
-                                 PillarCalculator& calculator, const PanelControls& controls,
-                                 QTabWidget& tabs, const std::array<QWidget*, 7>& pages,
-                                 QObject* parent)
+LiveCountLabels::LiveCountLabels(Workbench& bench, QtDelivery& delivery,
+                                 const PanelControls& controls, QTabWidget& tabs,
+                                 const std::array<QWidget*, 7>& pages, QObject* parent)
     : QObject(parent),
-      workspace_(workspace),
-      panel_(panel),
-      calculator_(calculator),
+      bench_(bench),
+      delivery_(delivery),
       controls_(controls),
-      tabs_(tabs) {
+      tabs_(tabs),
+      observation_(bench, *this) {
   setObjectName(QStringLiteral("liveCount"));
   for (size_t p = 0; p < pages.size(); ++p) {
     labels_.push_back(placeWholeTextLabel(*pages[p], QStringLiteral("标签_实时符合数"),
@@ -91,12 +68,11 @@ LiveCountLabels::LiveCountLabels(const Workspace& workspace, const ConditionPane
   watchControls();
 }
 
-LiveCountLabels::~LiveCountLabels() { cancelRunning(); }
-
-// Queued, so that the binding has written the change into the panel and any
-// rule it applied has run before the count reads it.
+// The workbench counts once the events now pending are handled, so that the
+// binding has written the change into the panel and any rule it applied has
+// run before the count reads it.
 void LiveCountLabels::watchControls() {
-  const auto changed = [this] { recount(); };
+  const auto changed = [this] { bench_.panelChanged(); };
   for (Group group : kAllGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
       const RowControls& c = controls_.row(group, k);
@@ -123,163 +99,48 @@ void LiveCountLabels::watchControls() {
   connect(controls_.hour, &QComboBox::currentIndexChanged, this, changed);
 }
 
-void LiveCountLabels::recount() {
-  if (recountDue_) return;
-  recountDue_ = true;
-  QMetaObject::invokeMethod(this, &LiveCountLabels::recountIfDue, Qt::QueuedConnection);
-}
-
-void LiveCountLabels::recountIfDue() {
-  if (!recountDue_ || paused_) return;
-  recountDue_ = false;
-  emit conditionsChanged();
-  cancelRunning();
-  if (!loaded(workspace_)) {
-    showText(QString());
-    return;
+void LiveCountLabels::liveCountChanged() {
+  const LiveCountShown& shown = bench_.liveCount();
+  switch (shown.phase) {
+    case LiveCountShown::Phase::None:
+      showText(QString());
+      clearRowTips();
+      break;
+    case LiveCountShown::Phase::NoCondition:
+      showText(QStringLiteral("未设置条件"));
+      clearRowTips();
+      break;
+    case LiveCountShown::Phase::Counting:
+      showText(QStringLiteral("符合：…"));
+      break;
+    case LiveCountShown::Phase::Total:
+      showTotal(shown.count.matches);
+      break;
+    case LiveCountShown::Phase::Complete:
+      showCount(shown.count);
+      break;
   }
-  if (panel_.conditionCount() == 0) {
-    shown_.reset();
-    showText(QStringLiteral("未设置条件"));
-    clearRowTips();
-    return;
-  }
-  startCount();
-}
-
-// A load or a query may change the records, and with them every row's own count.
-void LiveCountLabels::pause() {
-  paused_ = true;
-  cancelRunning();
-  rowCounts_.clear();
-}
-
-void LiveCountLabels::resume() {
-  paused_ = false;
-  recountDue_ = false;
-  recount();
-}
-
-// A count shown complete, for the panel as it stands, follows; any other
-// state counts again.
-void LiveCountLabels::followRecords(const ChartTable& leaving, const ChartTable& arriving) {
-  if (!shown_ || recountDue_ || !loaded(workspace_) ||
-      leaving.recordCount() + arriving.recordCount() > kMostFollowed) {
-    resume();
-    return;
-  }
-  paused_ = false;
-  try {
-    const std::optional<LiveCount> left = countOf(leaving, panel_, calculator_);
-    const std::optional<LiveCount> came = countOf(arriving, panel_, calculator_);
-    if (left && came && followCharts(*shown_, *left, *came)) {
-      showCount(LiveCount(*shown_));
-      return;
-    }
-  } catch (const std::exception&) {
-    // The calculator failed; the count afresh says nothing either.
-  }
-  recountDue_ = false;
-  recount();
 }
 
 void LiveCountLabels::waitForCount() {
-  recountIfDue();
-  if (job_.joinable()) job_.join();
-  deliver();
+  delivery_.flush();  // a recount that is due starts
+  while (bench_.liveCounter().busy()) {
+    bench_.liveCounter().waitForEnd();
+    delivery_.flush();
+  }
 }
 
 void LiveCountLabels::waitForTotal() {
-  recountIfDue();
-  if (job_.joinable()) {
-    std::unique_lock lock(outcomeMutex_);
-    stepChanged_.wait(lock, [this] { return totalPosted_; });
-  }
-  deliver();
+  delivery_.flush();
+  bench_.liveCounter().waitForTotal();
+  delivery_.flush();
 }
 
 void LiveCountLabels::holdConditionCounts(bool held) {
-  {
-    const std::lock_guard lock(outcomeMutex_);
-    conditionsHeld_ = held;
-  }
-  stepChanged_.notify_all();
+  bench_.liveCounter().holdConditionCounts(held);
 }
 
 QString LiveCountLabels::text() const { return labels_.front()->wholeText(); }
-
-void LiveCountLabels::cancelRunning() {
-  if (!job_.joinable()) return;
-  job_.request_stop();  // wakes a held count too
-  job_.join();
-  const std::lock_guard lock(outcomeMutex_);
-  outcome_.reset();  // a count that finished before it heard the cancel
-}
-
-// The panel is copied: the user may change it while the count runs.
-void LiveCountLabels::startCount() {
-  showText(QStringLiteral("符合：…"));
-  {
-    const std::lock_guard lock(outcomeMutex_);
-    totalPosted_ = false;
-  }
-  job_ =
-      std::jthread([this, panel = panel_](const std::stop_token& stop) { runCount(panel, stop); });
-}
-
-// On the count's thread: the total first, shown while the rest is counted.
-void LiveCountLabels::runCount(const ConditionPanel& panel, const std::stop_token& stop) {
-  clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
-  try {
-    const std::optional<size_t> total = countTotal(workspace_, panel, calculator_, stop);
-    if (!total) return;  // cancelled
-    post(LiveCount{*total, {}, std::nullopt}, false, false);
-    if (!waitWhileHeld(stop)) return;
-    std::optional<LiveCount> count =
-        countConditions(workspace_, panel, calculator_, stop, *total, 0, &rowCounts_);
-    if (!count) return;
-    post(std::move(*count), true, false);
-  } catch (const std::exception&) {
-    post({}, true, true);  // the calculator failed; the query will say so when it meets it
-  }
-}
-
-// False when the count was cancelled while held.
-bool LiveCountLabels::waitWhileHeld(const std::stop_token& stop) {
-  std::unique_lock lock(outcomeMutex_);
-  return stepChanged_.wait(lock, stop, [this] { return !conditionsHeld_; });
-}
-
-// A later outcome replaces one not yet shown: it knows more.
-void LiveCountLabels::post(LiveCount count, bool complete, bool failed) {
-  {
-    const std::lock_guard lock(outcomeMutex_);
-    outcome_ = Outcome{std::move(count), complete, failed};
-    totalPosted_ = true;
-  }
-  stepChanged_.notify_all();
-  QMetaObject::invokeMethod(this, &LiveCountLabels::deliver, Qt::QueuedConnection);
-}
-
-void LiveCountLabels::deliver() {
-  std::optional<Outcome> outcome;
-  {
-    const std::lock_guard lock(outcomeMutex_);
-    outcome.swap(outcome_);
-  }
-  if (!outcome) return;  // shown already, or cancelled
-  if (!outcome->complete) {
-    showTotal(outcome->count.matches);
-    return;
-  }
-  if (job_.joinable()) job_.join();  // it posts nothing after this
-  if (outcome->failed) {
-    showText(QString());
-    clearRowTips();
-    return;
-  }
-  showCount(outcome->count);
-}
 
 // The count, then what a row counting its subject 0 times finds, since that
 // reads like "any number" to a newcomer. `count` ("符合：12") stands in for it
@@ -289,7 +150,6 @@ void LiveCountLabels::showText(const QString& text, const QString& count) {
   const QString shown = text.isEmpty() || hint.isEmpty() ? text + hint : text + "  " + hint;
   const QString below = QStringLiteral("详见窗口底部");
   const QString shorter = count.isEmpty() ? below : count + QStringLiteral("  ") + below;
-  shown_.reset();
   for (WholeTextLabel* label : labels_) label->showWholeText(shown, shorter);
   showSpillIfDue();
 }
@@ -316,12 +176,20 @@ void LiveCountLabels::showSpillIfDue() {
   }
   const bool due = onPage != nullptr && !onPage->showsWhole();
   if (due) {
-    spill_->setText(
-        spillText(onPage->wholeText(), spill_->fontMetrics(), bar_->width() - kGripRoom));
+    spill_->setText(spillText(onPage->wholeText(), spill_->fontMetrics(), spillRoom()));
     // A message of an earlier command would hide it.
     if (spill_->isHidden()) bar_->clearMessage();
   }
   spill_->setVisible(due);
+}
+
+// The bar's width less its grip and the labels it keeps beside the line.
+int LiveCountLabels::spillRoom() const {
+  int room = bar_->width() - kGripRoom;
+  for (const QLabel* other : bar_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (other != spill_ && other->isVisible()) room -= other->sizeHint().width() + kLabelGap;
+  }
+  return room;
 }
 
 // A laid-out page refits its label as the window's size changes.
@@ -335,7 +203,7 @@ bool LiveCountLabels::eventFilter(QObject* watched, QEvent* event) {
 QString LiveCountLabels::zeroCountHint() const {
   for (Group group : kAllGroups) {
     for (int k = 1; k <= groupInfo(group).rowCount; ++k) {
-      const QString tip = zeroCountTip(panel_, group, k);
+      const QString tip = zeroCountTip(bench_.panel(), group, k);
       if (!tip.isEmpty()) return ConditionNames(tabs_, controls_).rowName(group, k) + ' ' + tip;
     }
   }
@@ -358,7 +226,6 @@ void LiveCountLabels::showCount(const LiveCount& count) {
         QStringLiteral("（去掉 %1 可得 %2）").arg(conditionName(best), groupedNumber(best.without));
   }
   showText(text, total);
-  shown_ = count;
   clearRowTips();
   for (const CountedCondition& c : count.conditions) {
     if (c.isRow) {

@@ -36,6 +36,7 @@ std::optional<uint64_t> chartOrderOf(std::string_view cell) {
 }  // namespace
 
 CellOrder cellOrderOf(int column) {
+  if (column < 0) return {};
   if (column == kChartField) return chartOrderOf;
   if (column == kSolarBirthColumn || column == kMarriageColumn) return dateOrderOf;
   return {};
@@ -53,79 +54,65 @@ void ChartTableModel::beginRefill() {
 void ChartTableModel::endRefill() {
   beginResetModel();
   refilling_ = false;
-  order_.clear();
-  shown_.clear();
-  filtered_ = false;
+  sortColumn_ = -1;
+  listShown();
   endResetModel();
   emit refilled();
 }
 
-const std::vector<uint32_t>* ChartTableModel::mapping() const {
-  if (filtered_) return &shown_;
-  return order_.empty() ? nullptr : &order_;
+void ChartTableModel::showSubset(const RecordSubset* subset) {
+  beginResetModel();
+  subset_ = subset;
+  listShown();
+  endResetModel();
+}
+
+// The records shown, in the sort in force.
+void ChartTableModel::listShown() {
+  if (refilling_) return;
+  const CellOrder order = cellOrderOf(sortColumn_);
+  const bool descending = sortOrder_ == Qt::DescendingOrder;
+  if (sortColumn_ < 0) {
+    mapped_ = subset_ != nullptr;
+    rows_ = mapped_ ? subset_->numbers() : std::vector<uint32_t>{};
+  } else if (subset_ != nullptr) {
+    mapped_ = true;
+    rows_ = sortedRecordNumbers(table_, subset_->numbers(), sortColumn_, descending, order);
+  } else {
+    mapped_ = true;
+    rows_ = sortedRecordNumbers(table_, sortColumn_, descending, order);
+  }
 }
 
 size_t ChartTableModel::shownCount() const {
-  return filtered_ ? shown_.size() : table_.recordCount();
+  if (refilling_) return 0;
+  return mapped_ ? rows_.size() : table_.recordCount();
 }
 
 size_t ChartTableModel::recordNumber(int viewRow) const {
-  if (refilling_ || viewRow < 0 || static_cast<size_t>(viewRow) >= shownCount()) return 0;
-  const std::vector<uint32_t>* rows = mapping();
-  return rows == nullptr ? static_cast<size_t>(viewRow) + 1 : (*rows)[viewRow];
+  if (viewRow < 0 || static_cast<size_t>(viewRow) >= shownCount()) return 0;
+  return mapped_ ? rows_[viewRow] : static_cast<size_t>(viewRow) + 1;
 }
 
-int ChartTableModel::rowIn(const std::vector<uint32_t>& rows, size_t number) {
-  for (size_t row = 0; row < rows.size(); ++row) {
-    if (rows[row] == number) return static_cast<int>(row);
+int ChartTableModel::rowIn(size_t number) const {
+  for (size_t row = 0; row < rows_.size(); ++row) {
+    if (rows_[row] == number) return static_cast<int>(row);
   }
   return -1;
 }
 
 int ChartTableModel::viewRowOf(size_t number) const {
   if (refilling_ || number == 0 || number > table_.recordCount()) return -1;
-  const std::vector<uint32_t>* rows = mapping();
-  return rows == nullptr ? static_cast<int>(number - 1) : rowIn(*rows, number);
+  return mapped_ ? rowIn(number) : static_cast<int>(number - 1);
 }
 
 void ChartTableModel::sort(int column, Qt::SortOrder order) {
   if (refilling_ || column < 0 || column >= kFieldCount) return;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  order_ = sortedRecordNumbers(table_, column, order == Qt::DescendingOrder, cellOrderOf(column));
-  if (filtered_) {
-    std::vector<bool> kept(table_.recordCount() + 1);
-    for (const uint32_t number : shown_) kept[number] = true;
-    shown_.clear();
-    for (const uint32_t number : order_) {
-      if (kept[number]) shown_.push_back(number);
-    }
-  }
+  sortColumn_ = column;
+  sortOrder_ = order;
+  listShown();
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-void ChartTableModel::showOnly(const std::vector<uint32_t>& numbers) {
-  if (refilling_) return;
-  beginResetModel();
-  if (order_.empty()) {
-    shown_ = numbers;
-  } else {
-    std::vector<bool> kept(table_.recordCount() + 1);
-    for (const uint32_t number : numbers) kept[number] = true;
-    shown_.clear();
-    for (const uint32_t number : order_) {
-      if (kept[number]) shown_.push_back(number);
-    }
-  }
-  filtered_ = true;
-  endResetModel();
-}
-
-void ChartTableModel::showAll() {
-  if (!filtered_) return;
-  beginResetModel();
-  filtered_ = false;
-  shown_.clear();
-  endResetModel();
 }
 
 namespace {
@@ -140,21 +127,18 @@ void renumber(std::vector<uint32_t>& rows, size_t from, int by) {
 
 }  // namespace
 
-// A record inserted or appended shows at the end of a sorted or found view,
-// where the user looks for the one just added; in table order, at its place.
+// In table order every record shows at its place. A sorted or partial view
+// decides at the end, once the subset has followed the change.
 void ChartTableModel::beginRecordsChange(const RecordsChange& change) {
-  if (refilling_) return;
-  const std::vector<uint32_t>* rows = mapping();
+  if (refilling_ || mapped_ || change.count == 0) return;
+  const int row = static_cast<int>(change.record - 1);
   switch (change.kind) {
     case RecordsChange::Kind::Inserted:
-    case RecordsChange::Kind::Appended: {
-      const int first =
-          rows == nullptr ? static_cast<int>(change.record - 1) : static_cast<int>(rows->size());
-      beginInsertRows({}, first, first + static_cast<int>(change.count) - 1);
+    case RecordsChange::Kind::Appended:
+      beginInsertRows({}, row, row + static_cast<int>(change.count) - 1);
       break;
-    }
     case RecordsChange::Kind::Removed:
-      if (const int row = viewRowOf(change.record); row >= 0) beginRemoveRows({}, row, row);
+      beginRemoveRows({}, row, row);
       break;
     case RecordsChange::Kind::Replaced:
       break;
@@ -162,36 +146,66 @@ void ChartTableModel::beginRecordsChange(const RecordsChange& change) {
 }
 
 void ChartTableModel::endRecordsChange(const RecordsChange& change) {
-  if (refilling_) return;
-  const bool mapped = mapping() != nullptr;
+  if (refilling_ || change.count == 0) return;
   switch (change.kind) {
     case RecordsChange::Kind::Inserted:
     case RecordsChange::Kind::Appended:
-      for (std::vector<uint32_t>* rows : {&order_, &shown_}) {
-        renumber(*rows, change.record, static_cast<int>(change.count));
-      }
-      for (size_t k = 0; k < change.count; ++k) {
-        const auto number = static_cast<uint32_t>(change.record + k);
-        if (!order_.empty()) order_.push_back(number);
-        if (filtered_) shown_.push_back(number);
-      }
-      endInsertRows();
+      followArrivals(change);
       break;
-    case RecordsChange::Kind::Removed: {
-      const int row =
-          mapped ? rowIn(*mapping(), change.record) : static_cast<int>(change.record - 1);
-      for (std::vector<uint32_t>* rows : {&order_, &shown_}) {
-        std::erase(*rows, static_cast<uint32_t>(change.record));
-        renumber(*rows, change.record + 1, -1);
-      }
-      if (row >= 0) endRemoveRows();
+    case RecordsChange::Kind::Removed:
+      followRemoval(change);
       break;
-    }
     case RecordsChange::Kind::Replaced:
-      if (const int row = viewRowOf(change.record); row >= 0) {
-        emit dataChanged(index(row, 0), index(row, kFieldCount - 1));
-      }
+      followReplacement(change);
       break;
+  }
+}
+
+// A record that arrives in a sorted or partial view shows at the end, where
+// the user looks for the one just added.
+void ChartTableModel::followArrivals(const RecordsChange& change) {
+  if (!mapped_) {
+    endInsertRows();
+    return;
+  }
+  renumber(rows_, change.record, static_cast<int>(change.count));
+  std::vector<uint32_t> arrived;
+  for (size_t k = 0; k < change.count; ++k) {
+    if (shows(change.record + k)) arrived.push_back(static_cast<uint32_t>(change.record + k));
+  }
+  if (arrived.empty()) return;
+  const int first = static_cast<int>(rows_.size());
+  beginInsertRows({}, first, first + static_cast<int>(arrived.size()) - 1);
+  rows_.insert(rows_.end(), arrived.begin(), arrived.end());
+  endInsertRows();
+}
+
+void ChartTableModel::followRemoval(const RecordsChange& change) {
+  if (!mapped_) {
+    endRemoveRows();
+    return;
+  }
+  const int row = rowIn(change.record);
+  if (row >= 0) beginRemoveRows({}, row, row);
+  std::erase(rows_, static_cast<uint32_t>(change.record));
+  renumber(rows_, change.record + 1, -1);
+  if (row >= 0) endRemoveRows();
+}
+
+void ChartTableModel::followReplacement(const RecordsChange& change) {
+  const int row = viewRowOf(change.record);
+  const bool shown = shows(change.record);
+  if (row >= 0 && shown) {
+    emit dataChanged(index(row, 0), index(row, kFieldCount - 1));
+  } else if (row >= 0) {
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+  } else if (shown) {
+    const int last = static_cast<int>(rows_.size());
+    beginInsertRows({}, last, last);
+    rows_.push_back(static_cast<uint32_t>(change.record));
+    endInsertRows();
   }
 }
 

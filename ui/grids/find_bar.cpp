@@ -9,17 +9,20 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "conditions/info_fields.h"
-#include "conditions/live_count.h"
 #include "grids/chart_table_model.h"
 #include "ports/qt_text.h"
-#include "workspace/record_find.h"
+#include "widgets/number_text.h"
 
 namespace bazi::ui {
 
 FindBar::FindBar(QMenuBar& bar, QTabWidget& tabs, QTableView& grid, ChartTableModel& model,
-                 const RecordTable& records)
-    : QObject(&tabs), tabs_(tabs), grid_(grid), model_(model), records_(records) {
+                 Workbench& bench)
+    : QObject(&tabs),
+      tabs_(tabs),
+      grid_(grid),
+      model_(model),
+      bench_(bench),
+      observation_(bench, *this) {
   auto* corner = new QWidget(&bar);
   corner->setObjectName(QStringLiteral("查找栏"));
   box_ = new QLineEdit(corner);
@@ -47,13 +50,26 @@ FindBar::FindBar(QMenuBar& bar, QTabWidget& tabs, QTableView& grid, ChartTableMo
   connect(box_, &QLineEdit::returnPressed, this, &FindBar::applyNow);
   connect(scope_, &QComboBox::currentIndexChanged, this, &FindBar::applyNow);
   box_->installEventFilter(this);
-  // A new load shows a new table whole.
-  connect(&model_, &ChartTableModel::refilled, this, [this] {
-    const QSignalBlocker quiet(box_);
-    delay_.stop();
-    box_->clear();
+}
+
+// A new load shows a new table whole.
+void FindBar::loadEnded() {
+  const QSignalBlocker quiet(box_);
+  delay_.stop();
+  box_->clear();
+  model_.showSubset(nullptr);
+  found_->clear();
+}
+
+// After a change of the records the count follows the records found.
+void FindBar::findChanged() { showFound(); }
+
+void FindBar::showFound() {
+  if (bench_.findActive()) {
+    found_->setText(QStringLiteral("找到 %1 条").arg(groupedNumber(bench_.found().size())));
+  } else {
     found_->clear();
-  });
+  }
 }
 
 void FindBar::showRecords() {
@@ -71,25 +87,16 @@ void FindBar::focus() {
 // What is found shows in the records grid, so its page comes to the front.
 void FindBar::applyNow() {
   delay_.stop();
-  const std::string wanted = toGbk(box_->text());
-  if (trimBlanks(wanted).empty()) {
-    model_.showAll();
-    found_->clear();
-    return;
-  }
-  showRecords();
   const FindScope scope = scope_->currentIndex() == 1 ? FindScope::AnyField : FindScope::Name;
-  const std::vector<uint32_t> numbers = findRecords(records_, wanted, scope);
-  model_.showOnly(numbers);
-  found_->setText(QStringLiteral("找到 %1 条").arg(groupedNumber(numbers.size())));
+  bench_.find(toGbk(box_->text()), scope);
+  model_.showSubset(bench_.findActive() ? &bench_.found() : nullptr);
+  if (bench_.findActive()) showRecords();
 }
 
 void FindBar::clear() {
   box_->clear();
   applyNow();
 }
-
-QString FindBar::foundText() const { return found_->text(); }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == box_ && event->type() == QEvent::KeyPress &&

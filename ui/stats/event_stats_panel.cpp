@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "ports/qt_text.h"
-#include "stats/event_ten_gods.h"
 #include "stats/stats_cells.h"
 
 namespace bazi::ui {
@@ -17,7 +16,8 @@ namespace bazi::ui {
 // Events have no calendar and no control groups: their columns end before them.
 constexpr int kEventColumnCount = kCalendarShareColumn;
 
-EventStatsPanel::EventStatsPanel(QWidget* parent) : QWidget(parent) {
+EventStatsPanel::EventStatsPanel(Workbench& bench, QWidget* parent)
+    : QWidget(parent), bench_(bench), observation_(bench, *this) {
   setObjectName(QStringLiteral("事件统计"));
   keyword_ = new QLineEdit(this);
   keyword_->setObjectName(QStringLiteral("输入框_事件关键字"));
@@ -46,49 +46,32 @@ EventStatsPanel::EventStatsPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
   layout->addWidget(table_, 1);
-  connect(keyword_, &QLineEdit::editingFinished, this, &EventStatsPanel::count);
-  clear();
+  connect(keyword_, &QLineEdit::editingFinished, this,
+          [this] { bench_.setEventKeyword(toGbk(keyword_->text())); });
+  eventStatisticsChanged();
 }
 
-void EventStatsPanel::showAfterQuery(const Workspace& workspace, PillarCalculator& calculator,
-                                     bool yinYangSwap) {
-  workspace_ = &workspace;
-  tables_ = std::make_unique<const EventTables>(calculator, yinYangSwap);
-  count();
-}
-
-void EventStatsPanel::clear() {
-  workspace_ = nullptr;
-  rows_.clear();
-  note_->setText(
-      QStringLiteral("查询之后，这里比较符合条件者流年事件之年（及其大运）的天干十神与全部命例。"));
-  fill();
-}
-
-void EventStatsPanel::count() {
-  if (workspace_ == nullptr || tables_ == nullptr) return;
-  const std::string keyword = toGbk(keyword_->text());
-  const Workspace& w = *workspace_;
-  // The results are copies of records; their numbers in the records table
-  // are not kept, so the matches are counted over the results table.
-  const EventTenGodCounts matches =
-      countEventTenGods(w.results, {}, true, nullptr, *tables_, keyword);
-  const EventTenGodCounts all = countEventTenGods(w.records, {}, true, &w.index, *tables_, keyword);
-  rows_ = compareEventTenGods(matches, all);
-  note_->setText(
-      rows_.empty()
-          ? QStringLiteral("符合条件的命例没有含此关键字、写有年份的流年事件。")
-          : QStringLiteral("符合条件者的事件：流年 %1 件，大运已知 %2 件；全部命例：%3 件、%4 件")
-                .arg(matches.yearEvents)
-                .arg(matches.luckEvents)
-                .arg(all.yearEvents)
-                .arg(all.luckEvents));
+void EventStatsPanel::eventStatisticsChanged() {
+  const EventStatisticsShown& shown = bench_.eventStatistics();
+  if (!shown.counted) {
+    note_->setText(QStringLiteral(
+        "查询之后，这里比较符合条件者流年事件之年（及其大运）的天干十神与全部命例。"));
+  } else if (shown.rows.empty()) {
+    note_->setText(QStringLiteral("符合条件的命例没有含此关键字、写有年份的流年事件。"));
+  } else {
+    note_->setText(
+        QStringLiteral("符合条件者的事件：流年 %1 件，大运已知 %2 件；全部命例：%3 件、%4 件")
+            .arg(shown.matches.yearEvents)
+            .arg(shown.matches.luckEvents)
+            .arg(shown.collection.yearEvents)
+            .arg(shown.collection.luckEvents));
+  }
   fill();
 }
 
 void EventStatsPanel::fill() {
   model_->removeRows(0, model_->rowCount());
-  for (const FeatureStat& stat : rows_) {
+  for (const FeatureStat& stat : rows()) {
     QList<QStandardItem*> items;
     for (int column = 0; column < kEventColumnCount; ++column) {
       auto* item = new QStandardItem(statsCellText(stat, column));

@@ -21,18 +21,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <atomic>
+#include <algorithm>
 #include <climits>
-#include <exception>
-#include <memory>
 
+#include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
-#include "query/query_run.h"
-#include "shell/processor_state.h"
-#include "stats/chart_features.h"
 #include "stats/distribution_charts.h"
 #include "stats/event_stats_panel.h"
-#include "stats/forced_features.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
@@ -85,7 +80,7 @@ QLabel* labelFor(const QString& text, QWidget* buddy) {
   return label;
 }
 
-constexpr int kProgressSteps = 1000;
+constexpr int kProgressSteps = 1000;  // as the workbench counts them
 
 QString cautionTip(Caution caution) {
   return caution == Caution::FewCharts
@@ -95,22 +90,12 @@ QString cautionTip(Caution caution) {
 
 }  // namespace
 
-struct StatsPage::Outcome {
-  std::optional<StatsReport> report;
-  std::optional<FeatureCounts> collection;  // counted afresh, to keep
-  bool yinYangSwap = false;
-  bool versus = false;
-  QString failure;
-};
-
-// The last query, whose statistics a change of the choices runs again.
-struct StatsPage::Query {
-  const Workspace& workspace;
-  ConditionPanel panel;
-  PillarCalculator& calculator;
-};
-
-StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs_(tabs) {
+StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDelivery& delivery)
+    : QWidget(&canvas),
+      tabs_(tabs),
+      bench_(bench),
+      delivery_(delivery),
+      observation_(bench, *this) {
   setObjectName(QStringLiteral("统计页"));
   note_ = new QLabel(noQueryText(), this);
   note_->setObjectName(QStringLiteral("统计说明"));
@@ -218,7 +203,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   auto* upAndDown = new QSplitter(Qt::Vertical, this);
   upAndDown->setChildrenCollapsible(false);
   upAndDown->addWidget(splitter);
-  events_ = new EventStatsPanel(upAndDown);
+  events_ = new EventStatsPanel(bench, upAndDown);
   events_->setMinimumHeight(kLeastEventsHeight);
   upAndDown->setStretchFactor(0, 3);
   upAndDown->setStretchFactor(1, 1);
@@ -228,17 +213,17 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   chooseExportPath_ = [] { return QString(); };
   openVersus_ = [](ConditionPanel&, QString&) { return false; };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
-  connect(cancel_, &QPushButton::clicked, this, &StatsPage::cancel);
+  connect(cancel_, &QPushButton::clicked, this, [this] { bench_.stopStatistics(); });
   const auto choicesChanged = [this] {
     const auto baseline = static_cast<StatsBaseline>(baseline_->currentIndex());
     const bool controls = baseline == StatsBaseline::Controls || baseline == StatsBaseline::All;
     controlGroups_->setEnabled(controls);
     seed_->setEnabled(controls);
-    startStatistics();
+    chooseAgain();
   };
   connect(baseline_, &QComboBox::currentIndexChanged, this, choicesChanged);
   const auto controlsChanged = [this] {
-    if (controlGroups_->isEnabled()) startStatistics();
+    if (controlGroups_->isEnabled()) chooseAgain();
   };
   connect(controlGroups_, &QSpinBox::valueChanged, this, controlsChanged);
   connect(seed_, &QSpinBox::valueChanged, this, controlsChanged);
@@ -252,198 +237,81 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs) : QWidget(&canvas), tabs
   seed_->setEnabled(false);
   tabs_.installEventFilter(this);
   followTabs();
+  bench_.setStatisticsChoices(chosenChoices());
   fillTable();
 }
 
-StatsPage::~StatsPage() { stop(); }
-
-void StatsPage::startAfterQuery(const Workspace& workspace, const ConditionPanel& panel,
-                                PillarCalculator& calculator) {
-  stop();
-  query_ = std::make_unique<Query>(Query{workspace, panel, calculator});
-  events_->clear();
-  if (workspace.results.recordCount() != 0) {
-    events_->showAfterQuery(workspace, calculator, panel.yinYangSwap);
-  }
-  startStatistics();
-}
-
-StatsSettings StatsPage::chosenSettings(const ConditionPanel& panel) const {
-  StatsSettings settings;
+StatisticsChoices StatsPage::chosenChoices() const {
+  StatisticsChoices choices;
   const auto baseline = static_cast<StatsBaseline>(baseline_->currentIndex());
-  settings.calendar = baseline == StatsBaseline::Calendar || baseline == StatsBaseline::All;
-  settings.controls = baseline == StatsBaseline::Controls || baseline == StatsBaseline::All;
-  settings.controlGroups = static_cast<unsigned>(controlGroups_->value());
-  settings.seed = static_cast<uint64_t>(seed_->value());
-  settings.forced = forcedFeatures(panel);
-  if (versus_) settings.forcedSecond = forcedFeatures(*versus_);
-  return settings;
+  choices.calendar = baseline == StatsBaseline::Calendar || baseline == StatsBaseline::All;
+  choices.controls = baseline == StatsBaseline::Controls || baseline == StatsBaseline::All;
+  choices.controlGroups = static_cast<unsigned>(controlGroups_->value());
+  choices.seed = static_cast<uint64_t>(seed_->value());
+  choices.versus = versus_;
+  return choices;
 }
 
-// The statistics of the last query with the choices as they stand.
-void StatsPage::startStatistics() {
-  stop();
-  rows_.clear();
-  report_.reset();
-  fillTable();
-  distributions_->showDistributions({}, {});
-  baselineNote_->hide();
-  if (!query_) return;
-  const Workspace& workspace = query_->workspace;
-  if (workspace.results.recordCount() == 0) {
-    note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
-    return;
-  }
-  note_->setText(QStringLiteral("统计中。。。"));
-  const bool yinYangSwap = query_->panel.yinYangSwap;
-  const StatsSettings settings = chosenSettings(query_->panel);
-  const std::optional<ConditionPanel> versus = versus_;
-  const FeatureCounts* kept =
-      !versus && collection_ && collectionSwap_ == yinYangSwap ? &*collection_ : nullptr;
-  PillarCalculator& calculator = query_->calculator;
-  const unsigned generation = generation_;
-  pending_ = true;
-  progress_->setValue(0);
-  progress_->show();
-  cancel_->show();
-  launch([this, &workspace, &calculator, settings, versus, kept, yinYangSwap,
-          generation](const std::stop_token& stop) {
-    clearUpperVectorState();  // left in use by the window's thread, it slows SSE code
-    auto outcome = std::make_shared<Outcome>();
-    outcome->yinYangSwap = yinYangSwap;
-    outcome->versus = versus.has_value();
-    std::atomic<size_t> shown{kProgressSteps + 1};
-    const ProgressReport progress = [this, generation, &shown](size_t done, size_t total) {
-      const size_t step = total == 0 ? 0 : done * kProgressSteps / total;
-      if (shown.exchange(step) == step) return;
-      QMetaObject::invokeMethod(
-          this,
-          [this, generation, step] {
-            if (generation == generation_) progress_->setValue(static_cast<int>(step));
-          },
-          Qt::QueuedConnection);
-    };
-    try {
-      std::optional<StatsReport> report;
-      if (versus) {
-        const auto second = matchingRecords(workspace.records, *versus, calculator, stop);
-        if (!second) return;
-        report = groupStatistics(workspace.results, *second, calculator, yinYangSwap, settings,
-                                 &calendarCache_, stop, progress);
-      } else if (kept != nullptr) {
-        report = matchStatistics(workspace.results, *kept, calculator, yinYangSwap, settings,
-                                 &calendarCache_, stop, progress);
-      } else {
-        report = matchStatistics(workspace.results, workspace.records, calculator, yinYangSwap,
-                                 settings, &calendarCache_, stop, progress);
-        if (report) outcome->collection = report->second;
-      }
-      if (!report) return;
-      outcome->report = std::move(report);
-    } catch (const std::exception& e) {
-      outcome->failure = QString::fromLocal8Bit(e.what());
-    }
-    QMetaObject::invokeMethod(
-        this,
-        [this, outcome, generation] {
-          if (generation == generation_) show(*outcome);
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-// The one place a job of the page starts: `work` runs on a thread of its own
-// and ends when its stop token is requested.
-void StatsPage::launch(std::function<void(std::stop_token)> work) {
-  job_ = std::jthread(std::move(work));
-}
-
-void StatsPage::stop() {
-  ++generation_;  // an outcome already on its way is not shown
-  pending_ = false;
-  if (job_.joinable()) {
-    job_.request_stop();
-    job_.join();
-  }
-  progress_->hide();
-  cancel_->hide();
-}
-
-void StatsPage::cancel() {
-  if (!pending_) return;
-  stop();
-  note_->setText(QStringLiteral("统计已取消。改动上面的选择或再查询一次，可重新统计。"));
-}
+// The statistics of the last query run again with the choices as they stand.
+void StatsPage::chooseAgain() { bench_.setStatisticsChoices(chosenChoices()); }
 
 void StatsPage::setVersusConditions(std::optional<ConditionPanel> panel, const QString& name) {
   versus_ = std::move(panel);
   versusName_->setText(versus_ ? QStringLiteral("对比组：") + name : QString());
   versusClear_->setVisible(versus_.has_value());
-  startStatistics();
+  chooseAgain();
 }
 
-void StatsPage::pauseForEdit() {
-  interrupted_ = interrupted_ || pending_;
-  stop();
-}
+void StatsPage::finishPending() { settleJobs(bench_, delivery_); }
 
-void StatsPage::followRecords(const ChartTable& leaving, const ChartTable& arriving,
-                              PillarCalculator& calculator) {
-  if (interrupted_) note_->setText(QStringLiteral("命例有改动，统计没有做完：请再查询一次。"));
-  interrupted_ = false;
-  if (!collection_ || (leaving.recordCount() == 0 && arriving.recordCount() == 0)) return;
-  ChartFeatures source(calculator, collectionSwap_);
-  CountingOptions withBirths{0};
-  withBirths.births = true;  // as the statistics count the collection
-  subtractCounts(*collection_, *countFeatures(leaving, source, withBirths));
-  addCounts(*collection_, *countFeatures(arriving, source, withBirths));
-}
-
-void StatsPage::reset() {
-  stop();
-  events_->clear();
-  collection_.reset();
-  query_.reset();
-  rows_.clear();
-  report_.reset();
+void StatsPage::statisticsChanged() {
+  const StatisticsShown& shown = bench_.statistics();
+  const bool counting = shown.phase == StatisticsShown::Phase::Counting;
+  progress_->setValue(static_cast<int>(std::min<unsigned>(shown.progress, kProgressSteps)));
+  progress_->setVisible(counting);
+  cancel_->setVisible(counting);
+  // While it counts, only the progress moves.
+  if (counting && shownPhase_ == StatisticsShown::Phase::Counting) return;
+  shownPhase_ = shown.phase;
+  const bool done = shown.phase == StatisticsShown::Phase::Done;
+  rows_ = done ? shown.rows : std::vector<FeatureStat>{};
+  report_ = done ? shown.report : std::nullopt;
   fillTable();
-  distributions_->showDistributions({}, {});
-  baselineNote_->hide();
-  note_->setText(noQueryText());
-}
-
-void StatsPage::finishPending() {
-  if (job_.joinable()) job_.join();
-  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void StatsPage::show(const Outcome& outcome) {
-  pending_ = false;
-  progress_->hide();
-  cancel_->hide();
-  if (!outcome.failure.isEmpty()) {
-    note_->setText(QStringLiteral("统计失败：") + outcome.failure);
-    return;
-  }
-  if (outcome.collection) {
-    collection_ = outcome.collection;
-    collectionSwap_ = outcome.yinYangSwap;
-  }
-  report_ = outcome.report;
-  rows_ = report_->rows;
-  rows_.insert(rows_.end(), report_->forced.begin(), report_->forced.end());
-  fillTable();
-  const QString second = outcome.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
-  distributions_->showDistributions(report_->distributions, second);
-  baselineNote_->setText(baselineText());
+  const QString second = shown.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
+  distributions_->showDistributions(report_ ? report_->distributions : std::vector<Distribution>{},
+                                    second);
+  baselineNote_->setText(report_ ? baselineText() : QString());
   baselineNote_->setVisible(!baselineNote_->text().isEmpty());
+  switch (shown.phase) {
+    case StatisticsShown::Phase::None:
+      note_->setText(noQueryText());
+      break;
+    case StatisticsShown::Phase::NoMatches:
+      note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
+      break;
+    case StatisticsShown::Phase::Counting:
+      note_->setText(QStringLiteral("统计中。。。"));
+      break;
+    case StatisticsShown::Phase::Failed:
+      note_->setText(QStringLiteral("统计失败：") + QString::fromLocal8Bit(shown.failure));
+      break;
+    case StatisticsShown::Phase::Cancelled:
+      note_->setText(QStringLiteral("统计已取消。改动上面的选择或再查询一次，可重新统计。"));
+      break;
+    case StatisticsShown::Phase::Done:
+      showDone(shown.versus);
+      break;
+  }
+}
+
+void StatsPage::showDone(bool versus) {
   if (rows_.empty()) {
     note_->setText(QStringLiteral("两组都有的命例不计之后，有一组没有命例，无可比较。"));
     return;
   }
   const FeatureStat& any = rows_.front();
   const QString marks = QStringLiteral("  （q < 0.05 的特征：表中粗体，图中 *）");
-  if (outcome.versus) {
+  if (versus) {
     note_->setText(QStringLiteral("符合条件：%1 个命例  对比组：%2 个命例  两组都有（不计）：%3  "
                                   "特征：%4")
                        .arg(any.n)

@@ -7,27 +7,23 @@
 // set from a file (group against group); the births' distributions by
 // decade, solar month and 时辰 show beside the chart.
 //
-// The statistics are computed on threads of their own after the results are
-// shown, with a progress bar and a cancel, and the page fills when they are
-// done; a change of the choices above runs them again for the same query.
-// The job reads the window's tables, so the window stops it (stop, reset)
-// before a load or a query changes them. The collection's counts are kept
-// for the next query with the same yinYangSwap box until the next load, and
-// follow the window's edits.
+// The workbench counts the statistics as a job after the results are shown
+// (workbench/match_statistics.h), with a progress bar and a cancel here, and
+// the page fills when they are done; a change of the choices above runs them
+// again for the same query, and a change of the records over the matches as
+// they then stand.
+//
+// Used from the window's thread only.
 
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
-#include "analysis/pillar_calculator.h"
 #include "conditions/condition_panel.h"
 #include "stats/feature_comparison.h"
-#include "stats/forced_features.h"
 #include "stats/stats_report.h"
-#include "workspace/workspace.h"
+#include "workbench/workbench.h"
 
 class QComboBox;
 class QImage;
@@ -44,6 +40,7 @@ namespace bazi::ui {
 class DistributionCharts;
 class EventStatsPanel;
 class FeatureChartView;
+class QtDelivery;
 
 // The items of the choice 组合框_统计基准, in its order.
 enum class StatsBaseline { RestAlone, Calendar, Controls, All };
@@ -51,25 +48,19 @@ enum class StatsBaseline { RestAlone, Calendar, Controls, All };
 // The exported chart: large enough to print or to put on a slide.
 inline constexpr QSize kExportPictureSize(1600, 1200);
 
-class StatsPage : public QWidget {
+class StatsPage : public QWidget, private WorkbenchObserver {
   Q_OBJECT
 
  public:
   // Placed on `canvas`, the page of `tabs`, where the results grid stands on
-  // its page, and kept the size of that grid.
-  StatsPage(QWidget& canvas, QTabWidget& tabs);
-  ~StatsPage() override;
+  // its page, and kept the size of that grid. The features the conditions
+  // of the query force (forced_features.h) are listed apart, out of the
+  // table and the chart.
+  StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDelivery& delivery);
 
-  // Starts the statistics of the query just run: its results against the
-  // records, ten gods as the box yinYangSwap of `panel` gave them; and
-  // the features its conditions force (forced_features.h) are listed apart,
-  // out of the table and the chart.
-  void startAfterQuery(const Workspace& workspace, const ConditionPanel& panel,
-                       PillarCalculator& calculator);
-  // Stops a running job; what the page shows stays.
-  void stop();
-  // "取消": stops a running job and says the statistics were cancelled.
-  void cancel();
+  // Waits for the statistics being counted and shows them.
+  void finishPending();
+
   // The second group's conditions, named `name` (the file's): the
   // statistics then set the matches against its matches, and run again for
   // the last query. None sets them against the collection again.
@@ -78,19 +69,6 @@ class StatsPage : public QWidget {
   // the name it is given; false when nothing was opened (it says why).
   using VersusOpener = std::function<bool(ConditionPanel& panel, QString& name)>;
   void setVersusOpener(VersusOpener opener) { openVersus_ = std::move(opener); }
-  // Stops a running job, forgets the collection's counts and shows that no
-  // query has been made on the charts now loaded.
-  void reset();
-  // Waits for a running job and shows its outcome.
-  void finishPending();
-  // The window is about to change the records: a job reading them stops.
-  void pauseForEdit();
-  // Then it took `leaving` from the collection and added `arriving`: the
-  // collection's counts kept for the next query follow, so it need not count
-  // the collection again. What the page shows stays, as the results do; when
-  // a job was stopped before it was done, the page says to query again.
-  void followRecords(const ChartTable& leaving, const ChartTable& arriving,
-                     PillarCalculator& calculator);
 
   // The part on the years of events (event_stats_panel.h).
   EventStatsPanel& events() { return *events_; }
@@ -120,13 +98,10 @@ class StatsPage : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Outcome;
-  struct Query;
-  StatsSettings chosenSettings(const ConditionPanel& panel) const;
-  void startStatistics();
-  void launch(std::function<void(std::stop_token)> work);
-  void showProgress(size_t done, size_t total);
-  void show(const Outcome& outcome);
+  void statisticsChanged() override;
+  StatisticsChoices chosenChoices() const;
+  void chooseAgain();
+  void showDone(bool versus);
   QString baselineText() const;
   bool exportDistributions(const QString& csvPath);
   void fillTable();
@@ -137,6 +112,8 @@ class StatsPage : public QWidget {
   void followTabs();
 
   QTabWidget& tabs_;
+  Workbench& bench_;
+  QtDelivery& delivery_;
   QLabel* note_ = nullptr;
   QLabel* forcedNote_ = nullptr;    // the features the conditions force
   QLabel* baselineNote_ = nullptr;  // what the baselines used
@@ -159,15 +136,9 @@ class StatsPage : public QWidget {
 
   std::vector<FeatureStat> rows_;
   std::optional<StatsReport> report_;
-  std::optional<ConditionPanel> versus_;     // the second group's conditions
-  std::unique_ptr<Query> query_;             // the last query, to run again
-  CalendarCache calendarCache_;              // used by one job at a time
-  std::optional<FeatureCounts> collection_;  // of the charts loaded now
-  bool collectionSwap_ = false;              // the box those counts were taken with
-  unsigned generation_ = 0;                  // a job's outcome shows only if still current
-  bool pending_ = false;                     // a job started and its outcome not shown
-  bool interrupted_ = false;                 // an edit stopped a job before it was done
-  std::jthread job_;
+  std::optional<ConditionPanel> versus_;  // the second group's conditions
+  StatisticsShown::Phase shownPhase_ = StatisticsShown::Phase::None;
+  Observation observation_;
 };
 
 }  // namespace bazi::ui

@@ -1,6 +1,8 @@
 // Loading chart databases and querying them through the window: the grids,
 // the file list, the labels, the messages and the tab switch.
 
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,15 +81,39 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     for (int c = 0; c < 26; ++c) QCOMPARE(grid.columnWidth(c), widths[c]);
   }
 
-  void cancelledDialogLeavesEverythingEmpty() {
-    harness_->load({files_.first});
+  // Cancelling the dialog leaves the collection, its results and every
+  // command as they were.
+  void cancelledLoadChangesNothing() {
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    const QString countBefore = count();
     harness_->load({});
-    QCOMPARE(status(), s("载入数据中。。。"));
-    QCOMPARE(records().model()->rowCount(), 1);
-    QVERIFY(title(records(), 0).isEmpty());
-    QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 0);
-    QCOMPARE(count(), s("共有记录3条"));  // keeps the last load's count
+    QCOMPARE(harness_->chooser.calls, 2);
+    QCOMPARE(status(), s("查询列表完毕！"));
+    QCOMPARE(count(), countBefore);
+    QCOMPARE(records().model()->rowCount(), 6);
+    QCOMPARE(title(records(), 0), s("姓名"));
+    QCOMPARE(results().model()->rowCount(), 4);
+    QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 2);
 
+    harness_->pressKeys(Qt::Key_F5);
+    QVERIFY(harness_->messages.shown.empty());
+    QCOMPARE(harness_->resultCount(), size_t{3});
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    auto* dialog = harness_->window().findChild<QDialog*>(s("命例对话框"));
+    QVERIFY(dialog != nullptr);
+    const QStringList offered = itemsOf(*dialog->findChild<QComboBox*>(s("组合框_命例库")));
+    QVERIFY2(offered.contains(s("记录一")) && offered.contains(s("记录二")),
+             qPrintable(offered.join(s(", "))));
+    dialog->reject();
+  }
+
+  void aCancelledFirstLoadLeavesTheWindowEmpty() {
+    harness_->load({});
+    QCOMPARE(status(), QString());
+    QCOMPARE(records().model()->rowCount(), 1);
     harness_->query();
     QCOMPARE(harness_->messages.shown.size(), size_t{1});
     QCOMPARE(harness_->messages.shown[0].text, s("请先载入列表！"));
@@ -218,7 +244,9 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(cell(results(), 0, 0), s("张一"));
   }
 
-  void aSecondLoadReplacesTheFirstAndKeepsTheResults() {
+  // The results of files no longer loaded go with them: no row of them is
+  // left to open, edit or print.
+  void aSecondLoadReplacesTheFirstAndItsResults() {
     harness_->load({files_.first, files_.second});
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
@@ -228,11 +256,25 @@ class LoadQueryTest : public QObject, private WindowAndTwoDatabases {
     harness_->load({files_.second});
     QCOMPARE(records().model()->rowCount(), 3);
     QCOMPARE(cell(records(), 0, 0), s("李四"));
-    QCOMPARE(results().model()->rowCount(), 4);
+    QCOMPARE(results().model()->rowCount(), 1);
+    QCOMPARE(harness_->resultCount(), size_t{0});
+    QCOMPARE(tabs().tabText(8), s("查询结果"));
+    QCOMPARE(count(), s("共有记录2条"));
+    QCOMPARE(status(), s("载入数据完毕！"));
     QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 1);
+    harness_->showPage(8);
+    results().setCurrentIndex(results().model()->index(0, 0));
+    harness_->pressKeys(Qt::Key_F2);
+    QVERIFY(harness_->messages.shown.empty());
+    QVERIFY(harness_->window().findChild<QDialog*>(s("命例对话框")) == nullptr);
   }
 
  private:
+  static QStringList itemsOf(const QComboBox& combo) {
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
+    return items;
+  }
   QTableView& records() { return harness_->find<QTableView>(s("高级表格_记录")); }
   QTableView& results() { return harness_->find<QTableView>(s("高级表格_结果")); }
   QTabWidget& tabs() { return harness_->find<QTabWidget>(s("高级选择夹1")); }

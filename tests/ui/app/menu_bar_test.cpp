@@ -104,7 +104,7 @@ class MenuBarTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
     harness_->showPage(page);
     harness_->pressKeys(keys);
-    QCOMPARE(harness_->workspace().results.recordCount(), size_t{3});
+    QCOMPARE(harness_->resultCount(), size_t{3});
     QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 8);
   }
 

@@ -1,7 +1,8 @@
 // The progress dialog of a long load or query: it shows the count, stays up
-// until the command ends, and while it is up no button of the window starts
-// another command, whether the click comes through the window system (where
-// the dialog's modality stops it) or straight to the button.
+// until the command ends, and while the command runs no button of the window
+// starts another command, whether the click comes through the window system
+// (where the dialog's modality stops it) or straight to the button (which
+// is disabled).
 //
 // The dialog's delay is set to 0, so it shows at the command's first step;
 // what the test sees during a command it sees from a call queued before the
@@ -46,6 +47,7 @@ struct Seen {
   int recordRows = -1;
   int resultRows = -1;
   bool upAfterEscapeAndClose = false;
+  bool anEnabledButton = false;
 };
 
 }  // namespace
@@ -74,6 +76,7 @@ class ProgressTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(seen.label, s("正在载入… 5 条"));
     QCOMPARE(seen.recordRows, 0);  // the grid shows no half-filled table
     QVERIFY(seen.upAfterEscapeAndClose);
+    QVERIFY(!seen.anEnabledButton);
     // None of the clicks started anything: one dialog, no refusal, no about window.
     QCOMPARE(harness_->chooser.calls, 1);
     QVERIFY(harness_->messages.shown.empty());
@@ -100,6 +103,7 @@ class ProgressTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(seen.resultRows, 0);
     QCOMPARE(seen.recordRows, 6);  // the records stay on show
     QVERIFY(seen.upAfterEscapeAndClose);
+    QVERIFY(!seen.anEnabledButton);
     QCOMPARE(harness_->chooser.calls, 1);  // the load button did nothing
     QVERIFY(harness_->messages.shown.empty());
     QVERIFY(!anAboutWindowIsOpen());
@@ -150,9 +154,16 @@ class ProgressTest : public QObject, private WindowAndTwoDatabases {
     seen.label = shown->labelText();
     seen.recordRows = grid("高级表格_记录").model()->rowCount();
     seen.resultRows = grid("高级表格_结果").model()->rowCount();
+    // A query runs as a job: once it has answered, the buttons are the
+    // user's again, though the dialog is still up. A click lets the answer
+    // in, so each click asks again.
+    const auto busy = [this] { return isBusy(harness_->window().workbench().state()); };
     for (const char* name : {"按钮_载入数据库", "按钮_查询", "按钮1"}) {
+      if (!busy()) break;
       auto& button = harness_->find<QAbstractButton>(s(name));
+      seen.anEnabledButton = seen.anEnabledButton || button.isEnabled();
       clickThroughTheWindowSystem(button);
+      if (!busy()) break;
       QTest::mouseClick(&button, Qt::LeftButton);
     }
     QTest::keyClick(shown, Qt::Key_Escape);

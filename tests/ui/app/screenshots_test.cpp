@@ -21,6 +21,7 @@
 
 #include "app/about_window.h"
 #include "app/page_window.h"
+#include "app/window_commands.h"
 #include "calendar/civil_time.h"
 #include "calendar/date_time_text.h"
 #include "calendar/solar_terms.h"
@@ -115,7 +116,7 @@ class Screenshots : public QObject {
         widget->close();
       }
     }
-    harness.window().openUserGuide();
+    harness.window().commands().openUserGuide();
     PageWindow* guide = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* pages = qobject_cast<PageWindow*>(widget); pages && pages->isVisible())

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/window_commands.h"
 #include "fixture_databases.h"
 #include "window_harness.h"
 
@@ -57,7 +58,7 @@ class SettingsTest : public QObject {
     }
     {
       WindowHarness second(KeptSettings::FromEarlierWindow);
-      second.window().reopenLastFiles();
+      second.window().commands().reopenLastFiles();
       QCOMPARE(second.workspace().records.recordCount(), 5u);
       QVERIFY(second.window().statusBar()->currentMessage().isEmpty());
       second.window().close();
@@ -67,7 +68,7 @@ class SettingsTest : public QObject {
       WindowHarness third(KeptSettings::FromEarlierWindow);
       auto& reopen = third.find<QAction>(s("命令_启动时载入上次的命例库"));
       QVERIFY(reopen.isChecked());
-      third.window().reopenLastFiles();
+      third.window().commands().reopenLastFiles();
       QCOMPARE(third.workspace().records.recordCount(), 2u);
       QVERIFY2(third.window().statusBar()->currentMessage().contains(files.first),
                qPrintable(third.window().statusBar()->currentMessage()));
@@ -77,7 +78,7 @@ class SettingsTest : public QObject {
     }
     WindowHarness fourth(KeptSettings::FromEarlierWindow);
     QVERIFY(!fourth.find<QAction>(s("命令_启动时载入上次的命例库")).isChecked());
-    fourth.window().reopenLastFiles();
+    fourth.window().commands().reopenLastFiles();
     QCOMPARE(fourth.workspace().records.recordCount(), 0u);
   }
 

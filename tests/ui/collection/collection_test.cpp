@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QUndoStack>
 
 #include "app/dialog_places.h"
 #include "calendar/birth_text.h"
@@ -34,7 +33,6 @@
 #include "calendar/solar_terms.h"
 #include "chart_view/chart_view.h"
 #include "collection/collection_commands.h"
-#include "collection/collection_keeper.h"
 #include "collection/record_dialog.h"
 #include "conditions/live_count.h"
 #include "db_test_support.h"
@@ -207,9 +205,9 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     expectFileAsShown(files_.second);
 
     // 撤销 three times: the file is as it was, row for row.
-    QUndoStack& stack = harness_->window().keeper().undoStack();
-    QCOMPARE(stack.count(), 3);
+    const EditHistory& history = harness_->window().workbench().history();
     for (int i = 0; i < 3; ++i) harness_->pressKeys(Qt::CTRL | Qt::Key_Z);
+    QVERIFY(!history.canUndo());
     QCOMPARE(storedRecords(files_.second), before);
     QCOMPARE(harness_->workspace().records.recordCount(), 5u);
     QCOMPARE(toQString(harness_->workspace().records.recordAt(4).field(0)), s("李四"));
@@ -290,7 +288,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     selectRecord(4);
     QVERIFY(edit.isEnabled());
     QVERIFY(remove.isEnabled());
-    QCOMPARE(harness_->window().keeper().writableFiles(), std::vector<uint32_t>{1});
+    QCOMPARE(harness_->window().workbench().writableFiles(), std::vector<uint32_t>{1});
   }
 
   void theIndexAndTheLiveCountFollow() {
@@ -311,7 +309,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(workspace.index.entryOf(workspace.records, 6) != nullptr);
     QCOMPARE(workspace.index.entryOf(workspace.records, 6)->indexed, 1);
     harness_->query();
-    QCOMPARE(harness_->workspace().results.recordCount(), 2u);
+    QCOMPARE(harness_->resultCount(), 2u);
   }
 
   // The collection's counts the statistics keep between queries follow an
@@ -326,7 +324,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(stats.rows().front().N, 5u);
     addThroughTheDialog(s("赵六"), s("1984-02-10 08:00"));  // 甲子 年
     selectRecord(2);
-    harness_->window().collectionCommands().removeCurrent();
+    harness_->window().collectionCommands().removeSelected();
     harness_->query();
     stats.finishPending();
 
@@ -536,7 +534,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
              qPrintable(harness_->messages.shown.back().text));
     QCOMPARE(contentsOf(files_.second), bytes);
     QCOMPARE(harness_->workspace().records.recordCount(), 5u);
-    QCOMPARE(harness_->window().keeper().undoStack().count(), 0);
+    QVERIFY(!harness_->window().workbench().history().canUndo());
     if (other != nullptr) {
       sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
       sqlite3_close(other);
@@ -573,7 +571,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(grid.model()->rowCount(), 4);
     // A record removed while found leaves the view; the table keeps its order.
     grid.setCurrentIndex(grid.model()->index(1, 0));  // 张二
-    harness_->window().collectionCommands().removeCurrent();
+    harness_->window().collectionCommands().removeSelected();
     QCOMPARE(grid.model()->rowCount(), 3);
     QCOMPARE(grid.model()->index(1, 0).data().toString(), s("张三"));
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -692,7 +690,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(integrityOf(files_.first), s("ok"));
     QVERIFY(!QFile::exists(files_.first + s("-journal")));
     QCOMPARE(harness_->workspace().records.recordCount(), 5u);
-    QVERIFY(!harness_->window().busy());
+    QVERIFY(!isBusy(harness_->window().workbench().state()));
 
     harness_->dialogs.nextPath = csv;
     triggerCommand("命令_导入表格");
@@ -852,7 +850,8 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     // A new collection in 记录, named.
     triggerCommand("命令_新建命例库");
     QCOMPARE(harness_->dialogs.folder,
-             QDir(harness_->window().recordsFolderPath()).filePath(s("新命例库.edb")));
+             QDir(fromNativePath(recordsFolder(harness_->folder.recordsHome())))
+                 .filePath(s("新命例库.edb")));
   }
 
  private:

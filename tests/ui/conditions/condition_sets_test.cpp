@@ -359,8 +359,8 @@ class ConditionSetsTest : public QObject {
     w.dialogs.nextPath = conditions;
     w.pressKeys(Qt::CTRL | Qt::Key_S);
     w.query();
-    QVERIFY(w.workspace().results.recordCount() > 0);
-    if (matches != 0) QCOMPARE(w.workspace().results.recordCount(), matches);
+    QVERIFY(w.resultCount() > 0);
+    if (matches != 0) QCOMPARE(w.resultCount(), matches);
     const QString exported = dir_->filePath(s("结果.csv"));
     w.dialogs.nextPath = exported;
     w.pressKeys(Qt::CTRL | Qt::Key_E);

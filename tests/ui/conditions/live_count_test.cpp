@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "fixture_databases.h"
+#include "widgets/number_text.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -63,7 +64,7 @@ class LiveCountTest : public QObject, private WindowAndTwoDatabases {
     liveCount().waitForCount();
     const QString live = shownOnEveryPage();
     harness_->query();
-    const size_t listed = harness_->workspace().results.recordCount();
+    const size_t listed = harness_->resultCount();
     QCOMPARE(listed, 3u);  // charts 1, 2 and 5 hold 甲
     QCOMPARE(live, s("符合：") + QString::number(listed));
     liveCount().waitForCount();

@@ -112,11 +112,12 @@ class TimingPageTest : public QObject {
     typeText(harness_->find<QComboBox>(s("组合框_事件运程1")), s("结婚"));
     harness_->query();
     // 2010 庚寅: 寅 combines with 王一's day branch 亥, not with 王二's 寅.
-    QCOMPARE(harness_->workspace().results.recordCount(), size_t{1});
+    QCOMPARE(harness_->resultCount(), size_t{1});
     QCOMPARE(harness_->find<QTabWidget>(s("高级选择夹1")).currentIndex(), 8);
 
     // The statistics compare the ten gods of the match's 2010 (庚, 正印 to 癸)
     // with those of every event; typing a keyword no event holds empties them.
+    harness_->window().settleJobs();
     const QAbstractItemModel& events = *harness_->find<QTableView>(s("事件统计表")).model();
     QVERIFY(events.rowCount() > 0);
     QStringList features;
@@ -130,6 +131,7 @@ class TimingPageTest : public QObject {
     auto& keyword = harness_->find<QLineEdit>(s("输入框_事件关键字"));
     keyword.setText(s("出国"));
     emit keyword.editingFinished();
+    harness_->window().settleJobs();
     QCOMPARE(events.rowCount(), 0);
   }
 

@@ -105,7 +105,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_性别")), s("男")));
     harness_->query();
     page().finishPending();
-    QCOMPARE(harness_->workspace().results.recordCount(), size_t{1});  // 张二
+    QCOMPARE(harness_->resultCount(), size_t{1});  // 张二
     auto& forced = harness_->find<QLabel>(s("条件决定的特征"));
     QVERIFY(forced.isVisibleTo(&page()));
     QVERIFY(forced.text().contains(s("日主:戊")));

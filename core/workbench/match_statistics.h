@@ -1,0 +1,142 @@
+#pragma once
+// The statistics of the page 统计 as jobs on the runner: what the matches of
+// the last query have in common against the whole collection, or against
+// the matches of a second condition set (the chart and record features, with
+// the baselines chosen: the calendar's expectation, shuffled control groups),
+// and the ten gods of the years of their events. Each is started when a
+// query's results arrive, and again when the choices change; a change of the
+// records cancels a running one, and the workbench starts it again over the
+// matches as they now stand. The collection's feature counts are kept for
+// the next query with the same state of the swap box, and follow the edits.
+//
+// Used from the window's thread; the counting runs on the jobs' lanes. The
+// workspace must not change while a job runs: the workbench cancels it first.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/pillar_calculator.h"
+#include "conditions/condition_panel.h"
+#include "stats/event_ten_gods.h"
+#include "stats/feature_comparison.h"
+#include "stats/feature_counts.h"
+#include "stats/forced_features.h"
+#include "stats/stats_report.h"
+#include "workbench/job_runner.h"
+#include "workspace/workspace.h"
+
+namespace bazi {
+
+struct StatisticsShown {
+  enum class Phase {
+    None,       // no query since the load
+    NoMatches,  // the query found nothing to compare
+    Counting,
+    Done,
+    Failed,     // `failure` says why (the engine's words)
+    Cancelled,  // the user stopped it
+  };
+  Phase phase = Phase::None;
+  // Done: every feature compared, ranked, then those the conditions force
+  // (marked forced).
+  std::vector<FeatureStat> rows;
+  std::optional<StatsReport> report;  // Done: the whole report (its rows are in `rows`)
+  bool versus = false;                // against a second condition set's matches
+  std::string failure;
+  // Counting: how far, in thousandths.
+  unsigned progress = 0;
+};
+
+// What the page 统计 sets the matches beside.
+struct StatisticsChoices {
+  bool calendar = true;   // the calendar's expectation
+  bool controls = false;  // shuffled control groups
+  unsigned controlGroups = 200;
+  uint64_t seed = 1;
+  // The second group's conditions; none: the rest of the collection.
+  std::optional<ConditionPanel> versus;
+};
+
+struct EventStatisticsShown {
+  bool counted = false;  // false: no query since the load
+  std::string keyword;   // GBK; empty: every dated event
+  std::vector<FeatureStat> rows;
+  EventTenGodCounts matches;
+  EventTenGodCounts collection;
+};
+
+class FeatureStatistics {
+ public:
+  FeatureStatistics(JobRunner& runner, const Workspace& workspace, PillarCalculator& calculator,
+                    std::function<void()> changed);
+
+  const StatisticsShown& shown() const { return shown_; }
+  const StatisticsChoices& choices() const { return choices_; }
+  // The choices of the next start.
+  void setChoices(StatisticsChoices choices) { choices_ = std::move(choices); }
+  // Counts the features of the records `matches` (ascending numbers) found
+  // with `panel`, against the collection or the second group's matches.
+  void start(const std::vector<uint32_t>& matches, const ConditionPanel& panel);
+  // Cancels a running count; true when one was running (and is owed again).
+  bool cancel();
+  // The user stops a running count: it says so. False when none ran.
+  bool stopByUser();
+  // Forgets everything: a load replaced the collection.
+  void reset();
+  // `leaving` left the collection and `arriving` joined it: the kept counts follow.
+  void follow(const ChartTable& leaving, const ChartTable& arriving);
+  void waitForEnd() { lane_.wait(); }
+
+ private:
+  struct Outcome {
+    StatsReport report;
+    bool counted = false;  // the collection's counts were taken afresh, to keep
+  };
+  void show(StatisticsShown shown);
+  StatsSettings settingsFor(const ConditionPanel& panel) const;
+
+  const Workspace& workspace_;
+  PillarCalculator& calculator_;
+  std::function<void()> changed_;
+  JobLane lane_;
+  StatisticsShown shown_;
+  StatisticsChoices choices_;
+  CalendarCache calendarCache_;              // used by one job at a time
+  std::optional<FeatureCounts> collection_;  // of the charts loaded now
+  bool collectionSwap_ = false;              // the box those counts were taken with
+};
+
+class EventStatistics {
+ public:
+  EventStatistics(JobRunner& runner, const Workspace& workspace, PillarCalculator& calculator,
+                  std::function<void()> changed);
+
+  const EventStatisticsShown& shown() const { return shown_; }
+  // Counts the events of the records `matches` found with the swap box
+  // `yinYangSwap`, against those of the collection.
+  void start(const std::vector<uint32_t>& matches, bool yinYangSwap);
+  // The events counted from now on: those holding `keyword` (GBK).
+  void setKeyword(std::string keyword) { shown_.keyword = std::move(keyword); }
+  // Counts the events of `matches` again, with the keyword now set; nothing
+  // before a first start.
+  void recount(const std::vector<uint32_t>& matches);
+  bool cancel();
+  void reset();
+  void waitForEnd() { lane_.wait(); }
+
+ private:
+  void count(const std::vector<uint32_t>& matches);
+
+  const Workspace& workspace_;
+  PillarCalculator& calculator_;
+  std::function<void()> changed_;
+  JobLane lane_;
+  EventStatisticsShown shown_;
+  bool yinYangSwap_ = false;
+  std::shared_ptr<const EventTables> tables_;  // of the last query
+};
+
+}  // namespace bazi

@@ -1,0 +1,20 @@
+#include "collection/sheet_rows.h"
+
+#include <stdexcept>
+
+#include "chart_filler.h"
+#include "collection/import_report.h"
+
+namespace bazi::ui {
+
+void SpreadsheetRows::readRows(const RowPut& put) {
+  ChartFiller filler;
+  try {
+    report_ = importChartCsv(std::move(bytes_), {false, true, &filler}, put);
+  } catch (const ChartImportError& e) {
+    // Said as the window says it: the workbench hands the words on as they are.
+    throw std::runtime_error(sheetProblemText(e).toStdString());
+  }
+}
+
+}  // namespace bazi::ui

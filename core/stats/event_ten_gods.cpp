@@ -29,7 +29,7 @@ class EventCounter {
     const calendar::Pillar day{dayShape / kIndexBranches, dayShape % kIndexBranches};
     if (!timing::isCyclePillar(day)) return;
     const RecordEvents events = recordEventsOf(record, factsOf(r, record));
-    for (int k = 1; k <= timing::kEventFields; ++k) {
+    for (int k = 1; k <= kDatedEvents; ++k) {
       if (const auto year = eventPillar(yearQuestion_, events, k)) {
         add(tables_.stemTenGod(day.stem, year->stem), counts.yearEvents, counts.yearTenGods);
       }

@@ -62,8 +62,9 @@ std::vector<FeatureStat> namedFeatures(const StatsReport& report,
       }
     }
     // A feature the conditions force is no finding: it stays apart, untested.
-    const auto forced = std::find_if(report.forced.begin(), report.forced.end(),
-                                     [&name](const FeatureStat& row) { return row.feature == name; });
+    const auto forced =
+        std::find_if(report.forced.begin(), report.forced.end(),
+                     [&name](const FeatureStat& row) { return row.feature == name; });
     if (!found && forced == report.forced.end()) rows.push_back(emptyRow(report, name, versus));
   }
   rankByQ(rows);

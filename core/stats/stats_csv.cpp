@@ -103,6 +103,27 @@ std::string statsCsv(std::span<const FeatureStat> rows) {
   return out;
 }
 
+std::string statsCsvOf(std::span<const FeatureStat> rows, const std::vector<MoreColumns>& more,
+                       std::string_view half) {
+  std::vector<std::string> titles = kStatsColumnTitles;
+  for (const MoreColumns& columns : more) {
+    titles.insert(titles.end(), columns.titles.begin(), columns.titles.end());
+  }
+  titles.emplace_back("half");
+  std::string out = csv::formatRow(titles);
+  for (const FeatureStat& row : rows) {
+    std::vector<std::string> cells = statsCells(row);
+    cells[0] = gbk::toUtf8(cells[0]);
+    for (const MoreColumns& columns : more) {
+      const std::vector<std::string> added = columns.cells(row);
+      cells.insert(cells.end(), added.begin(), added.end());
+    }
+    cells.emplace_back(half);
+    out += csv::formatRow(cells);
+  }
+  return out;
+}
+
 const std::vector<std::string> kPooledOddsColumnTitles = {"mh_or", "mh_low", "mh_high",
                                                           "breslow_day_p"};
 

@@ -16,8 +16,10 @@
 //
 // Functions of their arguments alone: safe for concurrent access.
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stats/feature_comparison.h"
@@ -30,6 +32,18 @@ std::vector<std::string> statsCells(const FeatureStat& stat);
 extern const std::vector<std::string> kStatsColumnTitles;
 
 std::string statsCsv(std::span<const FeatureStat> rows);
+
+// Columns written after those of statsCsv: their titles and each row's cells
+// (UTF-8).
+struct MoreColumns {
+  std::vector<std::string> titles;
+  std::function<std::vector<std::string>(const FeatureStat&)> cells;
+};
+
+// The table as statsCsv writes it, the columns of `more` after its own, and
+// last the column half: `half` (UTF-8: 探索, 验证 or 全部) on every row.
+std::string statsCsvOf(std::span<const FeatureStat> rows, const std::vector<MoreColumns>& more,
+                       std::string_view half);
 
 // The pooled odds over strata as four cells: mh_or, mh_low, mh_high (six
 // significant digits, "inf" when unbounded) and breslow_day_p (scientific,

@@ -14,6 +14,16 @@ std::vector<size_t> wide(const std::vector<uint32_t>& numbers) {
   return {numbers.begin(), numbers.end()};
 }
 
+// The records of `table` in `half`, or all of them, sharing its storage.
+ChartTable recordsIn(const ChartTable& table, std::optional<Half> half) {
+  if (half) return recordsOfHalf(table, *half);
+  std::vector<size_t> all(table.recordCount());
+  for (size_t r = 0; r < all.size(); ++r) all[r] = r + 1;
+  ChartTable whole;
+  whole.appendShared(table, all);
+  return whole;
+}
+
 }  // namespace
 
 FeatureStatistics::FeatureStatistics(JobRunner& runner, const Workspace& workspace,
@@ -43,6 +53,7 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
   StatisticsShown counting;
   counting.phase = StatisticsShown::Phase::Counting;
   counting.versus = choices_.versus.has_value();
+  counting.half = choices_.half;
   if (matches.empty()) {
     counting.phase = StatisticsShown::Phase::NoMatches;
     show(std::move(counting));
@@ -51,13 +62,19 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
   show(std::move(counting));
   const bool swap = panel.yinYangSwap;
   const bool versus = choices_.versus.has_value();
+  const std::optional<Half> half = choices_.half;
   const FeatureCounts* kept =
-      !versus && collection_ && collectionSwap_ == swap ? &*collection_ : nullptr;
+      !versus && collection_ && collectionSwap_ == swap && collectionHalf_ == half ? &*collection_
+                                                                                   : nullptr;
   auto matchTable = std::make_shared<ChartTable>();
   matchTable->appendShared(workspace_.records, wide(matches));
   lane_.start(
-      [this, swap, kept, matchTable, settings = settingsFor(panel),
+      [this, swap, kept, half, allMatches = matchTable, settings = settingsFor(panel),
        second = choices_.versus](const JobContext& job) -> std::optional<Outcome> {
+        // A hash a record: on the lane, never on the window's thread.
+        const auto matchTable =
+            half ? std::make_shared<ChartTable>(recordsOfHalf(*allMatches, *half)) : allMatches;
+        if (matchTable->recordCount() == 0) return Outcome{{}, false, true};
         auto shownStep = std::make_shared<std::atomic<unsigned>>(kProgressSteps + 1);
         const ProgressReport progress = [this, &job, shownStep](size_t done, size_t total) {
           const auto step = static_cast<unsigned>(total == 0 ? 0 : done * kProgressSteps / total);
@@ -72,37 +89,48 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         if (second) {
           const auto group = matchingRecords(workspace_.records, *second, calculator_, job.stop());
           if (!group) return std::nullopt;
-          report = groupStatistics(*matchTable, *group, calculator_, swap, settings,
-                                   &calendarCache_, job.stop(), progress);
+          report = groupStatistics(*matchTable, recordsIn(*group, half), calculator_, swap,
+                                   settings, &calendarCache_, job.stop(), progress);
         } else if (kept != nullptr) {
           report = matchStatistics(*matchTable, *kept, calculator_, swap, settings, &calendarCache_,
                                    job.stop(), progress);
         } else {
-          report = matchStatistics(*matchTable, workspace_.records, calculator_, swap, settings,
-                                   &calendarCache_, job.stop(), progress);
+          std::optional<ChartTable> halfRecords;
+          if (half) halfRecords = recordsOfHalf(workspace_.records, *half);
+          report =
+              matchStatistics(*matchTable, halfRecords ? *halfRecords : workspace_.records,
+                              calculator_, swap, settings, &calendarCache_, job.stop(), progress);
           counted = true;
         }
         if (!report) return std::nullopt;
         return Outcome{std::move(*report), counted};
       },
-      [this, swap, versus](Outcome outcome) {
+      [this, swap, versus, half](Outcome outcome) {
         if (outcome.counted) {
           collection_ = outcome.report.second;
           collectionSwap_ = swap;
+          collectionHalf_ = half;
         }
         StatisticsShown done;
-        done.phase = StatisticsShown::Phase::Done;
+        done.phase = outcome.noMatchInHalf ? StatisticsShown::Phase::NoMatches
+                                           : StatisticsShown::Phase::Done;
         done.versus = versus;
+        done.half = half;
+        if (outcome.noMatchInHalf) {
+          show(std::move(done));
+          return;
+        }
         done.rows = outcome.report.rows;
         done.rows.insert(done.rows.end(), outcome.report.forced.begin(),
                          outcome.report.forced.end());
         done.report = std::move(outcome.report);
         show(std::move(done));
       },
-      [this, versus](const std::string& what) {
+      [this, versus, half](const std::string& what) {
         StatisticsShown failed;
         failed.phase = StatisticsShown::Phase::Failed;
         failed.versus = versus;
+        failed.half = half;
         failed.failure = what;
         show(std::move(failed));
       });
@@ -120,6 +148,7 @@ bool FeatureStatistics::stopByUser() {
   StatisticsShown cancelled;
   cancelled.phase = StatisticsShown::Phase::Cancelled;
   cancelled.versus = shown_.versus;
+  cancelled.half = shown_.half;
   show(std::move(cancelled));
   return true;
 }
@@ -136,8 +165,9 @@ void FeatureStatistics::follow(const ChartTable& leaving, const ChartTable& arri
   ChartFeatures source(calculator_, collectionSwap_);
   CountingOptions withBirths{0};
   withBirths.births = true;
-  subtractCounts(*collection_, *countFeatures(leaving, source, withBirths));
-  addCounts(*collection_, *countFeatures(arriving, source, withBirths));
+  subtractCounts(*collection_,
+                 *countFeatures(recordsIn(leaving, collectionHalf_), source, withBirths));
+  addCounts(*collection_, *countFeatures(recordsIn(arriving, collectionHalf_), source, withBirths));
 }
 
 EventStatistics::EventStatistics(JobRunner& runner, const Workspace& workspace,

@@ -24,6 +24,7 @@
 #include "stats/feature_comparison.h"
 #include "stats/feature_counts.h"
 #include "stats/forced_features.h"
+#include "stats/held_out_half.h"
 #include "stats/stats_report.h"
 #include "workbench/job_runner.h"
 #include "workspace/workspace.h"
@@ -45,6 +46,7 @@ struct StatisticsShown {
   std::vector<FeatureStat> rows;
   std::optional<StatsReport> report;  // Done: the whole report (its rows are in `rows`)
   bool versus = false;                // against a second condition set's matches
+  std::optional<Half> half;           // the half of the collection compared; none: all of it
   std::string failure;
   // Counting: how far, in thousandths.
   unsigned progress = 0;
@@ -58,6 +60,9 @@ struct StatisticsChoices {
   uint64_t seed = 1;
   // The second group's conditions; none: the rest of the collection.
   std::optional<ConditionPanel> versus;
+  // The half of the collection the matches and what they are set beside are
+  // taken from (held_out_half.h); none: the whole collection.
+  std::optional<Half> half;
 };
 
 struct EventStatisticsShown {
@@ -78,7 +83,8 @@ class FeatureStatistics {
   // The choices of the next start.
   void setChoices(StatisticsChoices choices) { choices_ = std::move(choices); }
   // Counts the features of the records `matches` (ascending numbers) found
-  // with `panel`, against the collection or the second group's matches.
+  // with `panel`, against the collection or the second group's matches, in
+  // the half chosen. NoMatches when the half holds none of the matches.
   void start(const std::vector<uint32_t>& matches, const ConditionPanel& panel);
   // Cancels a running count; true when one was running (and is owed again).
   bool cancel();
@@ -94,6 +100,7 @@ class FeatureStatistics {
   struct Outcome {
     StatsReport report;
     bool counted = false;  // the collection's counts were taken afresh, to keep
+    bool noMatchInHalf = false;
   };
   void show(StatisticsShown shown);
   StatsSettings settingsFor(const ConditionPanel& panel) const;
@@ -107,6 +114,7 @@ class FeatureStatistics {
   CalendarCache calendarCache_;              // used by one job at a time
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with
+  std::optional<Half> collectionHalf_;       // and the half
 };
 
 class EventStatistics {

@@ -121,35 +121,6 @@ ChartTable recordsOf(const ChartTable& table, HalfChoice half) {
                        half == HalfChoice::Exploration ? Half::Exploration : Half::Validation);
 }
 
-// Columns added after caution: their titles and each row's cells.
-struct MoreColumns {
-  std::vector<std::string> titles;
-  std::function<std::vector<std::string>(const FeatureStat&)> cells;
-};
-
-// The comparison table as statsCsv writes it, with the columns asked for
-// besides, and the half read as its last column.
-std::string statsCsvOf(const std::vector<FeatureStat>& rows, const std::vector<MoreColumns>& more,
-                       HalfChoice half) {
-  std::vector<std::string> titles = kStatsColumnTitles;
-  for (const MoreColumns& columns : more) {
-    titles.insert(titles.end(), columns.titles.begin(), columns.titles.end());
-  }
-  titles.emplace_back("half");
-  std::string out = csv::formatRow(titles);
-  for (const FeatureStat& row : rows) {
-    std::vector<std::string> cells = statsCells(row);
-    cells[0] = gbk::toUtf8(cells[0]);
-    for (const MoreColumns& columns : more) {
-      const std::vector<std::string> added = columns.cells(row);
-      cells.insert(cells.end(), added.begin(), added.end());
-    }
-    cells.emplace_back(halfText(half));
-    out += csv::formatRow(cells);
-  }
-  return out;
-}
-
 std::string printed(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -314,7 +285,7 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
       written.push_back(row);
     }
   }
-  out << statsCsvOf(written, more, options.half);
+  out << statsCsvOf(written, more, halfText(options.half));
   if (strata) writeStrataNote(*strata, *options.strataField, err);
   if (sensitivity) writeSensitivityNote(*sensitivity, err);
   writeRepeatNote(checked, earlier, err);

@@ -112,6 +112,12 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   baseline_->setToolTip(QStringLiteral(
       "符合命例除了与本库其余命例比较，还与什么比较：历法期望（出生只随历法时应有的占比）、"
       "随机对照组（由符合者的年、月日、时间重新组合的出生），或两者"));
+  half_ = new QComboBox(this);
+  half_->setObjectName(QStringLiteral("组合框_统计半库"));
+  half_->addItems({QStringLiteral("探索"), QStringLiteral("验证"), QStringLiteral("全部")});
+  half_->setToolTip(QStringLiteral(
+      "每个命例按姓名、阳历生日和八字固定地分入探索或验证半库。先在探索半库里找特征，"
+      "再到没看过的验证半库里验证；全部：不分半库，整个命例库"));
   controlGroups_ = new QSpinBox(this);
   controlGroups_->setObjectName(QStringLiteral("数字_对照组数"));
   controlGroups_->setRange(1, 10000);
@@ -192,10 +198,15 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   choices->addStretch(1);
   choices->addWidget(progress_);
   choices->addWidget(cancel_);
+  auto* study = new QHBoxLayout;
+  study->addWidget(labelFor(QStringLiteral("半库："), half_));
+  study->addWidget(half_);
+  study->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
   layout->addLayout(choices);
+  layout->addLayout(study);
   layout->addWidget(baselineNote_);
   layout->addWidget(forcedNote_);
   // The events' table below takes a quarter of the height the chart's
@@ -222,6 +233,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
     chooseAgain();
   };
   connect(baseline_, &QComboBox::currentIndexChanged, this, choicesChanged);
+  connect(half_, &QComboBox::currentIndexChanged, this, [this] { chooseAgain(); });
   const auto controlsChanged = [this] {
     if (controlGroups_->isEnabled()) chooseAgain();
   };
@@ -249,6 +261,16 @@ StatisticsChoices StatsPage::chosenChoices() const {
   choices.controlGroups = static_cast<unsigned>(controlGroups_->value());
   choices.seed = static_cast<uint64_t>(seed_->value());
   choices.versus = versus_;
+  switch (static_cast<StatsHalf>(half_->currentIndex())) {
+    case StatsHalf::Exploration:
+      choices.half = Half::Exploration;
+      break;
+    case StatsHalf::Validation:
+      choices.half = Half::Validation;
+      break;
+    case StatsHalf::Whole:
+      break;
+  }
   return choices;
 }
 
@@ -276,6 +298,7 @@ void StatsPage::statisticsChanged() {
   const bool done = shown.phase == StatisticsShown::Phase::Done;
   rows_ = done ? shown.rows : std::vector<FeatureStat>{};
   report_ = done ? shown.report : std::nullopt;
+  shownHalf_ = shown.half;
   fillTable();
   const QString second = shown.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
   distributions_->showDistributions(report_ ? report_->distributions : std::vector<Distribution>{},
@@ -287,7 +310,9 @@ void StatsPage::statisticsChanged() {
       note_->setText(noQueryText());
       break;
     case StatisticsShown::Phase::NoMatches:
-      note_->setText(QStringLiteral("没有符合条件的命例，无可统计。"));
+      note_->setText(bench_.results() != nullptr && !bench_.results()->matches.empty()
+                         ? halfText() + QStringLiteral("  没有符合条件的命例，无可统计。")
+                         : QStringLiteral("没有符合条件的命例，无可统计。"));
       break;
     case StatisticsShown::Phase::Counting:
       note_->setText(QStringLiteral("统计中。。。"));
@@ -312,7 +337,8 @@ void StatsPage::showDone(bool versus) {
   const FeatureStat& any = rows_.front();
   const QString marks = QStringLiteral("  （q < 0.05 的特征：表中粗体，图中 *）");
   if (versus) {
-    note_->setText(QStringLiteral("符合条件：%1 个命例  对比组：%2 个命例  两组都有（不计）：%3  "
+    note_->setText(halfText() +
+                   QStringLiteral("  符合条件：%1 个命例  对比组：%2 个命例  两组都有（不计）：%3  "
                                   "特征：%4")
                        .arg(any.n)
                        .arg(any.N)
@@ -321,11 +347,19 @@ void StatsPage::showDone(bool versus) {
                    marks);
     return;
   }
-  note_->setText(QStringLiteral("符合条件：%1 个命例  全部：%2 个命例  特征：%3")
+  note_->setText(halfText() +
+                 (shownHalf_ ? QStringLiteral("  符合条件：%1 个命例  本半库：%2 个命例  特征：%3")
+                             : QStringLiteral("  符合条件：%1 个命例  全部：%2 个命例  特征：%3"))
                      .arg(any.n)
                      .arg(any.N)
                      .arg(comparedRows().size()) +
                  marks);
+}
+
+// Which charts the statistics shown read.
+QString StatsPage::halfText() const {
+  if (!shownHalf_) return QStringLiteral("全部命例（不分半库）");
+  return *shownHalf_ == Half::Exploration ? QStringLiteral("探索半库") : QStringLiteral("验证半库");
 }
 
 // What the baselines used, as the user checks it.
@@ -424,10 +458,13 @@ bool StatsPage::exportTo(QString csvPath) {
   pngPath += QStringLiteral(".png");
   QFile csv(csvPath);
   // The events' ten gods follow the chart features, as rows of their own
-  // (流年:…, 大运:…), their numbers counting events.
-  std::vector<FeatureStat> written = rows_;
-  written.insert(written.end(), events_->rows().begin(), events_->rows().end());
-  const std::string text = statsCsv(written);
+  // (流年:…, 大运:…), their numbers counting events of the whole collection.
+  const QString half = !shownHalf_                        ? QStringLiteral("全部")
+                       : *shownHalf_ == Half::Exploration ? QStringLiteral("探索")
+                                                          : QStringLiteral("验证");
+  std::string text = statsCsvOf(rows_, {}, half.toStdString());
+  const std::string events = statsCsvOf(events_->rows(), {}, QStringLiteral("全部").toStdString());
+  text += events.substr(events.find('\n') + 1);
   const bool csvWritten =
       csv.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
       csv.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());

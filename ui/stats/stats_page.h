@@ -5,7 +5,10 @@
 // alone, the calendar's expectation, shuffled control groups, or all — the
 // number of control groups and their seed, and may set a second condition
 // set from a file (group against group); the births' distributions by
-// decade, solar month and 时辰 show beside the chart.
+// decade, solar month and 时辰 show beside the chart. The statistics read
+// one half of the collection (held_out_half.h), the exploration half unless
+// the user chooses the validation half or the whole collection; the page
+// and its export say which.
 //
 // The workbench counts the statistics as a job after the results are shown
 // (workbench/match_statistics.h), with a progress bar and a cancel here, and
@@ -44,6 +47,9 @@ class QtDelivery;
 
 // The items of the choice 组合框_统计基准, in its order.
 enum class StatsBaseline { RestAlone, Calendar, Controls, All };
+// The items of the choice 组合框_统计半库, in its order: the exploration half
+// (the first choice), the validation half, the whole collection.
+enum class StatsHalf { Exploration, Validation, Whole };
 
 // The exported chart: large enough to print or to put on a slide.
 inline constexpr QSize kExportPictureSize(1600, 1200);
@@ -103,6 +109,7 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   void chooseAgain();
   void showDone(bool versus);
   QString baselineText() const;
+  QString halfText() const;
   bool exportDistributions(const QString& csvPath);
   void fillTable();
   std::vector<FeatureStat> comparedRows() const;
@@ -118,6 +125,7 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   QLabel* forcedNote_ = nullptr;    // the features the conditions force
   QLabel* baselineNote_ = nullptr;  // what the baselines used
   QComboBox* baseline_ = nullptr;
+  QComboBox* half_ = nullptr;
   QSpinBox* controlGroups_ = nullptr;
   QSpinBox* seed_ = nullptr;
   QPushButton* versusButton_ = nullptr;
@@ -136,6 +144,7 @@ class StatsPage : public QWidget, private WorkbenchObserver {
 
   std::vector<FeatureStat> rows_;
   std::optional<StatsReport> report_;
+  std::optional<Half> shownHalf_;         // of the statistics shown
   std::optional<ConditionPanel> versus_;  // the second group's conditions
   StatisticsShown::Phase shownPhase_ = StatisticsShown::Phase::None;
   Observation observation_;

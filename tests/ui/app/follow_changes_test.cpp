@@ -150,6 +150,7 @@ class FollowChangesTest : public QObject, private WindowAndTwoDatabases {
   // for the window's thread; an edit comes first, and what they counted is
   // never shown: each counts again, the records as they now are.
   void anEditDropsTheAnswersOfJobsForTheRecordsBefore() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), s("全部")));
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
     harness_->query();

@@ -321,7 +321,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     harness_->query();
     auto& stats = harness_->find<StatsPage>(s("统计页"));
     stats.finishPending();
-    QCOMPARE(stats.rows().front().N, 5u);
+    QCOMPARE(stats.rows().front().N, 3u);                   // the exploration half of the five
     addThroughTheDialog(s("赵六"), s("1984-02-10 08:00"));  // 甲子 年
     selectRecord(2);
     harness_->window().collectionCommands().removeSelected();
@@ -344,7 +344,7 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
       QCOMPARE(kept.K, counted.K);
       QCOMPARE(kept.k, counted.k);
     }
-    QCOMPARE(stats.rows().front().N, 5u);
+    QCOMPARE(stats.rows().front().N, 3u);  // the exploration half of the five
   }
 
   void theDialogSaysWhenTheBirthIsNearATerm() {

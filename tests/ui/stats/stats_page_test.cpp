@@ -26,6 +26,7 @@
 
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
+#include "stats/held_out_half.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "window_harness.h"
@@ -46,7 +47,12 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
  private slots:
-  void init() { openWindow(); }
+  // The whole collection, as the tests' few charts need; the halves have
+  // tests of their own.
+  void init() {
+    openWindow();
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), s("全部")));
+  }
   void cleanup() { closeWindow(); }
 
   void theLastPageSaysNoQueryYet() {
@@ -137,9 +143,11 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     page().finishPending();
 
     // Charts 1, 2 and 5 of five match; their day stems are 丙, 戊 and 壬.
-    QCOMPARE(note().text(), s("符合条件：3 个命例  全部：5 个命例  特征：%1  （q < 0.05 的特征："
-                              "表中粗体，图中 *）")
-                                .arg(page().rows().size()));
+    QCOMPARE(
+        note().text(),
+        s("全部命例（不分半库）  符合条件：3 个命例  全部：5 个命例  特征：%1  （q < 0.05 的特征："
+          "表中粗体，图中 *）")
+            .arg(page().rows().size()));
     QCOMPARE(table().model()->rowCount(), static_cast<int>(page().rows().size()));
     QVERIFY(!harness_->find<QLabel>(s("条件决定的特征")).isVisibleTo(&page()));
     const QStringList features = column(0);
@@ -343,15 +351,16 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     page().finishPending();
     QCOMPARE(harness_->find<QLabel>(s("对比组")).text(), s("对比组：日主丙.json"));
     // 甲 on the year stem: charts 1 to 4; 丙 on the day stem: charts 1 and 7.
-    QVERIFY2(note().text().startsWith(
-                 s("符合条件：3 个命例  对比组：1 个命例  两组都有（不计）：1  特征：")),
+    QVERIFY2(note().text().startsWith(s("全部命例（不分半库）  符合条件：3 个命例  对比组：1 "
+                                        "个命例  两组都有（不计）：1  特征：")),
              qPrintable(note().text()));
     QVERIFY(page().report()->inBoth == 1);
     auto& clear = harness_->find<QPushButton>(s("按钮_不对比"));
     QVERIFY(clear.isVisibleTo(&page()));
     QTest::mouseClick(&clear, Qt::LeftButton);
     page().finishPending();
-    QVERIFY(note().text().startsWith(s("符合条件：4 个命例  全部：8 个命例")));
+    QVERIFY(
+        note().text().startsWith(s("全部命例（不分半库）  符合条件：4 个命例  全部：8 个命例")));
     QVERIFY(!clear.isVisibleTo(&page()));
   }
 
@@ -403,10 +412,10 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QFile csv(dir.filePath(s("统计.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
-    QVERIFY(lines[0].trimmed().endsWith(",caution,forced"));
+    QVERIFY(lines[0].trimmed().endsWith(",caution,forced,half"));
     int forcedAt = -1, lastRanked = -1;
     for (int i = 1; i < lines.size(); ++i) {
-      if (lines[i].trimmed().endsWith(",yes")) {
+      if (lines[i].trimmed().endsWith(s(",yes,全部").toUtf8())) {
         if (forcedAt < 0) forcedAt = i;
       } else if (!lines[i].trimmed().isEmpty() && !lines[i].startsWith(s("流年").toUtf8()) &&
                  !lines[i].startsWith(s("大运").toUtf8())) {
@@ -418,6 +427,60 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(QFile(dir.filePath(s("统计-分布.csv"))).size() > 0);
     for (const char* name : {"统计-年代.png", "统计-节月.png", "统计-时辰.png"}) {
       QVERIFY2(QImage(dir.filePath(s(name))).width() >= 1600, name);
+    }
+  }
+
+  // A fresh window explores: the statistics read the exploration half.
+  void theExplorationHalfIsTheFirstChoice() {
+    WindowHarness fresh;
+    QCOMPARE(fresh.find<QComboBox>(s("组合框_统计半库")).currentText(), s("探索"));
+    QVERIFY(fresh.window().workbench().statisticsChoices().half == Half::Exploration);
+  }
+
+  // Each half reads its own charts, matches and collection alike; the note
+  // and every row of the export say which, the whole collection as 全部.
+  void eachHalfReadsItsOwnCharts_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<std::optional<Half>>("half");
+    QTest::addColumn<QString>("noted");
+    QTest::newRow("exploration") << s("探索") << std::optional(Half::Exploration) << s("探索半库");
+    QTest::newRow("validation") << s("验证") << std::optional(Half::Validation) << s("验证半库");
+    QTest::newRow("whole") << s("全部") << std::optional<Half>() << s("全部命例（不分半库）");
+  }
+  void eachHalfReadsItsOwnCharts() {
+    QFETCH(QString, choice);
+    QFETCH(std::optional<Half>, half);
+    QFETCH(QString, noted);
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), choice));
+    queryYearStemJiaWithBirths();
+    page().finishPending();
+    const RecordTable& records = harness_->workspace().records;
+    uint64_t charts = 0, matches = 0;
+    for (size_t r = 1; r <= records.recordCount(); ++r) {
+      if (half && halfOf(records.recordAt(r)) != *half) continue;
+      ++charts;
+      matches += r <= 4 ? 1 : 0;  // 甲 on the year stem
+    }
+    QVERIFY(!half || (charts > 0 && charts < 8));
+    if (matches == 0) {
+      QCOMPARE(note().text(), noted + s("  没有符合条件的命例，无可统计。"));
+      return;
+    }
+    QVERIFY2(note().text().startsWith(noted + s("  符合条件：%1 个命例  ").arg(matches)),
+             qPrintable(note().text()));
+    QCOMPARE(page().rows().front().n, matches);
+    QCOMPARE(page().rows().front().N, charts);
+    QTemporaryDir dir;
+    QVERIFY(page().exportTo(dir.filePath(s("统计.csv"))));
+    QFile csv(dir.filePath(s("统计.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(s("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(lines[0].endsWith(s(",half")));
+    for (int i = 1; i < lines.size(); ++i) {
+      // The events' rows count the events of the whole collection.
+      const bool events = lines[i].startsWith(s("流年")) || lines[i].startsWith(s("大运"));
+      QVERIFY2(lines[i].endsWith(QLatin1Char(',') + (half && !events ? choice : s("全部"))),
+               qPrintable(lines[i]));
     }
   }
 

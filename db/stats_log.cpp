@@ -1,6 +1,7 @@
 #include "stats_log.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -107,6 +108,14 @@ std::map<sqlite3_int64, std::vector<LoggedConfirmation>> confirmationsOf(sqlite3
 }
 
 }  // namespace
+
+std::string userDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') return std::string(data) + "/bazi-query";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/bazi-query";
+  return {};
+}
 
 std::string statsLogKey(const std::vector<std::string>& databases) {
   std::vector<std::string> paths;

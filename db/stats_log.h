@@ -47,6 +47,11 @@ struct StatsLogTotals {
   uint64_t features = 0;  // features compared, summed over the runs
 };
 
+// The user's data folder, as the window and the command line share it:
+// $XDG_DATA_HOME/bazi-query (an absolute XDG_DATA_HOME), else
+// ~/.local/share/bazi-query; empty when neither variable tells it.
+std::string userDataFolder();
+
 // The key of the collection made of `databases` (as given; made canonical here).
 std::string statsLogKey(const std::vector<std::string>& databases);
 

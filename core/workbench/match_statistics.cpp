@@ -2,8 +2,10 @@
 
 #include <atomic>
 
+#include "conditions/condition_file.h"
 #include "query/query_run.h"
 #include "stats/chart_features.h"
+#include "text/gbk_codec.h"
 
 namespace bazi {
 namespace {
@@ -24,7 +26,36 @@ ChartTable recordsIn(const ChartTable& table, std::optional<Half> half) {
   return whole;
 }
 
+std::string halfLogged(std::optional<Half> half) {
+  return half ? gbk::toUtf8(halfName(*half)) : gbk::toUtf8("全部");
+}
+
+// What else the matches were set beside, as the command line logs it.
+std::string baselinesOf(const StatsReport& report, bool versus) {
+  std::string text;
+  const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ",") + name; };
+  if (report.calendar) add("calendar");
+  if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
+  if (versus) add("versus");
+  return text.empty() ? "collection" : text;
+}
+
 }  // namespace
+
+// A log that cannot be written never fails the run: its answer says why.
+void FeatureStatistics::logRun(Outcome& outcome, LoggedStatsRun run, bool versus) const {
+  if (log_ == nullptr) return;
+  const StatsReport& report = outcome.report;
+  run.charts = report.second.charts;
+  run.matches = report.first.charts;
+  for (const FeatureStat& row : report.rows) run.features.push_back(gbk::toUtf8(row.feature));
+  run.baselines = baselinesOf(report, versus);
+  try {
+    outcome.logged = log_->append(run);
+  } catch (const std::exception& e) {
+    outcome.logFailure = e.what();
+  }
+}
 
 FeatureStatistics::FeatureStatistics(JobRunner& runner, const Workspace& workspace,
                                      PillarCalculator& calculator, std::function<void()> changed)
@@ -68,13 +99,26 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
                                                                                    : nullptr;
   auto matchTable = std::make_shared<ChartTable>();
   matchTable->appendShared(workspace_.records, wide(matches));
+  LoggedStatsRun logged;
+  if (log_ != nullptr) {
+    for (const CollectionFile& file : workspace_.collection.files()) {
+      logged.databases.push_back(file.path);
+    }
+    logged.conditions = writeConditions(panel);
+    logged.half = halfLogged(half);
+  }
   lane_.start(
-      [this, swap, kept, half, allMatches = matchTable, settings = settingsFor(panel),
-       second = choices_.versus](const JobContext& job) -> std::optional<Outcome> {
+      [this, swap, kept, half, versus, allMatches = matchTable, settings = settingsFor(panel),
+       second = choices_.versus,
+       logged = std::move(logged)](const JobContext& job) -> std::optional<Outcome> {
         // A hash a record: on the lane, never on the window's thread.
         const auto matchTable =
             half ? std::make_shared<ChartTable>(recordsOfHalf(*allMatches, *half)) : allMatches;
-        if (matchTable->recordCount() == 0) return Outcome{{}, false, true};
+        if (matchTable->recordCount() == 0) {
+          Outcome none;
+          none.noMatchInHalf = true;
+          return none;
+        }
         auto shownStep = std::make_shared<std::atomic<unsigned>>(kProgressSteps + 1);
         const ProgressReport progress = [this, &job, shownStep](size_t done, size_t total) {
           const auto step = static_cast<unsigned>(total == 0 ? 0 : done * kProgressSteps / total);
@@ -103,7 +147,11 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
           counted = true;
         }
         if (!report) return std::nullopt;
-        return Outcome{std::move(*report), counted};
+        Outcome outcome;
+        outcome.report = std::move(*report);
+        outcome.counted = counted;
+        if (!job.stopRequested()) logRun(outcome, logged, versus);
+        return outcome;
       },
       [this, swap, versus, half](Outcome outcome) {
         if (outcome.counted) {
@@ -124,6 +172,8 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         done.rows.insert(done.rows.end(), outcome.report.forced.begin(),
                          outcome.report.forced.end());
         done.report = std::move(outcome.report);
+        done.logged = outcome.logged;
+        done.logFailure = std::move(outcome.logFailure);
         show(std::move(done));
       },
       [this, versus, half](const std::string& what) {

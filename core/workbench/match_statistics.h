@@ -27,6 +27,7 @@
 #include "stats/held_out_half.h"
 #include "stats/stats_report.h"
 #include "workbench/job_runner.h"
+#include "workbench/stats_log_port.h"
 #include "workspace/workspace.h"
 
 namespace bazi {
@@ -48,6 +49,10 @@ struct StatisticsShown {
   bool versus = false;                // against a second condition set's matches
   std::optional<Half> half;           // the half of the collection compared; none: all of it
   std::string failure;
+  // Done: the log's totals after this run, or why the run is not in the log
+  // (UTF-8); neither without a log.
+  std::optional<StatsLogCount> logged;
+  std::string logFailure;
   // Counting: how far, in thousandths.
   unsigned progress = 0;
 };
@@ -80,6 +85,8 @@ class FeatureStatistics {
 
   const StatisticsShown& shown() const { return shown_; }
   const StatisticsChoices& choices() const { return choices_; }
+  // Where each finished run is logged; none: nowhere. It must outlive the runs.
+  void setLog(StatsLogPort* log) { log_ = log; }
   // The choices of the next start.
   void setChoices(StatisticsChoices choices) { choices_ = std::move(choices); }
   // Counts the features of the records `matches` (ascending numbers) found
@@ -101,7 +108,10 @@ class FeatureStatistics {
     StatsReport report;
     bool counted = false;  // the collection's counts were taken afresh, to keep
     bool noMatchInHalf = false;
+    std::optional<StatsLogCount> logged;
+    std::string logFailure;
   };
+  void logRun(Outcome& outcome, LoggedStatsRun run, bool versus) const;
   void show(StatisticsShown shown);
   StatsSettings settingsFor(const ConditionPanel& panel) const;
 
@@ -111,6 +121,7 @@ class FeatureStatistics {
   JobLane lane_;
   StatisticsShown shown_;
   StatisticsChoices choices_;
+  StatsLogPort* log_ = nullptr;
   CalendarCache calendarCache_;              // used by one job at a time
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with

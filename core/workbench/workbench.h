@@ -222,6 +222,9 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // The page 统计's choices: the statistics of the results shown run again
   // with them; while a command runs, the next statistics take them.
   void setStatisticsChoices(StatisticsChoices choices);
+  // Where each finished run of the statistics is logged (stats_log_port.h);
+  // none: nowhere. It must outlive the workbench's jobs.
+  void setStatsLog(StatsLogPort* log) { featureStats_.setLog(log); }
   // 取消 on the page 统计: the running statistics stop and say so.
   void stopStatistics() { featureStats_.stopByUser(); }
   const EventStatisticsShown& eventStatistics() const { return eventStats_.shown(); }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -119,8 +121,13 @@ SettingsSandbox::SettingsSandbox(KeptSettings kept) {
   static QTemporaryDir folder;  // one per test program, gone when it ends
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
-  if (kept == KeptSettings::Fresh)
+  // The logs of statistics runs too.
+  const QString data = QDir(folder.path()).filePath(QStringLiteral("data"));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+  if (kept == KeptSettings::Fresh) {
     QSettings(QStringLiteral("Yalvik"), QStringLiteral("bazi-query")).clear();
+    QDir(data).removeRecursively();
+  }
 }
 
 WindowHarness::WindowHarness(KeptSettings kept)

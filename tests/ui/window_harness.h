@@ -99,8 +99,9 @@ class FaultyEditor : public ChartFileEditor {
   EdbEditor real_;
 };
 
-// Settings the window keeps between runs go to a folder of this test program
-// alone, never to the user's; Fresh empties them first.
+// Settings the window keeps between runs, and the logs of statistics runs in
+// the user's data folder, go to a folder of this test program alone, never to
+// the user's; Fresh empties them first.
 enum class KeptSettings { Fresh, FromEarlierWindow };
 class SettingsSandbox {
  public:

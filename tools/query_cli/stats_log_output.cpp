@@ -17,7 +17,7 @@ std::string totalsLine(const db::StatsLogTotals& totals) {
 }
 
 std::string logPathOf(const std::vector<std::string>& databases) {
-  const std::string folder = userDataFolder();
+  const std::string folder = db::userDataFolder();
   if (folder.empty())
     throw std::runtime_error("no data folder: neither XDG_DATA_HOME nor HOME is set");
   return db::statsLogPath(folder, databases);
@@ -35,14 +35,6 @@ std::string confirmationsText(const std::vector<db::LoggedConfirmation>& confirm
 }
 
 }  // namespace
-
-std::string userDataFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') return std::string(data) + "/bazi-query";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/bazi-query";
-  return {};
-}
 
 void logStatsRun(const std::vector<std::string>& databases, const std::string& conditionsJson,
                  const StatsRun& run, std::ostream& err) {

@@ -13,9 +13,6 @@
 
 namespace bazi::cli {
 
-// The user's data folder; empty when neither variable tells it.
-std::string userDataFolder();
-
 // Appends the run; says on `err` how many runs and features the log now
 // holds, or why the run is not logged.
 void logStatsRun(const std::vector<std::string>& databases, const std::string& conditionsJson,

@@ -31,6 +31,7 @@
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
+#include "stats/stats_log_dialog.h"
 
 namespace bazi::ui {
 namespace {
@@ -118,6 +119,19 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   half_->setToolTip(QStringLiteral(
       "每个命例按姓名、阳历生日和八字固定地分入探索或验证半库。先在探索半库里找特征，"
       "再到没看过的验证半库里验证；全部：不分半库，整个命例库"));
+  logCount_ = new QLabel(this);
+  logCount_->setObjectName(QStringLiteral("统计日志计数"));
+  logCount_->setToolTip(
+      QStringLiteral("本库（这几个命例库文件）的统计日志：窗口和命令行的每次统计都记在其中。"
+                     "比较的特征越多，偶然显著的越多"));
+  logWarning_ = new QLabel(this);
+  logWarning_->setObjectName(QStringLiteral("统计日志警告"));
+  logWarning_->setWordWrap(true);
+  logWarning_->setStyleSheet(QStringLiteral("color: #b00000"));
+  logWarning_->hide();
+  logButton_ = new QPushButton(QStringLiteral("统计日志…"), this);
+  logButton_->setObjectName(QStringLiteral("按钮_统计日志"));
+  logButton_->setEnabled(false);
   controlGroups_ = new QSpinBox(this);
   controlGroups_->setObjectName(QStringLiteral("数字_对照组数"));
   controlGroups_->setRange(1, 10000);
@@ -201,12 +215,16 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   auto* study = new QHBoxLayout;
   study->addWidget(labelFor(QStringLiteral("半库："), half_));
   study->addWidget(half_);
+  study->addSpacing(12);
+  study->addWidget(logCount_);
+  study->addWidget(logButton_);
   study->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
   layout->addLayout(choices);
   layout->addLayout(study);
+  layout->addWidget(logWarning_);
   layout->addWidget(baselineNote_);
   layout->addWidget(forcedNote_);
   // The events' table below takes a quarter of the height the chart's
@@ -224,6 +242,8 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   chooseExportPath_ = [] { return QString(); };
   openVersus_ = [](ConditionPanel&, QString&) { return false; };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
+  connect(logButton_, &QPushButton::clicked, this, &StatsPage::showLog);
+  bench_.setStatsLog(&logFile_);
   connect(cancel_, &QPushButton::clicked, this, [this] { bench_.stopStatistics(); });
   const auto choicesChanged = [this] {
     const auto baseline = static_cast<StatsBaseline>(baseline_->currentIndex());
@@ -299,6 +319,7 @@ void StatsPage::statisticsChanged() {
   rows_ = done ? shown.rows : std::vector<FeatureStat>{};
   report_ = done ? shown.report : std::nullopt;
   shownHalf_ = shown.half;
+  showLogged(shown);
   fillTable();
   const QString second = shown.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
   distributions_->showDistributions(report_ ? report_->distributions : std::vector<Distribution>{},
@@ -354,6 +375,54 @@ void StatsPage::showDone(bool versus) {
                      .arg(any.N)
                      .arg(comparedRows().size()) +
                  marks);
+}
+
+// The log's count after the run shown, or why the run is not in it; the
+// count stays as it was while the next run counts.
+void StatsPage::showLogged(const StatisticsShown& shown) {
+  if (shown.phase == StatisticsShown::Phase::None) {
+    logged_.reset();
+    logCount_->clear();
+  }
+  if (shown.phase != StatisticsShown::Phase::Done) return;
+  logged_ = shown.logged;
+  if (shown.logged) logCount_->setText(statsLogCountText(*shown.logged));
+  logWarning_->setText(shown.logFailure.empty()
+                           ? QString()
+                           : QStringLiteral("注意：这次统计没能记入统计日志（") +
+                                 QString::fromStdString(shown.logFailure) +
+                                 QStringLiteral("）。统计照常，但日志的次数少算了这一次。"));
+  logWarning_->setVisible(!shown.logFailure.empty());
+}
+
+std::vector<std::string> StatsPage::databases() const {
+  std::vector<std::string> paths;
+  for (const CollectionFile& file : bench_.workspace().collection.files()) {
+    paths.push_back(file.path);
+  }
+  return paths;
+}
+
+// A newly loaded collection shows what its log already holds.
+void StatsPage::loadEnded() {
+  logButton_->setEnabled(!bench_.workspace().collection.files().empty());
+  logCount_->clear();
+  if (bench_.workspace().collection.files().empty()) return;
+  try {
+    const db::StatsLogTotals totals = db::totalsOf(statsLogOf(databases()));
+    logCount_->setText(statsLogCountText({totals.runs, totals.features}));
+  } catch (const std::exception&) {
+    // No log to read yet, or none readable: the first run says why.
+  }
+}
+
+void StatsPage::showLog() {
+  try {
+    showStatsLog(*this, statsLogOf(databases()));
+  } catch (const std::exception& e) {
+    QMessageBox::warning(this, QStringLiteral("错误："),
+                         QStringLiteral("无法读取统计日志：") + QString::fromStdString(e.what()));
+  }
 }
 
 // Which charts the statistics shown read.
@@ -462,8 +531,17 @@ bool StatsPage::exportTo(QString csvPath) {
   const QString half = !shownHalf_                        ? QStringLiteral("全部")
                        : *shownHalf_ == Half::Exploration ? QStringLiteral("探索")
                                                           : QStringLiteral("验证");
-  std::string text = statsCsvOf(rows_, {}, half.toStdString());
-  const std::string events = statsCsvOf(events_->rows(), {}, QStringLiteral("全部").toStdString());
+  // Each row carries the log's count after the run: how many tests the
+  // finding is one of.
+  const std::vector<std::string> count =
+      logged_ ? std::vector<std::string>{std::to_string(logged_->runs),
+                                         std::to_string(logged_->features)}
+              : std::vector<std::string>(2);
+  const std::vector<MoreColumns> more = {
+      {{"log_runs", "log_features"}, [&count](const FeatureStat&) { return count; }}};
+  std::string text = statsCsvOf(rows_, more, half.toStdString());
+  const std::string events =
+      statsCsvOf(events_->rows(), more, QStringLiteral("全部").toStdString());
   text += events.substr(events.find('\n') + 1);
   const bool csvWritten =
       csv.open(QIODevice::WriteOnly | QIODevice::Truncate) &&

@@ -8,7 +8,9 @@
 // decade, solar month and 时辰 show beside the chart. The statistics read
 // one half of the collection (held_out_half.h), the exploration half unless
 // the user chooses the validation half or the whole collection; the page
-// and its export say which.
+// and its export say which. Every run is appended to the collection's log of
+// runs (stats_log_file.h), whose count the page shows and its export
+// carries; "统计日志…" lists the runs.
 //
 // The workbench counts the statistics as a job after the results are shown
 // (workbench/match_statistics.h), with a progress bar and a cancel here, and
@@ -25,6 +27,7 @@
 
 #include "conditions/condition_panel.h"
 #include "stats/feature_comparison.h"
+#include "stats/stats_log_file.h"
 #include "stats/stats_report.h"
 #include "workbench/workbench.h"
 
@@ -95,6 +98,9 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   }
   // "导出统计…": asks where, then exports there.
   void exportChosen();
+  // "统计日志…": lists the runs of the collection's log (a message box when
+  // it cannot be read).
+  void showLog();
 
  signals:
   // After an export, the two files written.
@@ -105,6 +111,9 @@ class StatsPage : public QWidget, private WorkbenchObserver {
 
  private:
   void statisticsChanged() override;
+  void loadEnded() override;
+  void showLogged(const StatisticsShown& shown);
+  std::vector<std::string> databases() const;
   StatisticsChoices chosenChoices() const;
   void chooseAgain();
   void showDone(bool versus);
@@ -126,6 +135,9 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   QLabel* baselineNote_ = nullptr;  // what the baselines used
   QComboBox* baseline_ = nullptr;
   QComboBox* half_ = nullptr;
+  QLabel* logCount_ = nullptr;    // 本库已做 N 次统计…
+  QLabel* logWarning_ = nullptr;  // why the last run is not in the log
+  QPushButton* logButton_ = nullptr;
   QSpinBox* controlGroups_ = nullptr;
   QSpinBox* seed_ = nullptr;
   QPushButton* versusButton_ = nullptr;
@@ -144,7 +156,9 @@ class StatsPage : public QWidget, private WorkbenchObserver {
 
   std::vector<FeatureStat> rows_;
   std::optional<StatsReport> report_;
-  std::optional<Half> shownHalf_;         // of the statistics shown
+  std::optional<Half> shownHalf_;        // of the statistics shown
+  std::optional<StatsLogCount> logged_;  // the log's count after the statistics shown
+  StatsLogFile logFile_;
   std::optional<ConditionPanel> versus_;  // the second group's conditions
   StatisticsShown::Phase shownPhase_ = StatisticsShown::Phase::None;
   Observation observation_;

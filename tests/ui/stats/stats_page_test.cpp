@@ -9,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHorizontalBarSeries>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -412,10 +414,10 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QFile csv(dir.filePath(s("统计.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
-    QVERIFY(lines[0].trimmed().endsWith(",caution,forced,half"));
+    QVERIFY(lines[0].trimmed().endsWith(",caution,forced,log_runs,log_features,half"));
     int forcedAt = -1, lastRanked = -1;
     for (int i = 1; i < lines.size(); ++i) {
-      if (lines[i].trimmed().endsWith(s(",yes,全部").toUtf8())) {
+      if (lines[i].contains(",yes,")) {
         if (forcedAt < 0) forcedAt = i;
       } else if (!lines[i].trimmed().isEmpty() && !lines[i].startsWith(s("流年").toUtf8()) &&
                  !lines[i].startsWith(s("大运").toUtf8())) {
@@ -484,6 +486,65 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     }
   }
 
+  // Every run from the window is one more in the collection's log, the file
+  // the command line writes too; the page, its list and its export count them.
+  void everyRunIsLoggedAndCounted() {
+    queryYearStemJia();
+    page().finishPending();
+    const auto first = static_cast<qulonglong>(page().rows().size() - forcedCount());
+    QCOMPARE(logCount().text(), s("本库已做 1 次统计，共比较 %1 项特征").arg(first));
+    QVERIFY(!harness_->find<QLabel>(s("统计日志警告")).isVisibleTo(&page()));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计基准")), s("本库其余")));
+    page().finishPending();
+    const auto second = static_cast<qulonglong>(page().rows().size() - forcedCount());
+    QCOMPARE(logCount().text(), s("本库已做 2 次统计，共比较 %1 项特征").arg(first + second));
+
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + s("/bazi-query/统计日志");
+    QCOMPARE(QDir(folder).entryList({s("*.sqlite")}, QDir::Files).size(), 1);
+
+    QTemporaryDir dir;
+    QVERIFY(page().exportTo(dir.filePath(s("统计.csv"))));
+    QFile csv(dir.filePath(s("统计.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(s("\r\n"));
+    QVERIFY2(lines[0].endsWith(s(",log_runs,log_features,half")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(s(",2,%1,全部").arg(first + second)), qPrintable(lines[1]));
+
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_统计日志")), Qt::LeftButton);
+    auto& list = harness_->find<QTableWidget>(s("统计日志表"));
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.item(0, 1)->text(), s("全部"));
+    QCOMPARE(list.item(0, 2)->text(), s("5"));
+    QCOMPARE(list.item(0, 3)->text(), s("3"));
+    QCOMPARE(list.item(0, 4)->text(), QString::number(first));
+    QCOMPARE(list.item(0, 5)->text(), s("collection"));  // no births: no calendar
+    QCOMPARE(harness_->find<QLabel>(s("统计日志总数")).text(), logCount().text());
+
+    // The same files loaded again are the same collection, with its log.
+    harness_->load({files_.first, files_.second});
+    QCOMPARE(logCount().text(), s("本库已做 2 次统计，共比较 %1 项特征").arg(first + second));
+  }
+
+  // A log that cannot be written warns on the page; the run stands.
+  void aLogThatCannotBeWrittenNeverFailsTheRun() {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(s("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray kept = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName()));  // no folder can go there
+    queryYearStemJia();
+    page().finishPending();
+    qputenv("XDG_DATA_HOME", kept);
+    QVERIFY(note().text().contains(s("符合条件：3 个命例")));
+    QVERIFY(!page().rows().empty());
+    auto& warning = harness_->find<QLabel>(s("统计日志警告"));
+    QVERIFY(warning.isVisibleTo(&page()));
+    QVERIFY2(warning.text().startsWith(s("注意：这次统计没能记入统计日志")),
+             qPrintable(warning.text()));
+    QCOMPARE(logCount().text(), s("本库已做 0 次统计，共比较 0 项特征"));  // as loaded
+  }
+
   void theSecondQueryOnTheSameChartsGivesTheSameTable() {
     queryYearStemJia();
     page().finishPending();
@@ -530,6 +591,11 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   StatsPage& page() { return harness_->find<StatsPage>(s("统计页")); }
   FeatureChartView& chartArea() { return harness_->find<FeatureChartView>(s("统计图区")); }
   QLabel& note() { return harness_->find<QLabel>(s("统计说明")); }
+  QLabel& logCount() { return harness_->find<QLabel>(s("统计日志计数")); }
+  size_t forcedCount() {
+    return static_cast<size_t>(std::count_if(page().rows().begin(), page().rows().end(),
+                                             [](const FeatureStat& row) { return row.forced; }));
+  }
   QTableView& table() { return harness_->find<QTableView>(s("统计表")); }
   QChart& chart() { return *harness_->find<QChartView>(s("统计图")).chart(); }
   QString cell(int row, int column) {

@@ -117,6 +117,18 @@ std::string userDataFolder() {
   return {};
 }
 
+EarlierConfirmations earlierConfirmationsOf(const std::vector<StatsLogEntry>& entries,
+                                            const std::string& conditions) {
+  EarlierConfirmations earlier;
+  for (const StatsLogEntry& entry : entries) {
+    if (entry.half != "验证" || entry.conditions != conditions) continue;
+    for (const LoggedConfirmation& confirmation : entry.confirmations) {
+      earlier.try_emplace(confirmation.feature, EarlierConfirmation{entry.time, confirmation});
+    }
+  }
+  return earlier;
+}
+
 std::string statsLogKey(const std::vector<std::string>& databases) {
   std::vector<std::string> paths;
   for (const std::string& database : databases) {

@@ -15,6 +15,8 @@
 //   const StatsLogTotals totals = totalsOf(readStatsLog(path));
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,20 @@ void appendStatsLog(const std::string& path, const StatsLogEntry& entry);
 std::vector<StatsLogEntry> readStatsLog(const std::string& path);
 
 StatsLogTotals totalsOf(const std::vector<StatsLogEntry>& entries);
+
+// The first run of a log that confirmed a feature on the validation half
+// with the same conditions: a confirmation again is a repeat on the same
+// charts, no fresh test.
+struct EarlierConfirmation {
+  std::string time;
+  LoggedConfirmation result;
+};
+using EarlierConfirmations = std::map<std::string, EarlierConfirmation, std::less<>>;  // UTF-8
+
+// The features the runs of `entries` over the validation half with
+// `conditions` confirmed (or failed to), each with its first such run.
+EarlierConfirmations earlierConfirmationsOf(const std::vector<StatsLogEntry>& entries,
+                                            const std::string& conditions);
 
 // The current time as StatsLogEntry::time writes it.
 std::string statsLogTime();

@@ -57,6 +57,17 @@ void FeatureStatistics::logRun(Outcome& outcome, LoggedStatsRun run, bool versus
   }
 }
 
+LoggedStatsRun FeatureStatistics::runToLog(const ConditionPanel& panel,
+                                           std::optional<Half> half) const {
+  LoggedStatsRun run;
+  if (log_ == nullptr) return run;
+  for (const CollectionFile& file : workspace_.collection.files())
+    run.databases.push_back(file.path);
+  run.conditions = writeConditions(panel);
+  run.half = halfLogged(half);
+  return run;
+}
+
 FeatureStatistics::FeatureStatistics(JobRunner& runner, const Workspace& workspace,
                                      PillarCalculator& calculator, std::function<void()> changed)
     : workspace_(workspace), calculator_(calculator), changed_(std::move(changed)), lane_(runner) {}
@@ -81,6 +92,7 @@ StatsSettings FeatureStatistics::settingsFor(const ConditionPanel& panel) const 
 // only after it was cancelled (follow, reset), or by its own answer.
 void FeatureStatistics::start(const std::vector<uint32_t>& matches, const ConditionPanel& panel) {
   lane_.cancel();
+  confirmation_ = {};
   StatisticsShown counting;
   counting.phase = StatisticsShown::Phase::Counting;
   counting.versus = choices_.versus.has_value();
@@ -99,14 +111,7 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
                                                                                    : nullptr;
   auto matchTable = std::make_shared<ChartTable>();
   matchTable->appendShared(workspace_.records, wide(matches));
-  LoggedStatsRun logged;
-  if (log_ != nullptr) {
-    for (const CollectionFile& file : workspace_.collection.files()) {
-      logged.databases.push_back(file.path);
-    }
-    logged.conditions = writeConditions(panel);
-    logged.half = halfLogged(half);
-  }
+  LoggedStatsRun logged = runToLog(panel, half);
   lane_.start(
       [this, swap, kept, half, versus, allMatches = matchTable, settings = settingsFor(panel),
        second = choices_.versus,
@@ -186,6 +191,62 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
       });
 }
 
+bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
+                                std::vector<std::string> names) {
+  if (shown_.phase != StatisticsShown::Phase::Done || shown_.versus ||
+      shown_.half != Half::Exploration || names.empty()) {
+    return false;
+  }
+  lane_.cancel();
+  confirmation_ = {};
+  confirmation_.phase = ConfirmationShown::Phase::Counting;
+  changed_();
+  auto matchTable = std::make_shared<ChartTable>();
+  matchTable->appendShared(workspace_.records, wide(matches));
+  LoggedStatsRun logged = runToLog(panel, Half::Validation);
+  lane_.start(
+      [this, matchTable, names = std::move(names), exploration = shown_.rows,
+       settings = settingsFor(panel), swap = panel.yinYangSwap,
+       logged = std::move(logged)](const JobContext& job) -> std::optional<ConfirmationShown> {
+        const ChartTable fresh = recordsOfHalf(*matchTable, Half::Validation);
+        const ChartTable freshCollection = recordsOfHalf(workspace_.records, Half::Validation);
+        const auto report = matchStatistics(fresh, freshCollection, calculator_, swap, settings,
+                                            nullptr, job.stop());
+        if (!report) return std::nullopt;
+        ConfirmationShown done;
+        done.phase = ConfirmationShown::Phase::Done;
+        done.rows = confirmFeatures(exploration, *report, names);
+        if (log_ == nullptr || job.stopRequested()) return done;
+        // The earlier verdicts are read before this run joins them.
+        done.earlier = log_->earlierVerdicts(logged.databases, logged.conditions);
+        LoggedStatsRun run = logged;
+        run.charts = freshCollection.recordCount();
+        run.matches = fresh.recordCount();
+        run.baselines = baselinesOf(*report, false);
+        for (const Confirmation& c : done.rows) {
+          run.features.push_back(gbk::toUtf8(c.feature));
+          run.confirmations.push_back({gbk::toUtf8(c.feature), c.q, c.confirmed});
+        }
+        try {
+          done.logged = log_->append(run);
+        } catch (const std::exception& e) {
+          done.logFailure = e.what();
+        }
+        return done;
+      },
+      [this](ConfirmationShown done) {
+        confirmation_ = std::move(done);
+        changed_();
+      },
+      [this](const std::string& what) {
+        confirmation_ = {};
+        confirmation_.phase = ConfirmationShown::Phase::Failed;
+        confirmation_.failure = what;
+        changed_();
+      });
+  return true;
+}
+
 bool FeatureStatistics::cancel() {
   const bool owed = lane_.busy();
   lane_.cancel();
@@ -193,6 +254,13 @@ bool FeatureStatistics::cancel() {
 }
 
 bool FeatureStatistics::stopByUser() {
+  if (confirmation_.phase == ConfirmationShown::Phase::Counting) {
+    lane_.cancel();
+    confirmation_ = {};
+    confirmation_.phase = ConfirmationShown::Phase::Cancelled;
+    changed_();
+    return true;
+  }
   if (shown_.phase != StatisticsShown::Phase::Counting) return false;
   lane_.cancel();
   StatisticsShown cancelled;
@@ -205,6 +273,7 @@ bool FeatureStatistics::stopByUser() {
 
 void FeatureStatistics::reset() {
   lane_.cancel();
+  confirmation_ = {};
   collection_.reset();
   show({});
 }

@@ -20,6 +20,7 @@
 
 #include "analysis/pillar_calculator.h"
 #include "conditions/condition_panel.h"
+#include "stats/confirmation.h"
 #include "stats/event_ten_gods.h"
 #include "stats/feature_comparison.h"
 #include "stats/feature_counts.h"
@@ -55,6 +56,18 @@ struct StatisticsShown {
   std::string logFailure;
   // Counting: how far, in thousandths.
   unsigned progress = 0;
+};
+
+// The features marked in an exploration tested again on the validation half
+// (stats/confirmation.h), the same conditions and choices.
+struct ConfirmationShown {
+  enum class Phase { None, Counting, Done, Failed, Cancelled };
+  Phase phase = Phase::None;
+  std::vector<Confirmation> rows;       // Done: in the order marked
+  EarlierVerdicts earlier;              // Done: the log's earlier verdicts on them (UTF-8 names)
+  std::string failure;                  // Failed: why (the engine's words)
+  std::optional<StatsLogCount> logged;  // Done: as StatisticsShown's
+  std::string logFailure;
 };
 
 // What the page 统计 sets the matches beside.
@@ -93,6 +106,14 @@ class FeatureStatistics {
   // with `panel`, against the collection or the second group's matches, in
   // the half chosen. NoMatches when the half holds none of the matches.
   void start(const std::vector<uint32_t>& matches, const ConditionPanel& panel);
+  // Tests the features `names` (GBK) of the exploration shown on the
+  // validation half: the same matches, conditions and choices, the
+  // exploration's rows giving each feature's direction; the run is logged
+  // with its verdicts. False (nothing started) unless the statistics shown
+  // are a finished exploration against the collection.
+  bool confirm(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
+               std::vector<std::string> names);
+  const ConfirmationShown& confirmation() const { return confirmation_; }
   // Cancels a running count; true when one was running (and is owed again).
   bool cancel();
   // The user stops a running count: it says so. False when none ran.
@@ -112,6 +133,7 @@ class FeatureStatistics {
     std::string logFailure;
   };
   void logRun(Outcome& outcome, LoggedStatsRun run, bool versus) const;
+  LoggedStatsRun runToLog(const ConditionPanel& panel, std::optional<Half> half) const;
   void show(StatisticsShown shown);
   StatsSettings settingsFor(const ConditionPanel& panel) const;
 
@@ -122,6 +144,7 @@ class FeatureStatistics {
   StatisticsShown shown_;
   StatisticsChoices choices_;
   StatsLogPort* log_ = nullptr;
+  ConfirmationShown confirmation_;
   CalendarCache calendarCache_;              // used by one job at a time
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with

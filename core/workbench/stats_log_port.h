@@ -9,6 +9,8 @@
 //   const StatsLogCount count = log.append(run);  // or throws: a warning, the run stands
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,25 @@ struct LoggedStatsRun {
   std::vector<LoggedVerdict> confirmations;
 };
 
+// The first verdict the log holds on a feature, by a run over the
+// validation half with the same conditions.
+struct EarlierVerdict {
+  std::string time;  // UTC, "2026-12-13T23:05:00Z"
+  LoggedVerdict verdict;
+};
+using EarlierVerdicts = std::map<std::string, EarlierVerdict, std::less<>>;  // by feature, UTF-8
+
 class StatsLogPort {
  public:
   virtual ~StatsLogPort() = default;
   // Appends `run` to its collection's log; the log's totals after it. Throws
   // std::exception with a one-line message when the log cannot be written.
   virtual StatsLogCount append(const LoggedStatsRun& run) = 0;
+  // The earlier verdicts of the runs over the validation half of the
+  // collection of `databases` with `conditions`; none when the log cannot be
+  // read (the append then says why).
+  virtual EarlierVerdicts earlierVerdicts(const std::vector<std::string>& databases,
+                                          const std::string& conditions) = 0;
 };
 
 }  // namespace bazi

@@ -217,6 +217,11 @@ void Workbench::startStatistics() {
   eventStats_.start(results_->matches.numbers(), results_->panel.yinYangSwap);
 }
 
+bool Workbench::confirmStatistics(std::vector<std::string> names) {
+  if (!results_ || isBusy(state())) return false;
+  return featureStats_.confirm(results_->matches.numbers(), results_->panel, std::move(names));
+}
+
 Staleness Workbench::staleness() const {
   if (!results_) return {};
   return {!(results_->panel == panel_), !(results_->stamp == workspace_.records.stamp())};

@@ -225,6 +225,10 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // Where each finished run of the statistics is logged (stats_log_port.h);
   // none: nowhere. It must outlive the workbench's jobs.
   void setStatsLog(StatsLogPort* log) { featureStats_.setLog(log); }
+  // 验证 on the page 统计: the features `names` (GBK) of the exploration
+  // shown, tested on the validation half (FeatureStatistics::confirm).
+  bool confirmStatistics(std::vector<std::string> names);
+  const ConfirmationShown& confirmation() const { return featureStats_.confirmation(); }
   // 取消 on the page 统计: the running statistics stop and say so.
   void stopStatistics() { featureStats_.stopByUser(); }
   const EventStatisticsShown& eventStatistics() const { return eventStats_.shown(); }

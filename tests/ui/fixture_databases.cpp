@@ -12,8 +12,7 @@ namespace bazi::ui::test {
 
 FixtureFolder::FixtureFolder() = default;
 
-QString FixtureFolder::database(const QString& fileName,
-                                std::initializer_list<FixtureChart> charts) {
+QString FixtureFolder::database(const QString& fileName, std::span<const FixtureChart> charts) {
   const QString path = dir_.filePath(fileName);
   EdbWriter writer(toNativePath(path), kAccessPassword, "ui-test");
   for (const FixtureChart& chart : charts) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
+#include <span>
 
 #include "window_harness.h"
 
@@ -24,7 +25,10 @@ class FixtureFolder {
   FixtureFolder();
   // Writes a chart database of the given charts; the other fields are filled
   // from the name. Returns its path.
-  QString database(const QString& fileName, std::initializer_list<FixtureChart> charts);
+  QString database(const QString& fileName, std::initializer_list<FixtureChart> charts) {
+    return database(fileName, std::span<const FixtureChart>(charts.begin(), charts.size()));
+  }
+  QString database(const QString& fileName, std::span<const FixtureChart> charts);
   // A file that is no chart database.
   QString notADatabase(const QString& fileName);
 

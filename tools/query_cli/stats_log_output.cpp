@@ -51,18 +51,11 @@ void logStatsRun(const std::vector<std::string>& databases, const std::string& c
 
 EarlierConfirmations earlierConfirmations(const std::vector<std::string>& databases,
                                           const std::string& conditionsJson) {
-  EarlierConfirmations earlier;
   try {
-    for (const db::StatsLogEntry& entry : db::readStatsLog(logPathOf(databases))) {
-      if (entry.half != "验证" || entry.conditions != conditionsJson) continue;
-      for (const db::LoggedConfirmation& confirmation : entry.confirmations) {
-        earlier.try_emplace(confirmation.feature, EarlierConfirmation{entry.time, confirmation});
-      }
-    }
+    return db::earlierConfirmationsOf(db::readStatsLog(logPathOf(databases)), conditionsJson);
   } catch (const std::exception&) {
     return {};
   }
-  return earlier;
 }
 
 void printStatsLog(const std::vector<std::string>& databases, std::ostream& out,

@@ -28,14 +28,8 @@ struct StatsRun {
   std::vector<db::LoggedConfirmation> confirmations;
 };
 
-// The first run of the log that confirmed a feature on the validation half
-// with the same conditions: a confirmation again is a repeat on the same
-// charts, no fresh test.
-struct EarlierConfirmation {
-  std::string time;
-  db::LoggedConfirmation result;
-};
-using EarlierConfirmations = std::map<std::string, EarlierConfirmation, std::less<>>;  // UTF-8
+using db::EarlierConfirmation;
+using db::EarlierConfirmations;
 
 // The features of `matches` against those of `collection`, or with `versus`
 // against those of the second group's matches, with the ten gods as the

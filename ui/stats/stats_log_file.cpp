@@ -31,6 +31,21 @@ StatsLogCount StatsLogFile::append(const LoggedStatsRun& run) {
   return countOf(db::readStatsLog(path));
 }
 
+EarlierVerdicts StatsLogFile::earlierVerdicts(const std::vector<std::string>& databases,
+                                              const std::string& conditions) {
+  EarlierVerdicts earlier;
+  try {
+    for (const auto& [feature, first] :
+         db::earlierConfirmationsOf(statsLogOf(databases), conditions)) {
+      earlier.emplace(
+          feature, EarlierVerdict{first.time, {feature, first.result.q, first.result.confirmed}});
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return earlier;
+}
+
 std::vector<db::StatsLogEntry> statsLogOf(const std::vector<std::string>& databases) {
   return db::readStatsLog(logPathOf(databases));
 }

@@ -83,6 +83,14 @@ QLabel* labelFor(const QString& text, QWidget* buddy) {
 
 constexpr int kProgressSteps = 1000;  // as the workbench counts them
 
+// The feature's name (UTF-16) on its cell, for the checks.
+const int kFeatureRole = Qt::UserRole + 2;
+
+// The columns a confirmation adds after the table's own.
+constexpr int kConfirmationColumnCount = 5;
+constexpr const char* kConfirmationTitles[kConfirmationColumnCount] = {"验证提升", "验证p", "验证q",
+                                                                       "验证结果", "重复验证"};
+
 QString cautionTip(Caution caution) {
   return caution == Caution::FewCharts
              ? QStringLiteral("符合命例不到 30 个：区间很宽，不可当真")
@@ -132,6 +140,23 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   logButton_ = new QPushButton(QStringLiteral("统计日志…"), this);
   logButton_->setObjectName(QStringLiteral("按钮_统计日志"));
   logButton_->setEnabled(false);
+  firstN_ = new QSpinBox(this);
+  firstN_->setObjectName(QStringLiteral("数字_前N"));
+  firstN_->setRange(1, 100);
+  firstN_->setValue(5);
+  markFirst_ = new QPushButton(QStringLiteral("标记 q 最小的"), this);
+  markFirst_->setObjectName(QStringLiteral("按钮_标记前N"));
+  markFirst_->setToolTip(QStringLiteral("只勾选表中 q 最小的前 N 个特征"));
+  confirm_ = new QPushButton(QStringLiteral("验证"), this);
+  confirm_->setObjectName(QStringLiteral("按钮_验证"));
+  confirm_->setToolTip(
+      QStringLiteral("以同样的条件在验证半库上检验勾选的特征（单侧，按探索所见的方向），"
+                     "只在这些特征之间做 Benjamini–Hochberg 校正"));
+  confirm_->setEnabled(false);
+  confirmNote_ = new QLabel(this);
+  confirmNote_->setObjectName(QStringLiteral("验证说明"));
+  confirmNote_->setWordWrap(true);
+  confirmNote_->hide();
   controlGroups_ = new QSpinBox(this);
   controlGroups_->setObjectName(QStringLiteral("数字_对照组数"));
   controlGroups_->setRange(1, 10000);
@@ -219,12 +244,16 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   study->addWidget(logCount_);
   study->addWidget(logButton_);
   study->addStretch(1);
+  study->addWidget(markFirst_);
+  study->addWidget(firstN_);
+  study->addWidget(confirm_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
   layout->addLayout(choices);
   layout->addLayout(study);
   layout->addWidget(logWarning_);
+  layout->addWidget(confirmNote_);
   layout->addWidget(baselineNote_);
   layout->addWidget(forcedNote_);
   // The events' table below takes a quarter of the height the chart's
@@ -243,6 +272,11 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   openVersus_ = [](ConditionPanel&, QString&) { return false; };
   connect(export_, &QPushButton::clicked, this, &StatsPage::exportChosen);
   connect(logButton_, &QPushButton::clicked, this, &StatsPage::showLog);
+  connect(markFirst_, &QPushButton::clicked, this, [this] { markFirstByQ(firstN_->value()); });
+  connect(confirm_, &QPushButton::clicked, this, [this] {
+    bench_.confirmStatistics({marked_.begin(), marked_.end()});
+  });
+  connect(model_, &QStandardItemModel::itemChanged, this, &StatsPage::markChanged);
   bench_.setStatsLog(&logFile_);
   connect(cancel_, &QPushButton::clicked, this, [this] { bench_.stopStatistics(); });
   const auto choicesChanged = [this] {
@@ -308,7 +342,8 @@ void StatsPage::finishPending() { settleJobs(bench_, delivery_); }
 
 void StatsPage::statisticsChanged() {
   const StatisticsShown& shown = bench_.statistics();
-  const bool counting = shown.phase == StatisticsShown::Phase::Counting;
+  const bool counting = shown.phase == StatisticsShown::Phase::Counting ||
+                        bench_.confirmation().phase == ConfirmationShown::Phase::Counting;
   progress_->setValue(static_cast<int>(std::min<unsigned>(shown.progress, kProgressSteps)));
   progress_->setVisible(counting);
   cancel_->setVisible(counting);
@@ -321,6 +356,7 @@ void StatsPage::statisticsChanged() {
   shownHalf_ = shown.half;
   showLogged(shown);
   fillTable();
+  showConfirmation();
   const QString second = shown.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
   distributions_->showDistributions(report_ ? report_->distributions : std::vector<Distribution>{},
                                     second);
@@ -480,7 +516,14 @@ std::vector<FeatureStat> StatsPage::forcedRows() const {
 std::vector<FeatureStat> StatsPage::chartedRows() const { return comparedRows(); }
 
 void StatsPage::fillTable() {
+  filling_ = true;
   model_->removeRows(0, model_->rowCount());
+  const bool confirmed = bench_.confirmation().phase == ConfirmationShown::Phase::Done;
+  model_->setColumnCount(kStatsColumnCount + (confirmed ? kConfirmationColumnCount : 0));
+  for (int c = 0; confirmed && c < kConfirmationColumnCount; ++c) {
+    model_->setHeaderData(kStatsColumnCount + c, Qt::Horizontal,
+                          QString::fromUtf8(kConfirmationTitles[c]));
+  }
   for (const FeatureStat& stat : comparedRows()) {
     QList<QStandardItem*> items;
     for (int column = 0; column < kStatsColumnCount; ++column) {
@@ -495,16 +538,134 @@ void StatsPage::fillTable() {
       if (column == kFeatureColumn && stat.caution != Caution::None) {
         item->setToolTip(cautionTip(stat.caution));
       }
+      if (column == kFeatureColumn) {
+        item->setData(toQString(stat.feature), kFeatureRole);
+        item->setCheckable(true);
+        item->setCheckState(marked_.count(stat.feature) ? Qt::Checked : Qt::Unchecked);
+      }
       items << item;
     }
+    if (confirmed) addConfirmationCells(stat, items);
     model_->appendRow(items);
   }
+  filling_ = false;
   table_->resizeColumnsToContents();
   const std::vector<FeatureStat> forced = forcedRows();
   forcedNote_->setVisible(!forced.empty());
   if (!forced.empty()) forcedNote_->setText(forcedText(forced));
   chartView_->showRows(chartedRows());
   export_->setEnabled(!rows_.empty());
+}
+
+void StatsPage::markChanged(QStandardItem* item) {
+  if (filling_ || item->column() != kFeatureColumn) return;
+  const std::string feature = toGbk(item->data(kFeatureRole).toString());
+  if (item->checkState() == Qt::Checked) {
+    marked_.insert(feature);
+  } else {
+    marked_.erase(feature);
+  }
+  showConfirmation();
+}
+
+void StatsPage::markFirstByQ(int count) {
+  std::vector<FeatureStat> compared = comparedRows();
+  std::stable_sort(compared.begin(), compared.end(),
+                   [](const FeatureStat& a, const FeatureStat& b) { return a.q < b.q; });
+  marked_.clear();
+  for (int i = 0; i < count && i < static_cast<int>(compared.size()); ++i) {
+    marked_.insert(compared[i].feature);
+  }
+  filling_ = true;
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    QStandardItem* item = model_->item(r, kFeatureColumn);
+    item->setCheckState(marked_.count(toGbk(item->data(kFeatureRole).toString())) ? Qt::Checked
+                                                                                  : Qt::Unchecked);
+  }
+  filling_ = false;
+  showConfirmation();
+}
+
+// The verdict of each marked feature on the validation half, beside its
+// exploration (the table's own lift and q).
+void StatsPage::addConfirmationCells(const FeatureStat& stat, QList<QStandardItem*>& items) const {
+  const ConfirmationShown& shown = bench_.confirmation();
+  QStringList cells(kConfirmationColumnCount);
+  QList<double> sortValues(kConfirmationColumnCount, 2.0);
+  for (const Confirmation& c : shown.rows) {
+    if (c.feature != stat.feature) continue;
+    cells = {liftText(c.validation.lift), probabilityText(c.p), probabilityText(c.q),
+             c.confirmed ? QStringLiteral("已验证") : QStringLiteral("未验证"), QString()};
+    sortValues = {c.validation.lift, c.p, c.q, c.confirmed ? 0.0 : 1.0, 1.0};
+    const auto earlier = shown.earlier.find(toQString(c.feature).toStdString());
+    if (earlier != shown.earlier.end()) {
+      const EarlierVerdict& first = earlier->second;
+      cells[4] =
+          QStringLiteral("重复验证：先前%1，q %2（%3）")
+              .arg(first.verdict.confirmed ? QStringLiteral("已验证") : QStringLiteral("未验证"),
+                   probabilityText(first.verdict.q), QString::fromStdString(first.time));
+      sortValues[4] = 0.0;
+    }
+  }
+  for (int c = 0; c < kConfirmationColumnCount; ++c) {
+    auto* item = new QStandardItem(cells[c]);
+    item->setData(sortValues[c], kSortRole);
+    if (c < 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    items << item;
+  }
+}
+
+// What the validation said, and whether 验证 may be pressed now.
+void StatsPage::showConfirmation() {
+  const StatisticsShown& shown = bench_.statistics();
+  const ConfirmationShown& confirmation = bench_.confirmation();
+  const bool exploration = shown.phase == StatisticsShown::Phase::Done && !shown.versus &&
+                           shown.half == Half::Exploration && !comparedRows().empty();
+  confirm_->setEnabled(exploration && !marked_.empty() &&
+                       confirmation.phase != ConfirmationShown::Phase::Counting);
+  confirm_->setToolTip(exploration
+                           ? QStringLiteral("以同样的条件在验证半库上检验勾选的特征（单侧，"
+                                            "按探索所见的方向），只在这些特征之间做校正")
+                           : QStringLiteral("先在探索半库上统计（不对比），再勾选特征验证"));
+  markFirst_->setEnabled(!comparedRows().empty());
+  QString text;
+  switch (confirmation.phase) {
+    case ConfirmationShown::Phase::None:
+      break;
+    case ConfirmationShown::Phase::Counting:
+      text = QStringLiteral("验证中。。。");
+      break;
+    case ConfirmationShown::Phase::Failed:
+      text = QStringLiteral("验证失败：") + QString::fromLocal8Bit(confirmation.failure);
+      break;
+    case ConfirmationShown::Phase::Cancelled:
+      text = QStringLiteral("验证已取消。");
+      break;
+    case ConfirmationShown::Phase::Done: {
+      const auto confirmedCount = std::count_if(confirmation.rows.begin(), confirmation.rows.end(),
+                                                [](const Confirmation& c) { return c.confirmed; });
+      text = QStringLiteral("验证半库：%1 项特征中 %2 项已验证（q < 0.05，方向与探索相同）")
+                 .arg(confirmation.rows.size())
+                 .arg(confirmedCount);
+      size_t repeats = 0;
+      for (const Confirmation& c : confirmation.rows) {
+        repeats += confirmation.earlier.count(toQString(c.feature).toStdString());
+      }
+      if (repeats > 0) {
+        text +=
+            QStringLiteral("；其中 %1 项以同样的条件验证过（重复验证：同一批命例，不是新的检验）")
+                .arg(repeats);
+      }
+      if (confirmation.logged) logCount_->setText(statsLogCountText(*confirmation.logged));
+      if (!confirmation.logFailure.empty()) {
+        text += QStringLiteral("；这次验证没能记入统计日志（") +
+                QString::fromStdString(confirmation.logFailure) + QStringLiteral("）");
+      }
+      break;
+    }
+  }
+  confirmNote_->setText(text);
+  confirmNote_->setVisible(!text.isEmpty());
 }
 
 // The chart drawn afresh at the export's size, its texts scaled with it,

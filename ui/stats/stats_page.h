@@ -10,7 +10,10 @@
 // the user chooses the validation half or the whole collection; the page
 // and its export say which. Every run is appended to the collection's log of
 // runs (stats_log_file.h), whose count the page shows and its export
-// carries; "统计日志…" lists the runs.
+// carries; "统计日志…" lists the runs. The user marks features of an
+// exploration (the check of each, or the first N by q) and presses 验证:
+// the workbench tests them on the validation half and the table adds the
+// verdicts, with an earlier verdict on the same conditions beside.
 //
 // The workbench counts the statistics as a job after the results are shown
 // (workbench/match_statistics.h), with a progress bar and a cancel here, and
@@ -23,6 +26,8 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "conditions/condition_panel.h"
@@ -37,6 +42,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QStandardItem;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -101,6 +107,10 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   // "统计日志…": lists the runs of the collection's log (a message box when
   // it cannot be read).
   void showLog();
+  // The features marked for 验证 (GBK), whatever the table's order.
+  const std::set<std::string>& marked() const { return marked_; }
+  // Marks the `count` compared features of smallest q, and only those.
+  void markFirstByQ(int count);
 
  signals:
   // After an export, the two files written.
@@ -113,6 +123,9 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   void statisticsChanged() override;
   void loadEnded() override;
   void showLogged(const StatisticsShown& shown);
+  void showConfirmation();
+  void addConfirmationCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
+  void markChanged(QStandardItem* item);
   std::vector<std::string> databases() const;
   StatisticsChoices chosenChoices() const;
   void chooseAgain();
@@ -138,6 +151,10 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   QLabel* logCount_ = nullptr;    // 本库已做 N 次统计…
   QLabel* logWarning_ = nullptr;  // why the last run is not in the log
   QPushButton* logButton_ = nullptr;
+  QSpinBox* firstN_ = nullptr;
+  QPushButton* markFirst_ = nullptr;
+  QPushButton* confirm_ = nullptr;
+  QLabel* confirmNote_ = nullptr;
   QSpinBox* controlGroups_ = nullptr;
   QSpinBox* seed_ = nullptr;
   QPushButton* versusButton_ = nullptr;
@@ -159,6 +176,8 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   std::optional<Half> shownHalf_;        // of the statistics shown
   std::optional<StatsLogCount> logged_;  // the log's count after the statistics shown
   StatsLogFile logFile_;
+  std::set<std::string> marked_;
+  bool filling_ = false;  // the table is being filled: its checks are not the user's
   std::optional<ConditionPanel> versus_;  // the second group's conditions
   StatisticsShown::Phase shownPhase_ = StatisticsShown::Phase::None;
   Observation observation_;

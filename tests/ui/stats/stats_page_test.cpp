@@ -545,6 +545,72 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(logCount().text(), s("本库已做 0 次统计，共比较 0 项特征"));  // as loaded
   }
 
+  // Features marked in the exploration are tested on the validation half:
+  // the marked rows get their verdict, the others none; the run is logged,
+  // and a second confirmation with the same conditions is a repeat.
+  void markedFeaturesAreConfirmedOnTheValidationHalf() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), s("探索")));
+    harness_->load({forty()});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    page().finishPending();
+    auto& confirm = harness_->find<QPushButton>(s("按钮_验证"));
+    QVERIFY(!confirm.isEnabled());  // nothing marked
+    harness_->find<QSpinBox>(s("数字_前N")).setValue(3);
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_标记前N")), Qt::LeftButton);
+    QCOMPARE(page().marked().size(), size_t{3});
+    int checked = 0;
+    for (int r = 0; r < table().model()->rowCount(); ++r) {
+      checked += table().model()->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    QCOMPARE(checked, 3);
+    QVERIFY(confirm.isEnabled());
+    QTest::mouseClick(&confirm, Qt::LeftButton);
+    page().finishPending();
+
+    const ConfirmationShown& done = harness_->window().workbench().confirmation();
+    QCOMPARE(done.phase, ConfirmationShown::Phase::Done);
+    QCOMPARE(done.rows.size(), size_t{3});
+    QAbstractItemModel& model = *table().model();
+    QCOMPARE(model.columnCount(), kStatsColumnCount + 5);
+    QCOMPARE(model.headerData(kStatsColumnCount + 3, Qt::Horizontal).toString(), s("验证结果"));
+    int verdicts = 0;
+    for (int r = 0; r < model.rowCount(); ++r) {
+      const QString verdict = cell(r, kStatsColumnCount + 3);
+      const bool marked = page().marked().count(toGbk(cell(r, 0))) > 0;
+      QCOMPARE(!verdict.isEmpty(), marked);
+      if (marked) {
+        QVERIFY(verdict == s("已验证") || verdict == s("未验证"));
+        QVERIFY(cell(r, kStatsColumnCount + 4).isEmpty());  // the first confirmation
+        ++verdicts;
+      }
+    }
+    QCOMPARE(verdicts, 3);
+    auto& said = harness_->find<QLabel>(s("验证说明"));
+    QVERIFY2(said.text().startsWith(s("验证半库：3 项特征中 ")), qPrintable(said.text()));
+    QVERIFY(logCount().text().startsWith(s("本库已做 2 次统计")));
+
+    QTest::mouseClick(&confirm, Qt::LeftButton);
+    page().finishPending();
+    for (int r = 0; r < model.rowCount(); ++r) {
+      if (page().marked().count(toGbk(cell(r, 0))) == 0) continue;
+      QVERIFY2(cell(r, kStatsColumnCount + 4).startsWith(s("重复验证：先前")),
+               qPrintable(cell(r, kStatsColumnCount + 4)));
+    }
+    QVERIFY(said.text().contains(s("其中 3 项以同样的条件验证过")));
+  }
+
+  // Only an exploration is confirmed: the whole collection has no fresh half.
+  void theWholeCollectionIsNotConfirmed() {
+    queryYearStemJia();
+    page().finishPending();
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_标记前N")), Qt::LeftButton);
+    QVERIFY(!page().marked().empty());
+    QVERIFY(!harness_->find<QPushButton>(s("按钮_验证")).isEnabled());
+    QVERIFY(!harness_->window().workbench().confirmStatistics({"x"}));
+  }
+
   void theSecondQueryOnTheSameChartsGivesTheSameTable() {
     queryYearStemJia();
     page().finishPending();
@@ -571,6 +637,21 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
                                 {"钱二", "丙寅 戊戌 庚午 壬午", "1986-10-20 12:00"},
                                 {"钱三", "丁卯 壬寅 丙子 戊子", "1987-02-10 23:30"},
                                 {"钱四", "戊辰 甲寅 庚辰 丙子", "1988-02-20 00:30"}});
+  }
+  // Forty charts, the eight of births() five times under other names.
+  QString forty() {
+    static const char* const kCharts[][2] = {
+        {"甲子 丙寅 丙寅 庚寅", "1984-02-15 05:30"}, {"甲戌 丙寅 戊辰 庚申", "1994-03-01 16:10"},
+        {"甲辰 丙子 壬申 癸卯", "1964-12-20 06:00"}, {"甲午 丙寅 戊辰 庚申", "1954-02-20 15:00"},
+        {"乙丑 丁亥 己巳 辛未", "1985-11-20 14:00"}, {"丙寅 戊戌 庚午 壬午", "1986-10-20 12:00"},
+        {"丁卯 壬寅 丙子 戊子", "1987-02-10 23:30"}, {"戊辰 甲寅 庚辰 丙子", "1988-02-20 00:30"}};
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back(s("命例%1").arg(i).toStdString());
+    std::vector<FixtureChart> records;
+    for (int i = 0; i < 40; ++i) {
+      records.push_back({names[i].c_str(), kCharts[i % 8][0], kCharts[i % 8][1]});
+    }
+    return fixtures_->database(s("四十.edb"), records);
   }
   void queryYearStemJiaWithBirths() {
     harness_->load({births()});

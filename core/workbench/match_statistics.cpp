@@ -5,6 +5,7 @@
 #include "conditions/condition_file.h"
 #include "query/query_run.h"
 #include "stats/chart_features.h"
+#include "stats/feature_selection.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -93,6 +94,7 @@ StatsSettings FeatureStatistics::settingsFor(const ConditionPanel& panel) const 
 void FeatureStatistics::start(const std::vector<uint32_t>& matches, const ConditionPanel& panel) {
   lane_.cancel();
   confirmation_ = {};
+  sensitivity_ = {};
   StatisticsShown counting;
   counting.phase = StatisticsShown::Phase::Counting;
   counting.versus = choices_.versus.has_value();
@@ -198,6 +200,7 @@ bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const Cond
     return false;
   }
   lane_.cancel();
+  sensitivity_ = {};
   confirmation_ = {};
   confirmation_.phase = ConfirmationShown::Phase::Counting;
   changed_();
@@ -247,6 +250,54 @@ bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const Cond
   return true;
 }
 
+bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
+                              std::vector<std::string> names) {
+  if (shown_.phase != StatisticsShown::Phase::Done || !shown_.report || names.empty()) {
+    return false;
+  }
+  lane_.cancel();
+  confirmation_ = {};
+  sensitivity_ = {};
+  sensitivity_.phase = SensitivityShown::Phase::Counting;
+  changed_();
+  auto matchTable = std::make_shared<ChartTable>();
+  matchTable->appendShared(workspace_.records, wide(matches));
+  const bool versus = shown_.versus;
+  std::vector<FeatureStat> rows = namedFeatures(*shown_.report, names, versus);
+  lane_.start(
+      [this, matchTable, names = std::move(names), rows = std::move(rows), versus,
+       half = shown_.half, settings = settingsFor(panel), swap = panel.yinYangSwap,
+       second = choices_.versus](const JobContext& job) -> std::optional<SensitivityShown> {
+        const ChartTable halfMatches = recordsIn(*matchTable, half);
+        std::optional<ChartTable> reference;
+        if (versus && second) {
+          const auto group = matchingRecords(workspace_.records, *second, calculator_, job.stop());
+          if (!group) return std::nullopt;
+          reference = recordsIn(*group, half);
+        } else {
+          reference = recordsIn(workspace_.records, half);
+        }
+        if (job.stopRequested()) return std::nullopt;
+        SensitivityShown done;
+        done.phase = SensitivityShown::Phase::Done;
+        done.reruns = sensitivityReruns(halfMatches, *reference, versus && second.has_value(), rows,
+                                        names, calculator_, swap, settings);
+        done.rows = rows;
+        return done;
+      },
+      [this](SensitivityShown done) {
+        sensitivity_ = std::move(done);
+        changed_();
+      },
+      [this](const std::string& what) {
+        sensitivity_ = {};
+        sensitivity_.phase = SensitivityShown::Phase::Failed;
+        sensitivity_.failure = what;
+        changed_();
+      });
+  return true;
+}
+
 bool FeatureStatistics::cancel() {
   const bool owed = lane_.busy();
   lane_.cancel();
@@ -254,6 +305,13 @@ bool FeatureStatistics::cancel() {
 }
 
 bool FeatureStatistics::stopByUser() {
+  if (sensitivity_.phase == SensitivityShown::Phase::Counting) {
+    lane_.cancel();
+    sensitivity_ = {};
+    sensitivity_.phase = SensitivityShown::Phase::Cancelled;
+    changed_();
+    return true;
+  }
   if (confirmation_.phase == ConfirmationShown::Phase::Counting) {
     lane_.cancel();
     confirmation_ = {};
@@ -274,6 +332,7 @@ bool FeatureStatistics::stopByUser() {
 void FeatureStatistics::reset() {
   lane_.cancel();
   confirmation_ = {};
+  sensitivity_ = {};
   collection_.reset();
   show({});
 }

@@ -26,6 +26,7 @@
 #include "stats/feature_counts.h"
 #include "stats/forced_features.h"
 #include "stats/held_out_half.h"
+#include "stats/sensitivity.h"
 #include "stats/stats_report.h"
 #include "workbench/job_runner.h"
 #include "workbench/stats_log_port.h"
@@ -68,6 +69,16 @@ struct ConfirmationShown {
   std::string failure;                  // Failed: why (the engine's words)
   std::optional<StatsLogCount> logged;  // Done: as StatisticsShown's
   std::string logFailure;
+};
+
+// The marked features of the statistics shown, rerun under the other
+// readings of the same births (stats/sensitivity.h).
+struct SensitivityShown {
+  enum class Phase { None, Counting, Done, Failed, Cancelled };
+  Phase phase = Phase::None;
+  Sensitivity reruns;             // Done
+  std::vector<FeatureStat> rows;  // Done: the rows judged, q over them alone
+  std::string failure;            // Failed: why (the engine's words)
 };
 
 // What the page 统计 sets the matches beside.
@@ -114,6 +125,12 @@ class FeatureStatistics {
   bool confirm(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
                std::vector<std::string> names);
   const ConfirmationShown& confirmation() const { return confirmation_; }
+  // Reruns the features `names` (GBK) of the statistics shown (a finished
+  // run, its half and its second group) under the other readings. False
+  // (nothing started) when no statistics are shown or nothing is named.
+  bool rerun(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
+             std::vector<std::string> names);
+  const SensitivityShown& sensitivity() const { return sensitivity_; }
   // Cancels a running count; true when one was running (and is owed again).
   bool cancel();
   // The user stops a running count: it says so. False when none ran.
@@ -145,6 +162,7 @@ class FeatureStatistics {
   StatisticsChoices choices_;
   StatsLogPort* log_ = nullptr;
   ConfirmationShown confirmation_;
+  SensitivityShown sensitivity_;
   CalendarCache calendarCache_;              // used by one job at a time
   std::optional<FeatureCounts> collection_;  // of the charts loaded now
   bool collectionSwap_ = false;              // the box those counts were taken with

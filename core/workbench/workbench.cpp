@@ -222,6 +222,11 @@ bool Workbench::confirmStatistics(std::vector<std::string> names) {
   return featureStats_.confirm(results_->matches.numbers(), results_->panel, std::move(names));
 }
 
+bool Workbench::rerunStatistics(std::vector<std::string> names) {
+  if (!results_ || isBusy(state())) return false;
+  return featureStats_.rerun(results_->matches.numbers(), results_->panel, std::move(names));
+}
+
 Staleness Workbench::staleness() const {
   if (!results_) return {};
   return {!(results_->panel == panel_), !(results_->stamp == workspace_.records.stamp())};

@@ -229,6 +229,10 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // shown, tested on the validation half (FeatureStatistics::confirm).
   bool confirmStatistics(std::vector<std::string> names);
   const ConfirmationShown& confirmation() const { return featureStats_.confirmation(); }
+  // 重跑 on the page 统计: the features `names` (GBK) of the statistics
+  // shown, rerun under the other readings (FeatureStatistics::rerun).
+  bool rerunStatistics(std::vector<std::string> names);
+  const SensitivityShown& sensitivity() const { return featureStats_.sensitivity(); }
   // 取消 on the page 统计: the running statistics stop and say so.
   void stopStatistics() { featureStats_.stopByUser(); }
   const EventStatisticsShown& eventStatistics() const { return eventStats_.shown(); }

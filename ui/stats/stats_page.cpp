@@ -28,6 +28,7 @@
 #include "ports/qt_text.h"
 #include "stats/distribution_charts.h"
 #include "stats/event_stats_panel.h"
+#include "stats/sensitivity.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
@@ -153,6 +154,16 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
       QStringLiteral("以同样的条件在验证半库上检验勾选的特征（单侧，按探索所见的方向），"
                      "只在这些特征之间做 Benjamini–Hochberg 校正"));
   confirm_->setEnabled(false);
+  rerun_ = new QPushButton(QStringLiteral("稳健性重跑"), this);
+  rerun_->setObjectName(QStringLiteral("按钮_重跑"));
+  rerun_->setToolTip(QStringLiteral(
+      "勾选的特征在几种别的读法下重跑：子时另一规则、去掉近节气或时辰交界的出生、"
+      "只要 AA 和 A 级资料、去掉三柱命例、有经度时用真太阳时。仍同方向且 q < 0.05 为稳"));
+  rerun_->setEnabled(false);
+  rerunNote_ = new QLabel(this);
+  rerunNote_->setObjectName(QStringLiteral("重跑说明"));
+  rerunNote_->setWordWrap(true);
+  rerunNote_->hide();
   confirmNote_ = new QLabel(this);
   confirmNote_->setObjectName(QStringLiteral("验证说明"));
   confirmNote_->setWordWrap(true);
@@ -247,6 +258,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   study->addWidget(markFirst_);
   study->addWidget(firstN_);
   study->addWidget(confirm_);
+  study->addWidget(rerun_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(top);
@@ -254,6 +266,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   layout->addLayout(study);
   layout->addWidget(logWarning_);
   layout->addWidget(confirmNote_);
+  layout->addWidget(rerunNote_);
   layout->addWidget(baselineNote_);
   layout->addWidget(forcedNote_);
   // The events' table below takes a quarter of the height the chart's
@@ -275,6 +288,9 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   connect(markFirst_, &QPushButton::clicked, this, [this] { markFirstByQ(firstN_->value()); });
   connect(confirm_, &QPushButton::clicked, this, [this] {
     bench_.confirmStatistics({marked_.begin(), marked_.end()});
+  });
+  connect(rerun_, &QPushButton::clicked, this, [this] {
+    bench_.rerunStatistics({marked_.begin(), marked_.end()});
   });
   connect(model_, &QStandardItemModel::itemChanged, this, &StatsPage::markChanged);
   bench_.setStatsLog(&logFile_);
@@ -343,7 +359,8 @@ void StatsPage::finishPending() { settleJobs(bench_, delivery_); }
 void StatsPage::statisticsChanged() {
   const StatisticsShown& shown = bench_.statistics();
   const bool counting = shown.phase == StatisticsShown::Phase::Counting ||
-                        bench_.confirmation().phase == ConfirmationShown::Phase::Counting;
+                        bench_.confirmation().phase == ConfirmationShown::Phase::Counting ||
+                        bench_.sensitivity().phase == SensitivityShown::Phase::Counting;
   progress_->setValue(static_cast<int>(std::min<unsigned>(shown.progress, kProgressSteps)));
   progress_->setVisible(counting);
   cancel_->setVisible(counting);
@@ -357,6 +374,7 @@ void StatsPage::statisticsChanged() {
   showLogged(shown);
   fillTable();
   showConfirmation();
+  showSensitivity();
   const QString second = shown.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
   distributions_->showDistributions(report_ ? report_->distributions : std::vector<Distribution>{},
                                     second);
@@ -519,10 +537,20 @@ void StatsPage::fillTable() {
   filling_ = true;
   model_->removeRows(0, model_->rowCount());
   const bool confirmed = bench_.confirmation().phase == ConfirmationShown::Phase::Done;
-  model_->setColumnCount(kStatsColumnCount + (confirmed ? kConfirmationColumnCount : 0));
-  for (int c = 0; confirmed && c < kConfirmationColumnCount; ++c) {
-    model_->setHeaderData(kStatsColumnCount + c, Qt::Horizontal,
-                          QString::fromUtf8(kConfirmationTitles[c]));
+  const bool rerun = bench_.sensitivity().phase == SensitivityShown::Phase::Done;
+  QStringList added;
+  if (confirmed) {
+    for (const char* title : kConfirmationTitles) added << QString::fromUtf8(title);
+  }
+  if (rerun) {
+    added << QStringLiteral("稳健性");
+    for (std::string_view title : kSensitivityColumnTitles) {
+      added << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    }
+  }
+  model_->setColumnCount(kStatsColumnCount + static_cast<int>(added.size()));
+  for (int c = 0; c < added.size(); ++c) {
+    model_->setHeaderData(kStatsColumnCount + c, Qt::Horizontal, added[c]);
   }
   for (const FeatureStat& stat : comparedRows()) {
     QList<QStandardItem*> items;
@@ -546,6 +574,7 @@ void StatsPage::fillTable() {
       items << item;
     }
     if (confirmed) addConfirmationCells(stat, items);
+    if (rerun) addSensitivityCells(stat, items);
     model_->appendRow(items);
   }
   filling_ = false;
@@ -566,6 +595,7 @@ void StatsPage::markChanged(QStandardItem* item) {
     marked_.erase(feature);
   }
   showConfirmation();
+  showSensitivity();
 }
 
 void StatsPage::markFirstByQ(int count) {
@@ -584,6 +614,7 @@ void StatsPage::markFirstByQ(int count) {
   }
   filling_ = false;
   showConfirmation();
+  showSensitivity();
 }
 
 // The verdict of each marked feature on the validation half, beside its
@@ -613,6 +644,71 @@ void StatsPage::addConfirmationCells(const FeatureStat& stat, QList<QStandardIte
     if (c < 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     items << item;
   }
+}
+
+// 稳健性 ("不稳" when any rerun judged the feature so, the row marked red),
+// then each rerun's 稳, 不稳 or nothing.
+void StatsPage::addSensitivityCells(const FeatureStat& stat, QList<QStandardItem*>& items) const {
+  const Sensitivity& reruns = bench_.sensitivity().reruns;
+  QStringList cells;
+  bool judged = false;
+  bool unstable = false;
+  for (size_t r = 0; r < kRerunCount; ++r) {
+    const Robustness verdict = reruns.verdictOf(Rerun(r), stat.feature);
+    judged = judged || verdict != Robustness::None;
+    unstable = unstable || verdict == Robustness::Unstable;
+    cells << toQString(robustnessText(verdict));
+  }
+  cells.prepend(unstable ? QStringLiteral("不稳") : judged ? QStringLiteral("稳") : QString());
+  for (int c = 0; c < cells.size(); ++c) {
+    auto* item = new QStandardItem(cells[c]);
+    item->setData(cells[c] == QStringLiteral("不稳") ? 0 : cells[c].isEmpty() ? 2 : 1, kSortRole);
+    items << item;
+  }
+  if (unstable) {
+    items[kFeatureColumn]->setForeground(QColor(0xb0, 0, 0));
+    items[kFeatureColumn]->setToolTip(QStringLiteral("不稳：在某种别的读法下方向变了或不再显著"));
+  }
+}
+
+// What the reruns did, and whether 稳健性重跑 may be pressed now.
+void StatsPage::showSensitivity() {
+  const SensitivityShown& shown = bench_.sensitivity();
+  rerun_->setEnabled(bench_.statistics().phase == StatisticsShown::Phase::Done &&
+                     !comparedRows().empty() && !marked_.empty() &&
+                     shown.phase != SensitivityShown::Phase::Counting);
+  static const char* const kRerunNames[kRerunCount] = {"子时另一规则", "去掉近交界的出生",
+                                                       "只要 AA、A 级", "去掉三柱命例", "真太阳时"};
+  QString text;
+  switch (shown.phase) {
+    case SensitivityShown::Phase::None:
+      break;
+    case SensitivityShown::Phase::Counting:
+      text = QStringLiteral("重跑中。。。");
+      break;
+    case SensitivityShown::Phase::Failed:
+      text = QStringLiteral("重跑失败：") + QString::fromLocal8Bit(shown.failure);
+      break;
+    case SensitivityShown::Phase::Cancelled:
+      text = QStringLiteral("重跑已取消。");
+      break;
+    case SensitivityShown::Phase::Done: {
+      QStringList parts;
+      for (size_t r = 0; r < kRerunCount; ++r) {
+        const RerunOutcome& rerun = shown.reruns.reruns[r];
+        parts << QString::fromUtf8(kRerunNames[r]) +
+                     (rerun.judged ? QStringLiteral("：%1 个符合，%2 个命例")
+                                         .arg(rerun.matches)
+                                         .arg(rerun.charts)
+                                   : QStringLiteral("：无从重跑，") + toQString(rerun.why));
+      }
+      text = QStringLiteral("重跑（%1 项特征，q 只在它们之间校正）：").arg(shown.rows.size()) +
+             parts.join(QStringLiteral("；"));
+      break;
+    }
+  }
+  rerunNote_->setText(text);
+  rerunNote_->setVisible(!text.isEmpty());
 }
 
 // What the validation said, and whether 验证 may be pressed now.

@@ -13,7 +13,9 @@
 // carries; "统计日志…" lists the runs. The user marks features of an
 // exploration (the check of each, or the first N by q) and presses 验证:
 // the workbench tests them on the validation half and the table adds the
-// verdicts, with an earlier verdict on the same conditions beside.
+// verdicts, with an earlier verdict on the same conditions beside. 稳健性重跑
+// reruns the marked features under the other readings of the births
+// (stats/sensitivity.h) and adds a column for each, 不稳 marking the row.
 //
 // The workbench counts the statistics as a job after the results are shown
 // (workbench/match_statistics.h), with a progress bar and a cancel here, and
@@ -125,6 +127,8 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   void showLogged(const StatisticsShown& shown);
   void showConfirmation();
   void addConfirmationCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
+  void addSensitivityCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
+  void showSensitivity();
   void markChanged(QStandardItem* item);
   std::vector<std::string> databases() const;
   StatisticsChoices chosenChoices() const;
@@ -155,6 +159,8 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   QPushButton* markFirst_ = nullptr;
   QPushButton* confirm_ = nullptr;
   QLabel* confirmNote_ = nullptr;
+  QPushButton* rerun_ = nullptr;
+  QLabel* rerunNote_ = nullptr;
   QSpinBox* controlGroups_ = nullptr;
   QSpinBox* seed_ = nullptr;
   QPushButton* versusButton_ = nullptr;

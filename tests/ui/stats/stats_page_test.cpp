@@ -550,7 +550,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   // and a second confirmation with the same conditions is a repeat.
   void markedFeaturesAreConfirmedOnTheValidationHalf() {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), s("探索")));
-    harness_->load({forty()});
+    harness_->load({repeated(5)});
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
     harness_->query();
@@ -611,6 +611,49 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(!harness_->window().workbench().confirmStatistics({"x"}));
   }
 
+  // The marked features rerun under the other readings of the births: a
+  // column each, 稳 or 不稳 where the rerun judged, empty where the records
+  // cannot feed it (no grades, no longitudes) or the feature is not marked.
+  void theMarkedFeaturesAreRerunUnderTheOtherReadings() {
+    harness_->load({repeated(10)});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    page().finishPending();
+    auto& rerun = harness_->find<QPushButton>(s("按钮_重跑"));
+    QVERIFY(!rerun.isEnabled());
+    harness_->find<QSpinBox>(s("数字_前N")).setValue(3);
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_标记前N")), Qt::LeftButton);
+    QVERIFY(rerun.isEnabled());
+    QTest::mouseClick(&rerun, Qt::LeftButton);
+    page().finishPending();
+
+    QCOMPARE(harness_->window().workbench().sensitivity().phase, SensitivityShown::Phase::Done);
+    QAbstractItemModel& model = *table().model();
+    QCOMPARE(model.columnCount(), kStatsColumnCount + 6);
+    const QStringList titles = {s("稳健性"),       s("sens_midnight"),     s("sens_off_boundary"),
+                                s("sens_grade_a"), s("sens_four_pillars"), s("sens_solar_time")};
+    for (int c = 0; c < titles.size(); ++c) {
+      QCOMPARE(model.headerData(kStatsColumnCount + c, Qt::Horizontal).toString(), titles[c]);
+    }
+    const QStringList verdicts = {s("稳"), s("不稳")};
+    for (int r = 0; r < model.rowCount(); ++r) {
+      const bool marked = page().marked().count(toGbk(cell(r, 0))) > 0;
+      const QString overall = cell(r, kStatsColumnCount);
+      QVERIFY2(marked ? verdicts.contains(overall) : overall.isEmpty(), qPrintable(cell(r, 0)));
+      QCOMPARE(verdicts.contains(cell(r, kStatsColumnCount + 1)), marked);  // 40 matches
+      QCOMPARE(verdicts.contains(cell(r, kStatsColumnCount + 4)), marked);
+      QVERIFY(cell(r, kStatsColumnCount + 3).isEmpty());  // no grades
+      QVERIFY(cell(r, kStatsColumnCount + 5).isEmpty());  // no longitudes
+      const bool anyUnstable = cell(r, kStatsColumnCount + 1) == s("不稳") ||
+                               cell(r, kStatsColumnCount + 2) == s("不稳") ||
+                               cell(r, kStatsColumnCount + 4) == s("不稳");
+      QCOMPARE(overall == s("不稳"), anyUnstable);
+    }
+    QVERIFY2(harness_->find<QLabel>(s("重跑说明")).text().startsWith(s("重跑（3 项特征")),
+             qPrintable(harness_->find<QLabel>(s("重跑说明")).text()));
+  }
+
   void theSecondQueryOnTheSameChartsGivesTheSameTable() {
     queryYearStemJia();
     page().finishPending();
@@ -638,20 +681,20 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
                                 {"钱三", "丁卯 壬寅 丙子 戊子", "1987-02-10 23:30"},
                                 {"钱四", "戊辰 甲寅 庚辰 丙子", "1988-02-20 00:30"}});
   }
-  // Forty charts, the eight of births() five times under other names.
-  QString forty() {
+  // The eight charts of births() `times` times over, under other names.
+  QString repeated(int times) {
     static const char* const kCharts[][2] = {
         {"甲子 丙寅 丙寅 庚寅", "1984-02-15 05:30"}, {"甲戌 丙寅 戊辰 庚申", "1994-03-01 16:10"},
         {"甲辰 丙子 壬申 癸卯", "1964-12-20 06:00"}, {"甲午 丙寅 戊辰 庚申", "1954-02-20 15:00"},
         {"乙丑 丁亥 己巳 辛未", "1985-11-20 14:00"}, {"丙寅 戊戌 庚午 壬午", "1986-10-20 12:00"},
         {"丁卯 壬寅 丙子 戊子", "1987-02-10 23:30"}, {"戊辰 甲寅 庚辰 丙子", "1988-02-20 00:30"}};
     std::vector<std::string> names;
-    for (int i = 0; i < 40; ++i) names.push_back(s("命例%1").arg(i).toStdString());
+    for (int i = 0; i < 8 * times; ++i) names.push_back(s("命例%1").arg(i).toStdString());
     std::vector<FixtureChart> records;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 8 * times; ++i) {
       records.push_back({names[i].c_str(), kCharts[i % 8][0], kCharts[i % 8][1]});
     }
-    return fixtures_->database(s("四十.edb"), records);
+    return fixtures_->database(s("重复%1.edb").arg(times), records);
   }
   void queryYearStemJiaWithBirths() {
     harness_->load({births()});

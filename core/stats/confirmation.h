@@ -12,6 +12,8 @@
 //   const auto checked = confirmFeatures(exploration.rows, *validation, {"日主:甲"});
 //   if (checked[0].confirmed) { /* 已验证 */ }
 
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +22,16 @@
 #include "stats/stats_report.h"
 
 namespace bazi {
+
+// The first verdict a log of runs holds on a feature, from a run over the
+// validation half with the same conditions: a confirmation again is a repeat
+// on the same charts, no fresh test.
+struct EarlierResult {
+  std::string time;  // UTC, "2026-12-13T23:05:00Z"
+  double q = 1;
+  bool confirmed = false;
+};
+using EarlierResults = std::map<std::string, EarlierResult, std::less<>>;  // by feature, UTF-8
 
 // Fisher's exact one-sided p: the probability, with the margins fixed, of a
 // count at least `k` (`greater`) or at most `k` (not `greater`). Throws

@@ -124,6 +124,54 @@ std::string statsCsvOf(std::span<const FeatureStat> rows, const std::vector<More
   return out;
 }
 
+namespace {
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string verdictText(bool confirmed) { return gbk::toUtf8(confirmed ? "已验证" : "未验证"); }
+
+}  // namespace
+
+MoreColumns confirmationColumns(std::vector<Confirmation> checked, EarlierResults earlier) {
+  return {{"exploration_lift", "exploration_q", "confirm_p", "confirm_q", "confirmed", "repeat",
+           "earlier_confirmed", "earlier_q", "earlier_time"},
+          [checked = std::move(checked), earlier = std::move(earlier)](const FeatureStat& row) {
+            for (const Confirmation& c : checked) {
+              if (c.feature != row.feature) continue;
+              std::vector<std::string> cells = {
+                  printed("%.6f", c.explorationLift), printed("%.5e", c.explorationQ),
+                  printed("%.5e", c.p), printed("%.5e", c.q), verdictText(c.confirmed)};
+              const auto before = earlier.find(gbk::toUtf8(c.feature));
+              if (before == earlier.end()) {
+                cells.insert(cells.end(), {"", "", "", ""});
+              } else {
+                cells.insert(cells.end(),
+                             {gbk::toUtf8("重复验证"), verdictText(before->second.confirmed),
+                              printed("%.5e", before->second.q), before->second.time});
+              }
+              return cells;
+            }
+            return std::vector<std::string>(9);
+          }};
+}
+
+MoreColumns sensitivityColumns(Sensitivity sensitivity) {
+  return {
+      std::vector<std::string>(kSensitivityColumnTitles.begin(), kSensitivityColumnTitles.end()),
+      [sensitivity = std::move(sensitivity)](const FeatureStat& row) {
+        std::vector<std::string> cells;
+        for (size_t r = 0; r < kRerunCount; ++r) {
+          cells.push_back(
+              gbk::toUtf8(robustnessText(sensitivity.verdictOf(Rerun(r), row.feature))));
+        }
+        return cells;
+      }};
+}
+
 const std::vector<std::string> kPooledOddsColumnTitles = {"mh_or", "mh_low", "mh_high",
                                                           "breslow_day_p"};
 

@@ -22,8 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "stats/confirmation.h"
 #include "stats/feature_comparison.h"
 #include "stats/mantel_haenszel.h"
+#include "stats/sensitivity.h"
 
 namespace bazi {
 
@@ -44,6 +46,15 @@ struct MoreColumns {
 // last the column half: `half` (UTF-8: 探索, 验证 or 全部) on every row.
 std::string statsCsvOf(std::span<const FeatureStat> rows, const std::vector<MoreColumns>& more,
                        std::string_view half);
+
+// A confirmation's columns: exploration_lift, exploration_q, confirm_p,
+// confirm_q, confirmed (已验证 or 未验证), then repeat (重复验证 when `earlier`
+// holds the feature), earlier_confirmed, earlier_q, earlier_time; empty for a
+// feature not confirmed.
+MoreColumns confirmationColumns(std::vector<Confirmation> checked, EarlierResults earlier);
+
+// The reruns' columns (kSensitivityColumnTitles): 稳, 不稳 or empty.
+MoreColumns sensitivityColumns(Sensitivity sensitivity);
 
 // The pooled odds over strata as four cells: mh_or, mh_low, mh_high (six
 // significant digits, "inf" when unbounded) and breslow_day_p (scientific,

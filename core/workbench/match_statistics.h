@@ -65,7 +65,7 @@ struct ConfirmationShown {
   enum class Phase { None, Counting, Done, Failed, Cancelled };
   Phase phase = Phase::None;
   std::vector<Confirmation> rows;       // Done: in the order marked
-  EarlierVerdicts earlier;              // Done: the log's earlier verdicts on them (UTF-8 names)
+  EarlierResults earlier;               // Done: the log's earlier verdicts on them (UTF-8 names)
   std::string failure;                  // Failed: why (the engine's words)
   std::optional<StatsLogCount> logged;  // Done: as StatisticsShown's
   std::string logFailure;

@@ -9,10 +9,10 @@
 //   const StatsLogCount count = log.append(run);  // or throws: a warning, the run stands
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "stats/confirmation.h"
 
 namespace bazi {
 
@@ -40,14 +40,6 @@ struct LoggedStatsRun {
   std::vector<LoggedVerdict> confirmations;
 };
 
-// The first verdict the log holds on a feature, by a run over the
-// validation half with the same conditions.
-struct EarlierVerdict {
-  std::string time;  // UTC, "2026-12-13T23:05:00Z"
-  LoggedVerdict verdict;
-};
-using EarlierVerdicts = std::map<std::string, EarlierVerdict, std::less<>>;  // by feature, UTF-8
-
 class StatsLogPort {
  public:
   virtual ~StatsLogPort() = default;
@@ -57,8 +49,8 @@ class StatsLogPort {
   // The earlier verdicts of the runs over the validation half of the
   // collection of `databases` with `conditions`; none when the log cannot be
   // read (the append then says why).
-  virtual EarlierVerdicts earlierVerdicts(const std::vector<std::string>& databases,
-                                          const std::string& conditions) = 0;
+  virtual EarlierResults earlierVerdicts(const std::vector<std::string>& databases,
+                                         const std::string& conditions) = 0;
 };
 
 }  // namespace bazi

@@ -121,41 +121,6 @@ ChartTable recordsOf(const ChartTable& table, HalfChoice half) {
                        half == HalfChoice::Exploration ? Half::Exploration : Half::Validation);
 }
 
-std::string printed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-const char* verdictText(bool confirmed) { return confirmed ? "已验证" : "未验证"; }
-
-// The marked features tested again on the validation half, one-sided in the
-// direction the exploration half found; a feature confirmed before with the
-// same conditions is a repeat, its first result beside.
-MoreColumns confirmationColumns(std::vector<Confirmation> checked,
-                                const EarlierConfirmations& earlier) {
-  return {{"exploration_lift", "exploration_q", "confirm_p", "confirm_q", "confirmed", "repeat",
-           "earlier_confirmed", "earlier_q", "earlier_time"},
-          [checked = std::move(checked), &earlier](const FeatureStat& row) {
-            for (const Confirmation& c : checked) {
-              if (c.feature != row.feature) continue;
-              std::vector<std::string> cells = {
-                  printed("%.6f", c.explorationLift), printed("%.5e", c.explorationQ),
-                  printed("%.5e", c.p), printed("%.5e", c.q), verdictText(c.confirmed)};
-              const auto before = earlier.find(gbk::toUtf8(c.feature));
-              if (before == earlier.end()) {
-                cells.insert(cells.end(), {"", "", "", ""});
-              } else {
-                cells.insert(cells.end(),
-                             {"重复验证", verdictText(before->second.result.confirmed),
-                              printed("%.5e", before->second.result.q), before->second.time});
-              }
-              return cells;
-            }
-            return std::vector<std::string>(9);
-          }};
-}
-
 void writeRepeatNote(const std::vector<Confirmation>& checked, const EarlierConfirmations& earlier,
                      std::ostream& err) {
   size_t repeats = 0;
@@ -173,19 +138,6 @@ void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
         << stratum.charts << ";";
   }
   err << '\n';
-}
-
-MoreColumns sensitivityColumns(Sensitivity sensitivity) {
-  return {
-      std::vector<std::string>(kSensitivityColumnTitles.begin(), kSensitivityColumnTitles.end()),
-      [sensitivity = std::move(sensitivity)](const FeatureStat& row) {
-        std::vector<std::string> cells;
-        for (size_t r = 0; r < kRerunCount; ++r) {
-          cells.push_back(
-              gbk::toUtf8(robustnessText(sensitivity.verdictOf(Rerun(r), row.feature))));
-        }
-        return cells;
-      }};
 }
 
 void writeSensitivityNote(const Sensitivity& sensitivity, std::ostream& err) {
@@ -266,7 +218,11 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
                                              recordsOf(collection, HalfChoice::Exploration),
                                              calculator, yinYangSwap, plain, nullptr);
     checked = confirmFeatures(exploration->rows, *report, named);
-    more.push_back(confirmationColumns(checked, earlier));
+    EarlierResults before;
+    for (const auto& [feature, first] : earlier) {
+      before.emplace(feature, EarlierResult{first.time, first.result.q, first.result.confirmed});
+    }
+    more.push_back(confirmationColumns(checked, std::move(before)));
   }
   if (options.features && !report->rows.empty()) {
     report->rows = namedFeatures(*report, named, halfVersus.has_value());

@@ -31,14 +31,13 @@ StatsLogCount StatsLogFile::append(const LoggedStatsRun& run) {
   return countOf(db::readStatsLog(path));
 }
 
-EarlierVerdicts StatsLogFile::earlierVerdicts(const std::vector<std::string>& databases,
-                                              const std::string& conditions) {
-  EarlierVerdicts earlier;
+EarlierResults StatsLogFile::earlierVerdicts(const std::vector<std::string>& databases,
+                                             const std::string& conditions) {
+  EarlierResults earlier;
   try {
     for (const auto& [feature, first] :
          db::earlierConfirmationsOf(statsLogOf(databases), conditions)) {
-      earlier.emplace(
-          feature, EarlierVerdict{first.time, {feature, first.result.q, first.result.confirmed}});
+      earlier.emplace(feature, EarlierResult{first.time, first.result.q, first.result.confirmed});
     }
   } catch (const std::exception&) {
     return {};

@@ -18,8 +18,8 @@ namespace bazi::ui {
 class StatsLogFile : public StatsLogPort {
  public:
   StatsLogCount append(const LoggedStatsRun& run) override;
-  EarlierVerdicts earlierVerdicts(const std::vector<std::string>& databases,
-                                  const std::string& conditions) override;
+  EarlierResults earlierVerdicts(const std::vector<std::string>& databases,
+                                 const std::string& conditions) override;
 };
 
 // The log of the collection made of `databases`: its runs in the order they

@@ -630,11 +630,10 @@ void StatsPage::addConfirmationCells(const FeatureStat& stat, QList<QStandardIte
     sortValues = {c.validation.lift, c.p, c.q, c.confirmed ? 0.0 : 1.0, 1.0};
     const auto earlier = shown.earlier.find(toQString(c.feature).toStdString());
     if (earlier != shown.earlier.end()) {
-      const EarlierVerdict& first = earlier->second;
-      cells[4] =
-          QStringLiteral("重复验证：先前%1，q %2（%3）")
-              .arg(first.verdict.confirmed ? QStringLiteral("已验证") : QStringLiteral("未验证"),
-                   probabilityText(first.verdict.q), QString::fromStdString(first.time));
+      const EarlierResult& first = earlier->second;
+      cells[4] = QStringLiteral("重复验证：先前%1，q %2（%3）")
+                     .arg(first.confirmed ? QStringLiteral("已验证") : QStringLiteral("未验证"),
+                          probabilityText(first.q), QString::fromStdString(first.time));
       sortValues[4] = 0.0;
     }
   }
@@ -752,7 +751,10 @@ void StatsPage::showConfirmation() {
             QStringLiteral("；其中 %1 项以同样的条件验证过（重复验证：同一批命例，不是新的检验）")
                 .arg(repeats);
       }
-      if (confirmation.logged) logCount_->setText(statsLogCountText(*confirmation.logged));
+      if (confirmation.logged) {
+        logged_ = confirmation.logged;
+        logCount_->setText(statsLogCountText(*confirmation.logged));
+      }
       if (!confirmation.logFailure.empty()) {
         text += QStringLiteral("；这次验证没能记入统计日志（") +
                 QString::fromStdString(confirmation.logFailure) + QStringLiteral("）");
@@ -794,8 +796,15 @@ bool StatsPage::exportTo(QString csvPath) {
       logged_ ? std::vector<std::string>{std::to_string(logged_->runs),
                                          std::to_string(logged_->features)}
               : std::vector<std::string>(2);
-  const std::vector<MoreColumns> more = {
-      {{"log_runs", "log_features"}, [&count](const FeatureStat&) { return count; }}};
+  // A confirmation's and the reruns' columns as the command line writes them.
+  std::vector<MoreColumns> more;
+  if (bench_.confirmation().phase == ConfirmationShown::Phase::Done) {
+    more.push_back(confirmationColumns(bench_.confirmation().rows, bench_.confirmation().earlier));
+  }
+  if (bench_.sensitivity().phase == SensitivityShown::Phase::Done) {
+    more.push_back(sensitivityColumns(bench_.sensitivity().reruns));
+  }
+  more.push_back({{"log_runs", "log_features"}, [&count](const FeatureStat&) { return count; }});
   std::string text = statsCsvOf(rows_, more, half.toStdString());
   const std::string events =
       statsCsvOf(events_->rows(), more, QStringLiteral("全部").toStdString());

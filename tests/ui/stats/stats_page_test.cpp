@@ -599,6 +599,22 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
                qPrintable(cell(r, kStatsColumnCount + 4)));
     }
     QVERIFY(said.text().contains(s("其中 3 项以同样的条件验证过")));
+
+    // The export writes the columns the command line writes, and the count
+    // after the last confirmation.
+    QTemporaryDir dir;
+    QVERIFY(page().exportTo(dir.filePath(s("验证.csv"))));
+    QFile csv(dir.filePath(s("验证.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(s("\r\n"));
+    QVERIFY2(lines[0].endsWith(s(",forced,exploration_lift,exploration_q,confirm_p,confirm_q,"
+                                 "confirmed,repeat,earlier_confirmed,earlier_q,earlier_time,"
+                                 "log_runs,log_features,half")),
+             qPrintable(lines[0]));
+    int repeats = 0;
+    for (const QString& line : lines) repeats += line.contains(s(",重复验证,")) ? 1 : 0;
+    QCOMPARE(repeats, 3);
+    QVERIFY(lines[1].contains(s(",3,")) && lines[1].endsWith(s(",探索")));
   }
 
   // Only an exploration is confirmed: the whole collection has no fresh half.
@@ -652,6 +668,13 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     }
     QVERIFY2(harness_->find<QLabel>(s("重跑说明")).text().startsWith(s("重跑（3 项特征")),
              qPrintable(harness_->find<QLabel>(s("重跑说明")).text()));
+    QTemporaryDir dir;
+    QVERIFY(page().exportTo(dir.filePath(s("重跑.csv"))));
+    QFile csv(dir.filePath(s("重跑.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readLine().trimmed().endsWith(
+        ",forced,sens_midnight,sens_off_boundary,sens_grade_a,sens_four_pillars,sens_solar_time,"
+        "log_runs,log_features,half"));
   }
 
   void theSecondQueryOnTheSameChartsGivesTheSameTable() {

@@ -193,6 +193,23 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
       });
 }
 
+template <class Shown>
+void FeatureStatistics::startFollowUp(Shown& shown,
+                                      std::function<std::optional<Shown>(const JobContext&)> work) {
+  lane_.start(
+      std::move(work),
+      [this, &shown](Shown done) {
+        shown = std::move(done);
+        changed_();
+      },
+      [this, &shown](const std::string& what) {
+        shown = {};
+        shown.phase = FollowUp::Failed;
+        shown.failure = what;
+        changed_();
+      });
+}
+
 bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
                                 std::vector<std::string> names) {
   if (shown_.phase != StatisticsShown::Phase::Done || shown_.versus ||
@@ -202,12 +219,13 @@ bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const Cond
   lane_.cancel();
   sensitivity_ = {};
   confirmation_ = {};
-  confirmation_.phase = ConfirmationShown::Phase::Counting;
+  confirmation_.phase = FollowUp::Counting;
   changed_();
   auto matchTable = std::make_shared<ChartTable>();
   matchTable->appendShared(workspace_.records, wide(matches));
   LoggedStatsRun logged = runToLog(panel, Half::Validation);
-  lane_.start(
+  startFollowUp<ConfirmationShown>(
+      confirmation_,
       [this, matchTable, names = std::move(names), exploration = shown_.rows,
        settings = settingsFor(panel), swap = panel.yinYangSwap,
        logged = std::move(logged)](const JobContext& job) -> std::optional<ConfirmationShown> {
@@ -217,7 +235,7 @@ bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const Cond
                                             nullptr, job.stop());
         if (!report) return std::nullopt;
         ConfirmationShown done;
-        done.phase = ConfirmationShown::Phase::Done;
+        done.phase = FollowUp::Done;
         done.rows = confirmFeatures(exploration, *report, names);
         if (log_ == nullptr || job.stopRequested()) return done;
         // The earlier verdicts are read before this run joins them.
@@ -236,16 +254,6 @@ bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const Cond
           done.logFailure = e.what();
         }
         return done;
-      },
-      [this](ConfirmationShown done) {
-        confirmation_ = std::move(done);
-        changed_();
-      },
-      [this](const std::string& what) {
-        confirmation_ = {};
-        confirmation_.phase = ConfirmationShown::Phase::Failed;
-        confirmation_.failure = what;
-        changed_();
       });
   return true;
 }
@@ -258,13 +266,14 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
   lane_.cancel();
   confirmation_ = {};
   sensitivity_ = {};
-  sensitivity_.phase = SensitivityShown::Phase::Counting;
+  sensitivity_.phase = FollowUp::Counting;
   changed_();
   auto matchTable = std::make_shared<ChartTable>();
   matchTable->appendShared(workspace_.records, wide(matches));
   const bool versus = shown_.versus;
   std::vector<FeatureStat> rows = namedFeatures(*shown_.report, names, versus);
-  lane_.start(
+  startFollowUp<SensitivityShown>(
+      sensitivity_,
       [this, matchTable, names = std::move(names), rows = std::move(rows), versus,
        half = shown_.half, settings = settingsFor(panel), swap = panel.yinYangSwap,
        second = choices_.versus](const JobContext& job) -> std::optional<SensitivityShown> {
@@ -279,21 +288,11 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
         }
         if (job.stopRequested()) return std::nullopt;
         SensitivityShown done;
-        done.phase = SensitivityShown::Phase::Done;
+        done.phase = FollowUp::Done;
         done.reruns = sensitivityReruns(halfMatches, *reference, versus && second.has_value(), rows,
                                         names, calculator_, swap, settings);
         done.rows = rows;
         return done;
-      },
-      [this](SensitivityShown done) {
-        sensitivity_ = std::move(done);
-        changed_();
-      },
-      [this](const std::string& what) {
-        sensitivity_ = {};
-        sensitivity_.phase = SensitivityShown::Phase::Failed;
-        sensitivity_.failure = what;
-        changed_();
       });
   return true;
 }
@@ -305,17 +304,17 @@ bool FeatureStatistics::cancel() {
 }
 
 bool FeatureStatistics::stopByUser() {
-  if (sensitivity_.phase == SensitivityShown::Phase::Counting) {
+  if (sensitivity_.phase == FollowUp::Counting) {
     lane_.cancel();
     sensitivity_ = {};
-    sensitivity_.phase = SensitivityShown::Phase::Cancelled;
+    sensitivity_.phase = FollowUp::Cancelled;
     changed_();
     return true;
   }
-  if (confirmation_.phase == ConfirmationShown::Phase::Counting) {
+  if (confirmation_.phase == FollowUp::Counting) {
     lane_.cancel();
     confirmation_ = {};
-    confirmation_.phase = ConfirmationShown::Phase::Cancelled;
+    confirmation_.phase = FollowUp::Cancelled;
     changed_();
     return true;
   }

@@ -59,11 +59,13 @@ struct StatisticsShown {
   unsigned progress = 0;
 };
 
+// Where a follow-up of the statistics shown (a confirmation, the reruns) stands.
+enum class FollowUp { None, Counting, Done, Failed, Cancelled };
+
 // The features marked in an exploration tested again on the validation half
 // (stats/confirmation.h), the same conditions and choices.
 struct ConfirmationShown {
-  enum class Phase { None, Counting, Done, Failed, Cancelled };
-  Phase phase = Phase::None;
+  FollowUp phase = FollowUp::None;
   std::vector<Confirmation> rows;       // Done: in the order marked
   EarlierResults earlier;               // Done: the log's earlier verdicts on them (UTF-8 names)
   std::string failure;                  // Failed: why (the engine's words)
@@ -74,8 +76,7 @@ struct ConfirmationShown {
 // The marked features of the statistics shown, rerun under the other
 // readings of the same births (stats/sensitivity.h).
 struct SensitivityShown {
-  enum class Phase { None, Counting, Done, Failed, Cancelled };
-  Phase phase = Phase::None;
+  FollowUp phase = FollowUp::None;
   Sensitivity reruns;             // Done
   std::vector<FeatureStat> rows;  // Done: the rows judged, q over them alone
   std::string failure;            // Failed: why (the engine's words)
@@ -151,6 +152,9 @@ class FeatureStatistics {
   };
   void logRun(Outcome& outcome, LoggedStatsRun run, bool versus) const;
   LoggedStatsRun runToLog(const ConditionPanel& panel, std::optional<Half> half) const;
+  // The answer and the failure of a follow-up's job, kept in `shown`.
+  template <class Shown>
+  void startFollowUp(Shown& shown, std::function<std::optional<Shown>(const JobContext&)> work);
   void show(StatisticsShown shown);
   StatsSettings settingsFor(const ConditionPanel& panel) const;
 

@@ -84,6 +84,20 @@ QLabel* labelFor(const QString& text, QWidget* buddy) {
 
 constexpr int kProgressSteps = 1000;  // as the workbench counts them
 
+// The line of a confirmation or a rerun (`what`) that is not done.
+QString followUpText(FollowUp phase, const QString& what, const std::string& failure) {
+  switch (phase) {
+    case FollowUp::Counting:
+      return what + QStringLiteral("中。。。");
+    case FollowUp::Failed:
+      return what + QStringLiteral("失败：") + QString::fromLocal8Bit(failure);
+    case FollowUp::Cancelled:
+      return what + QStringLiteral("已取消。");
+    default:
+      return {};
+  }
+}
+
 // The feature's name (UTF-16) on its cell, for the checks.
 const int kFeatureRole = Qt::UserRole + 2;
 
@@ -359,8 +373,8 @@ void StatsPage::finishPending() { settleJobs(bench_, delivery_); }
 void StatsPage::statisticsChanged() {
   const StatisticsShown& shown = bench_.statistics();
   const bool counting = shown.phase == StatisticsShown::Phase::Counting ||
-                        bench_.confirmation().phase == ConfirmationShown::Phase::Counting ||
-                        bench_.sensitivity().phase == SensitivityShown::Phase::Counting;
+                        bench_.confirmation().phase == FollowUp::Counting ||
+                        bench_.sensitivity().phase == FollowUp::Counting;
   progress_->setValue(static_cast<int>(std::min<unsigned>(shown.progress, kProgressSteps)));
   progress_->setVisible(counting);
   cancel_->setVisible(counting);
@@ -536,8 +550,8 @@ std::vector<FeatureStat> StatsPage::chartedRows() const { return comparedRows();
 void StatsPage::fillTable() {
   filling_ = true;
   model_->removeRows(0, model_->rowCount());
-  const bool confirmed = bench_.confirmation().phase == ConfirmationShown::Phase::Done;
-  const bool rerun = bench_.sensitivity().phase == SensitivityShown::Phase::Done;
+  const bool confirmed = bench_.confirmation().phase == FollowUp::Done;
+  const bool rerun = bench_.sensitivity().phase == FollowUp::Done;
   QStringList added;
   if (confirmed) {
     for (const char* title : kConfirmationTitles) added << QString::fromUtf8(title);
@@ -675,36 +689,22 @@ void StatsPage::showSensitivity() {
   const SensitivityShown& shown = bench_.sensitivity();
   rerun_->setEnabled(bench_.statistics().phase == StatisticsShown::Phase::Done &&
                      !comparedRows().empty() && !marked_.empty() &&
-                     shown.phase != SensitivityShown::Phase::Counting);
+                     shown.phase != FollowUp::Counting);
   static const char* const kRerunNames[kRerunCount] = {"子时另一规则", "去掉近交界的出生",
                                                        "只要 AA、A 级", "去掉三柱命例", "真太阳时"};
-  QString text;
-  switch (shown.phase) {
-    case SensitivityShown::Phase::None:
-      break;
-    case SensitivityShown::Phase::Counting:
-      text = QStringLiteral("重跑中。。。");
-      break;
-    case SensitivityShown::Phase::Failed:
-      text = QStringLiteral("重跑失败：") + QString::fromLocal8Bit(shown.failure);
-      break;
-    case SensitivityShown::Phase::Cancelled:
-      text = QStringLiteral("重跑已取消。");
-      break;
-    case SensitivityShown::Phase::Done: {
-      QStringList parts;
-      for (size_t r = 0; r < kRerunCount; ++r) {
-        const RerunOutcome& rerun = shown.reruns.reruns[r];
-        parts << QString::fromUtf8(kRerunNames[r]) +
-                     (rerun.judged ? QStringLiteral("：%1 个符合，%2 个命例")
-                                         .arg(rerun.matches)
-                                         .arg(rerun.charts)
-                                   : QStringLiteral("：无从重跑，") + toQString(rerun.why));
-      }
-      text = QStringLiteral("重跑（%1 项特征，q 只在它们之间校正）：").arg(shown.rows.size()) +
-             parts.join(QStringLiteral("；"));
-      break;
+  QString text = followUpText(shown.phase, QStringLiteral("重跑"), shown.failure);
+  if (shown.phase == FollowUp::Done) {
+    QStringList parts;
+    for (size_t r = 0; r < kRerunCount; ++r) {
+      const RerunOutcome& rerun = shown.reruns.reruns[r];
+      parts << QString::fromUtf8(kRerunNames[r]) +
+                   (rerun.judged ? QStringLiteral("：%1 个符合，%2 个命例")
+                                       .arg(rerun.matches)
+                                       .arg(rerun.charts)
+                                 : QStringLiteral("：无从重跑，") + toQString(rerun.why));
     }
+    text = QStringLiteral("重跑（%1 项特征，q 只在它们之间校正）：").arg(shown.rows.size()) +
+           parts.join(QStringLiteral("；"));
   }
   rerunNote_->setText(text);
   rerunNote_->setVisible(!text.isEmpty());
@@ -716,50 +716,34 @@ void StatsPage::showConfirmation() {
   const ConfirmationShown& confirmation = bench_.confirmation();
   const bool exploration = shown.phase == StatisticsShown::Phase::Done && !shown.versus &&
                            shown.half == Half::Exploration && !comparedRows().empty();
-  confirm_->setEnabled(exploration && !marked_.empty() &&
-                       confirmation.phase != ConfirmationShown::Phase::Counting);
+  confirm_->setEnabled(exploration && !marked_.empty() && confirmation.phase != FollowUp::Counting);
   confirm_->setToolTip(exploration
                            ? QStringLiteral("以同样的条件在验证半库上检验勾选的特征（单侧，"
                                             "按探索所见的方向），只在这些特征之间做校正")
                            : QStringLiteral("先在探索半库上统计（不对比），再勾选特征验证"));
   markFirst_->setEnabled(!comparedRows().empty());
-  QString text;
-  switch (confirmation.phase) {
-    case ConfirmationShown::Phase::None:
-      break;
-    case ConfirmationShown::Phase::Counting:
-      text = QStringLiteral("验证中。。。");
-      break;
-    case ConfirmationShown::Phase::Failed:
-      text = QStringLiteral("验证失败：") + QString::fromLocal8Bit(confirmation.failure);
-      break;
-    case ConfirmationShown::Phase::Cancelled:
-      text = QStringLiteral("验证已取消。");
-      break;
-    case ConfirmationShown::Phase::Done: {
-      const auto confirmedCount = std::count_if(confirmation.rows.begin(), confirmation.rows.end(),
-                                                [](const Confirmation& c) { return c.confirmed; });
-      text = QStringLiteral("验证半库：%1 项特征中 %2 项已验证（q < 0.05，方向与探索相同）")
-                 .arg(confirmation.rows.size())
-                 .arg(confirmedCount);
-      size_t repeats = 0;
-      for (const Confirmation& c : confirmation.rows) {
-        repeats += confirmation.earlier.count(toQString(c.feature).toStdString());
-      }
-      if (repeats > 0) {
-        text +=
-            QStringLiteral("；其中 %1 项以同样的条件验证过（重复验证：同一批命例，不是新的检验）")
-                .arg(repeats);
-      }
-      if (confirmation.logged) {
-        logged_ = confirmation.logged;
-        logCount_->setText(statsLogCountText(*confirmation.logged));
-      }
-      if (!confirmation.logFailure.empty()) {
-        text += QStringLiteral("；这次验证没能记入统计日志（") +
-                QString::fromStdString(confirmation.logFailure) + QStringLiteral("）");
-      }
-      break;
+  QString text = followUpText(confirmation.phase, QStringLiteral("验证"), confirmation.failure);
+  if (confirmation.phase == FollowUp::Done) {
+    const auto confirmedCount = std::count_if(confirmation.rows.begin(), confirmation.rows.end(),
+                                              [](const Confirmation& c) { return c.confirmed; });
+    text = QStringLiteral("验证半库：%1 项特征中 %2 项已验证（q < 0.05，方向与探索相同）")
+               .arg(confirmation.rows.size())
+               .arg(confirmedCount);
+    size_t repeats = 0;
+    for (const Confirmation& c : confirmation.rows) {
+      repeats += confirmation.earlier.count(toQString(c.feature).toStdString());
+    }
+    if (repeats > 0) {
+      text += QStringLiteral("；其中 %1 项以同样的条件验证过（重复验证：同一批命例，不是新的检验）")
+                  .arg(repeats);
+    }
+    if (confirmation.logged) {
+      logged_ = confirmation.logged;
+      logCount_->setText(statsLogCountText(*confirmation.logged));
+    }
+    if (!confirmation.logFailure.empty()) {
+      text += QStringLiteral("；这次验证没能记入统计日志（") +
+              QString::fromStdString(confirmation.logFailure) + QStringLiteral("）");
     }
   }
   confirmNote_->setText(text);
@@ -798,10 +782,10 @@ bool StatsPage::exportTo(QString csvPath) {
               : std::vector<std::string>(2);
   // A confirmation's and the reruns' columns as the command line writes them.
   std::vector<MoreColumns> more;
-  if (bench_.confirmation().phase == ConfirmationShown::Phase::Done) {
+  if (bench_.confirmation().phase == FollowUp::Done) {
     more.push_back(confirmationColumns(bench_.confirmation().rows, bench_.confirmation().earlier));
   }
-  if (bench_.sensitivity().phase == SensitivityShown::Phase::Done) {
+  if (bench_.sensitivity().phase == FollowUp::Done) {
     more.push_back(sensitivityColumns(bench_.sensitivity().reruns));
   }
   more.push_back({{"log_runs", "log_features"}, [&count](const FeatureStat&) { return count; }});

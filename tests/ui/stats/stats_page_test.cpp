@@ -570,7 +570,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     page().finishPending();
 
     const ConfirmationShown& done = harness_->window().workbench().confirmation();
-    QCOMPARE(done.phase, ConfirmationShown::Phase::Done);
+    QCOMPARE(done.phase, FollowUp::Done);
     QCOMPARE(done.rows.size(), size_t{3});
     QAbstractItemModel& model = *table().model();
     QCOMPARE(model.columnCount(), kStatsColumnCount + 5);
@@ -644,7 +644,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QTest::mouseClick(&rerun, Qt::LeftButton);
     page().finishPending();
 
-    QCOMPARE(harness_->window().workbench().sensitivity().phase, SensitivityShown::Phase::Done);
+    QCOMPARE(harness_->window().workbench().sensitivity().phase, FollowUp::Done);
     QAbstractItemModel& model = *table().model();
     QCOMPARE(model.columnCount(), kStatsColumnCount + 6);
     const QStringList titles = {s("稳健性"),       s("sens_midnight"),     s("sens_off_boundary"),

@@ -111,7 +111,7 @@ bool tooFew(RerunOutcome& outcome) {
 RerunOutcome judged(const ChartTable& matches, const ChartTable& reference, bool versus,
                     std::span<const FeatureStat> rows, const std::vector<std::string>& names,
                     PillarCalculator& calculator, bool yinYangSwap, StatsSettings settings,
-                    double level) {
+                    const std::stop_token& stop, double level) {
   RerunOutcome outcome;
   outcome.matches = matches.recordCount();
   outcome.charts = reference.recordCount();
@@ -119,8 +119,9 @@ RerunOutcome judged(const ChartTable& matches, const ChartTable& reference, bool
   settings.calendar = false;
   settings.controls = false;
   const auto report =
-      versus ? groupStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr)
-             : matchStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr);
+      versus
+          ? groupStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr, stop)
+          : matchStatistics(matches, reference, calculator, yinYangSwap, settings, nullptr, stop);
   if (!report) return outcome;
   // Group against group, the charts in both are left out of both.
   outcome.matches = report->first.charts;
@@ -173,16 +174,18 @@ Robustness Sensitivity::verdictOf(Rerun rerun, std::string_view feature) const {
 Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& reference, bool versus,
                               std::span<const FeatureStat> rows,
                               const std::vector<std::string>& names, PillarCalculator& calculator,
-                              bool yinYangSwap, const StatsSettings& settings, double level) {
+                              bool yinYangSwap, const StatsSettings& settings,
+                              const std::stop_token& stop, double level) {
   Sensitivity sensitivity;
   const auto rerun = [&](Rerun which, const ChartTable& m, const ChartTable& r) {
     sensitivity.reruns[static_cast<size_t>(which)] =
-        judged(m, r, versus, rows, names, calculator, yinYangSwap, settings, level);
+        judged(m, r, versus, rows, names, calculator, yinYangSwap, settings, stop, level);
   };
   {
     MidnightRecast recast(settings.ziHourDay);
     rerun(Rerun::Midnight, recast.recast(matches), recast.recast(reference));
   }
+  if (stop.stop_requested()) return sensitivity;
   {
     calendar::ChartCaster caster({.ziHourDay = settings.ziHourDay, .clock = {}});
     const auto offBoundary = [&caster](RecordView record) { return !nearBoundary(caster, record); };
@@ -190,6 +193,7 @@ Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& refer
   }
   sensitivity.reruns[static_cast<size_t>(Rerun::GradeA)] =
       notFed("the records carry no 资料来源 grade");
+  if (stop.stop_requested()) return sensitivity;
   rerun(Rerun::FourPillars, kept(matches, hasFourPillars), kept(reference, hasFourPillars));
   sensitivity.reruns[static_cast<size_t>(Rerun::SolarTime)] =
       notFed("the records carry no longitude of the birthplace");

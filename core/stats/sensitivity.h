@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <map>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +77,12 @@ std::string_view robustnessText(Robustness robustness);
 // direction). `reference` is the collection, or with `versus` the second
 // group. `settings` is the run's: its 子时 rule is the one the charts were
 // cast under, the rerun takes the other; its forced features stay apart.
+// A stop requested through `stop` ends the reruns early, at the next
+// statistics' own checks; what they then return is of no use.
 Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& reference, bool versus,
                               std::span<const FeatureStat> rows,
                               const std::vector<std::string>& names, PillarCalculator& calculator,
-                              bool yinYangSwap, const StatsSettings& settings, double level = 0.05);
+                              bool yinYangSwap, const StatsSettings& settings,
+                              const std::stop_token& stop = {}, double level = 0.05);
 
 }  // namespace bazi

@@ -290,7 +290,8 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
         SensitivityShown done;
         done.phase = FollowUp::Done;
         done.reruns = sensitivityReruns(halfMatches, *reference, versus && second.has_value(), rows,
-                                        names, calculator_, swap, settings);
+                                        names, calculator_, swap, settings, job.stop());
+        if (job.stopRequested()) return std::nullopt;
         done.rows = rows;
         return done;
       });

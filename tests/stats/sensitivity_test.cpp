@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,23 @@ TEST(Sensitivity, ARerunOfTooFewMatchesJudgesNothing) {
   EXPECT_EQ(fourPillars.matches, kFewestRerunMatches - 1);
   EXPECT_EQ(sensitivity.verdictOf(Rerun::FourPillars, "日主:甲"), Robustness::None);
   EXPECT_NE(sensitivity.verdictOf(Rerun::Midnight, "日主:甲"), Robustness::None);
+}
+
+// A window's rerun stops when the user cancels: no rerun is judged after it.
+TEST(Sensitivity, AStopEndsTheRerunsEarly) {
+  const Fixture fixture;
+  TarnelCalculator calculator;
+  StatsSettings settings;
+  settings.calendar = false;
+  const auto report =
+      matchStatistics(fixture.matches, fixture.collection, calculator, false, settings, nullptr);
+  const std::vector<FeatureStat> rows = namedFeatures(*report, kNamed, false);
+  std::stop_source stop;
+  stop.request_stop();
+  const Sensitivity sensitivity =
+      sensitivityReruns(fixture.matches, fixture.collection, false, rows, kNamed, calculator, false,
+                        settings, stop.get_token());
+  for (const RerunOutcome& rerun : sensitivity.reruns) EXPECT_FALSE(rerun.judged);
 }
 
 }  // namespace

@@ -617,6 +617,33 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(lines[1].contains(s(",3,")) && lines[1].endsWith(s(",探索")));
   }
 
+  // 取消 stops a confirmation and a rerun as it stops the statistics.
+  void cancelStopsAConfirmationAndARerun() {
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), s("探索")));
+    harness_->load({repeated(5)});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    page().finishPending();
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_标记前N")), Qt::LeftButton);
+    auto& cancel = harness_->find<QPushButton>(s("按钮_取消统计"));
+    const struct {
+      const char* button;
+      const char* note;
+      const char* said;
+    } cases[] = {{"按钮_验证", "验证说明", "验证已取消。"},
+                 {"按钮_重跑", "重跑说明", "重跑已取消。"}};
+    for (const auto& c : cases) {
+      QTest::mouseClick(&harness_->find<QPushButton>(s(c.button)), Qt::LeftButton);
+      QVERIFY2(cancel.isVisibleTo(&page()), c.button);
+      QTest::mouseClick(&cancel, Qt::LeftButton);
+      page().finishPending();
+      QCOMPARE(harness_->find<QLabel>(s(c.note)).text(), s(c.said));
+      QVERIFY(!cancel.isVisibleTo(&page()));
+      QCOMPARE(table().model()->columnCount(), kStatsColumnCount);
+    }
+  }
+
   // Only an exploration is confirmed: the whole collection has no fresh half.
   void theWholeCollectionIsNotConfirmed() {
     queryYearStemJia();

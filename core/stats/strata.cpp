@@ -36,7 +36,8 @@ PooledOdds StrataReport::pooledOf(std::string_view feature) const {
 }
 
 StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
-                                  int field, PillarCalculator& calculator, bool yinYangSwap) {
+                                  int field, PillarCalculator& calculator, bool yinYangSwap,
+                                  const std::stop_token& stop) {
   StatsSettings settings;
   settings.calendar = false;
   settings.controls = false;
@@ -44,6 +45,7 @@ StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& c
   StrataReport report;
   std::map<std::string, std::vector<StratumTable>, std::less<>> tables;
   for (const auto& [text, numbers] : numbersByText(collection, field)) {
+    if (stop.stop_requested()) return report;
     Stratum stratum{text, 0, numbers.size(), {}};
     ChartTable charts, ofMatches;
     charts.appendShared(collection, numbers);
@@ -52,7 +54,7 @@ StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& c
       stratum.matches = found->second.size();
     }
     const auto stats =
-        matchStatistics(ofMatches, charts, calculator, yinYangSwap, settings, nullptr);
+        matchStatistics(ofMatches, charts, calculator, yinYangSwap, settings, nullptr, stop);
     if (stats) stratum.rows = stats->rows;
     addTables(stratum, tables);
     report.strata.push_back(std::move(stratum));

@@ -13,6 +13,7 @@
 //   const PooledOdds pooled = strata.pooledOf("日主:甲");
 
 #include <map>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,10 @@ struct StrataReport {
 // The matches against the collection, stratum by stratum of `field` (a
 // column of the record), and each feature of any stratum pooled over all.
 // The matches must be records of the collection.
+// A stop requested through `stop` ends it early; what it then returns is of
+// no use.
 StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
-                                  int field, PillarCalculator& calculator, bool yinYangSwap);
+                                  int field, PillarCalculator& calculator, bool yinYangSwap,
+                                  const std::stop_token& stop = {});
 
 }  // namespace bazi

@@ -32,25 +32,28 @@ std::string halfLogged(std::optional<Half> half) {
 }
 
 // What else the matches were set beside, as the command line logs it.
-std::string baselinesOf(const StatsReport& report, bool versus) {
+std::string baselinesOf(const StatsReport& report, bool versus,
+                        std::optional<int> strataField = std::nullopt) {
   std::string text;
   const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ",") + name; };
   if (report.calendar) add("calendar");
   if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
   if (versus) add("versus");
+  if (strataField) add("strata " + gbk::toUtf8(ColumnTitles[*strataField]));
   return text.empty() ? "collection" : text;
 }
 
 }  // namespace
 
 // A log that cannot be written never fails the run: its answer says why.
-void FeatureStatistics::logRun(Outcome& outcome, LoggedStatsRun run, bool versus) const {
+void FeatureStatistics::logRun(Outcome& outcome, LoggedStatsRun run, bool versus,
+                               std::optional<int> strataField) const {
   if (log_ == nullptr) return;
   const StatsReport& report = outcome.report;
   run.charts = report.second.charts;
   run.matches = report.first.charts;
   for (const FeatureStat& row : report.rows) run.features.push_back(gbk::toUtf8(row.feature));
-  run.baselines = baselinesOf(report, versus);
+  run.baselines = baselinesOf(report, versus, outcome.strata ? strataField : std::nullopt);
   try {
     outcome.logged = log_->append(run);
   } catch (const std::exception& e) {
@@ -116,7 +119,7 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
   LoggedStatsRun logged = runToLog(panel, half);
   lane_.start(
       [this, swap, kept, half, versus, allMatches = matchTable, settings = settingsFor(panel),
-       second = choices_.versus,
+       second = choices_.versus, strataField = choices_.strataField,
        logged = std::move(logged)](const JobContext& job) -> std::optional<Outcome> {
         // A hash a record: on the lane, never on the window's thread.
         const auto matchTable =
@@ -137,6 +140,9 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         };
         std::optional<StatsReport> report;
         bool counted = false;
+        std::optional<ChartTable> halfRecords;
+        if (half && (!second || strataField))
+          halfRecords = recordsOfHalf(workspace_.records, *half);
         if (second) {
           const auto group = matchingRecords(workspace_.records, *second, calculator_, job.stop());
           if (!group) return std::nullopt;
@@ -146,8 +152,6 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
           report = matchStatistics(*matchTable, *kept, calculator_, swap, settings, &calendarCache_,
                                    job.stop(), progress);
         } else {
-          std::optional<ChartTable> halfRecords;
-          if (half) halfRecords = recordsOfHalf(workspace_.records, *half);
           report =
               matchStatistics(*matchTable, halfRecords ? *halfRecords : workspace_.records,
                               calculator_, swap, settings, &calendarCache_, job.stop(), progress);
@@ -157,7 +161,13 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         Outcome outcome;
         outcome.report = std::move(*report);
         outcome.counted = counted;
-        if (!job.stopRequested()) logRun(outcome, logged, versus);
+        if (strataField && !second) {
+          outcome.strata =
+              stratifiedStatistics(*matchTable, halfRecords ? *halfRecords : workspace_.records,
+                                   *strataField, calculator_, swap, job.stop());
+          if (job.stopRequested()) return std::nullopt;
+        }
+        if (!job.stopRequested()) logRun(outcome, logged, versus, strataField);
         return outcome;
       },
       [this, swap, versus, half](Outcome outcome) {
@@ -180,6 +190,7 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
                          outcome.report.forced.end());
         done.report = std::move(outcome.report);
         done.logged = outcome.logged;
+        done.strata = std::move(outcome.strata);
         done.logFailure = std::move(outcome.logFailure);
         show(std::move(done));
       },

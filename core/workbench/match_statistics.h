@@ -28,6 +28,7 @@
 #include "stats/held_out_half.h"
 #include "stats/sensitivity.h"
 #include "stats/stats_report.h"
+#include "stats/strata.h"
 #include "workbench/job_runner.h"
 #include "workbench/stats_log_port.h"
 #include "workspace/workspace.h"
@@ -47,9 +48,10 @@ struct StatisticsShown {
   // Done: every feature compared, ranked, then those the conditions force
   // (marked forced).
   std::vector<FeatureStat> rows;
-  std::optional<StatsReport> report;  // Done: the whole report (its rows are in `rows`)
-  bool versus = false;                // against a second condition set's matches
-  std::optional<Half> half;           // the half of the collection compared; none: all of it
+  std::optional<StatsReport> report;   // Done: the whole report (its rows are in `rows`)
+  std::optional<StrataReport> strata;  // Done: by the field chosen, when one was
+  bool versus = false;                 // against a second condition set's matches
+  std::optional<Half> half;            // the half of the collection compared; none: all of it
   std::string failure;
   // Done: the log's totals after this run, or why the run is not in the log
   // (UTF-8); neither without a log.
@@ -93,6 +95,9 @@ struct StatisticsChoices {
   // The half of the collection the matches and what they are set beside are
   // taken from (held_out_half.h); none: the whole collection.
   std::optional<Half> half;
+  // A column of the record to split the statistics by (stats/strata.h),
+  // against the collection only; none: no strata.
+  std::optional<int> strataField;
 };
 
 struct EventStatisticsShown {
@@ -147,10 +152,12 @@ class FeatureStatistics {
     StatsReport report;
     bool counted = false;  // the collection's counts were taken afresh, to keep
     bool noMatchInHalf = false;
+    std::optional<StrataReport> strata;
     std::optional<StatsLogCount> logged;
     std::string logFailure;
   };
-  void logRun(Outcome& outcome, LoggedStatsRun run, bool versus) const;
+  void logRun(Outcome& outcome, LoggedStatsRun run, bool versus,
+              std::optional<int> strataField) const;
   LoggedStatsRun runToLog(const ConditionPanel& panel, std::optional<Half> half) const;
   // The answer and the failure of a follow-up's job, kept in `shown`.
   template <class Shown>

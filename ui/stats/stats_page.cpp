@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
@@ -142,6 +143,17 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   half_->setToolTip(QStringLiteral(
       "每个命例按姓名、阳历生日和八字固定地分入探索或验证半库。先在探索半库里找特征，"
       "再到没看过的验证半库里验证；全部：不分半库，整个命例库"));
+  strata_ = new QComboBox(this);
+  strata_->setObjectName(QStringLiteral("组合框_分层"));
+  strata_->addItem(QStringLiteral("不分层"));
+  for (std::string_view title : ColumnTitles) strata_->addItem(toQString(title));
+  strata_->setToolTip(QStringLiteral(
+      "按记录的一栏分层：每层的符合命例只与同层的命例比较，各层合成一个 Mantel–Haenszel "
+      "比值比，附 95% 区间和 Breslow–Day 同质性检验（对比两组时不分层）"));
+  strataNote_ = new QLabel(this);
+  strataNote_->setObjectName(QStringLiteral("分层说明"));
+  strataNote_->setWordWrap(true);
+  strataNote_->hide();
   logCount_ = new QLabel(this);
   logCount_->setObjectName(QStringLiteral("统计日志计数"));
   logCount_->setToolTip(
@@ -265,6 +277,8 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   auto* study = new QHBoxLayout;
   study->addWidget(labelFor(QStringLiteral("半库："), half_));
   study->addWidget(half_);
+  study->addWidget(labelFor(QStringLiteral("分层："), strata_));
+  study->addWidget(strata_);
   study->addSpacing(12);
   study->addWidget(logCount_);
   study->addWidget(logButton_);
@@ -281,6 +295,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   layout->addWidget(logWarning_);
   layout->addWidget(confirmNote_);
   layout->addWidget(rerunNote_);
+  layout->addWidget(strataNote_);
   layout->addWidget(baselineNote_);
   layout->addWidget(forcedNote_);
   // The events' table below takes a quarter of the height the chart's
@@ -318,6 +333,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   };
   connect(baseline_, &QComboBox::currentIndexChanged, this, choicesChanged);
   connect(half_, &QComboBox::currentIndexChanged, this, [this] { chooseAgain(); });
+  connect(strata_, &QComboBox::currentIndexChanged, this, [this] { chooseAgain(); });
   const auto controlsChanged = [this] {
     if (controlGroups_->isEnabled()) chooseAgain();
   };
@@ -345,6 +361,7 @@ StatisticsChoices StatsPage::chosenChoices() const {
   choices.controlGroups = static_cast<unsigned>(controlGroups_->value());
   choices.seed = static_cast<uint64_t>(seed_->value());
   choices.versus = versus_;
+  if (strata_->currentIndex() > 0) choices.strataField = strata_->currentIndex() - 1;
   switch (static_cast<StatsHalf>(half_->currentIndex())) {
     case StatsHalf::Exploration:
       choices.half = Half::Exploration;
@@ -384,11 +401,13 @@ void StatsPage::statisticsChanged() {
   const bool done = shown.phase == StatisticsShown::Phase::Done;
   rows_ = done ? shown.rows : std::vector<FeatureStat>{};
   report_ = done ? shown.report : std::nullopt;
+  strataReport_ = done ? shown.strata : std::nullopt;
   shownHalf_ = shown.half;
   showLogged(shown);
   fillTable();
   showConfirmation();
   showSensitivity();
+  showStrata();
   const QString second = shown.versus ? QStringLiteral("对比组") : QStringLiteral("全部命例");
   distributions_->showDistributions(report_ ? report_->distributions : std::vector<Distribution>{},
                                     second);
@@ -553,6 +572,10 @@ void StatsPage::fillTable() {
   const bool confirmed = bench_.confirmation().phase == FollowUp::Done;
   const bool rerun = bench_.sensitivity().phase == FollowUp::Done;
   QStringList added;
+  if (strataReport_) {
+    added << QStringLiteral("MH比值比") << QStringLiteral("MH下限") << QStringLiteral("MH上限")
+          << QStringLiteral("异质p");
+  }
   if (confirmed) {
     for (const char* title : kConfirmationTitles) added << QString::fromUtf8(title);
   }
@@ -587,6 +610,7 @@ void StatsPage::fillTable() {
       }
       items << item;
     }
+    if (strataReport_) addStrataCells(stat, items);
     if (confirmed) addConfirmationCells(stat, items);
     if (rerun) addSensitivityCells(stat, items);
     model_->appendRow(items);
@@ -682,6 +706,46 @@ void StatsPage::addSensitivityCells(const FeatureStat& stat, QList<QStandardItem
     items[kFeatureColumn]->setForeground(QColor(0xb0, 0, 0));
     items[kFeatureColumn]->setToolTip(QStringLiteral("不稳：在某种别的读法下方向变了或不再显著"));
   }
+}
+
+// The feature's odds ratio pooled over the strata, its interval and the
+// Breslow–Day p, as the command line writes them.
+void StatsPage::addStrataCells(const FeatureStat& stat, QList<QStandardItem*>& items) const {
+  const PooledOdds pooled = strataReport_->pooledOf(stat.feature);
+  const std::vector<std::string> cells = pooledOddsCells(pooled);
+  const double values[] = {pooled.oddsRatio, pooled.low, pooled.high, pooled.breslowDayP};
+  for (size_t c = 0; c < cells.size(); ++c) {
+    auto* item = new QStandardItem(cells[c] == "inf" ? QStringLiteral("∞")
+                                                     : QString::fromStdString(cells[c]));
+    item->setData(std::isnan(values[c]) ? 1e300 : values[c], kSortRole);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    items << item;
+  }
+}
+
+// The strata the statistics shown were split into, each with its matches
+// among its charts.
+void StatsPage::showStrata() {
+  QString text;
+  if (strata_->currentIndex() > 0 && bench_.statistics().phase == StatisticsShown::Phase::Done) {
+    const QString field = strata_->currentText();
+    if (!strataReport_) {
+      text = QStringLiteral("对比两组时不分层。");
+    } else {
+      QStringList parts;
+      for (const Stratum& stratum : strataReport_->strata) {
+        parts << QStringLiteral("“%1” %2/%3")
+                     .arg(toQString(stratum.text))
+                     .arg(stratum.matches)
+                     .arg(stratum.charts);
+      }
+      text = QStringLiteral("按%1分层（符合/命例）：").arg(field) +
+             parts.join(QStringLiteral("；")) +
+             QStringLiteral("。表末四列：各层合成的比值比、95% 区间和 Breslow–Day p");
+    }
+  }
+  strataNote_->setText(text);
+  strataNote_->setVisible(!text.isEmpty());
 }
 
 // What the reruns did, and whether 稳健性重跑 may be pressed now.
@@ -782,6 +846,11 @@ bool StatsPage::exportTo(QString csvPath) {
               : std::vector<std::string>(2);
   // A confirmation's and the reruns' columns as the command line writes them.
   std::vector<MoreColumns> more;
+  if (strataReport_) {
+    more.push_back({kPooledOddsColumnTitles, [this](const FeatureStat& row) {
+                      return pooledOddsCells(strataReport_->pooledOf(row.feature));
+                    }});
+  }
   if (bench_.confirmation().phase == FollowUp::Done) {
     more.push_back(confirmationColumns(bench_.confirmation().rows, bench_.confirmation().earlier));
   }

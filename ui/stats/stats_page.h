@@ -16,6 +16,8 @@
 // verdicts, with an earlier verdict on the same conditions beside. 稳健性重跑
 // reruns the marked features under the other readings of the births
 // (stats/sensitivity.h) and adds a column for each, 不稳 marking the row.
+// 分层 splits the statistics by a field of the record (stats/strata.h) and
+// adds each feature's Mantel–Haenszel odds ratio over the strata.
 //
 // The workbench counts the statistics as a job after the results are shown
 // (workbench/match_statistics.h), with a progress bar and a cancel here, and
@@ -128,6 +130,8 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   void showConfirmation();
   void addConfirmationCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
   void addSensitivityCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
+  void addStrataCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
+  void showStrata();
   void showSensitivity();
   void markChanged(QStandardItem* item);
   std::vector<std::string> databases() const;
@@ -152,6 +156,8 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   QLabel* baselineNote_ = nullptr;  // what the baselines used
   QComboBox* baseline_ = nullptr;
   QComboBox* half_ = nullptr;
+  QComboBox* strata_ = nullptr;
+  QLabel* strataNote_ = nullptr;
   QLabel* logCount_ = nullptr;    // 本库已做 N 次统计…
   QLabel* logWarning_ = nullptr;  // why the last run is not in the log
   QPushButton* logButton_ = nullptr;
@@ -179,8 +185,9 @@ class StatsPage : public QWidget, private WorkbenchObserver {
 
   std::vector<FeatureStat> rows_;
   std::optional<StatsReport> report_;
-  std::optional<Half> shownHalf_;        // of the statistics shown
-  std::optional<StatsLogCount> logged_;  // the log's count after the statistics shown
+  std::optional<StrataReport> strataReport_;  // of the statistics shown
+  std::optional<Half> shownHalf_;             // of the statistics shown
+  std::optional<StatsLogCount> logged_;       // the log's count after the statistics shown
   StatsLogFile logFile_;
   std::set<std::string> marked_;
   bool filling_ = false;  // the table is being filled: its checks are not the user's

@@ -644,6 +644,42 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     }
   }
 
+  // 分层 splits the statistics by a field of the record: the strata are
+  // listed, and each feature gets its pooled odds ratio, in the table and the
+  // export; the log names the strata among the baselines.
+  void theStatisticsSplitByAField() {
+    queryYearStemJiaWithBirths();
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_分层")), s("性别")));
+    page().finishPending();
+    QCOMPARE(harness_->find<QLabel>(s("分层说明")).text(),
+             s("按性别分层（符合/命例）：“男” 4/8。表末四列：各层合成的比值比、95% 区间和 "
+               "Breslow–Day p"));
+    QAbstractItemModel& model = *table().model();
+    QCOMPARE(model.columnCount(), kStatsColumnCount + 4);
+    QCOMPARE(model.headerData(kStatsColumnCount, Qt::Horizontal).toString(), s("MH比值比"));
+    const int row = static_cast<int>(column(0).indexOf(s("日主:戊")));
+    QVERIFY(row >= 0);
+    QVERIFY(!cell(row, kStatsColumnCount).isEmpty());
+    // One stratum: the pooled ratio is the ratio.
+    QVERIFY2(cell(row, kOddsRatioColumn).startsWith(cell(row, kStatsColumnCount) + s(" (")),
+             qPrintable(cell(row, kStatsColumnCount)));
+    QTemporaryDir dir;
+    QVERIFY(page().exportTo(dir.filePath(s("分层.csv"))));
+    QFile csv(dir.filePath(s("分层.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readLine().trimmed().endsWith(
+        ",forced,mh_or,mh_low,mh_high,breslow_day_p,log_runs,log_features,half"));
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_统计日志")), Qt::LeftButton);
+    auto& list = harness_->find<QTableWidget>(s("统计日志表"));
+    QVERIFY2(list.item(list.rowCount() - 1, 5)->text().endsWith(s("strata 性别")),
+             qPrintable(list.item(list.rowCount() - 1, 5)->text()));
+
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_分层")), s("不分层")));
+    page().finishPending();
+    QCOMPARE(table().model()->columnCount(), kStatsColumnCount);
+    QVERIFY(!harness_->find<QLabel>(s("分层说明")).isVisibleTo(&page()));
+  }
+
   // Only an exploration is confirmed: the whole collection has no fresh half.
   void theWholeCollectionIsNotConfirmed() {
     queryYearStemJia();

@@ -840,10 +840,10 @@ bool StatsPage::exportTo(QString csvPath) {
                                                           : QStringLiteral("验证");
   // Each row carries the log's count after the run: how many tests the
   // finding is one of.
-  const std::vector<std::string> count =
-      logged_ ? std::vector<std::string>{std::to_string(logged_->runs),
-                                         std::to_string(logged_->features)}
-              : std::vector<std::string>(2);
+  std::vector<std::string> count = logged_
+                                       ? std::vector<std::string>{std::to_string(logged_->runs),
+                                                                  std::to_string(logged_->features)}
+                                       : std::vector<std::string>(2);
   // A confirmation's and the reruns' columns as the command line writes them.
   std::vector<MoreColumns> more;
   if (strataReport_) {

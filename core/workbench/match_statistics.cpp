@@ -228,7 +228,7 @@ bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const Cond
     return false;
   }
   lane_.cancel();
-  sensitivity_ = {};
+  if (sensitivity_.phase == FollowUp::Counting) sensitivity_.phase = FollowUp::Cancelled;
   confirmation_ = {};
   confirmation_.phase = FollowUp::Counting;
   changed_();
@@ -275,7 +275,7 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
     return false;
   }
   lane_.cancel();
-  confirmation_ = {};
+  if (confirmation_.phase == FollowUp::Counting) confirmation_.phase = FollowUp::Cancelled;
   sensitivity_ = {};
   sensitivity_.phase = FollowUp::Counting;
   changed_();
@@ -287,7 +287,8 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
       sensitivity_,
       [this, matchTable, names = std::move(names), rows = std::move(rows), versus,
        half = shown_.half, settings = settingsFor(panel), swap = panel.yinYangSwap,
-       second = choices_.versus](const JobContext& job) -> std::optional<SensitivityShown> {
+       second = choices_.versus, logged = runToLog(panel, shown_.half)](
+          const JobContext& job) -> std::optional<SensitivityShown> {
         const ChartTable halfMatches = recordsIn(*matchTable, half);
         std::optional<ChartTable> reference;
         if (versus && second) {
@@ -304,6 +305,18 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
                                         names, calculator_, swap, settings, job.stop());
         if (job.stopRequested()) return std::nullopt;
         done.rows = rows;
+        if (log_ == nullptr) return done;
+        // Each rerun tests the named features again: the log counts them once.
+        LoggedStatsRun run = logged;
+        run.charts = reference->recordCount();
+        run.matches = halfMatches.recordCount();
+        for (const std::string& name : names) run.features.push_back(gbk::toUtf8(name));
+        run.baselines = versus ? "versus,sensitivity" : "sensitivity";
+        try {
+          done.logged = log_->append(run);
+        } catch (const std::exception& e) {
+          done.logFailure = e.what();
+        }
         return done;
       });
   return true;

@@ -79,9 +79,11 @@ struct ConfirmationShown {
 // readings of the same births (stats/sensitivity.h).
 struct SensitivityShown {
   FollowUp phase = FollowUp::None;
-  Sensitivity reruns;             // Done
-  std::vector<FeatureStat> rows;  // Done: the rows judged, q over them alone
-  std::string failure;            // Failed: why (the engine's words)
+  Sensitivity reruns;                   // Done
+  std::vector<FeatureStat> rows;        // Done: the rows judged, q over them alone
+  std::string failure;                  // Failed: why (the engine's words)
+  std::optional<StatsLogCount> logged;  // Done: as StatisticsShown's
+  std::string logFailure;
 };
 
 // What the page 统计 sets the matches beside.
@@ -133,7 +135,9 @@ class FeatureStatistics {
   const ConfirmationShown& confirmation() const { return confirmation_; }
   // Reruns the features `names` (GBK) of the statistics shown (a finished
   // run, its half and its second group) under the other readings. False
-  // (nothing started) when no statistics are shown or nothing is named.
+  // (nothing started) when no statistics are shown or nothing is named. A
+  // confirmation and the reruns each keep their last answer while the other
+  // runs; the one a start cancels says so.
   bool rerun(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
              std::vector<std::string> names);
   const SensitivityShown& sensitivity() const { return sensitivity_; }

@@ -769,6 +769,14 @@ void StatsPage::showSensitivity() {
     }
     text = QStringLiteral("重跑（%1 项特征，q 只在它们之间校正）：").arg(shown.rows.size()) +
            parts.join(QStringLiteral("；"));
+    if (shown.logged) {
+      logged_ = shown.logged;
+      logCount_->setText(statsLogCountText(*shown.logged));
+    }
+    if (!shown.logFailure.empty()) {
+      text += QStringLiteral("；这次重跑没能记入统计日志（") +
+              QString::fromStdString(shown.logFailure) + QStringLiteral("）");
+    }
   }
   rerunNote_->setText(text);
   rerunNote_->setVisible(!text.isEmpty());

@@ -600,6 +600,13 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     }
     QVERIFY(said.text().contains(s("其中 3 项以同样的条件验证过")));
 
+    // The reruns add their columns beside the confirmation's.
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_重跑")), Qt::LeftButton);
+    page().finishPending();
+    QCOMPARE(model.columnCount(), kStatsColumnCount + 5 + 6);
+    QCOMPARE(model.headerData(kStatsColumnCount + 5, Qt::Horizontal).toString(), s("稳健性"));
+    QVERIFY(logCount().text().startsWith(s("本库已做 4 次统计")));  // the rerun is a test too
+
     // The export writes the columns the command line writes, and the count
     // after the last confirmation.
     QTemporaryDir dir;
@@ -609,12 +616,13 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     const QStringList lines = QString::fromUtf8(csv.readAll()).split(s("\r\n"));
     QVERIFY2(lines[0].endsWith(s(",forced,exploration_lift,exploration_q,confirm_p,confirm_q,"
                                  "confirmed,repeat,earlier_confirmed,earlier_q,earlier_time,"
-                                 "log_runs,log_features,half")),
+                                 "sens_midnight,sens_off_boundary,sens_grade_a,sens_four_pillars,"
+                                 "sens_solar_time,log_runs,log_features,half")),
              qPrintable(lines[0]));
     int repeats = 0;
     for (const QString& line : lines) repeats += line.contains(s(",重复验证,")) ? 1 : 0;
     QCOMPARE(repeats, 3);
-    QVERIFY(lines[1].contains(s(",3,")) && lines[1].endsWith(s(",探索")));
+    QVERIFY2(lines[1].contains(s(",4,")) && lines[1].endsWith(s(",探索")), qPrintable(lines[1]));
   }
 
   // 取消 stops a confirmation and a rerun as it stops the statistics.

@@ -297,19 +297,24 @@ bool Workbench::change(Change&& run) {
   return true;
 }
 
-std::optional<RecordOrigin> Workbench::add(uint32_t file, const ChartRecord& record) {
-  auto step = std::make_unique<AddStep>(file, record);
+std::optional<RecordOrigin> Workbench::add(uint32_t file, const ChartRecord& record,
+                                           const BirthDetails& details) {
+  auto step = std::make_unique<AddStep>(file, record, normalizedDetails(details));
   AddStep& added = *step;
   if (!change([&] { history_.run(std::move(step), *this); })) return std::nullopt;
   return added.origin();
 }
 
-bool Workbench::edit(const RecordOrigin& origin, const ChartRecord& record) {
+bool Workbench::edit(const RecordOrigin& origin, const ChartRecord& record,
+                     const std::optional<BirthDetails>& details) {
   return change([&] {
     const size_t number = numberOf(origin);
-    history_.run(std::make_unique<ReplaceStep>(
-                     origin, workspace_.records.recordAt(number).toRecord(), record),
-                 *this);
+    const BirthDetails had = detailsAt(number);
+    history_.run(
+        std::make_unique<ReplaceStep>(
+            origin, ReplaceStep::Version{workspace_.records.recordAt(number).toRecord(), had},
+            ReplaceStep::Version{record, details ? normalizedDetails(*details) : had}),
+        *this);
   });
 }
 
@@ -318,7 +323,9 @@ bool Workbench::remove(const std::vector<RecordOrigin>& origins) {
     std::vector<RemoveStep::Removed> removed;
     removed.reserve(origins.size());
     for (const RecordOrigin& origin : origins) {
-      removed.push_back({origin, workspace_.records.recordAt(numberOf(origin)).toRecord()});
+      const size_t number = numberOf(origin);
+      removed.push_back(
+          {origin, workspace_.records.recordAt(number).toRecord(), 0, detailsAt(number)});
     }
     history_.run(std::make_unique<RemoveStep>(std::move(removed)), *this);
   });
@@ -350,13 +357,19 @@ size_t Workbench::numberOf(const RecordOrigin& origin) const {
   return *number;
 }
 
+BirthDetails Workbench::detailsAt(size_t number) const {
+  const BirthDetails* details = workspace_.collection.detailsOf(number);
+  return details ? *details : BirthDetails{};
+}
+
 std::vector<RecordOrigin> Workbench::writeAdded(uint32_t file,
                                                 const std::vector<PlacedRecord>& records) {
   return addRecords(workspace_, editor_, file, records, *this);
 }
 
-void Workbench::writeReplaced(const RecordOrigin& origin, const ChartRecord& record) {
-  replaceRecord(workspace_, editor_, origin, record, *this);
+void Workbench::writeReplaced(const RecordOrigin& origin, const ChartRecord& record,
+                              const BirthDetails& details) {
+  replaceRecord(workspace_, editor_, origin, record, *this, &details);
 }
 
 std::vector<size_t> Workbench::writeRemoved(uint32_t file,

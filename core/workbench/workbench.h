@@ -187,8 +187,12 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // transaction a file, and throws EditError when a file refuses: what did
   // not land changed nothing. Each is refused (false or nothing, no change)
   // while a command runs. Each can be undone.
-  std::optional<RecordOrigin> add(uint32_t file, const ChartRecord& record);
-  bool edit(const RecordOrigin& origin, const ChartRecord& record);
+  // A record's birth details go with it; an edit without them keeps those
+  // the record has.
+  std::optional<RecordOrigin> add(uint32_t file, const ChartRecord& record,
+                                  const BirthDetails& details = {});
+  bool edit(const RecordOrigin& origin, const ChartRecord& record,
+            const std::optional<BirthDetails>& details = std::nullopt);
   // Removes every record named, as one step (Delete on the selected rows).
   bool remove(const std::vector<RecordOrigin>& origins);
   bool undo();
@@ -242,6 +246,8 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   void recount();
   void startStatistics();
   size_t numberOf(const RecordOrigin& origin) const;
+  // The birth details of record `number`, empty when it has none.
+  BirthDetails detailsAt(size_t number) const;
   // Runs `run`, which changes the records through the history or the
   // collection's edits, as one batch; false when a command runs.
   template <class Change>
@@ -258,7 +264,8 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // RecordWriter: the history's steps write through these.
   std::vector<RecordOrigin> writeAdded(uint32_t file,
                                        const std::vector<PlacedRecord>& records) override;
-  void writeReplaced(const RecordOrigin& origin, const ChartRecord& record) override;
+  void writeReplaced(const RecordOrigin& origin, const ChartRecord& record,
+                     const BirthDetails& details) override;
   std::vector<size_t> writeRemoved(uint32_t file,
                                    const std::vector<RecordOrigin>& origins) override;
 

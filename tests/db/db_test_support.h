@@ -87,6 +87,7 @@ struct LoadedFile {
   std::vector<ChartRecord> records;
   std::vector<int64_t> rows;
   FileVersion version;
+  std::map<int64_t, BirthDetails> details;  // by row
 };
 
 inline LoadedFile readBack(const std::string& path, bool recover = false) {
@@ -102,6 +103,7 @@ inline LoadedFile readBack(const std::string& path, bool recover = false) {
     file.records.push_back(record);
     file.rows.push_back(reader.currentRow());
   }
+  for (auto& [row, details] : reader.readDetails()) file.details[row] = std::move(details);
   if (reader.readFailed()) file.opened = false;
   return file;
 }

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <map>
 
 #include "app/dialog_places.h"
 #include "calendar/birth_text.h"
@@ -76,6 +77,19 @@ Rows storedRecords(const QString& path) {
     rows << fields;
   }
   return rows;
+}
+
+// The birth details a file keeps, by row: 出生地 … 资料来源 joined by "|".
+std::map<int64_t, QString> storedDetails(const QString& path) {
+  EdbReader reader;
+  std::map<int64_t, QString> found;
+  if (!reader.open(toNativePath(path), kAccessPassword)) return found;
+  for (const auto& [row, details] : reader.readDetails()) {
+    QStringList texts;
+    for (const std::string& text : details) texts << toQString(text);
+    found[row] = texts.join(QLatin1Char('|'));
+  }
+  return found;
 }
 
 // What bazi-db prints for `arguments`, and its exit status.
@@ -491,6 +505,44 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY2(label(dialog, "标签_提示").startsWith(s("时区“Mars/Olympus”不在")),
              qPrintable(label(dialog, "标签_提示")));
     dialog.reject();
+  }
+
+  // The place, the clock and how sure the birth is land in the file with
+  // the record, come back in the dialog, and go and come back with undo.
+  void birthDetailsAreSavedWithTheRecord() {
+    QVERIFY(storedDetails(files_.second).empty());
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王试"));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_命例库")), s("记录二")));
+    typeInto(birth(dialog), s("1970-07-01 13:30"));
+    typeInto(field(dialog, "编辑_出生地"), s("石门坎村"));
+    typeInto(field(dialog, "编辑_经度"), s(" 104.05"));
+    QComboBox& grade = *dialog.findChild<QComboBox*>(s("组合框_资料来源"));
+    QVERIFY(grade.isVisibleTo(&dialog));
+    QVERIFY(chooseItem(grade, s("B 传记或报道")));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_时间精度")), s("刻")));
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    const int64_t row = static_cast<int64_t>(storedRecords(files_.second).size());
+    const QString kept = s("石门坎村|104.05|||刻|B");
+    QCOMPARE(storedDetails(files_.second), (std::map<int64_t, QString>{{row, kept}}));
+
+    selectRecord(6);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& editing = openDialog();
+    QCOMPARE(field(editing, "编辑_出生地").text(), s("石门坎村"));
+    QCOMPARE(editing.findChild<QComboBox*>(s("组合框_资料来源"))->currentText(), s("B 传记或报道"));
+    QVERIFY(chooseItem(*editing.findChild<QComboBox*>(s("组合框_资料来源")),
+                       s("AA 出生证明或医院记录")));
+    QVERIFY(click(*editing.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(storedDetails(files_.second).at(row), s("石门坎村|104.05|||刻|AA"));
+
+    harness_->pressKeys(Qt::CTRL | Qt::Key_Z);
+    QCOMPARE(storedDetails(files_.second).at(row), kept);
+    harness_->pressKeys(Qt::CTRL | Qt::Key_Z);
+    QVERIFY(storedDetails(files_.second).empty());
   }
 
   void aStoredChartNotCastFromItsBirthIsKept() {

@@ -255,6 +255,7 @@ std::optional<RecordShown> Workbench::recordAt(size_t number) const {
   if (origin.row != 0 && workspace_.collection.standing(origin.file) == FileStanding::Writable) {
     shown.origin = origin;
   }
+  shown.details = detailsAt(number);
   return shown;
 }
 

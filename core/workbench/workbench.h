@@ -99,6 +99,7 @@ struct RecordShown {
   ChartRecord record;
   std::optional<RecordOrigin> origin;   // where it is stored, when it may be written
   const IndexedChart* entry = nullptr;  // its index entry, when the index holds it
+  BirthDetails details;                 // empty when it has none
 };
 
 // The rows of a spreadsheet as an import reads them: 26 UTF-8 texts a row.

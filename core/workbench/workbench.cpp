@@ -56,6 +56,7 @@ class GbkCopy {
 struct Workbench::ImportAnswer {
   ChartTable staged;  // the rows as the records table holds them
   std::vector<int64_t> rows;
+  std::vector<std::pair<size_t, BirthDetails>> details;  // by place among `rows`, 1-based
   FileVersion version;
   std::optional<EditError> refusal;
   std::string failure;
@@ -490,6 +491,10 @@ Workbench::ImportAnswer Workbench::writeSheet(SheetRows& sheet, const ImportTarg
                  answer.staged.appendRecord(gbkCopy.of(utf8));
                },
                progress);
+  answer.details = sheet.rowDetails();
+  for (const auto& [place, details] : answer.details) {
+    change->setDetails(answer.rows.at(place - 1), details);
+  }
   answer.version = change->commit();
   return answer;
 }
@@ -516,6 +521,9 @@ void Workbench::finishImport(const ImportTarget& target, ImportAnswer& answer,
   }
   change([&] {
     appendCommitted(workspace_, file, answer.staged, answer.rows, answer.version, *this);
+    for (const auto& [place, details] : answer.details) {
+      workspace_.collection.setDetails({file, answer.rows[place - 1]}, details);
+    }
   });
   outcome.landed = true;
   outcome.records = answer.rows.size();

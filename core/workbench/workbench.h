@@ -109,6 +109,9 @@ class SheetRows {
   // Hands every row to `put`. Runs on a thread of the import's own. Throws
   // std::exception for a sheet that cannot be read.
   virtual void readRows(const RowPut& put) = 0;
+  // Once readRows is done: the birth details (GBK) of the rows that have
+  // some, each with the row's place among those handed over (1-based).
+  virtual std::vector<std::pair<size_t, BirthDetails>> rowDetails() const { return {}; }
 };
 
 // Where an import goes: a loaded file, or a new collection at `newPath`.

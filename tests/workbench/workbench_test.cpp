@@ -408,6 +408,33 @@ ImportOutcome importRows(Workbench& bench, std::vector<std::string> names, Impor
   return outcome;
 }
 
+// Rows whose second has birth details.
+class RowsWithDetails : public Rows {
+ public:
+  using Rows::Rows;
+  std::vector<std::pair<size_t, BirthDetails>> rowDetails() const override {
+    BirthDetails details;
+    details[kGradeDetail] = "B";
+    return {{2, details}};
+  }
+};
+
+TEST_F(WorkbenchTest, AnImportKeepsTheBirthDetailsOfItsRows) {
+  load({kFile});
+  ImportOutcome outcome;
+  ASSERT_TRUE(bench.startImport(
+      std::make_shared<RowsWithDetails>(std::vector<std::string>{"x1", "y2", "x3"}), {0, {}}, {},
+      [&](const ImportOutcome& o) { outcome = o; }));
+  settle();
+  ASSERT_TRUE(outcome.landed);
+  const size_t second = allNames().size() - 1;
+  ASSERT_NE(bench.workspace().collection.detailsOf(second), nullptr);
+  EXPECT_EQ((*bench.workspace().collection.detailsOf(second))[kGradeDetail], "B");
+  EXPECT_EQ(bench.workspace().collection.detailsOf(second + 1), nullptr);
+  EXPECT_EQ(editor.files[kFile].details.size(), 1u);
+  EXPECT_EQ(editor.files[kFile].details.begin()->first, originOf(second).row);
+}
+
 TEST_F(WorkbenchTest, AnImportJoinsTheRecordsAndTheFind) {
   load({kFile});
   bench.find("x", FindScope::Name);

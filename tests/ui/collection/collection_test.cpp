@@ -668,6 +668,31 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     expectFileAsShown(made);
   }
 
+  // Birth details in columns after the 26 land with their records; a bad
+  // one is named by line and column, its row left out.
+  void anImportKeepsTheBirthDetailsOfItsRows() {
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString row = sheetRow(s("甲一"), s("2001-06-29 02:30"));
+    file.write((utf8TitleRow().chopped(1) + s(",出生地,资料来源\n") + row.chopped(1) +
+                s(",香港,AA\n") + row.chopped(1) + s(",澳门,Q\n") + row.chopped(1) + s(",,\n"))
+                   .toUtf8());
+    file.close();
+    harness_->dialogs.nextPath = csv;
+    harness_->questions.nextChoice = 1;  // 记录二
+    triggerCommand("命令_导入表格");
+    const QString report = harness_->messages.shown.back().text;
+    QVERIFY2(report.contains(s("已导入 2 条命例")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 3 行：第 28 列（资料来源）“Q”不合格式")), qPrintable(report));
+    const int64_t first = static_cast<int64_t>(storedRecords(files_.second).size()) - 1;
+    QCOMPARE(storedDetails(files_.second), (std::map<int64_t, QString>{{first, s("香港|||||AA")}}));
+    const size_t number = harness_->workspace().records.recordCount() - 1;
+    QVERIFY(harness_->workspace().collection.detailsOf(number) != nullptr);
+    QVERIFY(harness_->workspace().collection.detailsOf(number + 1) == nullptr);
+  }
+
   void anImportNamesChartsThatDisagreeWithTheirBirth() {
     QTemporaryDir folder;
     const QString csv = folder.filePath(s("births.csv"));

@@ -89,38 +89,29 @@ void readKeywords(const Json& value, const InfoEntry& entry, ConditionPanel& pan
   }
 }
 
-void readHour(const Json& value, ConditionPanel& panel) {
+// The item of `list` that `value` names; refused naming `choices` otherwise.
+int readListChoice(const Json& value, const char8_t* key, const ChoiceList& list,
+                   const char8_t* choices) {
   const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-  for (int k = 0; k < HourList.size(); ++k) {
-    if (value.is_string() && gbk::fromUtf8(text) == HourList.items[static_cast<size_t>(k)]) {
-      panel.hour = static_cast<HourChoice>(k);
-      return;
-    }
+  for (int k = 0; value.is_string() && k < list.size(); ++k) {
+    if (gbk::fromUtf8(text) == list.items[static_cast<size_t>(k)]) return k;
   }
-  ConditionFileError error(
-      "info \"" + utf8(kHourKey) + "\" must be one of " + utf8(u8"\"全部\", \"已知\", \"不详\""),
-      ConditionMistake::NotAnItem);
-  error.field = utf8(kHourKey);
+  ConditionFileError error("info \"" + utf8(key) + "\" must be one of " + utf8(choices),
+                           ConditionMistake::NotAnItem);
+  error.field = utf8(key);
   error.value = text;
-  error.list = &HourList;
+  error.list = &list;
   throw error;
 }
 
+void readHour(const Json& value, ConditionPanel& panel) {
+  panel.hour = static_cast<HourChoice>(
+      readListChoice(value, kHourKey, HourList, u8"\"全部\", \"已知\", \"不详\""));
+}
+
 void readPrecision(const Json& value, ConditionPanel& panel) {
-  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-  for (int k = 0; k < PrecisionList.size(); ++k) {
-    if (value.is_string() && gbk::fromUtf8(text) == PrecisionList.items[static_cast<size_t>(k)]) {
-      panel.precision = k;
-      return;
-    }
-  }
-  ConditionFileError error("info \"" + utf8(kPrecisionKey) + "\" must be one of " +
-                               utf8(u8"\"全部\", \"分钟\", \"刻\", \"时辰\", \"不详\""),
-                           ConditionMistake::NotAnItem);
-  error.field = utf8(kPrecisionKey);
-  error.value = text;
-  error.list = &PrecisionList;
-  throw error;
+  panel.precision = readListChoice(value, kPrecisionKey, PrecisionList,
+                                   u8"\"全部\", \"分钟\", \"刻\", \"时辰\", \"不详\"");
 }
 
 void readGrade(const Json& value, ConditionPanel& panel) {

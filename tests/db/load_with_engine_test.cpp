@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "db_test_support.h"
-#include "edb_editor.h"
 #include "edb_engine.h"
 #include "workspace/load_command.h"
 
@@ -153,9 +152,7 @@ TEST(LoadWithEngine, BirthDetailsArriveBesideTheirRecords) {
   BirthDetails details;
   details[kPlaceDetail] = "香港";
   details[kLongitudeDetail] = " 114.17 ";  // normalized as it arrives
-  auto change = EdbEditor().begin(detailed, testing::readBack(detailed).version);
-  change->setDetails(3, details);
-  change->commit();
+  testing::storeDetails(detailed, {{3, details}});
   const std::string plainBytes = testing::readBytes(plain);
 
   Workspace workspace;

@@ -120,10 +120,9 @@ Files oldFileWithDetails() {
   TempFolder folder;
   const std::string path = folder.file(kTarget);
   testing::writeChartFile(path, testing::numberedRecords("旧", kOldRecords));
-  const FileVersion version = testing::readBack(path).version;
-  auto change = EdbEditor().begin(path, version);
-  for (int64_t row = 5; row < 10; ++row) change->setDetails(row, someDetails());
-  change->commit();
+  std::map<int64_t, BirthDetails> details;
+  for (int64_t row = 5; row < 10; ++row) details[row] = someDetails();
+  testing::storeDetails(path, details);
   return filesOf(folder.path());
 }
 

@@ -13,7 +13,6 @@
 
 #include "conditions/condition_panel.h"
 #include "db_test_support.h"
-#include "edb_editor.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -216,16 +215,10 @@ TEST_F(QueryCliTest, TheBirthDetailFieldsKeepRecordsByTheirDetails) {
   const std::string path = folder_.file("details.edb");
   testing::writeChartFile(
       path, {chart("有据", "甲子 乙丑 丙寅 丁卯"), chart("无据", "甲子 乙丑 丙寅 丁卯")});
-  EdbReader reader;
-  ASSERT_TRUE(reader.open(path, kAccessPassword));
-  const FileVersion version = reader.openedVersion();
-  reader.closeAll();
-  auto change = EdbEditor().begin(path, version);
   BirthDetails details;
   details[kPrecisionDetail] = "刻";
   details[kGradeDetail] = "A";
-  change->setDetails(1, details);
-  change->commit();
+  testing::storeDetails(path, {{1, details}});
   const Outcome outcome = run(
       shellQuoted(path), utf8(u8R"({"info": {"时间精度": "刻", "资料来源": "本人或家人所记"}})"));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;

@@ -33,8 +33,7 @@
 #include "chart_view/chart_print.h"
 #include "chart_view/chart_view_text.h"
 #include "chart_view/element_colours.h"
-#include "edb_editor.h"
-#include "edb_engine.h"
+#include "db_test_support.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "timing/cycle.h"
@@ -446,16 +445,7 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     details[kZoneDetail] = "America/New_York";
     details[kPrecisionDetail] = toGbk(s("刻"));
     details[kGradeDetail] = "AA";
-    {
-      const std::string native = toNativePath(path);
-      EdbReader reader;
-      QVERIFY(reader.open(native, kAccessPassword));
-      const FileVersion version = reader.openedVersion();
-      reader.closeAll();
-      auto change = EdbEditor().begin(native, version);
-      change->setDetails(1, details);
-      change->commit();
-    }
+    testing::storeDetails(toNativePath(path), {{1, details}});
     harness_->load({path});
     doubleClickRow(records(), 0);
     doubleClickRow(records(), 1);

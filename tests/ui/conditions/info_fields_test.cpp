@@ -6,8 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "edb_editor.h"
-#include "edb_engine.h"
+#include "db_test_support.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "window_harness.h"
@@ -112,23 +111,13 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
     const QString file = fixtures_->database(s("资料.edb"), {{"有据", "甲子 乙丑 丙寅 丁卯"},
                                                              {"传闻", "戊辰 乙卯 己巳 己巳"},
                                                              {"不知", "甲子 乙丑 丙寅 丁卯"}});
-    {
-      const std::string native = ui::toNativePath(file);
-      EdbReader reader;
-      QVERIFY(reader.open(native, kAccessPassword));
-      const FileVersion version = reader.openedVersion();
-      reader.closeAll();
-      auto change = EdbEditor().begin(native, version);
-      BirthDetails sure;
-      sure[kPrecisionDetail] = ui::toGbk(s("分钟"));
-      sure[kGradeDetail] = "AA";
-      change->setDetails(1, sure);
-      BirthDetails heard;
-      heard[kPrecisionDetail] = ui::toGbk(s("时辰"));
-      heard[kGradeDetail] = "B";
-      change->setDetails(2, heard);
-      change->commit();
-    }
+    BirthDetails sure;
+    sure[kPrecisionDetail] = ui::toGbk(s("分钟"));
+    sure[kGradeDetail] = "AA";
+    BirthDetails heard;
+    heard[kPrecisionDetail] = ui::toGbk(s("时辰"));
+    heard[kGradeDetail] = "B";
+    testing::storeDetails(ui::toNativePath(file), {{1, sure}, {2, heard}});
     harness_->load({file});
     harness_->showPage(5);
     QCOMPARE(items("组合框_资料来源").first(), s("全部"));

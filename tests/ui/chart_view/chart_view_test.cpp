@@ -457,6 +457,7 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
           "时间精度：刻；资料来源：AA 出生证明或医院记录");
     QCOMPARE(labelText(*known, s("出生资料")), line);
     QVERIFY(known->text().contains(line));
+    QVERIFY(chartPageHtml(known->sheet()).contains(s("时间精度：刻")));
     QCOMPARE(labelText(*unknown, s("出生资料")), s("<none>"));
     details = {};
     details[kLatitudeDetail] = "-33.87";

@@ -8,6 +8,7 @@ void Collection::clear() {
   files_.clear();
   origins_.clear();
   origins_.shrink_to_fit();
+  details_.clear();
 }
 
 uint32_t Collection::addFile(CollectionFile file) {
@@ -37,6 +38,7 @@ void Collection::insert(size_t recordNumber, RecordOrigin origin) {
 }
 
 void Collection::remove(size_t recordNumber) {
+  if (!details_.empty()) details_.erase(origins_[recordNumber - 1]);
   origins_.erase(origins_.begin() + static_cast<std::ptrdiff_t>(recordNumber - 1));
 }
 
@@ -51,6 +53,21 @@ size_t Collection::recordsOf(uint32_t number) const {
   return static_cast<size_t>(
       std::count_if(origins_.begin(), origins_.end(),
                     [number](const RecordOrigin& o) { return o.file == number; }));
+}
+
+const BirthDetails* Collection::detailsOf(size_t i) const {
+  if (details_.empty()) return nullptr;
+  const auto found = details_.find(origins_[i - 1]);
+  return found == details_.end() ? nullptr : &found->second;
+}
+
+void Collection::setDetails(const RecordOrigin& origin, BirthDetails details) {
+  if (origin.row == 0) return;
+  if (hasDetails(details)) {
+    details_[origin] = std::move(details);
+  } else {
+    details_.erase(origin);
+  }
 }
 
 }  // namespace bazi

@@ -144,7 +144,8 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         if (half && (!second || strataField))
           halfRecords = recordsOfHalf(workspace_.records, *half);
         if (second) {
-          const auto group = matchingRecords(workspace_.records, *second, calculator_, job.stop());
+          const auto group = matchingRecords(workspace_.records, *second, calculator_, job.stop(),
+                                             &workspace_.collection);
           if (!group) return std::nullopt;
           report = groupStatistics(*matchTable, recordsIn(*group, half), calculator_, swap,
                                    settings, &calendarCache_, job.stop(), progress);

@@ -162,7 +162,8 @@ const char* const kHelp =
     "each true or\n"
     "false. In \"info\", 性别 is 男 or 女, 学历 any text, 职业 up to 3 and 事件 up\n"
     "to 5 keywords, 时辰 全部, 已知 (four pillars) or 不详 (three pillars, the hour\n"
-    "unknown).\n"
+    "unknown); 时间精度 (全部, 分钟, 刻, 时辰, 不详) and 资料来源 (全部, AA, A, B, C, DD, X)\n"
+    "keep the records whose birth details give them.\n"
     "\n"
     "Exit status: 0 when charts matched, 1 when none did, 2 for every error.\n";
 

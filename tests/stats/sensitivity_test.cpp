@@ -83,7 +83,7 @@ struct Fixture {
 // 学历:博士: no chart has it, no finding to hold.
 const std::vector<std::string> kNamed = {"日主:甲", "日主:丁", "学历:本科", "学历:博士"};
 
-Sensitivity rerunsOf(const Fixture& fixture) {
+Sensitivity rerunsOf(const Fixture& fixture, const std::stop_token& stop = {}) {
   TarnelCalculator calculator;
   StatsSettings settings;
   settings.calendar = false;
@@ -96,7 +96,7 @@ Sensitivity rerunsOf(const Fixture& fixture) {
     EXPECT_GT(row.lift, 1) << row.feature;
   }
   return sensitivityReruns(fixture.matches, fixture.collection, false, rows, kNamed, calculator,
-                           false, settings);
+                           false, settings, stop);
 }
 
 TEST(Sensitivity, AFeatureFlipsUnderTheRerunThatChangesItsCharts) {
@@ -172,18 +172,9 @@ TEST(Sensitivity, ARerunOfTooFewMatchesJudgesNothing) {
 
 // A window's rerun stops when the user cancels: no rerun is judged after it.
 TEST(Sensitivity, AStopEndsTheRerunsEarly) {
-  const Fixture fixture;
-  TarnelCalculator calculator;
-  StatsSettings settings;
-  settings.calendar = false;
-  const auto report =
-      matchStatistics(fixture.matches, fixture.collection, calculator, false, settings, nullptr);
-  const std::vector<FeatureStat> rows = namedFeatures(*report, kNamed, false);
   std::stop_source stop;
   stop.request_stop();
-  const Sensitivity sensitivity =
-      sensitivityReruns(fixture.matches, fixture.collection, false, rows, kNamed, calculator, false,
-                        settings, stop.get_token());
+  const Sensitivity sensitivity = rerunsOf(Fixture(), stop.get_token());
   for (const RerunOutcome& rerun : sensitivity.reruns) EXPECT_FALSE(rerun.judged);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The statistics split by a field of the record, or by a birth detail, that
-// tells how sure a birth is, or where the record came from: each stratum (one trimmed text of the
-// field; the empty text is a stratum too) compares its matches with its own
-// charts, and each feature's tables over the strata are pooled into one
+// tells how sure a birth is, or where the record came from: each stratum (one
+// trimmed text of the field; the empty text is a stratum too) compares its
+// matches with its own charts, and each feature's tables over the strata are pooled into one
 // Mantel–Haenszel odds ratio with the Breslow–Day test of whether the strata
 // agree (stats/mantel_haenszel.h).
 //

@@ -84,7 +84,8 @@ struct Fixture {
 // 学历:博士: no chart has it, no finding to hold.
 const std::vector<std::string> kNamed = {"日主:甲", "日主:丁", "学历:本科", "学历:博士"};
 
-Sensitivity rerunsOf(const Fixture& fixture) {
+// `files`: the records' birth details, none without.
+Sensitivity rerunsOf(const Fixture& fixture, const Collection* files = nullptr) {
   TarnelCalculator calculator;
   StatsSettings settings;
   settings.calendar = false;
@@ -96,8 +97,10 @@ Sensitivity rerunsOf(const Fixture& fixture) {
     EXPECT_LT(row.q, 0.05) << row.feature << " is a finding of the run itself";
     EXPECT_GT(row.lift, 1) << row.feature;
   }
+  const RecordDetails details =
+      files == nullptr ? RecordDetails() : RecordDetails(fixture.collection, *files);
   return sensitivityReruns(fixture.matches, fixture.collection, false, rows, kNamed, calculator,
-                           false, settings);
+                           false, settings, 0.05, &details);
 }
 
 TEST(Sensitivity, AFeatureFlipsUnderTheRerunThatChangesItsCharts) {
@@ -191,18 +194,6 @@ BirthDetails detailsWith(int detail, const char* text) {
   return details;
 }
 
-Sensitivity rerunsWith(const Fixture& fixture, const Collection& collection) {
-  TarnelCalculator calculator;
-  StatsSettings settings;
-  settings.calendar = false;
-  const auto report =
-      matchStatistics(fixture.matches, fixture.collection, calculator, false, settings, nullptr);
-  const std::vector<FeatureStat> rows = namedFeatures(*report, kNamed, false);
-  const RecordDetails details(fixture.collection, collection);
-  return sensitivityReruns(fixture.matches, fixture.collection, false, rows, kNamed, calculator,
-                           false, settings, 0.05, &details);
-}
-
 // Records 1–40 are the late births, 41–80 the three-pillar matches, the
 // rest the 200 others.
 TEST(Sensitivity, TheDetailsFeedTheGradeAndSolarTimeReruns) {
@@ -221,8 +212,8 @@ TEST(Sensitivity, TheDetailsFeedTheGradeAndSolarTimeReruns) {
     if (r <= 80) return BirthDetails{};
     return detailsWith(kLongitudeDetail, "120");
   });
-  const Sensitivity byGrade = rerunsWith(fixture, graded);
-  const Sensitivity bySolarTime = rerunsWith(fixture, placed);
+  const Sensitivity byGrade = rerunsOf(fixture, &graded);
+  const Sensitivity bySolarTime = rerunsOf(fixture, &placed);
   struct Case {
     const char* name;
     const Sensitivity& sensitivity;
@@ -258,8 +249,7 @@ TEST(Sensitivity, TooFewGradedBirthsJudgeNothingAndSayWhy) {
   const Collection graded = collectionWithDetails(fixture.collection, [](size_t r) {
     return r < kFewestRerunMatches ? detailsWith(kGradeDetail, "A") : BirthDetails{};
   });
-  const RerunOutcome gradeA =
-      rerunsWith(fixture, graded).reruns[static_cast<size_t>(Rerun::GradeA)];
+  const RerunOutcome gradeA = rerunsOf(fixture, &graded).reruns[static_cast<size_t>(Rerun::GradeA)];
   EXPECT_FALSE(gradeA.judged);
   EXPECT_EQ(gradeA.matches, kFewestRerunMatches - 1);
   EXPECT_EQ(gradeA.why, "29 matches, fewer than 30");

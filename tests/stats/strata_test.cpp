@@ -26,6 +26,19 @@ ChartRecord noted(const char* chart, const char* note) {
   return record;
 }
 
+// 日主:甲 in the tables of the strata below: the first [2, 1; 1, 2], the
+// second [1, 1; 1, 2].
+void expectDayStemJiaPooled(const StrataReport& report) {
+  const std::vector<StratumTable> tables = {{2, 1, 1, 2}, {1, 1, 1, 2}};
+  const PooledOdds expected = mantelHaenszel(tables);
+  const PooledOdds pooled = report.pooledOf("日主:甲");
+  EXPECT_DOUBLE_EQ(pooled.oddsRatio, expected.oddsRatio);
+  EXPECT_DOUBLE_EQ(pooled.low, expected.low);
+  EXPECT_DOUBLE_EQ(pooled.high, expected.high);
+  EXPECT_DOUBLE_EQ(pooled.breslowDayP, expected.breslowDayP);
+  EXPECT_EQ(pooled.strata, 2u);
+}
+
 TEST(Strata, EachStratumAgainstItsOwnChartsPooledByMantelHaenszel) {
   // Day stem 甲 (甲子 on the day) or 丙 (丙寅); the matches are the records
   // given with `true`.
@@ -58,14 +71,7 @@ TEST(Strata, EachStratumAgainstItsOwnChartsPooledByMantelHaenszel) {
   EXPECT_EQ(report.strata[1].text, "乙级") << "blanks trimmed";
   EXPECT_EQ(report.strata[1].matches, 2u);
   EXPECT_EQ(report.strata[1].charts, 5u);
-  // 日主:甲: 甲级 [2, 1; 1, 2], 乙级 [1, 1; 1, 2].
-  const std::vector<StratumTable> tables = {{2, 1, 1, 2}, {1, 1, 1, 2}};
-  const PooledOdds expected = mantelHaenszel(tables);
-  const PooledOdds pooled = report.pooledOf("日主:甲");
-  EXPECT_DOUBLE_EQ(pooled.oddsRatio, expected.oddsRatio);
-  EXPECT_DOUBLE_EQ(pooled.low, expected.low);
-  EXPECT_DOUBLE_EQ(pooled.breslowDayP, expected.breslowDayP);
-  EXPECT_EQ(pooled.strata, 2u);
+  expectDayStemJiaPooled(report);
   EXPECT_TRUE(std::isnan(report.pooledOf("日主:癸").oddsRatio)) << "no chart has it";
 }
 
@@ -112,12 +118,7 @@ TEST(Strata, ByGradeWithTheRecordsOfNoGradeInOneStratum) {
   EXPECT_EQ(report.strata[1].text, kUnknownStratum) << "no grade, or no details";
   EXPECT_EQ(report.strata[1].matches, 2u);
   EXPECT_EQ(report.strata[1].charts, 5u);
-  const std::vector<StratumTable> tables = {{2, 1, 1, 2}, {1, 1, 1, 2}};
-  const PooledOdds expected = mantelHaenszel(tables);
-  const PooledOdds pooled = report.pooledOf("日主:甲");
-  EXPECT_DOUBLE_EQ(pooled.oddsRatio, expected.oddsRatio);
-  EXPECT_DOUBLE_EQ(pooled.high, expected.high);
-  EXPECT_DOUBLE_EQ(pooled.breslowDayP, expected.breslowDayP);
+  expectDayStemJiaPooled(report);
   const StrataReport byPrecision =
       stratifiedByDetail(matches, collection, kPrecisionDetail, details, calculator, false);
   ASSERT_EQ(byPrecision.strata.size(), 1u) << "no record gives its precision";

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/chart_caster.h"
 #include "db_test_support.h"
 
 namespace bazi {
@@ -418,6 +420,49 @@ TEST_F(StatsCliTest, TheGradeRerunKeepsTheBirthsOfGradeAAAndA) {
   EXPECT_EQ(gradeA(u8"日主:丙"), utf8(u8"稳"));
   EXPECT_EQ(gradeA(u8"日主:丁"), utf8(u8"不稳"));
   EXPECT_NE(outcome.err.find("grade AA and A 40 matches of 160 charts;"), std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(StatsCliTest, TheSolarTimeRerunRecastsTheBirthsWithALongitude) {
+  // 40 matches of the years 甲子 and 甲申 born at 23:30 on a day the 23:00
+  // rule makes 甲, at 100°E: in true solar time before 23:00, on the day
+  // before. 120 others of 1985 (乙丑) born at 10:00 day after day, at 120°E,
+  // stay in their 时辰.
+  calendar::ChartCaster caster;
+  std::vector<ChartRecord> more;
+  std::map<int64_t, BirthDetails> places;
+  const auto add = [&](const std::string& birth, const char* longitude) {
+    more.push_back(chart(caster.cast(calendar::readBirthText(birth))->text(), "", "", birth));
+    places[static_cast<int64_t>(more.size())][kLongitudeDetail] = longitude;
+  };
+  for (const int year : {1984, 2004}) {
+    for (int day = 0; more.size() < 40 && day < 300; ++day) {
+      const calendar::CivilDate date =
+          calendar::civilFromDays(calendar::daysFromCivil({year, 3, 1}) + day);
+      char birth[32];
+      std::snprintf(birth, sizeof birth, "%04d-%02d-%02d 23:30", date.year, date.month, date.day);
+      const auto cast = caster.cast(calendar::readBirthText(birth));
+      if (cast->text().substr(10, 2) == "甲") add(birth, "100");
+    }
+  }
+  ASSERT_EQ(more.size(), 40u);
+  for (int day = 0; day < 120; ++day) {
+    const calendar::CivilDate date =
+        calendar::civilFromDays(calendar::daysFromCivil({1985, 3, 1}) + day);
+    char birth[32];
+    std::snprintf(birth, sizeof birth, "%04d-%02d-%02d 10:00", date.year, date.month, date.day);
+    add(birth, "120");
+  }
+  testing::writeChartFile(folder_.file("more.edb"), more);
+  testing::storeDetails(folder_.file("more.edb"), places);
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:甲 --sensitivity"),
+                              "'" + folder_.file("more.edb") + "'");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:甲"));
+  ASSERT_EQ(cells.size(), 34u) << outcome.out;
+  EXPECT_EQ(cells[28], utf8(u8"不稳")) << "the other 子时 rule moves them too";
+  EXPECT_EQ(cells[32], utf8(u8"不稳")) << outcome.err;
+  EXPECT_NE(outcome.err.find("true solar time 42 matches of 163 charts;"), std::string::npos)
       << outcome.err;
 }
 

@@ -12,6 +12,8 @@ namespace bazi {
 namespace {
 
 constexpr unsigned kProgressSteps = 1000;
+// A finding's q stays below this, as the command line's.
+constexpr double kFindingLevel = 0.05;
 
 std::vector<size_t> wide(const std::vector<uint32_t>& numbers) {
   return {numbers.begin(), numbers.end()};
@@ -302,8 +304,9 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
         if (job.stopRequested()) return std::nullopt;
         SensitivityShown done;
         done.phase = FollowUp::Done;
-        done.reruns = sensitivityReruns(halfMatches, *reference, versus && second.has_value(), rows,
-                                        names, calculator_, swap, settings, job.stop());
+        done.reruns =
+            sensitivityReruns(halfMatches, *reference, versus && second.has_value(), rows, names,
+                              calculator_, swap, settings, kFindingLevel, nullptr, job.stop());
         if (job.stopRequested()) return std::nullopt;
         done.rows = rows;
         if (log_ == nullptr) return done;

@@ -24,12 +24,16 @@ using ChartRecord = std::array<std::string, kFieldCount>;
 // The 26 column titles, row 0 of both tables (GBK).
 extern const std::array<std::string_view, kFieldCount> ColumnTitles;
 
-// A read-only view of one record stored in a table: a header of the 26
-// fields' end offsets, then their texts. The offsets are 16-bit when the
-// texts take fewer than 65535 bytes, as nearly every record's do; a longer
-// record's header is the marker 0xFFFF, two bytes of padding and 32-bit
-// offsets. Valid while the table it came from, or one listing the same
-// record, keeps it.
+// A read-only view of one record stored in a table. A block is written once
+// and never changed. Its compact form, for records whose every text is
+// shorter than 255 bytes (nearly all), is 26 one-byte text lengths, a 32-bit
+// mask of the fields stored by reference, then per field either its text or,
+// for a reference, the 3-byte distance back from the block's start to an
+// equal text stored earlier in the same chunk of the table (the collections
+// repeat places, schooling, events and dates a great deal). The wide form,
+// marked by a first byte 0xFF, is three bytes of padding, the 26 fields'
+// 32-bit end offsets and the texts. Valid while the table it came from, or
+// one listing the same record, keeps it.
 class RecordView {
  public:
   RecordView() = default;
@@ -37,50 +41,51 @@ class RecordView {
 
   // Read for every chart of a walk, so kept where the compiler sees it.
   std::string_view field(int column) const {
-    const bool wide = isWide(block_);
-    const uint32_t begin = column == 0 ? 0 : endOf(column - 1, wide);
-    return std::string_view(block_ + headerBytes(wide) + begin, endOf(column, wide) - begin);
+    const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
+    if (lengths[0] == kWideMarker) return wideField(column);
+    uint32_t references;
+    std::memcpy(&references, block_ + kFieldCount, sizeof references);
+    size_t at = kCompactHeaderBytes;
+    for (int k = 0; k < column; ++k) at += (references >> k & 1u) ? kReferenceBytes : lengths[k];
+    const char* text = block_ + at;
+    if (references >> column & 1u) text = block_ - readDistance(text);
+    return std::string_view(text, lengths[column]);
   }
   ChartRecord toRecord() const;
 
-  // The stored block, header and texts, for copying a record whole.
+  // The stored block, for telling records apart by where they are stored.
   const char* block() const { return block_; }
-  size_t blockBytes() const {
-    const bool wide = isWide(block_);
-    return headerBytes(wide) + endOf(kFieldCount - 1, wide);
-  }
-
-  // The bytes of the block of a record whose texts take `textBytes`, and its
-  // header, written to `block`, from the fields' end offsets.
-  static size_t blockBytesFor(size_t textBytes) {
-    return headerBytes(isWideText(textBytes)) + textBytes;
-  }
-  static char* writeHeader(char* block, const uint32_t (&ends)[kFieldCount]);
 
  private:
-  static constexpr uint16_t kWideMarker = 0xFFFF;
-  static constexpr size_t kNarrowHeaderBytes = sizeof(uint16_t) * kFieldCount;
+  friend class ChartTable;
+  static constexpr unsigned char kWideMarker = 0xFF;
+  // Texts this long or longer make the record wide.
+  static constexpr size_t kLongText = kWideMarker;
+  static constexpr size_t kCompactHeaderBytes = kFieldCount + sizeof(uint32_t);
   static constexpr size_t kWideHeaderBytes = 4 + sizeof(uint32_t) * kFieldCount;
-  static bool isWideText(size_t textBytes) { return textBytes >= kWideMarker; }
-  static size_t headerBytes(bool wide) { return wide ? kWideHeaderBytes : kNarrowHeaderBytes; }
-  static bool isWide(const char* block) {
-    uint16_t first;
-    std::memcpy(&first, block, sizeof first);
-    return first == kWideMarker;
+  static constexpr size_t kReferenceBytes = 3;
+  // A reference reaches no further back than this, so chunks that hold
+  // referring records are no larger.
+  static constexpr size_t kReferenceReach = size_t{1} << (8 * kReferenceBytes);
+
+  static uint32_t readDistance(const char* at) {
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16;
   }
-  uint32_t endOf(int column, bool wide) const {
-    const auto k = static_cast<size_t>(column);
-    if (!wide) {
-      uint16_t end;
-      std::memcpy(&end, block_ + sizeof(uint16_t) * k, sizeof end);
-      return end;
-    }
+  uint32_t wideEnd(int column) const {
     uint32_t end;
-    std::memcpy(&end, block_ + 4 + sizeof(uint32_t) * k, sizeof end);
+    std::memcpy(&end, block_ + 4 + sizeof(uint32_t) * static_cast<size_t>(column), sizeof end);
     return end;
+  }
+  std::string_view wideField(int column) const {
+    const uint32_t begin = column == 0 ? 0 : wideEnd(column - 1);
+    return std::string_view(block_ + kWideHeaderBytes + begin, wideEnd(column) - begin);
   }
 
   const char* block_ = nullptr;
 };
+
+// True when the two views hold the same 26 texts.
+bool sameTexts(RecordView a, RecordView b);
 
 }  // namespace bazi

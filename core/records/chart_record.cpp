@@ -16,6 +16,14 @@ ChartRecord RecordView::toRecord() const {
   return record;
 }
 
+size_t RecordView::blockBytes() const {
+  const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
+  if (lengths[0] == kWideMarker) return kWideHeaderBytes + wideEnd(kFieldCount - 1);
+  size_t bytes = kCompactHeaderBytes;
+  for (int k = 0; k < kFieldCount; ++k) bytes += lengths[k];
+  return bytes;
+}
+
 bool sameTexts(RecordView a, RecordView b) {
   for (int k = 0; k < kFieldCount; ++k) {
     if (a.field(k) != b.field(k)) return false;

@@ -12,7 +12,7 @@
 namespace bazi {
 namespace {
 
-constexpr size_t kChunkBytes = size_t{16} << 20;
+constexpr size_t kChunkBytes = size_t{8} << 20;
 
 struct NarrowColumn {
   int column;
@@ -51,7 +51,6 @@ void ChartTable::resetTable() {
   chunkUsed_ = 0;
   chunkSize_ = 0;
   storedBytes_ = 0;
-  texts_.restart(nullptr);
   titleWritten_.fill(false);
   ++resets_;
 }
@@ -75,12 +74,10 @@ std::string_view ChartTable::cell(size_t row, int column) const {
 }
 
 void ChartTable::startChunk(size_t bytes) {
-  static_assert(kChunkBytes <= RecordView::kReferenceReach);
   if (!own_) own_ = std::make_shared<Storage>();
   chunkSize_ = std::max(kChunkBytes, bytes);
   own_->chunks.push_back(allocateChunk(chunkSize_));
   chunkUsed_ = 0;
-  texts_.restart(own_->chunks.back().get());
 }
 
 char* ChartTable::allocateBlock(size_t bytes) {
@@ -119,49 +116,16 @@ const char* ChartTable::storeWide(const Fields& fields) {
   return block;
 }
 
-// Looks each text up among those stored in the chunk being filled; returns
-// the bytes the record's block takes with the references found.
-size_t ChartTable::findEarlierTexts(const Fields& fields,
-                                    const char* (&earlier)[kFieldCount]) const {
-  size_t bytes = RecordView::kCompactHeaderBytes;
-  for (int k = 0; k < kFieldCount; ++k) {
-    // A text no longer than a reference is cheaper stored.
-    const bool worth = own_ && fields[k].size() > RecordView::kReferenceBytes;
-    earlier[k] = worth ? texts_.find(fields[k]) : nullptr;
-    bytes += earlier[k] ? RecordView::kReferenceBytes : fields[k].size();
-  }
-  return bytes;
-}
-
 const char* ChartTable::storeCompact(const Fields& fields) {
-  const char* earlier[kFieldCount];
-  size_t bytes = findEarlierTexts(fields, earlier);
-  // References reach only into the chunk the block lies in.
-  if (!own_ || chunkUsed_ + bytes > chunkSize_) {
-    startChunk(bytes);
-    bytes = findEarlierTexts(fields, earlier);
-  }
+  size_t bytes = RecordView::kCompactHeaderBytes;
+  for (const std::string_view& field : fields) bytes += field.size();
   char* block = allocateBlock(bytes);
-  uint32_t references = 0;
-  for (int k = 0; k < kFieldCount; ++k) {
-    block[k] = static_cast<char>(fields[k].size());
-    if (earlier[k]) references |= uint32_t{1} << k;
-  }
-  std::memcpy(block + kFieldCount, &references, sizeof references);
   char* at = block + RecordView::kCompactHeaderBytes;
   for (int k = 0; k < kFieldCount; ++k) {
     const std::string_view field = fields[k];
-    if (earlier[k]) {
-      const auto distance = static_cast<uint32_t>(block - earlier[k]);
-      for (size_t b = 0; b < RecordView::kReferenceBytes; ++b) {
-        at[b] = static_cast<char>(distance >> (8 * b));
-      }
-      at += RecordView::kReferenceBytes;
-      continue;
-    }
+    block[k] = static_cast<char>(field.size());
     if (field.empty()) continue;
     std::memcpy(at, field.data(), field.size());
-    if (field.size() > RecordView::kReferenceBytes) texts_.remember(at, field.size());
     at += field.size();
   }
   return block;
@@ -194,11 +158,11 @@ void ChartTable::appendRecord(const ChartRecord& record) {
 }
 
 void ChartTable::appendRecord(RecordView record) {
-  // A stored block may refer to texts elsewhere in its chunk, so the record
-  // is stored anew from its texts.
-  Fields fields;
-  for (int k = 0; k < kFieldCount; ++k) fields[k] = record.field(k);
-  blocks_.push_back(storeRecord(fields));
+  // A stored block holds only lengths and offsets within itself, so it copies whole.
+  const size_t bytes = record.blockBytes();
+  char* block = allocateBlock(bytes);
+  std::memcpy(block, record.block(), bytes);
+  blocks_.push_back(block);
 }
 
 void ChartTable::hold(const std::shared_ptr<const Storage>& storage) {

@@ -4,8 +4,7 @@
 //
 // Records are packed one compact block each into large chunks, so a million
 // records cost one pointer plus their bytes and a small header, not 26 heap
-// strings apiece. A text already stored in the chunk being filled is not
-// stored again: the record refers to it. A table may also list records of another table without
+// strings apiece. A table may also list records of another table without
 // copying them: it then keeps that table's chunks alive, so its records stay
 // as they were whatever becomes of the other table.
 //
@@ -20,7 +19,6 @@
 #include <vector>
 
 #include "records/chart_record.h"
-#include "records/chunk_texts.h"
 
 namespace bazi {
 
@@ -109,7 +107,6 @@ class ChartTable {
   const char* storeRecord(const Fields& fields);
   const char* storeWide(const Fields& fields);
   const char* storeCompact(const Fields& fields);
-  size_t findEarlierTexts(const Fields& fields, const char* (&earlier)[kFieldCount]) const;
   void holdStorageOf(const ChartTable& source);
   void hold(const std::shared_ptr<const Storage>& storage);
 
@@ -117,8 +114,6 @@ class ChartTable {
   std::shared_ptr<Storage> own_;
   // Other tables' storage that some of blocks_ point into.
   std::vector<std::shared_ptr<const Storage>> held_;
-  // The texts of the chunk being filled, for records to refer to.
-  ChunkTexts texts_;
   size_t chunkUsed_ = 0;
   size_t chunkSize_ = 0;
   size_t storedBytes_ = 0;

@@ -166,9 +166,8 @@ TEST(ChartTable, RecordsEitherSideOfTheShortHeaderKeepTheirTexts) {
   }
 }
 
-// Texts that recur are stored once per chunk and referred to; every record
-// still reads back byte for byte, whatever its texts hold.
-TEST(ChartTable, RepeatedTextsReadBackAsStored) {
+// Every record reads back byte for byte, whatever its texts hold.
+TEST(ChartTable, OddTextsReadBackAsStored) {
   const std::string gb18030Only = "\x95\x32\x82\x36\x81\x30\x81\x30";
   const struct {
     const char* name;
@@ -210,21 +209,9 @@ TEST(ChartTable, RepeatedTextsReadBackAsStored) {
   }
 }
 
-TEST(ChartTable, RecurringTextsAreStoredOnce) {
-  ChartRecord record;
-  for (int k = 0; k < kFieldCount; ++k) record[k] = std::string(20, static_cast<char>('a' + k));
-  RecordTable once;
-  once.appendRecord(record);
-  RecordTable many;
-  for (int n = 0; n < 1000; ++n) many.appendRecord(record);
-  // Each later copy takes its header and one reference a field.
-  EXPECT_LT(many.storedBytes(), once.storedBytes() + 999 * (30 + 3 * kFieldCount + 1));
-  EXPECT_EQ(many.recordAt(1000).toRecord(), record);
-}
-
-// References reach only into their own chunk: records on either side of a
-// chunk's end, and those edited in after many more, read back whole.
-TEST(ChartTable, RepeatedTextsAcrossChunksAndEditsKeepTheirTexts) {
+// Records on either side of a chunk's end, and those edited in after many
+// more, read back whole.
+TEST(ChartTable, RecordsAcrossChunksAndEditsKeepTheirTexts) {
   RecordTable table;
   const int count = 200000;
   const auto recordOf = [](int n) {
@@ -234,7 +221,7 @@ TEST(ChartTable, RepeatedTextsAcrossChunksAndEditsKeepTheirTexts) {
     return record;
   };
   for (int n = 1; n <= count; ++n) table.appendRecord(recordOf(n));
-  ASSERT_GT(table.storedBytes(), size_t{20} << 20);  // more than one chunk
+  ASSERT_GT(table.storedBytes(), size_t{20} << 20);  // more than two chunks
   ChartRecord edited = recordOf(5);
   edited[0] = "edited";
   table.replaceRecord(3, std::array<std::string_view, kFieldCount>{});

@@ -168,27 +168,39 @@ const char* const kHelp =
 
 namespace {
 
+// One of an option's choices by its name; an unknown name is refused with
+// the names to use ("use csv, tsv or table").
+template <class Choice, size_t N>
+Choice choiceNamed(const std::string& name, const char* what,
+                   const std::pair<const char*, Choice> (&choices)[N]) {
+  std::string names;
+  for (size_t k = 0; k < N; ++k) {
+    if (name == choices[k].first) return choices[k].second;
+    names += k == 0 ? "" : k + 1 == N ? " or " : ", ";
+    names += choices[k].first;
+  }
+  throw std::invalid_argument("unknown " + std::string(what) + " \"" + shown::text(name) +
+                              "\"; use " + names);
+}
+
 OutputFormat formatNamed(const std::string& name) {
-  if (name == "csv") return OutputFormat::Csv;
-  if (name == "tsv") return OutputFormat::Tsv;
-  if (name == "table") return OutputFormat::Table;
-  throw std::invalid_argument("unknown format \"" + shown::text(name) +
-                              "\"; use csv, tsv or table");
+  return choiceNamed<OutputFormat>(
+      name, "format",
+      {{"csv", OutputFormat::Csv}, {"tsv", OutputFormat::Tsv}, {"table", OutputFormat::Table}});
 }
 
 Baseline baselineNamed(const std::string& name) {
-  if (name == "calendar") return Baseline::Calendar;
-  if (name == "controls") return Baseline::Controls;
-  if (name == "both") return Baseline::Both;
-  throw std::invalid_argument("unknown baseline \"" + shown::text(name) +
-                              "\"; use calendar, controls or both");
+  return choiceNamed<Baseline>(name, "baseline",
+                               {{"calendar", Baseline::Calendar},
+                                {"controls", Baseline::Controls},
+                                {"both", Baseline::Both}});
 }
 
 HalfChoice halfNamed(const std::string& name) {
-  if (name == "探索") return HalfChoice::Exploration;
-  if (name == "验证") return HalfChoice::Validation;
-  if (name == "全部") return HalfChoice::Whole;
-  throw std::invalid_argument("unknown half \"" + shown::text(name) + "\"; use 探索, 验证 or 全部");
+  return choiceNamed<HalfChoice>(name, "half",
+                                 {{"探索", HalfChoice::Exploration},
+                                  {"验证", HalfChoice::Validation},
+                                  {"全部", HalfChoice::Whole}});
 }
 
 // A column of the record, by its title.

@@ -41,8 +41,7 @@ void ChartIndex::update(const RecordTable& records) {
     return;
   }
   charts_.reserve(records.recordCount());
-  // A first build takes the facts whole; a later one adds to those there.
-  if (!charts_.empty()) timing_.reserve(records.recordCount());
+  timing_.reserve(records.recordCount());
   timing_.appendRead(timingOf(records, charts_.size() + 1, records.recordCount()));
   for (size_t i = charts_.size() + 1; i <= records.recordCount(); ++i) {
     const IndexedChart chart = entryFor(records.recordAt(i));

@@ -19,9 +19,7 @@ ChartRecord RecordView::toRecord() const {
 size_t RecordView::blockBytes() const {
   const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
   if (lengths[0] == kWideMarker) return kWideHeaderBytes + wideEnd(kFieldCount - 1);
-  size_t bytes = kCompactHeaderBytes;
-  for (int k = 0; k < kFieldCount; ++k) bytes += lengths[k];
-  return bytes;
+  return kCompactHeaderBytes + lengthsBefore(kFieldCount);
 }
 
 bool sameTexts(RecordView a, RecordView b) {

@@ -4,6 +4,7 @@
 // Plain values; a RecordView of a table no one changes is safe for concurrent access.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -39,9 +40,7 @@ class RecordView {
   std::string_view field(int column) const {
     const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
     if (lengths[0] == kWideMarker) return wideField(column);
-    size_t at = kCompactHeaderBytes;
-    for (int k = 0; k < column; ++k) at += lengths[k];
-    return std::string_view(block_ + at, lengths[column]);
+    return std::string_view(block_ + kCompactHeaderBytes + lengthsBefore(column), lengths[column]);
   }
   ChartRecord toRecord() const;
 
@@ -57,6 +56,32 @@ class RecordView {
   static constexpr size_t kCompactHeaderBytes = kFieldCount;
   static constexpr size_t kWideHeaderBytes = 4 + sizeof(uint32_t) * kFieldCount;
 
+  // The sum of the first `column` one-byte lengths, eight at a step. Reads
+  // up to 31 bytes from the block's start: a table leaves room after its last block.
+  size_t lengthsBefore(int column) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      size_t sum = 0;
+      int k = 0;
+      for (; k + 8 <= column; k += 8) sum += byteSum(wordAt(k));
+      if (k < column) sum += byteSum(wordAt(k) & ((uint64_t{1} << (8 * (column - k))) - 1));
+      return sum;
+    } else {
+      const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
+      size_t sum = 0;
+      for (int k = 0; k < column; ++k) sum += lengths[k];
+      return sum;
+    }
+  }
+  uint64_t wordAt(int k) const {
+    uint64_t word;
+    std::memcpy(&word, block_ + k, sizeof word);
+    return word;
+  }
+  static size_t byteSum(uint64_t word) {
+    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
+    const uint64_t pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+    return static_cast<size_t>((pairs * 0x0001000100010001u) >> 48);
+  }
   uint32_t wideEnd(int column) const {
     uint32_t end;
     std::memcpy(&end, block_ + 4 + sizeof(uint32_t) * static_cast<size_t>(column), sizeof end);

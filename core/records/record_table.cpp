@@ -76,7 +76,9 @@ std::string_view ChartTable::cell(size_t row, int column) const {
 void ChartTable::startChunk(size_t bytes) {
   if (!own_) own_ = std::make_shared<Storage>();
   chunkSize_ = std::max(kChunkBytes, bytes);
-  own_->chunks.push_back(allocateChunk(chunkSize_));
+  // Room for a reader of the last block's lengths to read a word past it.
+  constexpr size_t kReadPast = 8;
+  own_->chunks.push_back(allocateChunk(chunkSize_ + kReadPast));
   chunkUsed_ = 0;
 }
 

@@ -196,8 +196,15 @@ TEST(ChartTable, OddTextsReadBackAsStored) {
        {"abc", "abcd", "abc", "abcd", "abcd", "abc", "", "", "", "", "", "", "",
         "",    "",     "",    "",     "",     "",    "", "", "", "", "", "", "abcde"}},
   };
+  ChartRecord everyLength;  // lengths that carry over every byte of the header's sums
+  for (int k = 0; k < kFieldCount; ++k) {
+    everyLength[k] = std::string(static_cast<size_t>(254 - k * 3), static_cast<char>('a' + k));
+  }
   for (const auto& c : kCases) {
     RecordTable table;
+    table.appendRecord(everyLength);
+    EXPECT_EQ(table.recordAt(1).toRecord(), everyLength);
+    table.resetTable();
     for (int n = 0; n < 5; ++n) {
       table.appendRecord(c.record);
       table.appendRecord(recordNamed(std::to_string(n)));

@@ -30,6 +30,14 @@ std::string problemText(SheetProblem problem, size_t line, size_t number, const 
              "\", expected \"" + gbk::toUtf8(ColumnTitles[number - 1]) + "\"";
     case SheetProblem::QuoteNotClosed:
       return at + "a quoted field is not closed";
+    case SheetProblem::ExtraColumn: {
+      std::string titles;
+      for (const std::string_view title : DetailTitles) {
+        titles += (titles.empty() ? "" : ", ") + gbk::toUtf8(title);
+      }
+      return at + "column " + std::to_string(number) + " is titled \"" + shown::text(text) +
+             "\": columns after the 26 are birth details, each once: " + titles;
+    }
     case SheetProblem::TextAfterQuote:
       break;
   }
@@ -121,9 +129,17 @@ std::string trimmedBlanks(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string fieldCountText(size_t line, size_t fields) {
+std::string fieldCountText(size_t line, size_t fields, size_t expected) {
   return "line " + std::to_string(line) + ": " + std::to_string(fields) + " fields, " +
-         std::to_string(kFieldCount) + " expected";
+         std::to_string(expected == 0 ? kFieldCount : expected) + " expected";
+}
+
+// The detail titled `utf8Title`.
+int detailNamed(std::string_view utf8Title) {
+  for (int k = 0; k < kDetailCount; ++k) {
+    if (gbk::toUtf8(DetailTitles[k]) == utf8Title) return k;
+  }
+  return kPlaceDetail;
 }
 
 ChartImportError fromCsv(const csv::ParseError& error) {
@@ -133,10 +149,32 @@ ChartImportError fromCsv(const csv::ParseError& error) {
                           error.line());
 }
 
-// The title row must name the 26 columns in order; when rows are padded or
-// cut, only the columns it has are checked.
-void checkTitles(const std::vector<std::string>& titles, size_t line, bool lenient) {
-  if (!lenient && titles.size() != static_cast<size_t>(kFieldCount)) {
+// The details the columns after the 26 hold, in their order, when the caller
+// takes details: each titled with a detail's title, once. When rows are cut,
+// the columns from the first other title on are cut.
+std::vector<int> detailColumns(const std::vector<std::string>& titles, size_t line,
+                               const ChartImportOptions& options) {
+  std::vector<int> details;
+  if (options.details == nullptr) return details;
+  for (size_t k = kFieldCount; k < titles.size(); ++k) {
+    const std::string title = trimmedBlanks(titles[k]);
+    const auto* named = std::find_if(DetailTitles.begin(), DetailTitles.end(),
+                                     [&](std::string_view t) { return gbk::toUtf8(t) == title; });
+    const int detail = static_cast<int>(named - DetailTitles.begin());
+    if (named == DetailTitles.end() ||
+        std::find(details.begin(), details.end(), detail) != details.end()) {
+      if (options.lenient) break;
+      throw ChartImportError(SheetProblem::ExtraColumn, line, k + 1, titles[k]);
+    }
+    details.push_back(detail);
+  }
+  return details;
+}
+
+// The title row must name the 26 columns in order, then the details' columns
+// there are; when rows are padded or cut, only the columns it has are checked.
+void checkTitles(const std::vector<std::string>& titles, size_t line, bool lenient, size_t width) {
+  if (!lenient && titles.size() != width) {
     throw ChartImportError(SheetProblem::TitleFields, line, titles.size());
   }
   const size_t present = std::min(titles.size(), static_cast<size_t>(kFieldCount));
@@ -149,20 +187,44 @@ void checkTitles(const std::vector<std::string>& titles, size_t line, bool lenie
 
 bool blank(std::string_view text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+// The reason a detail's column refuses a value, for the command line.
+std::string_view detailRule(int detail) {
+  switch (detail) {
+    case kLongitudeDetail:
+      return "degrees east from -180 to 180, such as 116.40 (west negative)";
+    case kLatitudeDetail:
+      return "degrees north from -90 to 90, such as 39.90 (south negative)";
+    case kZoneDetail:
+      return "a zone name of the tz database, such as Asia/Hong_Kong";
+    case kPrecisionDetail:
+      return "one of 分钟, 刻, 时辰, 不详";
+    case kGradeDetail:
+      return "one of AA, A, B, C, DD, X (or its name, such as 出生证明或医院记录)";
+    default:
+      return "text";
+  }
+}
+
 class RowImport {
  public:
-  RowImport(const ChartImportOptions& options, const ChartRecordSink& sink, ChartImport& report)
-      : options_(options), sink_(sink), report_(report) {}
+  RowImport(const ChartImportOptions& options, const ChartRecordSink& sink, ChartImport& report,
+            std::vector<int> detailColumns)
+      : options_(options),
+        sink_(sink),
+        report_(report),
+        detailColumns_(std::move(detailColumns)),
+        width_(kFieldCount + detailColumns_.size()) {}
 
   void take(std::vector<std::string>& fields, size_t line) {
-    if (fields.size() != static_cast<size_t>(kFieldCount)) {
+    if (fields.size() != width_) {
       if (!options_.lenient) {
-        report_.bad.add({line, RowIssueKind::FieldCount, fields.size(), {}});
+        report_.bad.add({line, RowIssueKind::FieldCount, fields.size(), {}, width_});
         return;
       }
       if (report_.adjustedRows++ == 0) report_.firstAdjustedLine = line;
-      fields.resize(kFieldCount);
+      fields.resize(width_);
     }
+    if (!readDetails(fields, line)) return;
     ChartRowFiller::Outcome filled = ChartRowFiller::Outcome::Untouched;
     if (options_.filler != nullptr) filled = fill(fields, line);
     const std::string& chart = fields[kChartField];
@@ -178,9 +240,30 @@ class RowImport {
     for (int k = 0; k < kFieldCount; ++k) record_[k] = fields[k];
     sink_(record_);
     ++report_.records;
+    if (hasDetails(details_)) (*options_.details)(details_);
   }
 
  private:
+  // The row's details into details_; false, with the row named bad, when
+  // one is not as its column takes.
+  bool readDetails(const std::vector<std::string>& fields, size_t line) {
+    if (detailColumns_.empty()) return true;
+    details_ = {};
+    for (size_t j = 0; j < detailColumns_.size(); ++j) {
+      details_[detailColumns_[j]] = gbk::fromUtf8(fields[kFieldCount + j]);
+    }
+    details_ = normalizedDetails(std::move(details_));
+    const int faulty = faultyDetail(details_);
+    if (faulty < 0) return true;
+    const auto column = static_cast<size_t>(
+        std::find(detailColumns_.begin(), detailColumns_.end(), faulty) - detailColumns_.begin());
+    RowIssue issue{line, RowIssueKind::BadDetail, fields.size(), fields[kFieldCount + column],
+                   kFieldCount + column + 1};
+    issue.cast = gbk::toUtf8(DetailTitles[faulty]);
+    report_.bad.add(std::move(issue));
+    return false;
+  }
+
   ChartRowFiller::Outcome fill(std::vector<std::string>& fields, size_t line) {
     std::string why;
     const ChartRowFiller::Outcome outcome = options_.filler->fill(fields, why);
@@ -214,7 +297,10 @@ class RowImport {
   const ChartImportOptions& options_;
   const ChartRecordSink& sink_;
   ChartImport& report_;
+  std::vector<int> detailColumns_;  // the detail each column after the 26 holds
+  size_t width_;
   std::array<std::string_view, kFieldCount> record_;
+  BirthDetails details_;
 };
 
 }  // namespace
@@ -235,7 +321,11 @@ void RowIssues::add(RowIssue issue) {
 std::string rowIssueText(const RowIssue& issue) {
   switch (issue.kind) {
     case RowIssueKind::FieldCount:
-      return fieldCountText(issue.line, issue.fields);
+      return fieldCountText(issue.line, issue.fields, issue.field);
+    case RowIssueKind::BadDetail:
+      return "line " + std::to_string(issue.line) + ": column " + std::to_string(issue.field) +
+             " (" + issue.cast + ") \"" + shown::text(issue.text) + "\" is not " +
+             std::string(detailRule(detailNamed(issue.cast)));
     case RowIssueKind::NotFourPillars:
       return "line " + std::to_string(issue.line) + ": the 八字 \"" + shown::text(issue.text) +
              "\" is not four sexagenary pillars";
@@ -280,8 +370,9 @@ ChartImport importChartCsv(std::string_view bytes, const ChartImportOptions& opt
       reader.next(fields);
     }
     decoder.toUtf8(fields);
-    checkTitles(fields, reader.recordLine(), options.lenient);
-    RowImport rows(options, sink, report);
+    std::vector<int> details = detailColumns(fields, reader.recordLine(), options);
+    checkTitles(fields, reader.recordLine(), options.lenient, kFieldCount + details.size());
+    RowImport rows(options, sink, report, std::move(details));
     while (reader.next(fields)) {
       const size_t line = reader.recordLine();
       if (const size_t field = decoder.badField(fields)) {

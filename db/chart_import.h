@@ -1,5 +1,8 @@
 #pragma once
-// Turning a spreadsheet of charts (CSV, title row first) into chart records:
+// Turning a spreadsheet of charts (CSV, title row first) into chart records
+// (and, where the caller takes them, each record's birth details, from
+// columns after the 26 titled 出生地, 经度, 纬度, 时区, 时间精度, 资料来源, any
+// of them in any order):
 // the encoding detected (a UTF-8 mark, else the title row's bytes: UTF-8 or
 // GB18030), the title row checked, and then every row checked,
 // so that a report names each row that cannot be imported (its line and
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "index/sexagenary_chart.h"
+#include "records/birth_details.h"
 #include "records/chart_record.h"
 
 namespace bazi {
@@ -34,14 +38,15 @@ enum class RowIssueKind {
   NotFilled,           // the filler could not fill the row's chart: imported as it is, named
   DisagreesWithBirth,  // the 八字 is not the chart its 阳历生日 casts: imported, named
   SummerTime,          // the 阳历生日 is a clock time of China's summer time: imported, named
+  BadDetail,           // a birth detail that is not as its column takes: a bad row
 };
 
 struct RowIssue {
   size_t line = 0;  // where the row starts in the CSV, 1-based
   RowIssueKind kind = RowIssueKind::FieldCount;
-  size_t fields = 0;  // FieldCount: the fields the row has
+  size_t fields = 0;  // FieldCount: the fields the row has (`field`: those expected)
   std::string text;   // NotFourPillars: the 八字; NotFilled: why (UTF-8); Encoding: the file's
-  size_t field = 0;   // Encoding, NulCharacter: the first field at fault, 1-based
+  size_t field = 0;   // Encoding, NulCharacter, BadDetail: the first field at fault, 1-based
   // DisagreesWithBirth (`text` is the 八字): the chart the 阳历生日 casts
   // (UTF-8), and whether the birth lies so near a 节 or the turn of a 时辰
   // that the 八字 is one of its charts too. SummerTime: `text` is the 阳历生日.
@@ -62,6 +67,7 @@ class RowIssues {
 };
 
 // "line 3: 25 fields, 26 expected", for the command line.
+// "line 4: column 28 (经度) \"east 104\" is not ...": what a detail column takes.
 std::string rowIssueText(const RowIssue& issue);
 
 // Fills a row's chart before it is checked and imported (bazi-db import --cast).
@@ -86,10 +92,17 @@ class ChartRowFiller {
   }
 };
 
+// Receives the birth details (GBK, normalized) of the row just handed to the
+// record sink, for rows with some detail known.
+using DetailsSink = std::function<void(const BirthDetails&)>;
+
 struct ChartImportOptions {
   bool lenient = false;  // pad or cut rows without 26 fields instead of refusing them
   bool skipBad = false;  // import the other rows when some are bad
   ChartRowFiller* filler = nullptr;
+  // Takes the details columns; without it a sheet with columns after the 26
+  // is refused as before (or they are cut, when lenient).
+  const DetailsSink* details = nullptr;
 };
 
 struct ChartImport {
@@ -121,6 +134,8 @@ enum class SheetProblem {
   WrongTitle,      // column `number` of the title row is titled `text`, not as expected
   QuoteNotClosed,  // a quoted field starting on `line` runs to the end of the file
   TextAfterQuote,  // on `line` a closing quote is followed by more than a comma or line break
+  ExtraColumn,     // column `number` after the 26 is titled `text`, which is no birth detail
+                   // (or one titled twice)
 };
 
 // A text that is no chart spreadsheet: the problem, for the window to word,

@@ -68,6 +68,13 @@ class Utf8Fields {
   RecordFields views_;
 };
 
+// The six GBK details in the file's encoding.
+std::array<std::string, kDetailCount> utf8Details(const BirthDetails& details) {
+  std::array<std::string, kDetailCount> texts;
+  for (int k = 0; k < kDetailCount; ++k) texts[k] = gbk::toUtf8(details[k]);
+  return texts;
+}
+
 // An empty field is stored as the empty text, not NULL, as bazi-db writes it.
 void bindFields(sqlite3_stmt* statement, const RecordFields& utf8) {
   for (int k = 0; k < kFieldCount; ++k) {
@@ -124,6 +131,28 @@ class ExistingFileChange final : public FileChange {
     sqlite3_reset(statement);
     sqlite3_bind_int64(statement, 1, row);
     step(statement, "cannot remove the record");
+    removeDetails(row);
+  }
+
+  void setDetails(int64_t row, const BirthDetails& details) override {
+    if (!hasDetails(details)) {
+      removeDetails(row);
+      return;
+    }
+    if (!detailsTable_) {
+      run(db::createDetailsSql().c_str(), "cannot make the table of birth details");
+      detailsTable_ = true;
+    }
+    if (!storeDetails_) storeDetails_ = prepareOrFail(db::storeDetailsSql());
+    sqlite3_stmt* statement = storeDetails_.get();
+    sqlite3_reset(statement);
+    sqlite3_bind_int64(statement, 1, row);
+    const auto texts = utf8Details(details);
+    for (int k = 0; k < kDetailCount; ++k) {
+      sqlite3_bind_text(statement, k + 2, texts[k].c_str(), static_cast<int>(texts[k].size()),
+                        SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) fail("cannot store the birth details");
   }
 
   FileVersion commit() override {
@@ -171,7 +200,22 @@ class ExistingFileChange final : public FileChange {
     }
   }
 
+  // A record's details go with it; a file without the table has none.
+  void removeDetails(int64_t row) {
+    if (!detailsTable_) return;
+    if (!removeDetails_) {
+      removeDetails_ =
+          prepareOrFail("DELETE FROM " + std::string(db::kDetailsTable) + " WHERE record = ?1");
+    }
+    sqlite3_stmt* statement = removeDetails_.get();
+    sqlite3_reset(statement);
+    sqlite3_bind_int64(statement, 1, row);
+    if (sqlite3_step(statement) != SQLITE_DONE) fail("cannot remove the birth details");
+  }
+
   void finalizeStatements() {
+    storeDetails_.reset();
+    removeDetails_.reset();
     insert_.reset();
     update_.reset();
     remove_.reset();
@@ -317,6 +361,7 @@ class ExistingFileChange final : public FileChange {
     update_ =
         prepareOrFail("UPDATE " + table + " SET " + assignments + " WHERE rowid = " + rowParameter);
     remove_ = prepareOrFail("DELETE FROM " + table + " WHERE rowid = ?1");
+    detailsTable_ = db::hasDetailsTable(connection_.get());
     select_ = prepareOrFail("SELECT " + list + " FROM " + table + " WHERE rowid = ?1");
   }
 
@@ -381,6 +426,9 @@ class ExistingFileChange final : public FileChange {
   db::Statement update_;
   db::Statement remove_;
   db::Statement select_;
+  db::Statement storeDetails_;   // prepared with the first details stored
+  db::Statement removeDetails_;  // prepared with the first details removed
+  bool detailsTable_ = false;
 };
 
 // A new chart database, written whole beside its name (new_chart_file.h).
@@ -407,6 +455,14 @@ class NewFileChange final : public FileChange {
   }
   void remove(int64_t, const RecordFields&) override {
     refuse(EditProblem::RecordChanged, "a new file holds no record to remove");
+  }
+
+  void setDetails(int64_t row, const BirthDetails& details) override {
+    if (!hasDetails(details)) return;
+    const auto texts = utf8Details(details);
+    DetailTexts views;
+    for (int k = 0; k < kDetailCount; ++k) views[k] = texts[k];
+    file_.setDetails(row, views);
   }
 
   FileVersion commit() override {

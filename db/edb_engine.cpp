@@ -236,6 +236,22 @@ std::string EdbReader::checkIntegrity(Check thoroughness) {
   return answer == "ok" ? std::string() : shown::oneLine(answer);
 }
 
+std::vector<std::pair<int64_t, BirthDetails>> EdbReader::readDetails() {
+  std::vector<std::pair<int64_t, BirthDetails>> found;
+  if (!connection_ || !db::hasDetailsTable(connection_.get())) return found;
+  const db::Statement select = db::prepare(connection_.get(), db::selectDetailsSql());
+  if (!select) return found;
+  std::string buffer;
+  while (sqlite3_step(select.get()) == SQLITE_ROW) {
+    BirthDetails details;
+    for (int k = 0; k < kDetailCount; ++k) {
+      details[k] = std::string(db::fieldText(select.get(), k + 1, buffer));
+    }
+    found.emplace_back(sqlite3_column_int64(select.get(), 0), std::move(details));
+  }
+  return found;
+}
+
 int64_t EdbReader::currentRow() { return onRow_ ? sqlite3_column_int64(records_.get(), 0) : 0; }
 
 void EdbReader::close(const std::string& path) {

@@ -36,6 +36,7 @@ class EdbReader final : public ChartDatabaseReader {
   void closeAll() override;
 
   int64_t currentRow() override;
+  std::vector<std::pair<int64_t, BirthDetails>> readDetails() override;
   FileVersion openedVersion() override { return version_; }
   bool openedReadOnly() const override { return readOnly_; }
 

@@ -1,10 +1,12 @@
 #include "edb_schema.h"
 
 #include <openssl/evp.h>
+#include <sqlite3.h>
 
 #include <random>
 #include <stdexcept>
 
+#include "records/birth_details.h"
 #include "records/chart_record.h"
 #include "text/gbk_codec.h"
 
@@ -72,6 +74,51 @@ std::string selectRecordsSql() {
   std::string sql = "SELECT rowid, * FROM ";
   sql.append(kChartTable).append(" ORDER BY rowid");
   return sql;
+}
+
+namespace {
+
+std::string detailColumns() {
+  std::string list;
+  for (int k = 0; k < kDetailCount; ++k) {
+    list.append(", \"").append(gbk::toUtf8(DetailTitles[k])).append("\"");
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string createDetailsSql() {
+  std::string sql = "CREATE TABLE ";
+  sql.append(kDetailsTable).append(" (record INTEGER PRIMARY KEY");
+  for (int k = 0; k < kDetailCount; ++k) {
+    sql.append(", \"").append(gbk::toUtf8(DetailTitles[k])).append("\" TEXT NOT NULL");
+  }
+  return sql + ")";
+}
+
+std::string storeDetailsSql() {
+  std::string sql = "INSERT OR REPLACE INTO ";
+  sql.append(kDetailsTable).append(" (record").append(detailColumns()).append(") VALUES (?1");
+  for (int k = 0; k < kDetailCount; ++k) sql += ", ?" + std::to_string(k + 2);
+  return sql + ")";
+}
+
+std::string selectDetailsSql() {
+  std::string sql = "SELECT record";
+  sql.append(detailColumns()).append(" FROM ").append(kDetailsTable).append(" ORDER BY record");
+  return sql;
+}
+
+bool hasDetailsTable(sqlite3* connection) {
+  sqlite3_stmt* statement = nullptr;
+  const char* sql = "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1";
+  if (sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_text(statement, 1, kDetailsTable.data(), static_cast<int>(kDetailsTable.size()),
+                    SQLITE_STATIC);
+  const bool found = sqlite3_step(statement) == SQLITE_ROW;
+  sqlite3_finalize(statement);
+  return found;
 }
 
 }  // namespace bazi::db

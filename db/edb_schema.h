@@ -5,10 +5,16 @@
 #include <string>
 #include <string_view>
 
+struct sqlite3;
+
 namespace bazi::db {
 
 inline constexpr std::string_view kChartTable = "charts";
 inline constexpr std::string_view kMetaTable = "edb_meta";
+// How each birth was recorded (records/birth_details.h), for the records
+// that say: made with the first details a file keeps, so a file without
+// details has no such table.
+inline constexpr std::string_view kDetailsTable = "birth_details";
 inline constexpr std::string_view kFormatName = "bazi-chart-database";
 inline constexpr std::string_view kFormatVersion = "1";
 
@@ -36,5 +42,15 @@ std::string insertRecordSql();
 
 // Every row of the chart table in insertion order: its rowid, then all columns.
 std::string selectRecordsSql();
+
+// Creates the details table: `record`, the chart table's rowid, then the six
+// details, columns titled in UTF-8 as the chart table's are.
+std::string createDetailsSql();
+// Stores the details of record ?1 (?2 to ?7), replacing what it had.
+std::string storeDetailsSql();
+// Every row of the details table: the record, then the six details.
+std::string selectDetailsSql();
+// True when the database of `connection` has the details table.
+bool hasDetailsTable(sqlite3* connection);
 
 }  // namespace bazi::db

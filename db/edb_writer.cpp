@@ -45,6 +45,7 @@ EdbWriter::EdbWriter(const std::string& path, std::string_view password, std::st
 
 EdbWriter::~EdbWriter() {
   // Without commit the transaction is rolled back when the connection closes.
+  storeDetails_.reset();
   insert_.reset();
   connection_.reset();
 }
@@ -81,8 +82,29 @@ void EdbWriter::append(const std::array<std::string_view, kFieldCount>& utf8Fiel
   ++appended_;
 }
 
+void EdbWriter::setDetails(int64_t row, const DetailTexts& utf8Details) {
+  if (!insert_) throw EdbError("the chart database is already closed");
+  if (!storeDetails_) {
+    execute(db::createDetailsSql());
+    storeDetails_ = db::prepare(connection_.get(), db::storeDetailsSql());
+    if (!storeDetails_) failWith("cannot prepare the birth details");
+  }
+  sqlite3_stmt* store = storeDetails_.get();
+  sqlite3_bind_int64(store, 1, row);
+  for (int k = 0; k < kDetailCount; ++k) {
+    const std::string_view text = utf8Details[k];
+    sqlite3_bind_text(store, k + 2, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+  }
+  if (sqlite3_step(store) != SQLITE_DONE) {
+    failWith("cannot write the birth details of record " + std::to_string(row));
+  }
+  sqlite3_reset(store);
+}
+
 void EdbWriter::commit() {
   if (!insert_) throw EdbError("the chart database is already closed");
+  storeDetails_.reset();
   insert_.reset();
   execute("COMMIT");
   if (const int rc = sqlite3_close(connection_.release()); rc != SQLITE_OK) {

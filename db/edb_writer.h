@@ -7,10 +7,12 @@
 // edb_editor.h.
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "records/birth_details.h"
 #include "records/chart_record.h"
 #include "sqlite_handle.h"
 
@@ -27,6 +29,9 @@ class EdbError : public std::runtime_error {
   int sqliteCode_;
 };
 
+// The six birth details of a record as UTF-8 texts.
+using DetailTexts = std::array<std::string_view, kDetailCount>;
+
 class EdbWriter {
  public:
   // Opens `path`, which must not exist yet or be an empty file (such as a
@@ -39,6 +44,9 @@ class EdbWriter {
 
   // Appends one record of 26 UTF-8 texts. Throws EdbError.
   void append(const std::array<std::string_view, kFieldCount>& utf8Fields);
+  // Stores the birth details of record `row` (its rowid: the n-th appended
+  // is row n), making the details table with the first. Throws EdbError.
+  void setDetails(int64_t row, const DetailTexts& utf8Details);
   // Commits, syncs and closes. Without it the file holds no records.
   void commit();
 
@@ -50,6 +58,7 @@ class EdbWriter {
 
   db::Connection connection_;
   db::Statement insert_;
+  db::Statement storeDetails_;  // prepared with the first details, which make the table
   size_t appended_ = 0;
 };
 

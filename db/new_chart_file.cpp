@@ -64,6 +64,14 @@ void NewChartFile::append(const RecordFields& utf8Fields) {
   ++appended_;
 }
 
+void NewChartFile::setDetails(int64_t row, const DetailTexts& utf8Details) {
+  try {
+    writer_->setDetails(row, utf8Details);
+  } catch (const EdbError& e) {
+    refuseWriterError(e);
+  }
+}
+
 // A journal or log beside a free name belongs to a file that is gone, and
 // SQLite would apply it to the new file.
 void NewChartFile::checkNameFree() const {

@@ -47,6 +47,8 @@ class NewChartFile {
   // Appends one record of 26 UTF-8 texts.
   void append(const RecordFields& utf8Fields);
   size_t recordCount() const { return appended_; }
+  // Stores the birth details (UTF-8) of the `row`-th record appended.
+  void setDetails(int64_t row, const DetailTexts& utf8Details);
   // Where the records are written until the file is put in place.
   const std::string& tempPath() const { return temp_->path(); }
 

@@ -56,7 +56,8 @@ const ConditionRow& ConditionPanel::row(Group group, int k) const {
 int ConditionPanel::conditionCount() const {
   const auto rows = std::count_if(rows_.begin(), rows_.end(),
                                   [](const ConditionRow& r) { return r.subject != 0; });
-  return static_cast<int>(rows) + setInfoFieldCount(*this) + (hour != HourChoice::All ? 1 : 0);
+  return static_cast<int>(rows) + setInfoFieldCount(*this) + (hour != HourChoice::All ? 1 : 0) +
+         (precision != 0 ? 1 : 0) + (grade != 0 ? 1 : 0);
 }
 
 }  // namespace bazi

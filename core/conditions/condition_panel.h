@@ -126,9 +126,14 @@ class ConditionPanel {  // initial state as the panel at window creation
   std::array<std::string, kInfoFieldCount> infoTexts = {"-", "-", "-", "-", "-",
                                                         "-", "-", "-", "-", "-"};
   HourChoice hour = HourChoice::All;  // 时辰; any other choice is one condition
+  // 时间精度 and 资料来源, items of PrecisionList and GradeList; 0 (全部) is
+  // no condition, any other keeps the records whose birth details give it
+  // (conditions/detail_choices.h).
+  int precision = 0;
+  int grade = 0;
 
   // ConditionCount: the rows of groups A to L whose subject is set, the set
-  // information fields and the field 时辰 when it is not 全部.
+  // information fields and the fields 时辰, 时间精度 and 资料来源 when not 全部.
   int conditionCount() const;
 
   bool operator==(const ConditionPanel&) const = default;

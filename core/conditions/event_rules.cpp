@@ -15,20 +15,6 @@ int swapFlagOf(bool yinYangSwap) { return yinYangSwap ? 0 : 1; }
 
 constexpr std::string_view kMarriage = "结婚";
 
-// The year of 结婚时间, read as an event's year is; 0 when it names none, or
-// when one of the five events already holds 结婚 in that year.
-int marriageYear(const RecordEvents& events) {
-  const int year = timing::eventYear(events.marriage);
-  if (year == 0) return 0;
-  for (int k = 1; k <= timing::kEventFields; ++k) {
-    if (events.timing->eventYear(k) == year &&
-        containsCharacters(events.texts[static_cast<size_t>(k - 1)], kMarriage)) {
-      return 0;
-    }
-  }
-  return year;
-}
-
 }  // namespace
 
 EventTables::EventTables(PillarCalculator& calculator, bool yinYangSwap)
@@ -115,6 +101,18 @@ bool pillarShows(const EventQuestion& question, calendar::Pillar pillar, int day
       break;
   }
   return false;
+}
+
+int marriageYear(const RecordEvents& events) {
+  const int year = timing::eventYear(events.marriage);
+  if (year == 0) return 0;
+  for (int k = 1; k <= timing::kEventFields; ++k) {
+    if (events.timing->eventYear(k) == year &&
+        containsCharacters(events.texts[static_cast<size_t>(k - 1)], kMarriage)) {
+      return 0;
+    }
+  }
+  return year;
 }
 
 }  // namespace bazi

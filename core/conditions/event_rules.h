@@ -88,6 +88,11 @@ EventQuestion eventQuestionOf(const ConditionRow& row);
 std::optional<calendar::Pillar> eventPillar(const EventQuestion& question,
                                             const RecordEvents& events, int k);
 
+// The year of 结婚时间 as an event counts it: read as an event's year is; 0
+// when it names none, or when one of 流年事件1–5 already holds 结婚 in that
+// year (events.timing must be set).
+int marriageYear(const RecordEvents& events);
+
 // Whether the pillar `pillar` shows the question's subject for a chart whose
 // day pillar is `dayPillar` (a number of the cycle, -1: none).
 bool pillarShows(const EventQuestion& question, calendar::Pillar pillar, int dayPillar);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "conditions/condition_file.h"
 #include "conditions/info_fields.h"
+#include "records/birth_details.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -31,6 +33,11 @@ constexpr InfoEntry kEvents{u8"事件", InfoField::Event1, 5};
 constexpr InfoEntry kEntries[] = {kGender, kEducation, kOccupations, kEvents};
 // The field 时辰, a choice of HourList; a file without it keeps every chart.
 constexpr const char8_t* kHourKey = u8"时辰";
+// The fields 时间精度 and 资料来源, the texts of PrecisionList, and a grade by
+// its code or its name (written by its code); a file without them keeps
+// every record.
+constexpr const char8_t* kPrecisionKey = u8"时间精度";
+constexpr const char8_t* kGradeKey = u8"资料来源";
 
 [[noreturn]] void fail(const std::string& message, ConditionMistake mistake,
                        const std::string& field = "info", const std::string& value = {}) {
@@ -82,20 +89,48 @@ void readKeywords(const Json& value, const InfoEntry& entry, ConditionPanel& pan
   }
 }
 
-void readHour(const Json& value, ConditionPanel& panel) {
+// The item of `list` that `value` names; refused naming `choices` otherwise.
+int readListChoice(const Json& value, const char8_t* key, const ChoiceList& list,
+                   const char8_t* choices) {
   const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-  for (int k = 0; k < HourList.size(); ++k) {
-    if (value.is_string() && gbk::fromUtf8(text) == HourList.items[static_cast<size_t>(k)]) {
-      panel.hour = static_cast<HourChoice>(k);
-      return;
-    }
+  for (int k = 0; value.is_string() && k < list.size(); ++k) {
+    if (gbk::fromUtf8(text) == list.items[static_cast<size_t>(k)]) return k;
   }
-  ConditionFileError error(
-      "info \"" + utf8(kHourKey) + "\" must be one of " + utf8(u8"\"全部\", \"已知\", \"不详\""),
-      ConditionMistake::NotAnItem);
-  error.field = utf8(kHourKey);
+  ConditionFileError error("info \"" + utf8(key) + "\" must be one of " + utf8(choices),
+                           ConditionMistake::NotAnItem);
+  error.field = utf8(key);
   error.value = text;
-  error.list = &HourList;
+  error.list = &list;
+  throw error;
+}
+
+void readHour(const Json& value, ConditionPanel& panel) {
+  panel.hour = static_cast<HourChoice>(
+      readListChoice(value, kHourKey, HourList, u8"\"全部\", \"已知\", \"不详\""));
+}
+
+void readPrecision(const Json& value, ConditionPanel& panel) {
+  panel.precision = readListChoice(value, kPrecisionKey, PrecisionList,
+                                   u8"\"全部\", \"分钟\", \"刻\", \"时辰\", \"不详\"");
+}
+
+void readGrade(const Json& value, ConditionPanel& panel) {
+  const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+  if (value.is_string() && gbk::fromUtf8(text) == GradeList.items[0]) {
+    panel.grade = 0;
+    return;
+  }
+  if (const std::optional<int> grade =
+          value.is_string() ? gradeNamed(gbk::fromUtf8(text)) : std::nullopt) {
+    panel.grade = *grade + 1;
+    return;
+  }
+  ConditionFileError error("info \"" + utf8(kGradeKey) + "\" must be " + utf8(u8"\"全部\"") +
+                               " or a grade: AA, A, B, C, DD, X",
+                           ConditionMistake::NotAnItem);
+  error.field = utf8(kGradeKey);
+  error.value = text;
+  error.list = &GradeList;
   throw error;
 }
 
@@ -103,7 +138,8 @@ std::string listOfKeys() {
   std::string keys;
   for (const InfoEntry& entry : kEntries)
     keys += (keys.empty() ? "\"" : ", \"") + utf8(entry.key) + "\"";
-  return keys + ", \"" + utf8(kHourKey) + "\"";
+  return keys + ", \"" + utf8(kHourKey) + "\", \"" + utf8(kPrecisionKey) + "\", \"" +
+         utf8(kGradeKey) + "\"";
 }
 
 // The set texts among the combos of `entry`, trimmed, as UTF-8.
@@ -131,6 +167,10 @@ void readInfoFields(const Json& info, ConditionPanel& panel) {
       readKeywords(value, kEvents, panel);
     } else if (key == utf8(kHourKey)) {
       readHour(value, panel);
+    } else if (key == utf8(kPrecisionKey)) {
+      readPrecision(value, panel);
+    } else if (key == utf8(kGradeKey)) {
+      readGrade(value, panel);
     } else {
       fail("info: unknown field \"" + key + "\"; the fields are " + listOfKeys(),
            ConditionMistake::UnknownField, key);
@@ -156,6 +196,13 @@ Json writeInfoFields(const ConditionPanel& panel) {
   }
   if (panel.hour != HourChoice::All) {
     info[utf8(kHourKey)] = gbk::toUtf8(HourList.items[static_cast<size_t>(panel.hour)]);
+  }
+  if (PrecisionList.contains(panel.precision) && panel.precision != 0) {
+    info[utf8(kPrecisionKey)] =
+        gbk::toUtf8(PrecisionList.items[static_cast<size_t>(panel.precision)]);
+  }
+  if (panel.grade > 0 && panel.grade <= static_cast<int>(SourceGrades.size())) {
+    info[utf8(kGradeKey)] = std::string(SourceGrades[static_cast<size_t>(panel.grade - 1)].code);
   }
   return info;
 }

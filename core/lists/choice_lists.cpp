@@ -46,6 +46,10 @@ constexpr std::array<Items, 30> kCounts8 = {"0",   "1",   "2",   "3",   "4",   "
                                             "<=6", "<=5", "<=4", "<=3", "<=2", "<=1"};
 constexpr std::array<Items, 3> kGenders = {"-", "男", "女"};
 constexpr std::array<Items, 3> kHours = {"全部", "已知", "不详"};
+constexpr std::array<Items, 5> kPrecisions = {"全部", "分钟", "刻", "时辰", "不详"};
+constexpr std::array<Items, 7> kGrades = {
+    "全部",       "AA 出生证明或医院记录", "A 本人或家人所记", "B 传记或报道",
+    "C 来源不明", "DD 说法矛盾",           "X 无时间"};
 constexpr std::array<Items, 11> kEducations = {"-",    "文盲", "小学", "初中", "中专",  "大专",
                                                "高中", "本科", "硕士", "博士", "博士后"};
 constexpr std::array<Items, 8> kOccupations = {"-",    "银行", "警察", "职员",
@@ -136,6 +140,8 @@ constinit const ChoiceList CountList7{"CountList7", kCounts7};
 constinit const ChoiceList CountList8{"CountList8", kCounts8};
 constinit const ChoiceList GenderList{"GenderList", kGenders};
 constinit const ChoiceList HourList{"HourList", kHours};
+constinit const ChoiceList PrecisionList{"PrecisionList", kPrecisions};
+constinit const ChoiceList GradeList{"GradeList", kGrades};
 constinit const ChoiceList EducationList{"EducationList", kEducations};
 constinit const ChoiceList OccupationList{"OccupationList", kOccupations};
 constinit const ChoiceList EventList{"EventList", kEvents};

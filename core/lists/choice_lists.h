@@ -38,6 +38,9 @@ extern const ChoiceList ElementList, StemList, BranchList, TenGodList, ShenshaLi
     EventList;
 // The field 时辰 of the page "条件5—信息", in HourChoice order.
 extern const ChoiceList HourList;
+// The fields 时间精度 and 资料来源 of the same page: 全部, then the precisions
+// and the grades of the birth details (records/birth_details.h), in their order.
+extern const ChoiceList PrecisionList, GradeList;
 // The lists of the page "条件6—关系": the kinds of relation, their positions
 // (pairs, triples, "含…" a pillar) and elements; the growth stages and the
 // stems they are taken of; the 纳音.

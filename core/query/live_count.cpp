@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "conditions/detail_choices.h"
 #include "conditions/info_fields.h"
 #include "query/chart_rows.h"
 #include "walk/chart_walk.h"
@@ -19,11 +20,18 @@ struct CountPlan {
   std::unique_ptr<const ChartRows> rows;
   std::vector<InfoField> fields;
   std::vector<InfoFilter> filters;  // one per entry of `fields`
+  // The fields 时间精度 and 资料来源, read from the records' birth details.
+  ConditionPanel detailChoices;
+  const Collection* collection = nullptr;
 
-  // The rows and the fields; the field 时辰 is a condition of the total
-  // alone, and of no count of its own.
+  // The rows and the fields; the fields 时辰, 时间精度 and 资料来源 are
+  // conditions of the total alone, and of no count of their own.
   size_t conditionCount() const { return rows->size() + fields.size(); }
-  bool anyCondition() const { return conditionCount() != 0 || rows->readsHour(); }
+  bool readsDetails() const { return bazi::readsDetails(detailChoices); }
+  bool anyCondition() const { return conditionCount() != 0 || rows->readsHour() || readsDetails(); }
+  bool detailsHold(size_t r) const {
+    return !readsDetails() || bazi::detailsHold(detailChoices, collection->detailsOf(r));
+  }
 };
 
 // The filter of one information field: the panel with that field alone set.
@@ -36,6 +44,9 @@ InfoFilter filterOf(const ConditionPanel& panel, InfoField field) {
 CountPlan planOf(const Workspace& workspace, const ConditionPanel& panel,
                  PillarCalculator& calculator) {
   CountPlan plan;
+  plan.detailChoices.precision = panel.precision;
+  plan.detailChoices.grade = panel.grade;
+  plan.collection = &workspace.collection;
   plan.rows =
       std::make_unique<const ChartRows>(panel, workspace.records, &workspace.index, calculator);
   for (int f = 0; f < kInfoFieldCount; ++f) {
@@ -78,7 +89,7 @@ class Counter {
     const size_t n = plan_.conditionCount();
     if (reading_ == Reading::AllAtOnce) {
       const bool settled = plan_.rows->candidates(first, end, candidates_);
-      if (settled && plan_.filters.empty()) {
+      if (settled && plan_.filters.empty() && !plan_.readsDetails()) {
         tally.matches = candidates_.size();
         return tally;
       }
@@ -95,8 +106,10 @@ class Counter {
       const Holding holding = holdingConditions(r);
       countEach(holding.rows, tally.alone);
       countEach(holding.fields, rows, tally.alone);
-      // A chart that fails 时辰 matches with no removal of another condition.
-      if (!plan_.rows->hourHolds(r, records_.recordAt(r), work_)) continue;
+      // A chart that fails 时辰 or the details matches with no removal of another condition.
+      if (!plan_.detailsHold(r) || !plan_.rows->hourHolds(r, records_.recordAt(r), work_)) {
+        continue;
+      }
       if (holding.rows == all.rows && holding.fields == all.fields) ++tally.matches;
       const Holding failing{all.rows & ~holding.rows, all.fields & ~holding.fields};
       if (failing.rows.count() + static_cast<size_t>(std::popcount(failing.fields)) == 1) {
@@ -111,6 +124,7 @@ class Counter {
   // A candidate (ChartRows::candidates): the information fields first, as the
   // query tests them, since they read the record alone; then the other rows.
   bool allHold(size_t r) {
+    if (!plan_.detailsHold(r)) return false;
     const RecordView record = records_.recordAt(r);
     for (const InfoFilter& filter : plan_.filters) {
       if (!filter.matches(record)) return false;

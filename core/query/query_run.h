@@ -68,9 +68,12 @@ void announceQueryOutcome(const QueryOutcome& outcome, MessagePort& messages, Ta
 // The records that meet `panel`, in their order, every chart decomposed (no
 // index): a second condition set's matches beside the window's query. May
 // run on any thread while nothing changes `records`; nothing when `stop` is
-// requested before the end. No condition set: no record.
+// requested before the end. No condition set: no record. The birth details
+// are those of `collection` (the records' own); without it no record meets a
+// 时间精度 or 资料来源 chosen.
 std::optional<ResultTable> matchingRecords(const RecordTable& records, const ConditionPanel& panel,
                                            PillarCalculator& calculator,
-                                           const std::stop_token& stop = {});
+                                           const std::stop_token& stop = {},
+                                           const Collection* collection = nullptr);
 
 }  // namespace bazi

@@ -4,7 +4,9 @@
 
 #include "analysis/pillar_relations.h"
 #include "calendar/birth_text.h"
+#include "conditions/event_rules.h"
 #include "conditions/info_fields.h"
+#include "conditions/record_events.h"
 #include "index/chart_index.h"
 #include "lists/choice_lists.h"
 #include "records/record_table.h"
@@ -174,6 +176,12 @@ LuckReading readLuck(const ChartRecord& record, PillarCalculator& calculator, bo
     const std::string_view text = input.events[static_cast<size_t>(k - 1)];
     if (trimBlanks(text).empty()) continue;
     luck.events.push_back(readEvent(text, facts.eventYear(k), facts, day));
+  }
+  // 结婚时间, the event 结婚 of its year, unless an event above already is.
+  const RecordEvents events = recordEventsOf(table.recordAt(1), facts);
+  if (const int year = marriageYear(events); year != 0) {
+    luck.events.push_back(readEvent(
+        "结婚（结婚时间 " + std::string(trimBlanks(events.marriage)) + "）", year, facts, day));
   }
   return luck;
 }

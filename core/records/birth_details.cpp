@@ -8,6 +8,17 @@
 #include "text/blanks.h"
 
 namespace bazi {
+
+const std::array<std::string_view, 4> PrecisionTexts = {"分钟", "刻", "时辰", "不详"};
+
+const std::array<SourceGrade, 6> SourceGrades = {{
+    {"AA", "出生证明或医院记录"},
+    {"A", "本人或家人所记"},
+    {"B", "传记或报道"},
+    {"C", "来源不明"},
+    {"DD", "说法矛盾"},
+    {"X", "无时间"},
+}};
 namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

@@ -40,21 +40,16 @@ extern const std::array<std::string_view, kDetailCount> DetailTitles;
 bool hasDetails(const BirthDetails& details);
 
 // 时间精度: to the minute, to the 刻 (15 minutes), to the 时辰, not known.
-inline constexpr std::array<std::string_view, 4> PrecisionTexts = {"分钟", "刻", "时辰", "不详"};
+// Defined where the texts are compiled as GBK, as every text of this header:
+// a unit compiled otherwise would see other bytes.
+extern const std::array<std::string_view, 4> PrecisionTexts;
 
 // 资料来源, from the surest: its code and its name.
 struct SourceGrade {
   std::string_view code;
   std::string_view name;
 };
-inline constexpr std::array<SourceGrade, 6> SourceGrades = {{
-    {"AA", "出生证明或医院记录"},
-    {"A", "本人或家人所记"},
-    {"B", "传记或报道"},
-    {"C", "来源不明"},
-    {"DD", "说法矛盾"},
-    {"X", "无时间"},
-}};
+extern const std::array<SourceGrade, 6> SourceGrades;
 
 // The grade a text names — its code in either case, its name, or both
 // ("AA 出生证明或医院记录", "出生证明或医院记录（AA）") — as an index of

@@ -9,6 +9,7 @@ void Collection::clear() {
   origins_.clear();
   origins_.shrink_to_fit();
   far_.clear();
+  details_.clear();
 }
 
 uint64_t Collection::pack(const RecordOrigin& origin) {
@@ -47,6 +48,7 @@ void Collection::insert(size_t recordNumber, RecordOrigin origin) {
 }
 
 void Collection::remove(size_t recordNumber) {
+  if (!details_.empty()) details_.erase(originOf(recordNumber));
   origins_.erase(origins_.begin() + static_cast<std::ptrdiff_t>(recordNumber - 1));
 }
 
@@ -62,6 +64,21 @@ size_t Collection::recordsOf(uint32_t number) const {
   return static_cast<size_t>(std::count_if(origins_.begin(), origins_.end(), [&](uint64_t packed) {
     return unpack(packed).file == number;
   }));
+}
+
+const BirthDetails* Collection::detailsOf(size_t i) const {
+  if (details_.empty()) return nullptr;
+  const auto found = details_.find(originOf(i));
+  return found == details_.end() ? nullptr : &found->second;
+}
+
+void Collection::setDetails(const RecordOrigin& origin, BirthDetails details) {
+  if (origin.row == 0) return;
+  if (hasDetails(details)) {
+    details_[origin] = std::move(details);
+  } else {
+    details_.erase(origin);
+  }
 }
 
 }  // namespace bazi

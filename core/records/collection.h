@@ -5,14 +5,19 @@
 // came from. The window writes a record back only to its own row, and only
 // while its file is still in the state it read.
 //
-// Kept beside the records table, one origin per record in table order; used
-// from the window's thread only.
+// Kept beside the records table, one origin per record in table order, with
+// the birth details of the records that have them (by stored row, so they
+// follow the records wherever the table moves them; a collection without
+// details holds none); used from the window's thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "records/birth_details.h"
 
 namespace bazi {
 
@@ -84,6 +89,14 @@ class Collection {
   // How many records of the table come from file `number`.
   size_t recordsOf(uint32_t number) const;
 
+  // The birth details of record i (1-based), null when it has none.
+  const BirthDetails* detailsOf(size_t i) const;
+  // Sets the details of the record stored at `origin` (a known row); details
+  // with nothing known take them away. Removing the record takes them too.
+  void setDetails(const RecordOrigin& origin, BirthDetails details);
+  // True when some record has details.
+  bool anyDetails() const { return !details_.empty(); }
+
  private:
   // An origin takes 8 bytes: 15 bits of file and 48 of row, as every real
   // file's do; any other is kept in far_ and its packed form is its index
@@ -96,10 +109,16 @@ class Collection {
     return {static_cast<uint32_t>(packed >> kRowBits),
             static_cast<int64_t>(packed & ((uint64_t{1} << kRowBits) - 1))};
   }
+  struct OriginHash {
+    size_t operator()(const RecordOrigin& origin) const {
+      return std::hash<int64_t>()(origin.row) * 31 + origin.file;
+    }
+  };
 
   std::vector<CollectionFile> files_;
   std::vector<uint64_t> origins_;
   std::vector<RecordOrigin> far_;
+  std::unordered_map<RecordOrigin, BirthDetails, OriginHash> details_;
 };
 
 }  // namespace bazi

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/birth_details.h"
 #include "records/chart_record.h"
 #include "records/collection.h"
 
@@ -87,8 +88,14 @@ class FileChange {
   virtual int64_t insertStored(const RecordFields& utf8Fields) = 0;
   // Replaces the record of `row`, which must still hold `expected`.
   virtual void update(int64_t row, const RecordFields& expected, const RecordFields& fields) = 0;
-  // Removes the record of `row`, which must still hold `expected`.
+  // Removes the record of `row`, which must still hold `expected`, with its
+  // birth details.
   virtual void remove(int64_t row, const RecordFields& expected) = 0;
+  // Stores the birth details (GBK, as normalizedDetails leaves them) of the
+  // record of `row`, replacing those it had; details with nothing known
+  // remove them. The file's details table is made with the first details it
+  // keeps, in this transaction.
+  virtual void setDetails(int64_t row, const BirthDetails& details) = 0;
   // Makes the change permanent and returns the file's new state.
   virtual FileVersion commit() = 0;
 };

@@ -79,6 +79,9 @@ bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& 
     target.collection.append({file, row});
     report.recordRead();
   }
+  for (auto& [row, details] : ports.reader.readDetails()) {
+    target.collection.setDetails({file, row}, normalizedDetails(std::move(details)));
+  }
   const bool failed = ports.reader.readFailed();
   if (failed || !everyRowKnown) target.collection.markNotReadWhole(file);
   if (failed) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/birth_details.h"
 #include "records/collection.h"
 
 namespace bazi {
@@ -113,6 +114,10 @@ class ChartDatabaseReader {
   // The state the current database was read in; unknown when the engine does
   // not say.
   virtual FileVersion openedVersion() { return {}; }
+  // The birth details the current database keeps, each with the stored row
+  // of its record (as currentRow numbers it), in no particular order; none
+  // for a file without them or an engine that keeps none.
+  virtual std::vector<std::pair<int64_t, BirthDetails>> readDetails() { return {}; }
   // What the latest open recovered of the file before reading it; nothing
   // when the engine does not recover files.
   virtual RecoveredFile recovered() const { return {}; }

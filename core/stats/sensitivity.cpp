@@ -1,5 +1,6 @@
 #include "stats/sensitivity.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -22,15 +23,16 @@ calendar::ZiHourDay otherRule(calendar::ZiHourDay rule) {
 // are cast too and the rest left as they are, unread.
 bool nearMidnight(int hour) { return hour >= 22 || hour <= 1; }
 
-// The charts of tables with the other 子时 rule's chart where it differs. A
-// record the rule leaves alone stays the record it was, and one recast is
-// the same new record in every table recast, so that two groups still know
-// the charts they share.
-class MidnightRecast {
+// The charts of tables with another chart where a reading of the birth
+// gives one that differs. A record the reading leaves alone stays the record
+// it was, and one recast is the same new record in every table recast, so
+// that two groups still know the charts they share.
+// `otherChartOf(record)`: the record's chart under the rerun's reading, none
+// where it keeps its own.
+template <typename ChartOf>
+class Recast {
  public:
-  explicit MidnightRecast(calendar::ZiHourDay rule)
-      : own_({.ziHourDay = rule, .clock = {}}),
-        other_({.ziHourDay = otherRule(rule), .clock = {}}) {}
+  explicit Recast(ChartOf& otherChartOf) : otherChartOf_(otherChartOf) {}
 
   ChartTable recast(const ChartTable& table) {
     ChartTable out;
@@ -47,8 +49,8 @@ class MidnightRecast {
   size_t recastNumberOf(RecordView record) {
     const auto [at, added] = numbers_.try_emplace(record.block(), 0);
     if (!added) return at->second;
-    const std::optional<std::string> chart = otherChartOf(record);
-    if (!chart) return 0;
+    const std::optional<std::string> chart = otherChartOf_(record);
+    if (!chart || *chart == record.field(kChartField)) return 0;
     std::array<std::string_view, kFieldCount> fields;
     for (int f = 0; f < kFieldCount; ++f) fields[f] = record.field(f);
     fields[kChartField] = *chart;
@@ -56,7 +58,19 @@ class MidnightRecast {
     return at->second = recast_.recordCount();
   }
 
-  std::optional<std::string> otherChartOf(RecordView record) {
+  ChartOf& otherChartOf_;
+  std::unordered_map<const char*, size_t> numbers_;
+  ChartTable recast_;
+};
+
+// The chart under the other 子时 rule, where the two rules differ.
+class MidnightChart {
+ public:
+  explicit MidnightChart(calendar::ZiHourDay rule)
+      : own_({.ziHourDay = rule, .clock = {}}),
+        other_({.ziHourDay = otherRule(rule), .clock = {}}) {}
+
+  std::optional<std::string> operator()(RecordView record) {
     const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
     if (!birth.hasTime() || !nearMidnight(birth.moment.hour)) return std::nullopt;
     const auto own = own_.cast(birth);
@@ -65,10 +79,77 @@ class MidnightRecast {
     return other->text();
   }
 
+ private:
   calendar::ChartCaster own_, other_;
-  std::unordered_map<const char*, size_t> numbers_;
-  ChartTable recast_;
 };
+
+// The longitude of a birth on the Beijing clock, when its details give one.
+std::optional<double> beijingLongitudeOf(const RecordDetails* details, RecordView record) {
+  const BirthDetails* known = details == nullptr ? nullptr : details->of(record);
+  if (known == nullptr || !(*known)[kZoneDetail].empty()) return std::nullopt;
+  return readDegrees((*known)[kLongitudeDetail], kLongitudeLimit);
+}
+
+// The chart at the true solar time of the birthplace, where its longitude is
+// known; one caster per longitude, as a caster's clock is fixed.
+class SolarTimeChart {
+ public:
+  SolarTimeChart(calendar::ZiHourDay rule, const RecordDetails* details)
+      : rule_(rule), details_(details) {}
+
+  std::optional<std::string> operator()(RecordView record) {
+    const std::optional<double> longitude = beijingLongitudeOf(details_, record);
+    if (!longitude) return std::nullopt;
+    const calendar::BirthReading birth = calendar::readBirthText(record.field(kBirthField));
+    if (!birth.hasTime()) return std::nullopt;
+    auto& caster = casters_[*longitude];
+    if (!caster) {
+      caster = std::make_unique<calendar::ChartCaster>(calendar::CastOptions{
+          .ziHourDay = rule_, .clock = {.summerTime = false, .longitude = *longitude, .zone = {}}});
+    }
+    const auto chart = caster->cast(birth);
+    if (!chart) return std::nullopt;
+    return chart->text();
+  }
+
+ private:
+  calendar::ZiHourDay rule_;
+  const RecordDetails* details_;
+  std::map<double, std::unique_ptr<calendar::ChartCaster>> casters_;
+};
+
+// True when some record of the tables has a longitude to cast by.
+bool anyLongitude(const RecordDetails* details, const ChartTable& matches,
+                  const ChartTable& reference) {
+  if (details == nullptr || !details->any()) return false;
+  for (const ChartTable* table : {&matches, &reference}) {
+    for (size_t r = 1; r <= table->recordCount(); ++r) {
+      if (beijingLongitudeOf(details, table->recordAt(r))) return true;
+    }
+  }
+  return false;
+}
+
+// True when the record's 资料来源 is AA or A.
+bool isGradeA(const RecordDetails& details, RecordView record) {
+  const BirthDetails* known = details.of(record);
+  if (known == nullptr) return false;
+  const std::string& grade = (*known)[kGradeDetail];
+  return grade == SourceGrades[0].code || grade == SourceGrades[1].code;
+}
+
+// True when some record of the details has a grade.
+bool anyGrade(const RecordDetails* details, const ChartTable& matches,
+              const ChartTable& reference) {
+  if (details == nullptr || !details->any()) return false;
+  for (const ChartTable* table : {&matches, &reference}) {
+    for (size_t r = 1; r <= table->recordCount(); ++r) {
+      const BirthDetails* known = details->of(table->recordAt(r));
+      if (known != nullptr && !(*known)[kGradeDetail].empty()) return true;
+    }
+  }
+  return false;
+}
 
 // True when the birth may lie on either side of a 节 or of a 时辰's turn.
 bool nearBoundary(calendar::ChartCaster& caster, RecordView record) {
@@ -173,14 +254,16 @@ Robustness Sensitivity::verdictOf(Rerun rerun, std::string_view feature) const {
 Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& reference, bool versus,
                               std::span<const FeatureStat> rows,
                               const std::vector<std::string>& names, PillarCalculator& calculator,
-                              bool yinYangSwap, const StatsSettings& settings, double level) {
+                              bool yinYangSwap, const StatsSettings& settings, double level,
+                              const RecordDetails* details) {
   Sensitivity sensitivity;
   const auto rerun = [&](Rerun which, const ChartTable& m, const ChartTable& r) {
     sensitivity.reruns[static_cast<size_t>(which)] =
         judged(m, r, versus, rows, names, calculator, yinYangSwap, settings, level);
   };
   {
-    MidnightRecast recast(settings.ziHourDay);
+    MidnightChart midnight(settings.ziHourDay);
+    Recast recast(midnight);
     rerun(Rerun::Midnight, recast.recast(matches), recast.recast(reference));
   }
   {
@@ -188,11 +271,22 @@ Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& refer
     const auto offBoundary = [&caster](RecordView record) { return !nearBoundary(caster, record); };
     rerun(Rerun::OffBoundary, kept(matches, offBoundary), kept(reference, offBoundary));
   }
-  sensitivity.reruns[static_cast<size_t>(Rerun::GradeA)] =
-      notFed("the records carry no 资料来源 grade");
+  if (anyGrade(details, matches, reference)) {
+    const auto gradeA = [details](RecordView record) { return isGradeA(*details, record); };
+    rerun(Rerun::GradeA, kept(matches, gradeA), kept(reference, gradeA));
+  } else {
+    sensitivity.reruns[static_cast<size_t>(Rerun::GradeA)] =
+        notFed("the records carry no 资料来源 grade");
+  }
   rerun(Rerun::FourPillars, kept(matches, hasFourPillars), kept(reference, hasFourPillars));
-  sensitivity.reruns[static_cast<size_t>(Rerun::SolarTime)] =
-      notFed("the records carry no longitude of the birthplace");
+  if (anyLongitude(details, matches, reference)) {
+    SolarTimeChart solarTime(settings.ziHourDay, details);
+    Recast recast(solarTime);
+    rerun(Rerun::SolarTime, recast.recast(matches), recast.recast(reference));
+  } else {
+    sensitivity.reruns[static_cast<size_t>(Rerun::SolarTime)] =
+        notFed("the records carry no longitude of the birthplace");
+  }
   return sensitivity;
 }
 

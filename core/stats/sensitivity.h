@@ -16,14 +16,19 @@
 //                alone); a record whose birth does not read stays.
 //   GradeA       births of 资料来源 grade AA and A only.
 //   FourPillars  without the charts of three pillars.
-//   SolarTime    true solar time where the longitude is known.
+//   SolarTime    true solar time where the longitude is known: a record whose
+//                details give a 经度, on the Beijing clock (no 时区), and
+//                whose 阳历生日 reads as a date and time is cast again for
+//                the true solar time there, under the run's 子时 rule; every
+//                other record keeps its stored chart.
 //
 // The matches stay the records the query found; only their charts, or which
 // of them are kept, change with the rerun. Each rerun compares as the run
 // does (the collection, or the second group), over the charts it keeps, with
 // q over the named features alone. A rerun with fewer than kFewestRerunMatches
 // matches, or one the records cannot feed (no grade, no longitude), gives no
-// verdict, and says why.
+// verdict, and says why. The grades and longitudes are the records' birth
+// details (`details`; without them no record has any).
 //
 // Called from one thread; the tables it reads must not change meanwhile.
 //
@@ -41,6 +46,7 @@
 
 #include "analysis/pillar_calculator.h"
 #include "records/record_table.h"
+#include "stats/record_details.h"
 #include "stats/stats_report.h"
 
 namespace bazi {
@@ -76,9 +82,11 @@ std::string_view robustnessText(Robustness robustness);
 // direction). `reference` is the collection, or with `versus` the second
 // group. `settings` is the run's: its 子时 rule is the one the charts were
 // cast under, the rerun takes the other; its forced features stay apart.
+// `details`: the birth details of the records, null when none are known.
 Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& reference, bool versus,
                               std::span<const FeatureStat> rows,
                               const std::vector<std::string>& names, PillarCalculator& calculator,
-                              bool yinYangSwap, const StatsSettings& settings, double level = 0.05);
+                              bool yinYangSwap, const StatsSettings& settings, double level = 0.05,
+                              const RecordDetails* details = nullptr);
 
 }  // namespace bazi

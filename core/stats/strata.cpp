@@ -8,12 +8,14 @@
 namespace bazi {
 namespace {
 
-// The record numbers of `table` by the trimmed text of `field`.
-std::map<std::string, std::vector<size_t>, std::less<>> numbersByText(const ChartTable& table,
-                                                                      int field) {
-  std::map<std::string, std::vector<size_t>, std::less<>> numbers;
+using NumbersByText = std::map<std::string, std::vector<size_t>, std::less<>>;
+
+// The record numbers of `table` by the text `textOf` gives each record.
+template <typename TextOf>
+NumbersByText numbersByText(const ChartTable& table, TextOf&& textOf) {
+  NumbersByText numbers;
   for (size_t r = 1; r <= table.recordCount(); ++r) {
-    numbers[std::string(gbk::trimBlanks(table.recordAt(r).field(field)))].push_back(r);
+    numbers[std::string(textOf(table.recordAt(r)))].push_back(r);
   }
   return numbers;
 }
@@ -26,24 +28,16 @@ void addTables(const Stratum& stratum,
   }
 }
 
-}  // namespace
-
-PooledOdds StrataReport::pooledOf(std::string_view feature) const {
-  const auto found = pooled.find(feature);
-  if (found != pooled.end()) return found->second;
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  return {kNaN, kNaN, kNaN, kNaN, kNaN, 0};
-}
-
-StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
-                                  int field, PillarCalculator& calculator, bool yinYangSwap) {
+// The strata of the collection by their texts, each with its matches.
+StrataReport stratified(const NumbersByText& matchNumbers, const NumbersByText& collectionNumbers,
+                        const ChartTable& matches, const ChartTable& collection,
+                        PillarCalculator& calculator, bool yinYangSwap) {
   StatsSettings settings;
   settings.calendar = false;
   settings.controls = false;
-  const auto matchNumbers = numbersByText(matches, field);
   StrataReport report;
   std::map<std::string, std::vector<StratumTable>, std::less<>> tables;
-  for (const auto& [text, numbers] : numbersByText(collection, field)) {
+  for (const auto& [text, numbers] : collectionNumbers) {
     Stratum stratum{text, 0, numbers.size(), {}};
     ChartTable charts, ofMatches;
     charts.appendShared(collection, numbers);
@@ -59,6 +53,34 @@ StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& c
   }
   for (const auto& [feature, strata] : tables) report.pooled[feature] = mantelHaenszel(strata);
   return report;
+}
+
+}  // namespace
+
+PooledOdds StrataReport::pooledOf(std::string_view feature) const {
+  const auto found = pooled.find(feature);
+  if (found != pooled.end()) return found->second;
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  return {kNaN, kNaN, kNaN, kNaN, kNaN, 0};
+}
+
+StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
+                                  int field, PillarCalculator& calculator, bool yinYangSwap) {
+  const auto textOf = [field](RecordView record) { return gbk::trimBlanks(record.field(field)); };
+  return stratified(numbersByText(matches, textOf), numbersByText(collection, textOf), matches,
+                    collection, calculator, yinYangSwap);
+}
+
+StrataReport stratifiedByDetail(const ChartTable& matches, const ChartTable& collection,
+                                DetailField detail, const RecordDetails& details,
+                                PillarCalculator& calculator, bool yinYangSwap) {
+  const auto textOf = [detail, &details](RecordView record) -> std::string_view {
+    const BirthDetails* known = details.of(record);
+    if (known == nullptr || (*known)[detail].empty()) return kUnknownStratum;
+    return (*known)[detail];
+  };
+  return stratified(numbersByText(matches, textOf), numbersByText(collection, textOf), matches,
+                    collection, calculator, yinYangSwap);
 }
 
 }  // namespace bazi

@@ -1,8 +1,8 @@
 #pragma once
-// The statistics split by a field of the record that tells how sure a birth
-// is, or where the record came from: each stratum (one trimmed text of the
-// field; the empty text is a stratum too) compares its matches with its own
-// charts, and each feature's tables over the strata are pooled into one
+// The statistics split by a field of the record, or by a birth detail, that
+// tells how sure a birth is, or where the record came from: each stratum (one
+// trimmed text of the field; the empty text is a stratum too) compares its
+// matches with its own charts, and each feature's tables over the strata are pooled into one
 // Mantel–Haenszel odds ratio with the Breslow–Day test of whether the strata
 // agree (stats/mantel_haenszel.h).
 //
@@ -21,6 +21,7 @@
 #include "records/record_table.h"
 #include "stats/feature_comparison.h"
 #include "stats/mantel_haenszel.h"
+#include "stats/record_details.h"
 
 namespace bazi {
 
@@ -43,5 +44,15 @@ struct StrataReport {
 // The matches must be records of the collection.
 StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
                                   int field, PillarCalculator& calculator, bool yinYangSwap);
+
+// The stratum of the records whose details do not give the one split by.
+inline constexpr std::string_view kUnknownStratum = "不详";
+
+// The same, stratum by stratum of a birth detail (kPrecisionDetail or
+// kGradeDetail, whose texts are fixed): a record without it, or without
+// details, is in the stratum kUnknownStratum.
+StrataReport stratifiedByDetail(const ChartTable& matches, const ChartTable& collection,
+                                DetailField detail, const RecordDetails& details,
+                                PillarCalculator& calculator, bool yinYangSwap);
 
 }  // namespace bazi

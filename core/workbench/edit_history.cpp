@@ -4,12 +4,12 @@
 
 namespace bazi {
 
-AddStep::AddStep(uint32_t file, ChartRecord record)
-    : record_(std::move(record)), origin_{file, 0} {}
+AddStep::AddStep(uint32_t file, ChartRecord record, BirthDetails details)
+    : record_(std::move(record)), details_(std::move(details)), origin_{file, 0} {}
 
 // Done again, the record goes back to the row and the place it had.
 void AddStep::redo(RecordWriter& writer) {
-  origin_ = writer.writeAdded(origin_.file, {{record_, {at_, origin_.row}}}).front();
+  origin_ = writer.writeAdded(origin_.file, {{record_, {at_, origin_.row}, details_}}).front();
 }
 
 void AddStep::undo(RecordWriter& writer) {
@@ -20,15 +20,19 @@ StepSummary AddStep::summary() const {
   return {StepSummary::Kind::Add, record_[0], 1, origin_.file};
 }
 
-ReplaceStep::ReplaceStep(const RecordOrigin& origin, ChartRecord before, ChartRecord after)
+ReplaceStep::ReplaceStep(const RecordOrigin& origin, Version before, Version after)
     : origin_(origin), before_(std::move(before)), after_(std::move(after)) {}
 
-void ReplaceStep::redo(RecordWriter& writer) { writer.writeReplaced(origin_, after_); }
+void ReplaceStep::redo(RecordWriter& writer) {
+  writer.writeReplaced(origin_, after_.record, after_.details);
+}
 
-void ReplaceStep::undo(RecordWriter& writer) { writer.writeReplaced(origin_, before_); }
+void ReplaceStep::undo(RecordWriter& writer) {
+  writer.writeReplaced(origin_, before_.record, before_.details);
+}
 
 StepSummary ReplaceStep::summary() const {
-  return {StepSummary::Kind::Edit, after_[0], 1, origin_.file};
+  return {StepSummary::Kind::Edit, after_.record[0], 1, origin_.file};
 }
 
 RemoveStep::RemoveStep(std::vector<Removed> records) {
@@ -68,7 +72,7 @@ void RemoveStep::undo(RecordWriter& writer) {
     std::vector<PlacedRecord> placed;
     placed.reserve(ordered.size());
     for (const Removed& removed : ordered) {
-      placed.push_back({removed.record, {removed.at, removed.origin.row}});
+      placed.push_back({removed.record, {removed.at, removed.origin.row}, removed.details});
     }
     writer.writeAdded(ordered.front().origin.file, placed);
   }

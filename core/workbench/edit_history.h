@@ -32,7 +32,8 @@ class RecordWriter {
   // Each throws EditError and then changes nothing.
   virtual std::vector<RecordOrigin> writeAdded(uint32_t file,
                                                const std::vector<PlacedRecord>& records) = 0;
-  virtual void writeReplaced(const RecordOrigin& origin, const ChartRecord& record) = 0;
+  virtual void writeReplaced(const RecordOrigin& origin, const ChartRecord& record,
+                             const BirthDetails& details) = 0;
   // Returns the number each record had in the table.
   virtual std::vector<size_t> writeRemoved(uint32_t file,
                                            const std::vector<RecordOrigin>& origins) = 0;
@@ -64,7 +65,7 @@ class EditStep {
 // A record added to a file.
 class AddStep : public EditStep {
  public:
-  AddStep(uint32_t file, ChartRecord record);
+  AddStep(uint32_t file, ChartRecord record, BirthDetails details = {});
   void redo(RecordWriter& writer) override;
   void undo(RecordWriter& writer) override;
   StepSummary summary() const override;
@@ -72,22 +73,27 @@ class AddStep : public EditStep {
 
  private:
   ChartRecord record_;
+  BirthDetails details_;
   RecordOrigin origin_;
   size_t at_ = 0;  // where it stood in the table when it was undone
 };
 
-// A record replaced.
+// A record replaced, with its birth details.
 class ReplaceStep : public EditStep {
  public:
-  ReplaceStep(const RecordOrigin& origin, ChartRecord before, ChartRecord after);
+  struct Version {
+    ChartRecord record;
+    BirthDetails details;
+  };
+  ReplaceStep(const RecordOrigin& origin, Version before, Version after);
   void redo(RecordWriter& writer) override;
   void undo(RecordWriter& writer) override;
   StepSummary summary() const override;
 
  private:
   RecordOrigin origin_;
-  ChartRecord before_;
-  ChartRecord after_;
+  Version before_;
+  Version after_;
 };
 
 // Records removed, file by file; undone, each goes back to its own row of
@@ -98,6 +104,7 @@ class RemoveStep : public EditStep {
     RecordOrigin origin;
     ChartRecord record;
     size_t at = 0;  // its number in the table when it went
+    BirthDetails details = {};
   };
   // `records` may come from several files; those of one file go in one transaction.
   explicit RemoveStep(std::vector<Removed> records);

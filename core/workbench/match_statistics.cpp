@@ -70,7 +70,8 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         std::optional<StatsReport> report;
         bool counted = false;
         if (second) {
-          const auto group = matchingRecords(workspace_.records, *second, calculator_, job.stop());
+          const auto group = matchingRecords(workspace_.records, *second, calculator_, job.stop(),
+                                             &workspace_.collection);
           if (!group) return std::nullopt;
           report = groupStatistics(*matchTable, *group, calculator_, swap, settings,
                                    &calendarCache_, job.stop(), progress);

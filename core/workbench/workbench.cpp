@@ -56,6 +56,7 @@ class GbkCopy {
 struct Workbench::ImportAnswer {
   ChartTable staged;  // the rows as the records table holds them
   std::vector<int64_t> rows;
+  std::vector<std::pair<size_t, BirthDetails>> details;  // by place among `rows`, 1-based
   FileVersion version;
   std::optional<EditError> refusal;
   std::string failure;
@@ -255,6 +256,7 @@ std::optional<RecordShown> Workbench::recordAt(size_t number) const {
   if (origin.row != 0 && workspace_.collection.standing(origin.file) == FileStanding::Writable) {
     shown.origin = origin;
   }
+  shown.details = detailsAt(number);
   return shown;
 }
 
@@ -297,19 +299,24 @@ bool Workbench::change(Change&& run) {
   return true;
 }
 
-std::optional<RecordOrigin> Workbench::add(uint32_t file, const ChartRecord& record) {
-  auto step = std::make_unique<AddStep>(file, record);
+std::optional<RecordOrigin> Workbench::add(uint32_t file, const ChartRecord& record,
+                                           const BirthDetails& details) {
+  auto step = std::make_unique<AddStep>(file, record, normalizedDetails(details));
   AddStep& added = *step;
   if (!change([&] { history_.run(std::move(step), *this); })) return std::nullopt;
   return added.origin();
 }
 
-bool Workbench::edit(const RecordOrigin& origin, const ChartRecord& record) {
+bool Workbench::edit(const RecordOrigin& origin, const ChartRecord& record,
+                     const std::optional<BirthDetails>& details) {
   return change([&] {
     const size_t number = numberOf(origin);
-    history_.run(std::make_unique<ReplaceStep>(
-                     origin, workspace_.records.recordAt(number).toRecord(), record),
-                 *this);
+    const BirthDetails had = detailsAt(number);
+    history_.run(
+        std::make_unique<ReplaceStep>(
+            origin, ReplaceStep::Version{workspace_.records.recordAt(number).toRecord(), had},
+            ReplaceStep::Version{record, details ? normalizedDetails(*details) : had}),
+        *this);
   });
 }
 
@@ -318,7 +325,9 @@ bool Workbench::remove(const std::vector<RecordOrigin>& origins) {
     std::vector<RemoveStep::Removed> removed;
     removed.reserve(origins.size());
     for (const RecordOrigin& origin : origins) {
-      removed.push_back({origin, workspace_.records.recordAt(numberOf(origin)).toRecord()});
+      const size_t number = numberOf(origin);
+      removed.push_back(
+          {origin, workspace_.records.recordAt(number).toRecord(), 0, detailsAt(number)});
     }
     history_.run(std::make_unique<RemoveStep>(std::move(removed)), *this);
   });
@@ -350,13 +359,19 @@ size_t Workbench::numberOf(const RecordOrigin& origin) const {
   return *number;
 }
 
+BirthDetails Workbench::detailsAt(size_t number) const {
+  const BirthDetails* details = workspace_.collection.detailsOf(number);
+  return details ? *details : BirthDetails{};
+}
+
 std::vector<RecordOrigin> Workbench::writeAdded(uint32_t file,
                                                 const std::vector<PlacedRecord>& records) {
   return addRecords(workspace_, editor_, file, records, *this);
 }
 
-void Workbench::writeReplaced(const RecordOrigin& origin, const ChartRecord& record) {
-  replaceRecord(workspace_, editor_, origin, record, *this);
+void Workbench::writeReplaced(const RecordOrigin& origin, const ChartRecord& record,
+                              const BirthDetails& details) {
+  replaceRecord(workspace_, editor_, origin, record, *this, &details);
 }
 
 std::vector<size_t> Workbench::writeRemoved(uint32_t file,
@@ -476,6 +491,10 @@ Workbench::ImportAnswer Workbench::writeSheet(SheetRows& sheet, const ImportTarg
                  answer.staged.appendRecord(gbkCopy.of(utf8));
                },
                progress);
+  answer.details = sheet.rowDetails();
+  for (const auto& [place, details] : answer.details) {
+    change->setDetails(answer.rows.at(place - 1), details);
+  }
   answer.version = change->commit();
   return answer;
 }
@@ -502,6 +521,9 @@ void Workbench::finishImport(const ImportTarget& target, ImportAnswer& answer,
   }
   change([&] {
     appendCommitted(workspace_, file, answer.staged, answer.rows, answer.version, *this);
+    for (const auto& [place, details] : answer.details) {
+      workspace_.collection.setDetails({file, answer.rows[place - 1]}, details);
+    }
   });
   outcome.landed = true;
   outcome.records = answer.rows.size();

@@ -99,6 +99,7 @@ struct RecordShown {
   ChartRecord record;
   std::optional<RecordOrigin> origin;   // where it is stored, when it may be written
   const IndexedChart* entry = nullptr;  // its index entry, when the index holds it
+  BirthDetails details;                 // empty when it has none
 };
 
 // The rows of a spreadsheet as an import reads them: 26 UTF-8 texts a row.
@@ -108,6 +109,9 @@ class SheetRows {
   // Hands every row to `put`. Runs on a thread of the import's own. Throws
   // std::exception for a sheet that cannot be read.
   virtual void readRows(const RowPut& put) = 0;
+  // Once readRows is done: the birth details (GBK) of the rows that have
+  // some, each with the row's place among those handed over (1-based).
+  virtual std::vector<std::pair<size_t, BirthDetails>> rowDetails() const { return {}; }
 };
 
 // Where an import goes: a loaded file, or a new collection at `newPath`.
@@ -187,8 +191,12 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // transaction a file, and throws EditError when a file refuses: what did
   // not land changed nothing. Each is refused (false or nothing, no change)
   // while a command runs. Each can be undone.
-  std::optional<RecordOrigin> add(uint32_t file, const ChartRecord& record);
-  bool edit(const RecordOrigin& origin, const ChartRecord& record);
+  // A record's birth details go with it; an edit without them keeps those
+  // the record has.
+  std::optional<RecordOrigin> add(uint32_t file, const ChartRecord& record,
+                                  const BirthDetails& details = {});
+  bool edit(const RecordOrigin& origin, const ChartRecord& record,
+            const std::optional<BirthDetails>& details = std::nullopt);
   // Removes every record named, as one step (Delete on the selected rows).
   bool remove(const std::vector<RecordOrigin>& origins);
   bool undo();
@@ -242,6 +250,8 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   void recount();
   void startStatistics();
   size_t numberOf(const RecordOrigin& origin) const;
+  // The birth details of record `number`, empty when it has none.
+  BirthDetails detailsAt(size_t number) const;
   // Runs `run`, which changes the records through the history or the
   // collection's edits, as one batch; false when a command runs.
   template <class Change>
@@ -258,7 +268,8 @@ class Workbench : private RecordsWatcher, private RecordWriter {
   // RecordWriter: the history's steps write through these.
   std::vector<RecordOrigin> writeAdded(uint32_t file,
                                        const std::vector<PlacedRecord>& records) override;
-  void writeReplaced(const RecordOrigin& origin, const ChartRecord& record) override;
+  void writeReplaced(const RecordOrigin& origin, const ChartRecord& record,
+                     const BirthDetails& details) override;
   std::vector<size_t> writeRemoved(uint32_t file,
                                    const std::vector<RecordOrigin>& origins) override;
 

@@ -64,8 +64,9 @@ void checkWritable(const Workspace& workspace, uint32_t file) {
 }
 
 RecordOrigin addRecord(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
-                       const ChartRecord& record, Placement placement, RecordsWatcher& watcher) {
-  return addRecords(workspace, editor, file, {{record, placement}}, watcher).front();
+                       const ChartRecord& record, Placement placement, RecordsWatcher& watcher,
+                       const BirthDetails& details) {
+  return addRecords(workspace, editor, file, {{record, placement, details}}, watcher).front();
 }
 
 std::vector<RecordOrigin> addRecords(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
@@ -78,6 +79,7 @@ std::vector<RecordOrigin> addRecords(Workspace& workspace, ChartFileEditor& edit
   const std::unique_ptr<FileChange> change = beginChange(workspace, editor, file);
   for (size_t k = 0; k < records.size(); ++k) {
     origins.push_back({file, change->insert(fields[k], records[k].placement.row)});
+    if (hasDetails(records[k].details)) change->setDetails(origins.back().row, records[k].details);
   }
   const FileVersion version = change->commit();
 
@@ -97,22 +99,28 @@ std::vector<RecordOrigin> addRecords(Workspace& workspace, ChartFileEditor& edit
       workspace.index.recordInserted(workspace.records, at);
     }
     workspace.collection.insert(at, origins[k]);
+    workspace.collection.setDetails(origins[k], records[k].details);
   }
   return origins;
 }
 
 void replaceRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
-                   const ChartRecord& record, RecordsWatcher& watcher) {
+                   const ChartRecord& record, RecordsWatcher& watcher,
+                   const BirthDetails* details) {
   const size_t number = recordAt(workspace, origin);
   const RecordFields fields = fieldsOf(record);
   const std::unique_ptr<FileChange> change = beginChange(workspace, editor, origin.file);
   change->update(origin.row, fieldsOf(workspace.records.recordAt(number)), fields);
+  const BirthDetails* had = workspace.collection.detailsOf(number);
+  const bool detailsChange = details && (had ? *had != *details : hasDetails(*details));
+  if (detailsChange) change->setDetails(origin.row, *details);
   const FileVersion version = change->commit();
 
   const ChangeScope scope(watcher, {RecordsChange::Kind::Replaced, number});
   workspace.collection.setVersion(origin.file, version);
   workspace.records.replaceRecord(number, fields);
   workspace.index.recordReplaced(workspace.records, number);
+  if (detailsChange) workspace.collection.setDetails(origin, *details);
 }
 
 size_t removeRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,

@@ -52,12 +52,14 @@ void checkWritable(const Workspace& workspace, uint32_t file);
 
 // Adds `record` to file `file`; returns its origin.
 RecordOrigin addRecord(Workspace& workspace, ChartFileEditor& editor, uint32_t file,
-                       const ChartRecord& record, Placement placement, RecordsWatcher& watcher);
+                       const ChartRecord& record, Placement placement, RecordsWatcher& watcher,
+                       const BirthDetails& details = {});
 
-// A record to add, and where it goes.
+// A record to add, where it goes, and its birth details (none: nothing known).
 struct PlacedRecord {
   ChartRecord record;
   Placement placement;
+  BirthDetails details = {};
 };
 
 // Adds `records` to file `file` in one transaction; returns their origins,
@@ -68,9 +70,11 @@ std::vector<RecordOrigin> addRecords(Workspace& workspace, ChartFileEditor& edit
                                      const std::vector<PlacedRecord>& records,
                                      RecordsWatcher& watcher);
 
-// Replaces the record stored at `origin` (which the table holds) by `record`.
+// Replaces the record stored at `origin` (which the table holds) by `record`,
+// and its birth details by `details` when given, in the same transaction.
 void replaceRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,
-                   const ChartRecord& record, RecordsWatcher& watcher);
+                   const ChartRecord& record, RecordsWatcher& watcher,
+                   const BirthDetails* details = nullptr);
 
 // Removes the record stored at `origin`; returns the number it had in the table.
 size_t removeRecord(Workspace& workspace, ChartFileEditor& editor, const RecordOrigin& origin,

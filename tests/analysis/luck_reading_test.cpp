@@ -109,5 +109,23 @@ TEST(LuckReading, UnknownStartsSaidPlainly) {
   }
 }
 
+// 结婚时间 is listed as the event 结婚 of its year, after the five, unless one
+// of them already holds 结婚 that year.
+TEST(LuckReading, TheMarriageDateIsAnEventOfItsYear) {
+  ChartRecord record = recordOf("2001-06-29 02:30", "男");
+  record[kMarriageDateField] = " 2012-05-01 ";
+  LuckReading luck = readLuck(record, calculator(), false, 2020);
+  ASSERT_EQ(luck.events.size(), 4u);
+  EXPECT_EQ(luck.events[3].text, "结婚（结婚时间 2012-05-01）");
+  EXPECT_EQ(luck.events[3].year, 2012);
+  EXPECT_EQ(luck.events[3].yearPillar, "壬辰");
+
+  record[kMarriageDateField] = "2010年";  // the year 流年事件4 marries in already
+  luck = readLuck(record, calculator(), false, 2020);
+  EXPECT_EQ(luck.events.size(), 3u);
+  record[kMarriageDateField] = "不详";
+  EXPECT_EQ(readLuck(record, calculator(), false, 2020).events.size(), 3u);
+}
+
 }  // namespace
 }  // namespace bazi

@@ -196,6 +196,27 @@ TEST(ConditionFile, TheHourFieldRoundTrips) {
   EXPECT_EQ(readConditions(utf8(u8R"({"info": {"性别": "女"}})")).hour, HourChoice::All);
 }
 
+// 时间精度 and 资料来源 likewise; a grade is written by its code and read by
+// its code or its name.
+TEST(ConditionFile, TheBirthDetailFieldsRoundTrip) {
+  ConditionPanel panel;
+  panel.precision = 2;  // 刻
+  panel.grade = 1;      // AA
+  const std::string written = writeConditions(panel);
+  EXPECT_NE(written.find(utf8(u8"\"时间精度\": \"刻\"")), std::string::npos) << written;
+  EXPECT_NE(written.find(utf8(u8"\"资料来源\": \"AA\"")), std::string::npos) << written;
+  const ConditionPanel back = readConditions(written);
+  EXPECT_EQ(back.precision, 2);
+  EXPECT_EQ(back.grade, 1);
+  EXPECT_EQ(back.conditionCount(), 2);
+  EXPECT_EQ(readConditions(utf8(u8R"({"info": {"资料来源": "传记或报道"}})")).grade, 4 - 1);
+  EXPECT_EQ(readConditions(utf8(u8R"({"info": {"资料来源": "dd"}})")).grade, 5);
+  EXPECT_EQ(readConditions(utf8(u8R"({"info": {"资料来源": "全部", "时间精度": "全部"}})"))
+                .conditionCount(),
+            0);
+  EXPECT_EQ(writeConditions(ConditionPanel{}).find(utf8(u8"资料来源")), std::string::npos);
+}
+
 TEST(ConditionFile, NoInformationFieldWritesNoInfo) {
   EXPECT_EQ(writeConditions(ConditionPanel{}).find("info"), std::string::npos);
 }
@@ -293,6 +314,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"hour not a choice", u8R"({"info": {"时辰": "子时"}})",
                 u8"info \"时辰\" must be one of \"全部\", \"已知\", \"不详\""},
         BadFile{"hour not a text", u8R"({"info": {"时辰": 1}})", u8"info \"时辰\" must be one of"},
+        BadFile{
+            "precision not a choice", u8R"({"info": {"时间精度": "秒"}})",
+            u8"info \"时间精度\" must be one of \"全部\", \"分钟\", \"刻\", \"时辰\", \"不详\""},
+        BadFile{"grade not a grade", u8R"({"info": {"资料来源": "Q"}})",
+                u8"info \"资料来源\" must be \"全部\" or a grade: AA, A, B, C, DD, X"},
         BadFile{
             "pair kind at three pillars",
             u8R"({"rows": [{"group": "I", "row": 1, "subject": "地支六冲", "position": "年月日"}]})",

@@ -118,6 +118,42 @@ TEST_F(Edits, AddReplaceAndRemoveFollowTheirFile) {
   expectIndexCurrent();
 }
 
+BirthDetails bornIn(const std::string& place) {
+  BirthDetails details;
+  details[kPlaceDetail] = place;
+  details[kGradeDetail] = "A";
+  return details;
+}
+
+TEST_F(Edits, BirthDetailsFollowTheirRecordThroughTheTableAndTheFile) {
+  EXPECT_FALSE(workspace_.collection.anyDetails());
+  EXPECT_EQ(workspace_.collection.detailsOf(1), nullptr);
+
+  addRecord(workspace_, editor_, 0, person("丁", "壬子 癸丑 甲寅 乙卯"), {1, 0}, watcher_,
+            bornIn("香港"));
+  ASSERT_NE(workspace_.collection.detailsOf(1), nullptr) << "the new record stands first";
+  EXPECT_EQ(*workspace_.collection.detailsOf(1), bornIn("香港"));
+  EXPECT_EQ(workspace_.collection.detailsOf(2), nullptr) << "甲 moved down without any";
+  EXPECT_EQ(editor_.files["a"].details.at(3), bornIn("香港"));
+
+  const BirthDetails taipei = bornIn("台北");
+  replaceRecord(workspace_, editor_, {1, 7}, person("丙", "庚午 辛未 壬申 癸酉"), watcher_,
+                &taipei);
+  EXPECT_EQ(*workspace_.collection.detailsOf(4), taipei);
+  EXPECT_EQ(editor_.files["b"].details.at(7), taipei);
+  replaceRecord(workspace_, editor_, {1, 7}, person("丙二", "庚午 辛未 壬申 癸酉"), watcher_);
+  EXPECT_EQ(*workspace_.collection.detailsOf(4), taipei) << "an edit without details keeps them";
+
+  removeRecord(workspace_, editor_, {0, 3}, watcher_);
+  EXPECT_EQ(editor_.files["a"].details.count(3), 0u);
+  EXPECT_EQ(*workspace_.collection.detailsOf(3), taipei) << "丙 moved up with its details";
+  const BirthDetails none;
+  replaceRecord(workspace_, editor_, {1, 7}, person("丙", "庚午 辛未 壬申 癸酉"), watcher_, &none);
+  EXPECT_EQ(workspace_.collection.detailsOf(3), nullptr);
+  EXPECT_TRUE(editor_.files["b"].details.empty());
+  EXPECT_FALSE(workspace_.collection.anyDetails());
+}
+
 TEST_F(Edits, AFailedChangeLeavesTheWorkspaceAsItWas) {
   const std::vector<std::string> before = names();
   editor_.failAtCommit = EditProblem::DiskFull;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "edb_editor.h"
 #include "edb_engine.h"
 #include "edb_writer.h"
 #include "records/chart_record.h"
@@ -87,6 +88,7 @@ struct LoadedFile {
   std::vector<ChartRecord> records;
   std::vector<int64_t> rows;
   FileVersion version;
+  std::map<int64_t, BirthDetails> details;  // by row
 };
 
 inline LoadedFile readBack(const std::string& path, bool recover = false) {
@@ -102,8 +104,21 @@ inline LoadedFile readBack(const std::string& path, bool recover = false) {
     file.records.push_back(record);
     file.rows.push_back(reader.currentRow());
   }
+  for (auto& [row, details] : reader.readDetails()) file.details[row] = std::move(details);
   if (reader.readFailed()) file.opened = false;
   return file;
+}
+
+// Stores `details` for the records of `path` at their rows, in one change
+// as the window writes it.
+inline void storeDetails(const std::string& path, const std::map<int64_t, BirthDetails>& details) {
+  EdbReader reader;
+  if (!reader.open(path, kAccessPassword)) throw std::runtime_error(reader.lastError());
+  const FileVersion version = reader.openedVersion();
+  reader.closeAll();
+  const std::unique_ptr<FileChange> change = EdbEditor().begin(path, version);
+  for (const auto& [row, kept] : details) change->setDetails(row, kept);
+  change->commit();
 }
 
 // SQLite's integrity check of the file alone, as it lies: a log beside it

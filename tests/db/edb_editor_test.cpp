@@ -17,6 +17,7 @@
 #include "chart_filler.h"
 #include "db_test_support.h"
 #include "edb_engine.h"
+#include "edb_schema.h"
 #include "file_version.h"
 #include "private_mount.h"
 #include "records/row_hand_off.h"
@@ -91,6 +92,71 @@ TEST_F(EditedFile, ARemovedRecordGoesBackToItsRow) {
   const LoadedFile after = readBack(path_);
   EXPECT_EQ(after.records, loaded_.records);
   EXPECT_EQ(after.rows, loaded_.rows);
+}
+
+BirthDetails someDetails(std::string_view place) {
+  BirthDetails details;
+  details[kPlaceDetail] = place;
+  details[kLongitudeDetail] = "114.17";
+  details[kZoneDetail] = "Asia/Hong_Kong";
+  details[kGradeDetail] = "AA";
+  return details;
+}
+
+bool hasDetailsTable(const std::string& path) {
+  sqlite3* connection = nullptr;
+  sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr);
+  const bool found = db::hasDetailsTable(connection);
+  sqlite3_close(connection);
+  return found;
+}
+
+TEST_F(EditedFile, BirthDetailsLandWithTheirRecordAndGoWithIt) {
+  const std::string before = testing::readBytes(path_);
+  EXPECT_TRUE(readBack(path_).details.empty());
+  EXPECT_FALSE(hasDetailsTable(path_));
+  EXPECT_EQ(testing::readBytes(path_), before) << "reading a file without details changes nothing";
+
+  auto change = editor_.begin(path_, loaded_.version);
+  const int64_t row = change->insert(fieldsOf(testing::numberedRecord("新", 1)), 0);
+  change->setDetails(row, someDetails("香港"));
+  change->setDetails(loaded_.rows[0], someDetails("澳门"));
+  change->setDetails(loaded_.rows[1], BirthDetails{});  // nothing known: nothing stored
+  FileVersion version = change->commit();
+  LoadedFile after = readBack(path_);
+  EXPECT_EQ(after.details, (std::map<int64_t, BirthDetails>{{loaded_.rows[0], someDetails("澳门")},
+                                                            {row, someDetails("香港")}}));
+
+  change = editor_.begin(path_, version);
+  change->remove(loaded_.rows[0], fieldsOf(loaded_.records[0]));
+  change->setDetails(row, BirthDetails{});
+  change->commit();
+  after = readBack(path_);
+  EXPECT_TRUE(after.details.empty());
+  EXPECT_TRUE(hasDetailsTable(path_));
+  EXPECT_EQ(integrityOf(path_), "ok");
+}
+
+TEST_F(EditedFile, ADetailsTableMadeInAChangeNotCommittedLeavesNoTrace) {
+  const FolderState before = testing::snapshot(folder_.path());
+  {
+    auto change = editor_.begin(path_, loaded_.version);
+    change->setDetails(loaded_.rows[0], someDetails("香港"));
+  }
+  EXPECT_EQ(testing::snapshot(folder_.path()), before);
+  EXPECT_FALSE(hasDetailsTable(path_));
+}
+
+TEST(NewCollection, KeepsTheDetailsOfItsRecords) {
+  TempFolder folder;
+  const std::string path = folder.file("new.edb");
+  EdbEditor editor;
+  auto change = editor.create(path);
+  change->insert(fieldsOf(testing::numberedRecord("a", 1)), 0);
+  const int64_t second = change->insert(fieldsOf(testing::numberedRecord("b", 2)), 0);
+  change->setDetails(second, someDetails("台北"));
+  change->commit();
+  EXPECT_EQ(readBack(path).details, (std::map<int64_t, BirthDetails>{{2, someDetails("台北")}}));
 }
 
 TEST_F(EditedFile, NothingLandsWithoutCommit) {

@@ -141,5 +141,34 @@ TEST(LoadWithEngine, ChineseTextArrivesAsGbk) {
   EXPECT_EQ(workspace.records.cell(1, 1), "");
 }
 
+// Details come with the file they are kept in, beside their records, and a
+// file read in state before and after changes nothing.
+TEST(LoadWithEngine, BirthDetailsArriveBesideTheirRecords) {
+  TempFolder folder;
+  const std::string plain = folder.file("plain.edb");
+  const std::string detailed = folder.file("detailed.edb");
+  testing::writeChartFile(plain, testing::numberedRecords("p", 2));
+  testing::writeChartFile(detailed, testing::numberedRecords("d", 3));
+  BirthDetails details;
+  details[kPlaceDetail] = "香港";
+  details[kLongitudeDetail] = " 114.17 ";  // normalized as it arrives
+  testing::storeDetails(detailed, {{3, details}});
+  const std::string plainBytes = testing::readBytes(plain);
+
+  Workspace workspace;
+  GivenFiles files;
+  files.paths = {plain, detailed};
+  EdbReader reader;
+  LoadPorts ports{files, files, reader, files, files};
+  loadChartDatabases(workspace, ports);
+
+  ASSERT_EQ(workspace.records.recordCount(), 5u);
+  for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(workspace.collection.detailsOf(i), nullptr) << i;
+  ASSERT_NE(workspace.collection.detailsOf(5), nullptr);
+  details[kLongitudeDetail] = "114.17";
+  EXPECT_EQ(*workspace.collection.detailsOf(5), details);
+  EXPECT_EQ(testing::readBytes(plain), plainBytes) << "an old file opens unchanged";
+}
+
 }  // namespace
 }  // namespace bazi

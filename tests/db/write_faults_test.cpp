@@ -105,6 +105,27 @@ Files oldFile() {
 
 Files noFile() { return {}; }
 
+BirthDetails someDetails() {
+  BirthDetails details;
+  details[kPlaceDetail] = "香港";
+  details[kLongitudeDetail] = "114.17";
+  details[kZoneDetail] = "Asia/Hong_Kong";
+  details[kPrecisionDetail] = "刻";
+  details[kGradeDetail] = "AA";
+  return details;
+}
+
+// An old file whose records 5 to 9 have birth details.
+Files oldFileWithDetails() {
+  TempFolder folder;
+  const std::string path = folder.file(kTarget);
+  testing::writeChartFile(path, testing::numberedRecords("旧", kOldRecords));
+  std::map<int64_t, BirthDetails> details;
+  for (int64_t row = 5; row < 10; ++row) details[row] = someDetails();
+  testing::storeDetails(path, details);
+  return filesOf(folder.path());
+}
+
 // A program killed in the middle of a change big enough to spill into the
 // file: a hot journal beside a file that holds part of the change.
 Files unfinishedChange() {
@@ -160,6 +181,16 @@ void windowImport(FileChange& change) {
         importChartCsv(sheet(), {false, true, &filler}, put);
       },
       [&change](const RecordFields& utf8) { change.insertStored(utf8); }, [](size_t) {});
+  change.commit();
+}
+
+// The window's import of rows that carry birth details, into a new file.
+void windowImportWithDetails(FileChange& change) {
+  for (int i = 1; i <= kSheetRows; ++i) {
+    ChartRecord record = testing::numberedRecord("新", i);
+    const int64_t row = change.insert(fieldsOf(record), 0);
+    if (i % 3 == 0) change.setDetails(row, someDetails());
+  }
   change.commit();
 }
 
@@ -220,6 +251,25 @@ const WritePath kWritePaths[] = {
        change->update(loaded.rows[4], fieldsOf(loaded.records[4]), fieldsOf(changedRecord()));
        change->commit();
      }},
+    {"AddWithDetails", oldFile,
+     [](const std::string& path, const Loaded& loaded, FaultInjector& files) {
+       auto change = EdbEditor(files, kSalt).begin(path, loaded.version);
+       change->setDetails(change->insert(fieldsOf(changedRecord()), 0), someDetails());
+       change->setDetails(loaded.rows[2], someDetails());
+       change->commit();
+     }},
+    {"RemoveWithDetails", oldFileWithDetails,
+     [](const std::string& path, const Loaded& loaded, FaultInjector& files) {
+       auto change = EdbEditor(files, kSalt).begin(path, loaded.version);
+       change->remove(loaded.rows[4], fieldsOf(loaded.records[4]));
+       change->setDetails(loaded.rows[5], BirthDetails{});
+       change->commit();
+     }},
+    {"ImportWithDetails", noFile,
+     [](const std::string& path, const Loaded&, FaultInjector& files) {
+       auto change = EdbEditor(files, kSalt).create(path);
+       windowImportWithDetails(*change);
+     }},
     {"Remove", oldFile,
      [](const std::string& path, const Loaded& loaded, FaultInjector& files) {
        auto change = EdbEditor(files, kSalt).begin(path, loaded.version);
@@ -253,6 +303,7 @@ struct State {
   bool exists = false;
   std::string bytes;
   std::vector<ChartRecord> records;
+  std::map<int64_t, BirthDetails> details;
   bool operator==(const State&) const = default;
 };
 
@@ -261,7 +312,9 @@ State stateOf(const std::string& path) {
   state.exists = std::filesystem::exists(path);
   if (!state.exists) return state;
   state.bytes = testing::readBytes(path);
-  state.records = load(path).records;
+  Loaded loaded = load(path);
+  state.records = std::move(loaded.records);
+  state.details = std::move(loaded.details);
   return state;
 }
 

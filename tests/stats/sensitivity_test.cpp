@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "calendar/chart_caster.h"
+#include "records/collection.h"
 #include "records/record_table.h"
 #include "stats/feature_selection.h"
+#include "stats/record_details.h"
 #include "tarnel_calculator.h"
 
 namespace bazi {
@@ -82,7 +84,8 @@ struct Fixture {
 // 学历:博士: no chart has it, no finding to hold.
 const std::vector<std::string> kNamed = {"日主:甲", "日主:丁", "学历:本科", "学历:博士"};
 
-Sensitivity rerunsOf(const Fixture& fixture) {
+// `files`: the records' birth details, none without.
+Sensitivity rerunsOf(const Fixture& fixture, const Collection* files = nullptr) {
   TarnelCalculator calculator;
   StatsSettings settings;
   settings.calendar = false;
@@ -94,8 +97,10 @@ Sensitivity rerunsOf(const Fixture& fixture) {
     EXPECT_LT(row.q, 0.05) << row.feature << " is a finding of the run itself";
     EXPECT_GT(row.lift, 1) << row.feature;
   }
+  const RecordDetails details =
+      files == nullptr ? RecordDetails() : RecordDetails(fixture.collection, *files);
   return sensitivityReruns(fixture.matches, fixture.collection, false, rows, kNamed, calculator,
-                           false, settings);
+                           false, settings, 0.05, &details);
 }
 
 TEST(Sensitivity, AFeatureFlipsUnderTheRerunThatChangesItsCharts) {
@@ -167,6 +172,87 @@ TEST(Sensitivity, ARerunOfTooFewMatchesJudgesNothing) {
   EXPECT_EQ(fourPillars.matches, kFewestRerunMatches - 1);
   EXPECT_EQ(sensitivity.verdictOf(Rerun::FourPillars, "日主:甲"), Robustness::None);
   EXPECT_NE(sensitivity.verdictOf(Rerun::Midnight, "日主:甲"), Robustness::None);
+}
+
+// The fixture's records with birth details: `detailsOf(r)` gives record r's,
+// an array of empty texts for none.
+template <typename DetailsOf>
+Collection collectionWithDetails(const ChartTable& records, DetailsOf&& detailsOf) {
+  Collection collection;
+  collection.addFile({});
+  for (size_t r = 1; r <= records.recordCount(); ++r) {
+    const RecordOrigin origin{0, static_cast<int64_t>(r)};
+    collection.append(origin);
+    collection.setDetails(origin, detailsOf(r));
+  }
+  return collection;
+}
+
+BirthDetails detailsWith(int detail, const char* text) {
+  BirthDetails details;
+  details[detail] = text;
+  return details;
+}
+
+// Records 1–40 are the late births, 41–80 the three-pillar matches, the
+// rest the 200 others.
+TEST(Sensitivity, TheDetailsFeedTheGradeAndSolarTimeReruns) {
+  const Fixture fixture;
+  // The late births are AA, the three-pillar matches C, the others A and B
+  // by turns: the 丁 finding rests on the unsure births alone.
+  const Collection graded = collectionWithDetails(fixture.collection, [](size_t r) {
+    if (r <= 40) return detailsWith(kGradeDetail, "AA");
+    if (r <= 80) return detailsWith(kGradeDetail, "C");
+    return detailsWith(kGradeDetail, r % 2 == 0 ? "A" : "B");
+  });
+  // Born at 100°E, the late births come before 23:00 in true solar time and
+  // leave 甲 for the day before; the others at 120°E stay in their 时辰.
+  const Collection placed = collectionWithDetails(fixture.collection, [](size_t r) {
+    if (r <= 40) return detailsWith(kLongitudeDetail, "100");
+    if (r <= 80) return BirthDetails{};
+    return detailsWith(kLongitudeDetail, "120");
+  });
+  const Sensitivity byGrade = rerunsOf(fixture, &graded);
+  const Sensitivity bySolarTime = rerunsOf(fixture, &placed);
+  struct Case {
+    const char* name;
+    const Sensitivity& sensitivity;
+    Rerun rerun;
+    const char* feature;
+    Robustness expected;
+  };
+  const Case cases[] = {
+      {"the AA births keep 甲", byGrade, Rerun::GradeA, "日主:甲", Robustness::Stable},
+      {"no AA or A birth of 丁", byGrade, Rerun::GradeA, "日主:丁", Robustness::Unstable},
+      {"the record feature holds by grade", byGrade, Rerun::GradeA, "学历:本科",
+       Robustness::Stable},
+      {"no longitude among the graded", byGrade, Rerun::SolarTime, "日主:甲", Robustness::None},
+      {"solar time moves the late births off 甲", bySolarTime, Rerun::SolarTime, "日主:甲",
+       Robustness::Unstable},
+      {"three pillars keep their charts", bySolarTime, Rerun::SolarTime, "日主:丁",
+       Robustness::Stable},
+      {"no grade among the placed", bySolarTime, Rerun::GradeA, "日主:甲", Robustness::None},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.sensitivity.verdictOf(c.rerun, c.feature), c.expected) << c.name;
+  }
+  const RerunOutcome& gradeA = byGrade.reruns[static_cast<size_t>(Rerun::GradeA)];
+  EXPECT_EQ(gradeA.matches, 40u);
+  EXPECT_EQ(gradeA.charts, 140u);
+  const RerunOutcome& solarTime = bySolarTime.reruns[static_cast<size_t>(Rerun::SolarTime)];
+  EXPECT_EQ(solarTime.matches, 80u);
+  EXPECT_EQ(solarTime.charts, 280u);
+}
+
+TEST(Sensitivity, TooFewGradedBirthsJudgeNothingAndSayWhy) {
+  const Fixture fixture;
+  const Collection graded = collectionWithDetails(fixture.collection, [](size_t r) {
+    return r < kFewestRerunMatches ? detailsWith(kGradeDetail, "A") : BirthDetails{};
+  });
+  const RerunOutcome gradeA = rerunsOf(fixture, &graded).reruns[static_cast<size_t>(Rerun::GradeA)];
+  EXPECT_FALSE(gradeA.judged);
+  EXPECT_EQ(gradeA.matches, kFewestRerunMatches - 1);
+  EXPECT_EQ(gradeA.why, "29 matches, fewer than 30");
 }
 
 }  // namespace

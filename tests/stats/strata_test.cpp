@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "records/collection.h"
 #include "records/record_table.h"
 #include "tarnel_calculator.h"
 
@@ -23,6 +24,19 @@ ChartRecord noted(const char* chart, const char* note) {
   record[kChartField] = chart;
   record[kNoteField] = note;
   return record;
+}
+
+// 日主:甲 in the tables of the strata below: the first [2, 1; 1, 2], the
+// second [1, 1; 1, 2].
+void expectDayStemJiaPooled(const StrataReport& report) {
+  const std::vector<StratumTable> tables = {{2, 1, 1, 2}, {1, 1, 1, 2}};
+  const PooledOdds expected = mantelHaenszel(tables);
+  const PooledOdds pooled = report.pooledOf("日主:甲");
+  EXPECT_DOUBLE_EQ(pooled.oddsRatio, expected.oddsRatio);
+  EXPECT_DOUBLE_EQ(pooled.low, expected.low);
+  EXPECT_DOUBLE_EQ(pooled.high, expected.high);
+  EXPECT_DOUBLE_EQ(pooled.breslowDayP, expected.breslowDayP);
+  EXPECT_EQ(pooled.strata, 2u);
 }
 
 TEST(Strata, EachStratumAgainstItsOwnChartsPooledByMantelHaenszel) {
@@ -57,15 +71,59 @@ TEST(Strata, EachStratumAgainstItsOwnChartsPooledByMantelHaenszel) {
   EXPECT_EQ(report.strata[1].text, "乙级") << "blanks trimmed";
   EXPECT_EQ(report.strata[1].matches, 2u);
   EXPECT_EQ(report.strata[1].charts, 5u);
-  // 日主:甲: 甲级 [2, 1; 1, 2], 乙级 [1, 1; 1, 2].
-  const std::vector<StratumTable> tables = {{2, 1, 1, 2}, {1, 1, 1, 2}};
-  const PooledOdds expected = mantelHaenszel(tables);
-  const PooledOdds pooled = report.pooledOf("日主:甲");
-  EXPECT_DOUBLE_EQ(pooled.oddsRatio, expected.oddsRatio);
-  EXPECT_DOUBLE_EQ(pooled.low, expected.low);
-  EXPECT_DOUBLE_EQ(pooled.breslowDayP, expected.breslowDayP);
-  EXPECT_EQ(pooled.strata, 2u);
+  expectDayStemJiaPooled(report);
   EXPECT_TRUE(std::isnan(report.pooledOf("日主:癸").oddsRatio)) << "no chart has it";
+}
+
+TEST(Strata, ByGradeWithTheRecordsOfNoGradeInOneStratum) {
+  // The tables of the test above, the 甲级 records graded AA; of the others
+  // one has details without a grade, the rest none.
+  const char* const jia = "甲子 丙寅 甲子 甲子";
+  const char* const bing = "甲子 丙寅 丙寅 甲子";
+  struct Row {
+    const char* chart;
+    const char* grade;  // null: no details
+    bool match;
+  };
+  const std::vector<Row> rows = {
+      {jia, "AA", true},     {jia, "AA", true},      {bing, "AA", true},    {jia, "AA", false},
+      {bing, "AA", false},   {bing, "AA", false},    {jia, "", true},       {bing, nullptr, true},
+      {jia, nullptr, false}, {bing, nullptr, false}, {bing, nullptr, false}};
+  ChartTable collection, matches;
+  collection.writeTitles();
+  Collection files;
+  files.addFile({});
+  std::vector<size_t> matched;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    collection.appendRecord(noted(rows[r].chart, ""));
+    const RecordOrigin origin{0, static_cast<int64_t>(r + 1)};
+    files.append(origin);
+    if (rows[r].grade != nullptr) {
+      BirthDetails details;
+      details[kGradeDetail] = rows[r].grade;
+      details[kLongitudeDetail] = "116.4";
+      files.setDetails(origin, details);
+    }
+    if (rows[r].match) matched.push_back(r + 1);
+  }
+  matches.appendShared(collection, matched);
+  TarnelCalculator calculator;
+  const RecordDetails details(collection, files);
+  const StrataReport report =
+      stratifiedByDetail(matches, collection, kGradeDetail, details, calculator, false);
+  ASSERT_EQ(report.strata.size(), 2u);
+  EXPECT_EQ(report.strata[0].text, "AA");
+  EXPECT_EQ(report.strata[0].matches, 3u);
+  EXPECT_EQ(report.strata[0].charts, 6u);
+  EXPECT_EQ(report.strata[1].text, kUnknownStratum) << "no grade, or no details";
+  EXPECT_EQ(report.strata[1].matches, 2u);
+  EXPECT_EQ(report.strata[1].charts, 5u);
+  expectDayStemJiaPooled(report);
+  const StrataReport byPrecision =
+      stratifiedByDetail(matches, collection, kPrecisionDetail, details, calculator, false);
+  ASSERT_EQ(byPrecision.strata.size(), 1u) << "no record gives its precision";
+  EXPECT_EQ(byPrecision.strata[0].text, kUnknownStratum);
+  EXPECT_EQ(byPrecision.strata[0].charts, 11u);
 }
 
 }  // namespace

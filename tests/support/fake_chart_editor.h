@@ -18,6 +18,7 @@ class FakeEditor : public ChartFileEditor {
  public:
   struct File {
     std::map<int64_t, ChartRecord> rows;
+    std::map<int64_t, BirthDetails> details;
     FileVersion version;
   };
   std::map<std::string, File> files;
@@ -29,7 +30,8 @@ class FakeEditor : public ChartFileEditor {
 
   class Change : public FileChange {
    public:
-    Change(FakeEditor& editor, File& file) : editor_(editor), file_(file), draft_(file.rows) {}
+    Change(FakeEditor& editor, File& file)
+        : editor_(editor), file_(file), draft_(file.rows), details_(file.details) {}
     int64_t insert(const RecordFields& fields, int64_t row) override {
       if (row == 0) row = draft_.empty() ? 1 : draft_.rbegin()->first + 1;
       ChartRecord& record = draft_[row];
@@ -45,10 +47,21 @@ class FakeEditor : public ChartFileEditor {
     void update(int64_t row, const RecordFields&, const RecordFields& fields) override {
       for (int k = 0; k < kFieldCount; ++k) draft_.at(row)[k] = fields[k];
     }
-    void remove(int64_t row, const RecordFields&) override { draft_.erase(row); }
+    void remove(int64_t row, const RecordFields&) override {
+      draft_.erase(row);
+      details_.erase(row);
+    }
+    void setDetails(int64_t row, const BirthDetails& details) override {
+      if (hasDetails(details)) {
+        details_[row] = details;
+      } else {
+        details_.erase(row);
+      }
+    }
     FileVersion commit() override {
       if (editor_.failAtCommit) throw EditError(*editor_.failAtCommit, "refused");
       file_.rows = draft_;
+      file_.details = details_;
       ++file_.version.changeCounter;
       return file_.version;
     }
@@ -57,6 +70,7 @@ class FakeEditor : public ChartFileEditor {
     FakeEditor& editor_;
     File& file_;
     std::map<int64_t, ChartRecord> draft_;
+    std::map<int64_t, BirthDetails> details_;
   };
 
   std::unique_ptr<FileChange> begin(const std::string& path, const FileVersion& loaded) override {

@@ -417,6 +417,124 @@ INSTANTIATE_TEST_SUITE_P(Import, BadRowTest, ::testing::ValuesIn(kBadRows), [](c
   return name;
 });
 
+// A sheet of the 26 columns and the birth details' columns titled `details`,
+// each row the 26 of goodRow and then `values`.
+std::string sheetWithDetails(const std::vector<std::string>& details,
+                             const std::vector<std::vector<std::string>>& values) {
+  std::vector<std::string> titles = utf8Titles();
+  titles.insert(titles.end(), details.begin(), details.end());
+  std::string text = joined(titles, "\r\n");
+  for (const std::vector<std::string>& row : values) {
+    text += goodRow() + (row.empty() ? "" : "," + joined(row, "")) + "\r\n";
+  }
+  return text;
+}
+
+// Columns after the 26, by title, in any order: bazi-db keeps them as each
+// record's birth details, exports the six in their order after the 26, and
+// reads its export back to the same bytes.
+TEST(Import, BirthDetailsRoundTripThroughExport) {
+  TempFolder folder;
+  const std::string sheet =
+      sheetWithDetails({utf8(u8"资料来源"), utf8(u8"出生地"), utf8(u8"经度"), utf8(u8"时区")},
+                       {{"aa", utf8(u8"香港"), " 114.17", "Asia/Hong_Kong"},
+                        {"", "", "", ""},
+                        {utf8(u8"传记或报道"), utf8(u8"纽约"), "-74.01", "America/New_York"}});
+  const std::vector<std::string> args = importOf(folder, sheet);
+  const auto imported = bazidb(args);
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+
+  const auto exported = bazidb({"export", args[2]});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  const Rows rows = parse(exported.out);
+  ASSERT_EQ(rows.size(), 4u);
+  std::vector<std::string> titles = utf8Titles();
+  for (std::string_view title : DetailTitles) titles.push_back(gbk::toUtf8(title));
+  EXPECT_EQ(rows[0], titles);
+  const auto detailsOf = [](const std::vector<std::string>& row) {
+    return std::vector<std::string>(row.begin() + kFieldCount, row.end());
+  };
+  EXPECT_EQ(detailsOf(rows[1]),
+            (std::vector<std::string>{utf8(u8"香港"), "114.17", "", "Asia/Hong_Kong", "", "AA"}));
+  EXPECT_EQ(detailsOf(rows[2]), std::vector<std::string>(kDetailCount));
+  EXPECT_EQ(detailsOf(rows[3]),
+            (std::vector<std::string>{utf8(u8"纽约"), "-74.01", "", "America/New_York", "", "B"}));
+
+  testing::writeBytes(folder.file("exported.csv"), exported.out);
+  const std::string again = folder.file("again.edb");
+  ASSERT_EQ(bazidb({"import", folder.file("exported.csv"), again}).exitCode, 0);
+  EXPECT_EQ(bazidb({"export", again}).out, exported.out);
+
+  // A sheet without the columns gives a file without details, exported as ever.
+  const std::string plain = folder.file("plain.edb");
+  testing::writeBytes(folder.file("plain.csv"), csvWith({goodRow()}));
+  ASSERT_EQ(bazidb({"import", folder.file("plain.csv"), plain}).exitCode, 0);
+  EXPECT_EQ(parse(bazidb({"export", plain}).out).front(), utf8Titles());
+}
+
+struct BadDetail {
+  const char* name;
+  std::vector<std::string> titles;
+  std::vector<std::string> values;
+  std::string told;
+};
+
+const BadDetail kBadDetails[] = {
+    {"longitude not a number",
+     {utf8(u8"出生地"), utf8(u8"经度")},
+     {"x", utf8(u8"东经104")},
+     "line 3: column 28 (" + utf8(u8"经度") + ") \"" + utf8(u8"东经104") +
+         "\" is not degrees east"},
+    {"latitude out of range",
+     {utf8(u8"纬度")},
+     {"91"},
+     "line 3: column 27 (" + utf8(u8"纬度") + ")"},
+    {"no such precision",
+     {utf8(u8"时间精度")},
+     {utf8(u8"秒")},
+     "line 3: column 27 (" + utf8(u8"时间精度") + ") \"" + utf8(u8"秒") + "\" is not one of"},
+    {"no such grade",
+     {utf8(u8"时区"), utf8(u8"资料来源")},
+     {"Asia/Taipei", "Q"},
+     "line 3: column 28 (" + utf8(u8"资料来源") + ") \"Q\" is not one of AA"},
+    {"a zone name with blanks inside",
+     {utf8(u8"时区")},
+     {"Asia/Hong Kong"},
+     "line 3: column 27 (" + utf8(u8"时区") + ")"},
+};
+
+class BadDetailTest : public ::testing::TestWithParam<BadDetail> {};
+
+TEST_P(BadDetailTest, IsNamedByRowAndColumnAndNothingIsWritten) {
+  TempFolder folder;
+  const BadDetail& bad = GetParam();
+  const std::vector<std::string> args = importOf(
+      folder,
+      sheetWithDetails(bad.titles, {std::vector<std::string>(bad.values.size()), bad.values}));
+  const testing::FolderState before = testing::snapshot(folder.path());
+  const auto run = bazidb(args);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, StartsWith("bazi-db: " + bad.told)) << run.err;
+  EXPECT_EQ(testing::snapshot(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, BadDetailTest, ::testing::ValuesIn(kBadDetails),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+TEST(Import, AColumnAfterThe26ThatIsNoDetailIsRefusedByItsTitle) {
+  TempFolder folder;
+  const auto run = bazidb(importOf(folder, sheetWithDetails({utf8(u8"出生地"), "notes"}, {})));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.err, HasSubstr("line 1: column 28 is titled \"notes\""));
+  const auto twice =
+      bazidb(importOf(folder, sheetWithDetails({utf8(u8"经度"), utf8(u8"经度")}, {})));
+  EXPECT_THAT(twice.err, HasSubstr("column 28 is titled"));
+}
+
 TEST(Import, TheFirstHundredBadRowsAreListedThenCounted) {
   TempFolder folder;
   std::vector<std::string> rows(150, fields(2));

@@ -50,6 +50,9 @@ class FaultyChange : public FileChange {
     real_->update(row, expected, fields);
   }
   void remove(int64_t row, const RecordFields& expected) override { real_->remove(row, expected); }
+  void setDetails(int64_t row, const BirthDetails& details) override {
+    real_->setDetails(row, details);
+  }
   FileVersion commit() override { return real_->commit(); }
 
  private:

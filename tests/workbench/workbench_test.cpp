@@ -243,6 +243,36 @@ TEST_F(WorkbenchTest, DeleteRemovesEveryRecordNamedAsOneStep) {
   EXPECT_EQ(allNames(), (std::vector<std::string>{"甲一", "甲三", "乙六"}));
 }
 
+TEST_F(WorkbenchTest, BirthDetailsGoAndComeBackWithEveryUndoAndRedo) {
+  load({kFile});
+  BirthDetails before;
+  before[kPlaceDetail] = "北京";
+  BirthDetails after = before;
+  after[kGradeDetail] = "aa";  // stored by its code
+  ASSERT_TRUE(bench.edit(originOf(2), bench.workspace().records.recordAt(2).toRecord(), before));
+  ASSERT_TRUE(bench.edit(originOf(2), person("庚二改", "", ""), after));
+  after[kGradeDetail] = "AA";
+  const auto detailsOf = [&](size_t number) {
+    const BirthDetails* details = bench.workspace().collection.detailsOf(number);
+    return details ? *details : BirthDetails{};
+  };
+  EXPECT_EQ(detailsOf(2), after);
+  ASSERT_TRUE(bench.undo());
+  EXPECT_EQ(detailsOf(2), before);
+  ASSERT_TRUE(bench.redo());
+  EXPECT_EQ(detailsOf(2), after);
+
+  ASSERT_TRUE(bench.remove({originOf(2)}));
+  EXPECT_TRUE(editor.files[kFile].details.empty());
+  ASSERT_TRUE(bench.undo());
+  EXPECT_EQ(detailsOf(2), after) << "a removal undone brings the details back";
+  EXPECT_EQ(editor.files[kFile].details.at(2), after);
+
+  const std::optional<RecordOrigin> added = bench.add(0, person("新", "", ""), after);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(editor.files[kFile].details.at(added->row), after);
+}
+
 TEST_F(WorkbenchTest, AFileThatRefusesLeavesTheHistoryAsTheFilesAre) {
   load({kFile});
   editor.failAtCommit = EditProblem::DiskFull;
@@ -376,6 +406,33 @@ ImportOutcome importRows(Workbench& bench, std::vector<std::string> names, Impor
   EXPECT_EQ(bench.state(), WorkbenchState::Importing);
   settle();
   return outcome;
+}
+
+// Rows whose second has birth details.
+class RowsWithDetails : public Rows {
+ public:
+  using Rows::Rows;
+  std::vector<std::pair<size_t, BirthDetails>> rowDetails() const override {
+    BirthDetails details;
+    details[kGradeDetail] = "B";
+    return {{2, details}};
+  }
+};
+
+TEST_F(WorkbenchTest, AnImportKeepsTheBirthDetailsOfItsRows) {
+  load({kFile});
+  ImportOutcome outcome;
+  ASSERT_TRUE(bench.startImport(
+      std::make_shared<RowsWithDetails>(std::vector<std::string>{"x1", "y2", "x3"}), {0, {}}, {},
+      [&](const ImportOutcome& o) { outcome = o; }));
+  settle();
+  ASSERT_TRUE(outcome.landed);
+  const size_t second = allNames().size() - 1;
+  ASSERT_NE(bench.workspace().collection.detailsOf(second), nullptr);
+  EXPECT_EQ((*bench.workspace().collection.detailsOf(second))[kGradeDetail], "B");
+  EXPECT_EQ(bench.workspace().collection.detailsOf(second + 1), nullptr);
+  EXPECT_EQ(editor.files[kFile].details.size(), 1u);
+  EXPECT_EQ(editor.files[kFile].details.begin()->first, originOf(second).row);
 }
 
 TEST_F(WorkbenchTest, AnImportJoinsTheRecordsAndTheFind) {

@@ -1,8 +1,10 @@
 #include <array>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "atomic_output.h"
 #include "commands.h"
@@ -60,12 +62,18 @@ size_t exportCsv(const std::string& databasePath, const std::string& csvPath, bo
   openOrThrow(reader, databasePath);
   CsvSink sink(csvPath, force, out);
 
+  // The details' columns follow the 26 only for a file that keeps details,
+  // so that the export of any other file stays as it always was.
+  std::map<int64_t, BirthDetails> details;
+  for (auto& [row, kept] : reader.readDetails()) details[row] = normalizedDetails(std::move(kept));
+  const size_t width = kFieldCount + (details.empty() ? 0 : kDetailCount);
+
   std::string buffer;
   if (byteOrderMark) buffer = "\xEF\xBB\xBF";
-  std::array<std::string, kFieldCount> utf8;
-  std::array<std::string_view, kFieldCount> views;
-  for (int k = 0; k < kFieldCount; ++k) {
-    utf8[k] = gbk::toUtf8(ColumnTitles[k]);
+  std::vector<std::string> utf8(width);
+  std::vector<std::string_view> views(width);
+  for (size_t k = 0; k < width; ++k) {
+    utf8[k] = gbk::toUtf8(k < kFieldCount ? ColumnTitles[k] : DetailTitles[k - kFieldCount]);
     views[k] = utf8[k];
   }
   csv::appendRow(buffer, views);
@@ -76,6 +84,14 @@ size_t exportCsv(const std::string& databasePath, const std::string& csvPath, bo
     for (int k = 0; k < kFieldCount; ++k) {
       utf8[k] = gbk::toUtf8(reader.readField(k + 1));
       views[k] = utf8[k];
+    }
+    if (width > kFieldCount) {
+      const auto found = details.find(reader.currentRow());
+      for (int k = 0; k < kDetailCount; ++k) {
+        utf8[kFieldCount + k] =
+            found == details.end() ? std::string() : gbk::toUtf8(found->second[k]);
+        views[kFieldCount + k] = utf8[kFieldCount + k];
+      }
     }
     if (reader.readFailed()) {
       throw std::runtime_error(databasePath + " is damaged: record " + std::to_string(n) + " of " +

@@ -9,6 +9,7 @@
 #include "new_chart_file.h"
 #include "records/load.h"
 #include "removal_on_signal.h"
+#include "text/gbk_codec.h"
 
 namespace bazi::tools {
 
@@ -26,8 +27,18 @@ ImportOutcome importCsv(const std::string& csvPath, const std::string& databaseP
         db::randomSalt(), db::systemFiles());
     const RemovalOnSignal removal(output.tempPath());
     ChartFiller filler;
+    // The details of the record appended last, which is row n of a new file.
+    const DetailsSink details = [&output](const BirthDetails& gbkDetails) {
+      std::array<std::string, kDetailCount> texts;
+      DetailTexts views;
+      for (int k = 0; k < kDetailCount; ++k) {
+        texts[k] = gbk::toUtf8(gbkDetails[k]);
+        views[k] = texts[k];
+      }
+      output.setDetails(static_cast<int64_t>(output.recordCount()), views);
+    };
     const ChartImportOptions options{request.lenient, request.skipBad,
-                                     request.cast ? &filler : nullptr};
+                                     request.cast ? &filler : nullptr, &details};
     outcome.report = importChartCsv(std::move(bytes), options,
                                     [&output](const auto& record) { output.append(record); });
     // Without the commit the temporary file is removed: nothing is imported.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "calendar/date_time_text.h"
+#include "records/birth_details.h"
 #include "records/chart_record.h"
 #include "text/gbk_codec.h"
 #include "text/shown_text.h"
@@ -80,15 +81,18 @@ const char* const kHelp =
     "                   earlier_time: 重复验证 and the first result when the log of\n"
     "                   runs says these conditions confirmed the feature before\n"
     "--strata FIELD     with --stats, the matches against the collection within each\n"
-    "                   text of a field of the record (籍贯, 学历, 备注, …), pooled\n"
-    "                   into one Mantel–Haenszel odds ratio per feature: the columns\n"
+    "                   text of a field of the record (籍贯, 学历, 备注, …) or of the\n"
+    "                   birth detail 时间精度 or 资料来源 (records without it in one\n"
+    "                   stratum 不详), pooled into one Mantel–Haenszel odds ratio\n"
+    "                   per feature: the columns\n"
     "                   mh_or,mh_low,mh_high (Robins–Breslow–Greenland 95 % interval)\n"
     "                   and breslow_day_p (do the strata share one odds ratio?)\n"
     "--sensitivity      with --features, each named feature rerun five ways: the\n"
     "                   other 子时 rule (charts re-cast from 阳历生日 where the rule\n"
     "                   changes them), without births within 15 minutes of a 节 or\n"
-    "                   a 时辰's turn, births of grade AA and A only, without\n"
-    "                   three-pillar charts, true solar time; the columns\n"
+    "                   a 时辰's turn, births of 资料来源 AA and A only, without\n"
+    "                   three-pillar charts, true solar time at the 经度 of the\n"
+    "                   births on the Beijing clock that give one; the columns\n"
     "                   sens_midnight,sens_off_boundary,sens_grade_a,\n"
     "                   sens_four_pillars,sens_solar_time before half say 稳 (the\n"
     "                   same direction, q below 0.05 over the named) or 不稳, empty\n"
@@ -162,7 +166,8 @@ const char* const kHelp =
     "each true or\n"
     "false. In \"info\", 性别 is 男 or 女, 学历 any text, 职业 up to 3 and 事件 up\n"
     "to 5 keywords, 时辰 全部, 已知 (four pillars) or 不详 (three pillars, the hour\n"
-    "unknown).\n"
+    "unknown); 时间精度 (全部, 分钟, 刻, 时辰, 不详) and 资料来源 (全部, AA, A, B, C, DD, X)\n"
+    "keep the records whose birth details give them.\n"
     "\n"
     "Exit status: 0 when charts matched, 1 when none did, 2 for every error.\n";
 
@@ -203,18 +208,28 @@ HalfChoice halfNamed(const std::string& name) {
                                   {"全部", HalfChoice::Whole}});
 }
 
-// A column of the record, by its title.
-int strataFieldNamed(const std::string& name) {
+// What --strata splits by: a column of the record, or the birth detail
+// 时间精度 or 资料来源, by its title.
+void setStrata(StatsOptions& stats, const std::string& name) {
   const std::string title = gbk::fromUtf8(name);
+  stats.strataField.reset();
+  stats.strataDetail.reset();
   for (int k = 0; k < kFieldCount; ++k) {
-    if (ColumnTitles[k] == title) return k;
+    if (ColumnTitles[k] == title) {
+      stats.strataField = k;
+      return;
+    }
   }
-  if (name == "资料来源" || name == "时间精度") {
-    throw std::invalid_argument("--strata: the records carry no " + name +
-                                " of their own yet; give a column of the record, e.g. 备注");
+  for (const int detail : {kPrecisionDetail, kGradeDetail}) {
+    if (DetailTitles[detail] == title) {
+      stats.strataDetail = detail;
+      return;
+    }
   }
-  throw std::invalid_argument("--strata takes a column of the record (姓名 … 备注), not \"" +
-                              shown::text(name) + "\"");
+  throw std::invalid_argument(
+      "--strata takes 时间精度, 资料来源 or a column of the record "
+      "(姓名 … 备注), not \"" +
+      shown::text(name) + "\"");
 }
 
 unsigned long long wholeNumber(const std::string& text, const std::string& option,
@@ -298,7 +313,7 @@ bool readStatsOption(const std::vector<std::string>& args, size_t& i, StatsOptio
   } else if (isOption(arg, "--half")) {
     stats.half = halfNamed(valueOf(args, i, "--half"));
   } else if (isOption(arg, "--strata")) {
-    stats.strataField = strataFieldNamed(valueOf(args, i, "--strata"));
+    setStrata(stats, valueOf(args, i, "--strata"));
   } else if (isOption(arg, "--features")) {
     stats.features = valueOf(args, i, "--features");
   } else if (arg == "--sensitivity") {
@@ -359,7 +374,8 @@ Options parseOptions(const std::vector<std::string>& args) {
   if (!statsOption.empty() && !options.stats) {
     throw std::invalid_argument(statsOption + " goes with --stats");
   }
-  if (options.statsOptions.strataField && options.statsOptions.versusPath) {
+  if ((options.statsOptions.strataField || options.statsOptions.strataDetail) &&
+      options.statsOptions.versusPath) {
     throw std::invalid_argument(
         "--strata compares the matches with the collection, not with --versus");
   }

@@ -24,6 +24,7 @@ struct StatsOptions {
   HalfChoice half = HalfChoice::Exploration;  // --half 探索|验证|全部
   std::optional<std::string> features;        // --features "日主:甲,月令:子" (UTF-8)
   std::optional<int> strataField;             // --strata FIELD: a column of the record
+  std::optional<int> strataDetail;            // --strata 时间精度|资料来源: a birth detail
   bool sensitivity = false;                   // --sensitivity: rerun the named features
   Baseline baseline = Baseline::Calendar;
   unsigned controls = 200;                       // --controls K: groups

@@ -144,7 +144,8 @@ int runCommand(const bazi::cli::Options& options) {
         workspace.results, workspace.records, versus ? &versus->matches : nullptr,
         panel.yinYangSwap, bazi::forcedFeatures(panel),
         versusPanel ? bazi::forcedFeatures(*versusPanel) : bazi::ForcedFeatures{},
-        options.statsOptions, earlier, calculator, std::cout, statsNotes);
+        options.statsOptions, earlier, bazi::RecordDetails(workspace.records, workspace.collection),
+        calculator, std::cout, statsNotes);
     if (logged) bazi::cli::logStatsRun(options.databases, conditionsJson, run, statsNotes);
     times.endStage("stats");
   } else {

@@ -195,8 +195,14 @@ void writeRepeatNote(const std::vector<Confirmation>& checked, const EarlierConf
          "a repeat on the same charts is no fresh test\n";
 }
 
-void writeStrataNote(const StrataReport& strata, int field, std::ostream& err) {
-  err << "strata by " << gbk::toUtf8(ColumnTitles[field]) << ":";
+// The title of what --strata splits by (UTF-8).
+std::string strataTitle(const StatsOptions& options) {
+  return gbk::toUtf8(options.strataDetail ? DetailTitles[*options.strataDetail]
+                                          : ColumnTitles[*options.strataField]);
+}
+
+void writeStrataNote(const StrataReport& strata, const std::string& title, std::ostream& err) {
+  err << "strata by " << title << ":";
   for (const Stratum& stratum : strata.strata) {
     err << " \"" << shown::oneLine(gbk::toUtf8(stratum.text)) << "\" " << stratum.matches << " of "
         << stratum.charts << ";";
@@ -240,7 +246,7 @@ std::string baselinesOf(const StatsReport& report, const StatsOptions& options) 
   if (report.calendar) add("calendar");
   if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
   if (options.versusPath) add("versus");
-  if (options.strataField) add("strata " + gbk::toUtf8(ColumnTitles[*options.strataField]));
+  if (options.strataField || options.strataDetail) add("strata " + strataTitle(options));
   if (options.sensitivity) add("sensitivity");
   return text.empty() ? "collection" : text;
 }
@@ -250,8 +256,8 @@ std::string baselinesOf(const StatsReport& report, const StatsOptions& options) 
 StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
                     const ChartTable* versus, bool yinYangSwap, const ForcedFeatures& forced,
                     const ForcedFeatures& forcedSecond, const StatsOptions& options,
-                    const EarlierConfirmations& earlier, PillarCalculator& calculator,
-                    std::ostream& out, std::ostream& err) {
+                    const EarlierConfirmations& earlier, const RecordDetails& details,
+                    PillarCalculator& calculator, std::ostream& out, std::ostream& err) {
   StatsSettings settings = settingsOf(options);
   settings.forced = forced;
   settings.forcedSecond = forcedSecond;
@@ -278,9 +284,14 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
   }
   std::vector<MoreColumns> more;
   std::optional<StrataReport> strata;
-  if (options.strataField) {
+  if (options.strataDetail) {
+    strata = stratifiedByDetail(halfMatches, halfCollection, DetailField(*options.strataDetail),
+                                details, calculator, yinYangSwap);
+  } else if (options.strataField) {
     strata = stratifiedStatistics(halfMatches, halfCollection, *options.strataField, calculator,
                                   yinYangSwap);
+  }
+  if (strata) {
     more.push_back({kPooledOddsColumnTitles, [&strata](const FeatureStat& row) {
                       return pooledOddsCells(strata->pooledOf(row.feature));
                     }});
@@ -304,7 +315,7 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
   if (options.sensitivity) {
     sensitivity = sensitivityReruns(halfMatches, halfVersus ? *halfVersus : halfCollection,
                                     halfVersus.has_value(), report->rows, named, calculator,
-                                    yinYangSwap, settings);
+                                    yinYangSwap, settings, 0.05, &details);
     more.push_back(sensitivityColumns(*sensitivity));
   }
   // The forced features come last, apart from the ranked rows.
@@ -315,7 +326,7 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
     }
   }
   out << statsCsvOf(written, more, options.half);
-  if (strata) writeStrataNote(*strata, *options.strataField, err);
+  if (strata) writeStrataNote(*strata, strataTitle(options), err);
   if (sensitivity) writeSensitivityNote(*sensitivity, err);
   writeRepeatNote(checked, earlier, err);
   err << "half: " << halfText(options.half) << ", " << halfMatches.recordCount() << " of "

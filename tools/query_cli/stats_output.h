@@ -14,6 +14,7 @@
 #include "cli_options.h"
 #include "records/record_table.h"
 #include "stats/forced_features.h"
+#include "stats/record_details.h"
 #include "stats_log.h"
 
 namespace bazi::cli {
@@ -44,12 +45,13 @@ using EarlierConfirmations = std::map<std::string, EarlierConfirmation, std::les
 // apart from the ranked rows. Throws std::runtime_error with a
 // one-line message for a births table or a file it cannot read or write, or
 // a window the calendar refuses. A confirmation of a feature in `earlier` is
-// marked 重复验证, the earlier result beside it. Returns what the log of runs
-// keeps of it.
+// marked 重复验证, the earlier result beside it. `details` are the birth
+// details of the records (the grades, longitudes and precisions the reruns
+// and the strata read). Returns what the log of runs keeps of it.
 StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
                     const ChartTable* versus, bool yinYangSwap, const ForcedFeatures& forced,
                     const ForcedFeatures& forcedSecond, const StatsOptions& options,
-                    const EarlierConfirmations& earlier, PillarCalculator& calculator,
-                    std::ostream& out, std::ostream& err);
+                    const EarlierConfirmations& earlier, const RecordDetails& details,
+                    PillarCalculator& calculator, std::ostream& out, std::ostream& err);
 
 }  // namespace bazi::cli

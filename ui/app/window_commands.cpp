@@ -208,7 +208,7 @@ void WindowCommands::openChartView(size_t number) {
   const std::optional<RecordShown> shown = parts_.bench.recordAt(number);
   if (!shown) return;
   parts_.views.open(shown->record, shown->entry, parts_.analysis, parts_.calculator,
-                    parts_.bench.panel().yinYangSwap, shown->origin);
+                    parts_.bench.panel().yinYangSwap, shown->origin, shown->details);
 }
 
 void WindowCommands::openCurrentChartView() {

@@ -114,6 +114,9 @@ QString chartPageHtml(const ChartSheet& sheet) {
   html += QStringLiteral("<h2>命盘　%1　%2　%3</h2>")
               .arg(escaped(toQString(record[0])), escaped(toQString(record[kGenderField])),
                    escaped(toQString(record[2])));
+  if (const QString details = birthDetailsLine(sheet.details); !details.isEmpty()) {
+    html += QStringLiteral("<p>%1</p>").arg(escaped(details));
+  }
   if (reading.readable) {
     html += pillarsTable(sheet);
     html += QStringLiteral("<p>%1</p>").arg(escaped(branchPolarityNote(sheet)));

@@ -23,6 +23,7 @@
 
 #include "reading/chart_reading.h"
 #include "reading/luck_reading.h"
+#include "records/birth_details.h"
 #include "records/chart_record.h"
 
 namespace bazi::ui {
@@ -35,6 +36,8 @@ struct ChartSheet {
   // The ten god of each pillar's branch (year … hour) with the box the other
   // way, where that differs from the one read (GBK); empty elsewhere.
   std::array<std::string, 4> otherBranchTenGods;
+  // Where and how sure the birth is, as the collection keeps it (GBK).
+  BirthDetails details;
 };
 
 // The sheet of `reading`, read under `yinYangSwap`, and `other`, the same

@@ -132,19 +132,26 @@ QLabel* rowTitle(const QString& title) {
 // "阳历生日", column 2 of a record.
 constexpr int kSolarBirthColumn = 2;
 
-QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster) {
+QString BirthNote::text() const {
+  if (mismatch.isEmpty() || candidates.isEmpty()) return mismatch + candidates;
+  return mismatch + QLatin1Char('\n') + candidates;
+}
+
+BirthNote birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster) {
   const calendar::BirthCheck check =
       calendar::checkAgainstBirth(caster, record[kSolarBirthColumn], record[kChartField]);
   if (check.outcome == calendar::BirthCheck::Outcome::NoBirth) return {};
-  const QString candidates = toQString(calendar::candidatesNote(
+  BirthNote note;
+  note.candidates = toQString(calendar::candidatesNote(
       caster, calendar::readBirthText(record[kSolarBirthColumn]), calendar::TimePrecision::Minute));
-  if (check.outcome == calendar::BirthCheck::Outcome::Agrees) return candidates;
-  const QString note = QStringLiteral("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 %1。")
-                           .arg(toQString(check.castChart));
-  return candidates.isEmpty() ? note : note + QLatin1Char('\n') + candidates;
+  if (check.outcome != calendar::BirthCheck::Outcome::Agrees) {
+    note.mismatch = QStringLiteral("注意：八字与阳历生日不符。按阳历生日（北京时间）排得 %1。")
+                        .arg(toQString(check.castChart));
+  }
+  return note;
 }
 
-ChartView::ChartView(ChartSheet sheet, QString birthNote, std::optional<RecordOrigin> origin,
+ChartView::ChartView(ChartSheet sheet, BirthNote birthNote, std::optional<RecordOrigin> origin,
                      ChartViewActions* actions, SheetReader reread)
     : sheet_(std::move(sheet)), birthNote_(std::move(birthNote)), reread_(std::move(reread)) {
   setObjectName(QStringLiteral("ChartView"));
@@ -184,10 +191,20 @@ QWidget* ChartView::buildContent() {
   bold.setBold(true);
   heading->setFont(bold);
   column->addWidget(heading);
-  if (!birthNote_.isEmpty()) {
-    auto* note = namedLabel(QStringLiteral("八字不符"), birthNote_);
+  if (const QString details = birthDetailsLine(sheet_.details); !details.isEmpty()) {
+    auto* line = namedLabel(QStringLiteral("出生资料"), details);
+    line->setWordWrap(true);
+    column->addWidget(line);
+  }
+  if (!birthNote_.mismatch.isEmpty()) {
+    auto* note = namedLabel(QStringLiteral("八字不符"), birthNote_.mismatch);
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #a01010;"));
+    column->addWidget(note);
+  }
+  if (!birthNote_.candidates.isEmpty()) {
+    auto* note = namedLabel(QStringLiteral("交界八字"), birthNote_.candidates);
+    note->setWordWrap(true);
     column->addWidget(note);
   }
   if (sheet_.reading.readable) {
@@ -281,7 +298,7 @@ QWidget* ChartView::buildButtons(std::optional<RecordOrigin> origin, ChartViewAc
 
 QString ChartView::text() const {
   const QString text = chartViewText(sheet_);
-  return birthNote_.isEmpty() ? text : birthNote_ + QLatin1Char('\n') + text;
+  return birthNote_.empty() ? text : birthNote_.text() + QLatin1Char('\n') + text;
 }
 
 QWidget* ChartView::buildPillars() {
@@ -430,15 +447,19 @@ ChartReading ChartViews::read(const ChartRecord& record, const IndexedChart* ent
 
 ChartView* ChartViews::open(const ChartRecord& record, const IndexedChart* entry,
                             ChartAnalysis& analysis, PillarCalculator& calculator, bool yinYangSwap,
-                            std::optional<RecordOrigin> origin) {
+                            std::optional<RecordOrigin> origin, const BirthDetails& details) {
   std::erase_if(views_, [](const QPointer<ChartView>& closed) { return closed.isNull(); });
   if (!caster_) caster_ = std::make_unique<calendar::ChartCaster>();
   // Read again from the text: by then a load may have replaced the index entry.
-  const auto reread = [this, record, &analysis, &calculator](bool swapped) {
-    return sheet(record, nullptr, analysis, calculator, swapped);
+  const auto reread = [this, record, details, &analysis, &calculator](bool swapped) {
+    ChartSheet again = sheet(record, nullptr, analysis, calculator, swapped);
+    again.details = details;
+    return again;
   };
-  auto* view = new ChartView(sheet(record, entry, analysis, calculator, yinYangSwap),
-                             birthNoteOf(record, *caster_), origin, actions_, reread);
+  ChartSheet shown = sheet(record, entry, analysis, calculator, yinYangSwap);
+  shown.details = details;
+  auto* view =
+      new ChartView(std::move(shown), birthNoteOf(record, *caster_), origin, actions_, reread);
   views_.emplace_back(view);
   view->show();
   return view;

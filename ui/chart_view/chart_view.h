@@ -43,6 +43,17 @@ namespace bazi::ui {
 
 class ChartView;
 
+// What a chart view says of the record's 八字 against its 阳历生日 (cast on
+// Beijing time, the day changing at 23:00): that they disagree, and every
+// chart a birth near a 节 or the turn of a 时辰 may have (within 15 minutes).
+struct BirthNote {
+  QString mismatch;    // empty when the 八字 is the one the birth casts
+  QString candidates;  // empty when the birth is clear of every boundary
+  bool empty() const { return mismatch.isEmpty() && candidates.isEmpty(); }
+  // Both, a line each, as 复制 gives them.
+  QString text() const;
+};
+
 // What the buttons of a view ask of the window.
 class ChartViewActions {
  public:
@@ -63,7 +74,7 @@ class ChartView : public QWidget {
   // empty when there is nothing to say. `origin` is where the record is
   // stored, when the window may edit it. Without `reread` the view's box is
   // disabled.
-  explicit ChartView(ChartSheet sheet, QString birthNote = {},
+  explicit ChartView(ChartSheet sheet, BirthNote birthNote = {},
                      std::optional<RecordOrigin> origin = {}, ChartViewActions* actions = nullptr,
                      SheetReader reread = {});
 
@@ -93,19 +104,16 @@ class ChartView : public QWidget {
   QSize firstSize() const;
 
   ChartSheet sheet_;
-  const QString birthNote_;
+  const BirthNote birthNote_;
   SheetReader reread_;
   QScrollArea* scroll_ = nullptr;
   QCheckBox* swapBox_ = nullptr;
   QSize openedAt_;  // the size it opened at; another one at close is the user's
 };
 
-// What a chart view says of the record's 八字 against its 阳历生日 (cast on
-// Beijing time, the day changing at 23:00): that they disagree, and every
-// chart a birth near a 节 or the turn of a 时辰 may have (within 15 minutes);
-// empty when the chart agrees with a birth clear of them, or the birth does
-// not read.
-QString birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster);
+// The note of `record`; empty when the chart agrees with a birth clear of
+// every boundary, or the birth does not read.
+BirthNote birthNoteOf(const ChartRecord& record, calendar::ChartCaster& caster);
 
 // The open views of a window: several may be open at once, none is modal,
 // and all close with the window that opened them and go when it goes (their
@@ -123,11 +131,12 @@ class ChartViews {
   // The buttons of every view ask these.
   void setActions(ChartViewActions* actions) { actions_ = actions; }
 
-  // Opens the view of `record`. `entry` is its entry in the chart index when
-  // the index covers it (nullptr otherwise: the chart text is read again).
+  // Opens the view of `record`, with its birth `details`. `entry` is its
+  // entry in the chart index when the index covers it (nullptr otherwise:
+  // the chart text is read again).
   ChartView* open(const ChartRecord& record, const IndexedChart* entry, ChartAnalysis& analysis,
                   PillarCalculator& calculator, bool yinYangSwap,
-                  std::optional<RecordOrigin> origin = {});
+                  std::optional<RecordOrigin> origin = {}, const BirthDetails& details = {});
   // The sheet a view of `record` shows, its 大运 included.
   ChartSheet sheet(const ChartRecord& record, const IndexedChart* entry, ChartAnalysis& analysis,
                    PillarCalculator& calculator, bool yinYangSwap);

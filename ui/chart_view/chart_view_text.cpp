@@ -3,6 +3,7 @@
 #include "chart_view/chart_relations_section.h"
 #include "chart_view/chart_view_luck.h"
 #include "ports/qt_text.h"
+#include "text/blanks.h"
 
 namespace bazi::ui {
 namespace {
@@ -66,10 +67,53 @@ QString hourUnknownText() { return QStringLiteral("时柱不详"); }
 
 QString unreadableChartNote() { return QStringLiteral("八字文本无法识别，无法排出命盘。"); }
 
+namespace {
+
+// "东经 114.17°", "西经 74.01°"; empty for a text that is no degrees.
+QString degreesText(const std::string& text, double limit, const QString& positive,
+                    const QString& negative) {
+  const std::optional<double> degrees = readDegrees(text, limit);
+  if (!degrees) return {};
+  const QString shown = toQString(gbk::trimBlanks(text)).remove(QLatin1Char('+'));
+  return (*degrees < 0 ? negative + QLatin1Char(' ') + shown.mid(1)
+                       : positive + QLatin1Char(' ') + shown) +
+         QStringLiteral("°");
+}
+
+}  // namespace
+
+QString birthDetailsLine(const BirthDetails& details) {
+  QStringList parts;
+  if (!details[kPlaceDetail].empty()) {
+    parts.append(QStringLiteral("出生地：") + toQString(details[kPlaceDetail]));
+  }
+  QStringList where;
+  for (const QString& degrees : {degreesText(details[kLongitudeDetail], kLongitudeLimit,
+                                             QStringLiteral("东经"), QStringLiteral("西经")),
+                                 degreesText(details[kLatitudeDetail], kLatitudeLimit,
+                                             QStringLiteral("北纬"), QStringLiteral("南纬"))}) {
+    if (!degrees.isEmpty()) where.append(degrees);
+  }
+  if (!where.isEmpty()) parts.append(QStringLiteral("经纬度：") + where.join(QStringLiteral("，")));
+  if (!details[kZoneDetail].empty()) {
+    parts.append(QStringLiteral("时区：") + toQString(details[kZoneDetail]));
+  }
+  if (!details[kPrecisionDetail].empty()) {
+    parts.append(QStringLiteral("时间精度：") + toQString(details[kPrecisionDetail]));
+  }
+  if (const std::optional<int> grade = gradeNamed(details[kGradeDetail])) {
+    parts.append(QStringLiteral("资料来源：") + toQString(gradeShown(*grade)));
+  }
+  return parts.join(QStringLiteral("；"));
+}
+
 QString chartViewText(const ChartSheet& sheet) {
   const ChartRecord& record = sheet.record;
   const ChartReading& reading = sheet.reading;
   QStringList lines{QStringLiteral("命盘")};
+  if (const QString details = birthDetailsLine(sheet.details); !details.isEmpty()) {
+    lines.append(details);
+  }
   if (reading.readable) {
     QStringList branches;
     for (int p = 0; p < 4; ++p) {

@@ -32,5 +32,9 @@ QString unreadableChartNote();
 // them, the line on their polarity under them), counts, relations, 大运 and
 // events when read, and the record's fields.
 QString chartViewText(const ChartSheet& sheet);
+// The birth details in one line, those known only ("出生地：香港；经纬度：东经
+// 114.17°，北纬 22.30°；时区：Asia/Hong_Kong；时间精度：刻；资料来源：AA
+// 出生证明或医院记录"); empty when none is known.
+QString birthDetailsLine(const BirthDetails& details);
 
 }  // namespace bazi::ui

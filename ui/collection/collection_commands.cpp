@@ -129,8 +129,12 @@ void CollectionCommands::newRecord() {
     } else if (const QString path = askNewCollectionPath(); !path.isEmpty()) {
       file = makeCollection(path);
     }
-    if (file && landed([&] { return parts_.bench.add(*file, dialog->record()).has_value(); },
-                       fileName(*file))) {
+    if (file &&
+        landed(
+            [&] {
+              return parts_.bench.add(*file, dialog->record(), dialog->details()).has_value();
+            },
+            fileName(*file))) {
       lastFile_ = file;
       dialog->accept();
     }
@@ -178,19 +182,24 @@ void CollectionCommands::editRecord(const RecordOrigin& origin) {
     return;
   }
   const ChartRecord before = workspace.records.recordAt(*number).toRecord();
-  auto* dialog = new RecordDialog(&parts_.window, before, BirthDetails{}, fileName(origin.file),
+  const BirthDetails* had = workspace.collection.detailsOf(*number);
+  const BirthDetails detailsBefore = had ? *had : BirthDetails{};
+  auto* dialog = new RecordDialog(&parts_.window, before, detailsBefore, fileName(origin.file),
                                   castOptions_, birthSources());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  connect(dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before] {
-    castOptions_ = dialog->castOptions();
-    const ChartRecord after = dialog->record();
-    if (after == before) return dialog->accept();
-    const std::optional<size_t> number = parts_.bench.workspace().collection.recordWith(origin);
-    if (!samePerson(before, after) && !mayBeSaved(after, number.value_or(0))) return;
-    if (landed([&] { return parts_.bench.edit(origin, after); }, fileName(origin.file))) {
-      dialog->accept();
-    }
-  });
+  connect(
+      dialog, &RecordDialog::saveRequested, this, [this, dialog, origin, before, detailsBefore] {
+        castOptions_ = dialog->castOptions();
+        const ChartRecord after = dialog->record();
+        const BirthDetails detailsAfter = dialog->details();
+        if (after == before && detailsAfter == detailsBefore) return dialog->accept();
+        const std::optional<size_t> number = parts_.bench.workspace().collection.recordWith(origin);
+        if (!samePerson(before, after) && !mayBeSaved(after, number.value_or(0))) return;
+        if (landed([&] { return parts_.bench.edit(origin, after, detailsAfter); },
+                   fileName(origin.file))) {
+          dialog->accept();
+        }
+      });
   dialog->open();
 }
 

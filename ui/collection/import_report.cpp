@@ -12,7 +12,15 @@ namespace {
 QString issueText(const RowIssue& issue) {
   switch (issue.kind) {
     case RowIssueKind::FieldCount:
-      return QStringLiteral("第 %1 行：%2 列，应为 26 列").arg(issue.line).arg(issue.fields);
+      return QStringLiteral("第 %1 行：%2 列，应为 %3 列")
+          .arg(issue.line)
+          .arg(issue.fields)
+          .arg(issue.field == 0 ? kFieldCount : issue.field);
+    case RowIssueKind::BadDetail:
+      return QStringLiteral("第 %1 行：第 %2 列（%3）“%4”不合格式")
+          .arg(issue.line)
+          .arg(issue.field)
+          .arg(QString::fromUtf8(issue.cast), QString::fromUtf8(shown::text(issue.text)));
     case RowIssueKind::Encoding:
       return QStringLiteral("第 %1 行：第 %2 列的字节不是 %3 编码（文件其余部分是 %3）")
           .arg(issue.line)
@@ -87,6 +95,13 @@ QString sheetProblemText(const ChartImportError& error) {
                toQString(ColumnTitles[error.number() - 1]));
     case SheetProblem::QuoteNotClosed:
       return QStringLiteral("第 %1 行起的引号没有闭合").arg(error.line());
+    case SheetProblem::ExtraColumn:
+      return QStringLiteral(
+                 "第 %1 行：第 %2 列的标题是“%3”；26 列之后只能是出生资料各一列："
+                 "出生地、经度、纬度、时区、时间精度、资料来源")
+          .arg(error.line())
+          .arg(error.number())
+          .arg(QString::fromUtf8(shown::text(error.text())));
     case SheetProblem::TextAfterQuote:
       break;
   }

@@ -156,9 +156,6 @@ QWidget* RecordDialog::buildBirthPage(const calendar::CastOptions& options) {
   sureRow->addWidget(gradeTitle);
   sureRow->addWidget(grade_, 1);
   sureRow->addStretch();
-  // The chart file keeps no grade yet: one chosen would be lost at 保存.
-  gradeTitle->hide();
-  grade_->hide();
 
   place_ = named(new QLineEdit, "编辑_出生地");
   place_->setPlaceholderText(QStringLiteral("输入地名查找，如 广州、香港、纽约"));

@@ -9,8 +9,16 @@ namespace bazi::ui {
 
 void SpreadsheetRows::readRows(const RowPut& put) {
   ChartFiller filler;
+  size_t handed = 0;
+  const RowPut counted = [&](const RecordFields& fields) {
+    put(fields);
+    ++handed;
+  };
+  const DetailsSink details = [this, &handed](const BirthDetails& row) {
+    details_.emplace_back(handed, row);
+  };
   try {
-    report_ = importChartCsv(std::move(bytes_), {false, true, &filler}, put);
+    report_ = importChartCsv(std::move(bytes_), {false, true, &filler, &details}, counted);
   } catch (const ChartImportError& e) {
     // Said as the window says it: the workbench hands the words on as they are.
     throw std::runtime_error(sheetProblemText(e).toStdString());

@@ -152,6 +152,10 @@ void PanelBinding::bindInfoFields() {
   connect(controls_.hour, &QComboBox::currentIndexChanged, this, [this](int i) {
     panel_.hour = i >= 0 && i < HourList.size() ? static_cast<HourChoice>(i) : HourChoice::All;
   });
+  connect(controls_.precision, &QComboBox::currentIndexChanged, this,
+          [this](int i) { panel_.precision = PrecisionList.contains(i) ? i : 0; });
+  connect(controls_.grade, &QComboBox::currentIndexChanged, this,
+          [this](int i) { panel_.grade = GradeList.contains(i) ? i : 0; });
 }
 
 void PanelBinding::showRow(Group group, int k) {
@@ -258,6 +262,11 @@ void PanelBinding::showModel() {
   {
     const QSignalBlocker quiet(controls_.hour);
     controls_.hour->setCurrentIndex(static_cast<int>(panel_.hour));
+  }
+  for (auto [combo, index] : {std::pair{controls_.precision, panel_.precision},
+                              std::pair{controls_.grade, panel_.grade}}) {
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index);
   }
   for (size_t field = 0; field < controls_.info.size(); ++field) {
     QComboBox& combo = *controls_.info[field];

@@ -26,7 +26,9 @@ struct PanelControls {
   std::array<std::vector<RowControls>, kAllGroups.size()> groups;
   QCheckBox* yinYangSwap = nullptr;
   std::array<QComboBox*, kInfoFieldCount> info{};
-  QComboBox* hour = nullptr;  // 时辰, in HourChoice order
+  QComboBox* hour = nullptr;       // 时辰, in HourChoice order
+  QComboBox* precision = nullptr;  // 时间精度, items of PrecisionList
+  QComboBox* grade = nullptr;      // 资料来源, items of GradeList
 
   RowControls& row(Group group, int k) { return groups[static_cast<size_t>(group)].at(k - 1); }
 };

@@ -280,6 +280,18 @@ void placeInfoFields(QWidget& page, PanelControls& controls) {
   controls.hour->setToolTip(
       QStringLiteral("已知：只留四柱的命例；不详：只留时柱不详的三柱命例；全部：不限"));
 
+  // How exact and how sure the birth is, from the records' birth details.
+  QGroupBox* details = placeGroupBox(page, QStringLiteral("分组框_出生资料"),
+                                     QStringLiteral("出生资料"), {196, 82, 224, 76});
+  placeCaption(*details, QStringLiteral("时间精度："), {12, 18}, 70, kControlHeight + 8);
+  controls.precision = placeComboBox(*details, QStringLiteral("组合框_时间精度"),
+                                     toQStringList(PrecisionList), {82, 22, 132, 20});
+  placeCaption(*details, QStringLiteral("资料来源："), {12, 44}, 70, kControlHeight + 8);
+  controls.grade = placeComboBox(*details, QStringLiteral("组合框_资料来源"),
+                                 toQStringList(GradeList), {82, 48, 132, 20});
+  details->setToolTip(
+      QStringLiteral("按命例的出生资料筛选：只留时间精度或资料来源为所选的命例；全部：不限"));
+
   QGroupBox* education =
       placeGroupBox(page, QStringLiteral("分组框4"), QStringLiteral("学历"), {10, 82, 174, 51});
   QGroupBox* occupations = placeGroupBox(page, QStringLiteral("分组框3"),

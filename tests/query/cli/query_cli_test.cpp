@@ -201,14 +201,29 @@ TEST_F(QueryCliTest, TheHourFieldKeepsChartsByWhetherTheHourIsKnown) {
     const char8_t* conditions;
     const char8_t* found;
   };
-  for (const HourCase& c :
-       {HourCase{u8R"({"info": {"时辰": "不详"}})", u8"\n三柱,"},
-        HourCase{u8R"({"info": {"时辰": "已知"}})", u8"\n四柱,"}}) {
+  for (const HourCase& c : {HourCase{u8R"({"info": {"时辰": "不详"}})", u8"\n三柱,"},
+                            HourCase{u8R"({"info": {"时辰": "已知"}})", u8"\n四柱,"}}) {
     const Outcome outcome = run(shellQuoted(folder_.file("hours.edb")), utf8(c.conditions));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(outcome.err, utf8(u8"条件数：1  符合数：1\n"));
     EXPECT_NE(outcome.out.find(utf8(c.found)), std::string::npos) << outcome.out;
   }
+}
+
+// 时间精度 and 资料来源 in the conditions file read the records' birth details.
+TEST_F(QueryCliTest, TheBirthDetailFieldsKeepRecordsByTheirDetails) {
+  const std::string path = folder_.file("details.edb");
+  testing::writeChartFile(
+      path, {chart("有据", "甲子 乙丑 丙寅 丁卯"), chart("无据", "甲子 乙丑 丙寅 丁卯")});
+  BirthDetails details;
+  details[kPrecisionDetail] = "刻";
+  details[kGradeDetail] = "A";
+  testing::storeDetails(path, {{1, details}});
+  const Outcome outcome = run(
+      shellQuoted(path), utf8(u8R"({"info": {"时间精度": "刻", "资料来源": "本人或家人所记"}})"));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, utf8(u8"条件数：2  符合数：1\n"));
+  EXPECT_NE(outcome.out.find(utf8(u8"\n有据,")), std::string::npos) << outcome.out;
 }
 
 TEST_F(QueryCliTest, TooManyKeywordsIsAnError) {

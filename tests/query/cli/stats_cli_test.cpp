@@ -4,13 +4,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "calendar/chart_caster.h"
 #include "db_test_support.h"
 
 namespace bazi {
@@ -364,6 +367,105 @@ TEST_F(StatsCliTest, RerunsTheNamedFeaturesAndMarksThoseThatFlip) {
       << outcome.err;
 }
 
+TEST_F(StatsCliTest, StrataByABirthDetailPutTheRecordsWithoutItInOne) {
+  // The first chart (a match) is graded AA and the second timed to the
+  // minute; the third (a match) has no details.
+  BirthDetails graded, timed;
+  graded[kGradeDetail] = "AA";
+  timed[kPrecisionDetail] = "分钟";
+  testing::storeDetails(folder_.file("a.edb"), {{1, graded}, {2, timed}});
+  struct Case {
+    const char8_t* options;
+    const char8_t* note;
+  };
+  const Case cases[] = {
+      {u8"--strata 资料来源", u8"strata by 资料来源: \"AA\" 1 of 1; \"不详\" 1 of 2;"},
+      {u8"--strata 时间精度", u8"strata by 时间精度: \"不详\" 2 of 2; \"分钟\" 0 of 1;"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run(kYearStemJia, utf8(c.options));
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("mh_or,mh_low,mh_high,breslow_day_p,half\r\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(cellsOf(outcome.out, utf8(u8"日主:丙")).size(), 33u) << outcome.out;
+    EXPECT_NE(outcome.err.find(utf8(c.note)), std::string::npos) << outcome.err;
+  }
+}
+
+TEST_F(StatsCliTest, TheGradeRerunKeepsTheBirthsOfGradeAAAndA) {
+  // As above, graded: the 40 matches of day 丙 AA, the 40 three-pillar
+  // matches of day 丁 C, the 120 others A. Among AA and A 日主:丁 is no
+  // longer more common in the matches; 日主:丙 holds.
+  std::vector<ChartRecord> more;
+  std::map<int64_t, BirthDetails> grades;
+  const auto add = [&](const char* pillars, int times, const char* grade) {
+    for (int i = 0; i < times; ++i) {
+      more.push_back(chart(pillars, "", "", ""));
+      grades[static_cast<int64_t>(more.size())][kGradeDetail] = grade;
+    }
+  };
+  add("甲子 丙寅 丙午 戊子", 40, "AA");
+  add("甲子 丙寅 丁卯", 40, "C");
+  add("乙丑 戊寅 庚辰 丙子", 100, "A");
+  add("乙丑 戊寅 丁卯 丙子", 20, "A");
+  testing::writeChartFile(folder_.file("more.edb"), more);
+  testing::storeDetails(folder_.file("more.edb"), grades);
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:丙,日主:丁 --sensitivity"),
+                              "'" + folder_.file("more.edb") + "'");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const auto gradeA = [&outcome](const char8_t* feature) {
+    const std::vector<std::string> cells = cellsOf(outcome.out, utf8(feature));
+    return cells.size() == 34 ? cells[30] : "34 cells expected: " + outcome.out;
+  };
+  EXPECT_EQ(gradeA(u8"日主:丙"), utf8(u8"稳"));
+  EXPECT_EQ(gradeA(u8"日主:丁"), utf8(u8"不稳"));
+  EXPECT_NE(outcome.err.find("grade AA and A 40 matches of 160 charts;"), std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(StatsCliTest, TheSolarTimeRerunRecastsTheBirthsWithALongitude) {
+  // 40 matches of the years 甲子 and 甲申 born at 23:30 on a day the 23:00
+  // rule makes 甲, at 100°E: in true solar time before 23:00, on the day
+  // before. 120 others of 1985 (乙丑) born at 10:00 day after day, at 120°E,
+  // stay in their 时辰.
+  calendar::ChartCaster caster;
+  std::vector<ChartRecord> more;
+  std::map<int64_t, BirthDetails> places;
+  const auto add = [&](const std::string& birth, const char* longitude) {
+    more.push_back(chart(caster.cast(calendar::readBirthText(birth))->text(), "", "", birth));
+    places[static_cast<int64_t>(more.size())][kLongitudeDetail] = longitude;
+  };
+  for (const int year : {1984, 2004}) {
+    for (int day = 0; more.size() < 40 && day < 300; ++day) {
+      const calendar::CivilDate date =
+          calendar::civilFromDays(calendar::daysFromCivil({year, 3, 1}) + day);
+      char birth[32];
+      std::snprintf(birth, sizeof birth, "%04d-%02d-%02d 23:30", date.year, date.month, date.day);
+      const auto cast = caster.cast(calendar::readBirthText(birth));
+      if (cast->text().substr(10, 2) == "甲") add(birth, "100");
+    }
+  }
+  ASSERT_EQ(more.size(), 40u);
+  for (int day = 0; day < 120; ++day) {
+    const calendar::CivilDate date =
+        calendar::civilFromDays(calendar::daysFromCivil({1985, 3, 1}) + day);
+    char birth[32];
+    std::snprintf(birth, sizeof birth, "%04d-%02d-%02d 10:00", date.year, date.month, date.day);
+    add(birth, "120");
+  }
+  testing::writeChartFile(folder_.file("more.edb"), more);
+  testing::storeDetails(folder_.file("more.edb"), places);
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:甲 --sensitivity"),
+                              "'" + folder_.file("more.edb") + "'");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:甲"));
+  ASSERT_EQ(cells.size(), 34u) << outcome.out;
+  EXPECT_EQ(cells[28], utf8(u8"不稳")) << "the other 子时 rule moves them too";
+  EXPECT_EQ(cells[32], utf8(u8"不稳")) << outcome.err;
+  EXPECT_NE(outcome.err.find("true solar time 42 matches of 163 charts;"), std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(StatsCliTest, RerunsOfTooFewMatchesStayEmpty) {
   const Outcome outcome = run(kYearStemJia, utf8(u8"--features 日主:丙 --sensitivity"));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -431,7 +533,8 @@ TEST_F(StatsCliTest, RefusesBaselineOptionsItCannotUse) {
         "--stats --controls 0 " + database, "--stats --seed x " + database,
         utf8(u8"--stats --half 一半 ") + database, utf8(u8"--half 验证 ") + database,
         utf8(u8"--stats --features 日主:子 ") + database,
-        utf8(u8"--stats --strata 资料来源 ") + database, utf8(u8"--stats --strata 八 ") + database,
+        utf8(u8"--stats --strata 资料来源 --versus x.json ") + database,
+        utf8(u8"--stats --strata 八 ") + database,
         utf8(u8"--stats --strata 学历 --versus x.json ") + database,
         "--stats-log --stats " + database, "--stats-log --count " + database,
         "--stats --features , " + database, "--stats --sensitivity " + database}) {

@@ -31,7 +31,9 @@
 
 #include "calendar/four_pillars.h"
 #include "chart_view/chart_print.h"
+#include "chart_view/chart_view_text.h"
 #include "chart_view/element_colours.h"
+#include "db_test_support.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "timing/cycle.h"
@@ -430,6 +432,51 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(labelText(*right, s("八字不符")), s("<none>"));
   }
 
+  // Where and how sure the birth is: a line of its own, of what is known,
+  // also in what 复制 gives; none for a record without details.
+  void theBirthDetailsHaveALineOfTheirOwn() {
+    const QString path =
+        fixtures_->database(s("资料.edb"), {{"王八", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30"},
+                                            {"王九", "辛巳 甲午 癸亥 癸丑", "2001-06-29 02:30"}});
+    BirthDetails details;
+    details[kPlaceDetail] = toGbk(s("纽约"));
+    details[kLongitudeDetail] = "-74.01";
+    details[kLatitudeDetail] = "40.71";
+    details[kZoneDetail] = "America/New_York";
+    details[kPrecisionDetail] = toGbk(s("刻"));
+    details[kGradeDetail] = "AA";
+    testing::storeDetails(toNativePath(path), {{1, details}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    doubleClickRow(records(), 1);
+    ChartView* known = viewOf(s("王八"));
+    ChartView* unknown = viewOf(s("王九"));
+    QVERIFY(known != nullptr && unknown != nullptr);
+    const QString line =
+        s("出生地：纽约；经纬度：西经 74.01°，北纬 40.71°；时区：America/New_York；"
+          "时间精度：刻；资料来源：AA 出生证明或医院记录");
+    QCOMPARE(labelText(*known, s("出生资料")), line);
+    QVERIFY(known->text().contains(line));
+    QVERIFY(chartPageHtml(known->sheet()).contains(s("时间精度：刻")));
+    QCOMPARE(labelText(*unknown, s("出生资料")), s("<none>"));
+    details = {};
+    details[kLatitudeDetail] = "-33.87";
+    QCOMPARE(birthDetailsLine(details), s("经纬度：南纬 33.87°"));
+  }
+
+  // A birth near a 节 whose chart is the one cast has no mismatch to tell:
+  // its charts have a label of their own.
+  void theChartsOfABirthNearATermAreNoMismatch() {
+    const QString path =
+        fixtures_->database(s("交界.edb"), {{"王十", "癸亥 乙丑 己巳 甲子", "1984-02-04 23:17"}});
+    harness_->load({path});
+    doubleClickRow(records(), 0);
+    ChartView* view = viewOf(s("王十"));
+    QVERIFY(view != nullptr);
+    QCOMPARE(labelText(*view, s("八字不符")), s("<none>"));
+    QVERIFY(labelText(*view, s("交界八字")).contains(s("八字有 2 种可能")));
+  }
+
   // 王七 (辛巳 甲午 癸亥 癸丑, a man born 2001-06-29 02:30) runs backward from
   // 甲午, 交运 2009-03-20; 王六's birth does not cast its chart.
   void theLuckAndTheEventsHaveSectionsOfTheirOwn() {
@@ -510,7 +557,9 @@ class ChartViewTest : public QObject, private WindowAndTwoDatabases {
     ChartRecord record;
     record[2] = toGbk(birth);
     record[kChartField] = toGbk(chart);
-    const QString note = birthNoteOf(record, caster);
+    const BirthNote parts = birthNoteOf(record, caster);
+    const QString note = parts.text();
+    QCOMPARE(parts.candidates.isEmpty(), charts == 0);
     QVERIFY2(note.startsWith(starts) && (starts.isEmpty() == note.isEmpty()), qPrintable(note));
     QCOMPARE(note.contains(s("八字有 2 种可能")), charts == 2);
     if (charts == 2) {

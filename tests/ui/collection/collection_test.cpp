@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <map>
 
 #include "app/dialog_places.h"
 #include "calendar/birth_text.h"
@@ -76,6 +77,19 @@ Rows storedRecords(const QString& path) {
     rows << fields;
   }
   return rows;
+}
+
+// The birth details a file keeps, by row: 出生地 … 资料来源 joined by "|".
+std::map<int64_t, QString> storedDetails(const QString& path) {
+  EdbReader reader;
+  std::map<int64_t, QString> found;
+  if (!reader.open(toNativePath(path), kAccessPassword)) return found;
+  for (const auto& [row, details] : reader.readDetails()) {
+    QStringList texts;
+    for (const std::string& text : details) texts << toQString(text);
+    found[row] = texts.join(QLatin1Char('|'));
+  }
+  return found;
 }
 
 // What bazi-db prints for `arguments`, and its exit status.
@@ -493,6 +507,44 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     dialog.reject();
   }
 
+  // The place, the clock and how sure the birth is land in the file with
+  // the record, come back in the dialog, and go and come back with undo.
+  void birthDetailsAreSavedWithTheRecord() {
+    QVERIFY(storedDetails(files_.second).empty());
+    harness_->pressKeys(Qt::CTRL | Qt::Key_N);
+    RecordDialog& dialog = openDialog();
+    typeInto(field(dialog, "编辑_姓名"), s("王试"));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_命例库")), s("记录二")));
+    typeInto(birth(dialog), s("1970-07-01 13:30"));
+    typeInto(field(dialog, "编辑_出生地"), s("石门坎村"));
+    typeInto(field(dialog, "编辑_经度"), s(" 104.05"));
+    QComboBox& grade = *dialog.findChild<QComboBox*>(s("组合框_资料来源"));
+    QVERIFY(grade.isVisibleTo(&dialog));
+    QVERIFY(chooseItem(grade, s("B 传记或报道")));
+    QVERIFY(chooseItem(*dialog.findChild<QComboBox*>(s("组合框_时间精度")), s("刻")));
+    QVERIFY(click(*dialog.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    const int64_t row = static_cast<int64_t>(storedRecords(files_.second).size());
+    const QString kept = s("石门坎村|104.05|||刻|B");
+    QCOMPARE(storedDetails(files_.second), (std::map<int64_t, QString>{{row, kept}}));
+
+    selectRecord(6);
+    harness_->pressKeys(Qt::Key_F2);
+    RecordDialog& editing = openDialog();
+    QCOMPARE(field(editing, "编辑_出生地").text(), s("石门坎村"));
+    QCOMPARE(editing.findChild<QComboBox*>(s("组合框_资料来源"))->currentText(), s("B 传记或报道"));
+    QVERIFY(chooseItem(*editing.findChild<QComboBox*>(s("组合框_资料来源")),
+                       s("AA 出生证明或医院记录")));
+    QVERIFY(click(*editing.findChild<QPushButton*>(s("按钮_保存"))));
+    QTRY_VERIFY(harness_->window().findChild<RecordDialog*>() == nullptr);
+    QCOMPARE(storedDetails(files_.second).at(row), s("石门坎村|104.05|||刻|AA"));
+
+    harness_->pressKeys(Qt::CTRL | Qt::Key_Z);
+    QCOMPARE(storedDetails(files_.second).at(row), kept);
+    harness_->pressKeys(Qt::CTRL | Qt::Key_Z);
+    QVERIFY(storedDetails(files_.second).empty());
+  }
+
   void aStoredChartNotCastFromItsBirthIsKept() {
     // 张一's 八字 is not that of its 阳历生日 (a text that is no date).
     selectRecord(1);
@@ -614,6 +666,31 @@ class CollectionTest : public QObject, private WindowAndTwoDatabases {
     QCOMPARE(harness_->find<QTreeWidget>(s("树型框1")).topLevelItemCount(), 3);
     QCOMPARE(harness_->workspace().records.recordCount(), 11u);
     expectFileAsShown(made);
+  }
+
+  // Birth details in columns after the 26 land with their records; a bad
+  // one is named by line and column, its row left out.
+  void anImportKeepsTheBirthDetailsOfItsRows() {
+    QTemporaryDir folder;
+    const QString csv = folder.filePath(s("births.csv"));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString row = sheetRow(s("甲一"), s("2001-06-29 02:30"));
+    file.write((utf8TitleRow().chopped(1) + s(",出生地,资料来源\n") + row.chopped(1) +
+                s(",香港,AA\n") + row.chopped(1) + s(",澳门,Q\n") + row.chopped(1) + s(",,\n"))
+                   .toUtf8());
+    file.close();
+    harness_->dialogs.nextPath = csv;
+    harness_->questions.nextChoice = 1;  // 记录二
+    triggerCommand("命令_导入表格");
+    const QString report = harness_->messages.shown.back().text;
+    QVERIFY2(report.contains(s("已导入 2 条命例")), qPrintable(report));
+    QVERIFY2(report.contains(s("第 3 行：第 28 列（资料来源）“Q”不合格式")), qPrintable(report));
+    const int64_t first = static_cast<int64_t>(storedRecords(files_.second).size()) - 1;
+    QCOMPARE(storedDetails(files_.second), (std::map<int64_t, QString>{{first, s("香港|||||AA")}}));
+    const size_t number = harness_->workspace().records.recordCount() - 1;
+    QVERIFY(harness_->workspace().collection.detailsOf(number) != nullptr);
+    QVERIFY(harness_->workspace().collection.detailsOf(number + 1) == nullptr);
   }
 
   void anImportNamesChartsThatDisagreeWithTheirBirth() {

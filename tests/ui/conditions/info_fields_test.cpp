@@ -6,7 +6,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include "db_test_support.h"
 #include "fixture_databases.h"
+#include "ports/qt_text.h"
 #include "window_harness.h"
 
 using namespace bazi;
@@ -101,6 +103,35 @@ class InfoFieldsTest : public QObject, private WindowAndTwoDatabases {
     harness_->query();
     QCOMPARE(names(), (QStringList{s("四柱"), s("三柱")}));
     QCOMPARE(countLabel(), s("条件数：1  符合数：2"));
+  }
+
+  // 时间精度 and 资料来源 keep the records whose birth details give them; a
+  // record without details only at 全部.
+  void birthDetailFieldsKeepRecordsByTheirDetails() {
+    const QString file = fixtures_->database(s("资料.edb"), {{"有据", "甲子 乙丑 丙寅 丁卯"},
+                                                             {"传闻", "戊辰 乙卯 己巳 己巳"},
+                                                             {"不知", "甲子 乙丑 丙寅 丁卯"}});
+    BirthDetails sure;
+    sure[kPrecisionDetail] = ui::toGbk(s("分钟"));
+    sure[kGradeDetail] = "AA";
+    BirthDetails heard;
+    heard[kPrecisionDetail] = ui::toGbk(s("时辰"));
+    heard[kGradeDetail] = "B";
+    testing::storeDetails(ui::toNativePath(file), {{1, sure}, {2, heard}});
+    harness_->load({file});
+    harness_->showPage(5);
+    QCOMPARE(items("组合框_资料来源").first(), s("全部"));
+    QVERIFY(chooseItem(combo("组合框_资料来源"), s("AA 出生证明或医院记录")));
+    harness_->query();
+    QCOMPARE(names(), QStringList{s("有据")});
+    QCOMPARE(countLabel(), s("条件数：1  符合数：1"));
+    QVERIFY(chooseItem(combo("组合框_资料来源"), s("全部")));
+    QVERIFY(chooseItem(combo("组合框_时间精度"), s("时辰")));
+    harness_->query();
+    QCOMPARE(names(), QStringList{s("传闻")});
+    QVERIFY(chooseItem(combo("组合框_资料来源"), s("AA 出生证明或医院记录")));
+    harness_->query();
+    QCOMPARE(countLabel(), s("条件数：2  符合数：0"));
   }
 
   void sexAndEducationJoinTheChartRows() {

@@ -16,17 +16,17 @@ ChartRecord RecordView::toRecord() const {
   return record;
 }
 
-char* RecordView::writeHeader(char* block, const uint32_t (&ends)[kFieldCount]) {
-  if (isWideText(ends[kFieldCount - 1])) {
-    const uint32_t marker = kWideMarker;
-    std::memcpy(block, &marker, 4);
-    std::memcpy(block + 4, ends, sizeof ends);
-    return block + kWideHeaderBytes;
+size_t RecordView::blockBytes() const {
+  const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
+  if (lengths[0] == kWideMarker) return kWideHeaderBytes + wideEnd(kFieldCount - 1);
+  return kCompactHeaderBytes + lengthsBefore(kFieldCount);
+}
+
+bool sameTexts(RecordView a, RecordView b) {
+  for (int k = 0; k < kFieldCount; ++k) {
+    if (a.field(k) != b.field(k)) return false;
   }
-  uint16_t narrow[kFieldCount];
-  for (size_t k = 0; k < kFieldCount; ++k) narrow[k] = static_cast<uint16_t>(ends[k]);
-  std::memcpy(block, narrow, sizeof narrow);
-  return block + kNarrowHeaderBytes;
+  return true;
 }
 
 }  // namespace bazi

@@ -78,12 +78,12 @@ class Collection {
   FileStanding standing(uint32_t number) const;
 
   // The origins of the records table's records, in table order.
-  void append(RecordOrigin origin) { origins_.push_back(origin); }
+  void append(RecordOrigin origin) { origins_.push_back(pack(origin)); }
   void insert(size_t recordNumber, RecordOrigin origin);
   void remove(size_t recordNumber);
   size_t recordCount() const { return origins_.size(); }
   // Record i, 1-based as in the table.
-  const RecordOrigin& originOf(size_t i) const { return origins_[i - 1]; }
+  RecordOrigin originOf(size_t i) const { return unpack(origins_[i - 1]); }
   // The record number of a stored row, if a record of the table has it.
   std::optional<size_t> recordWith(const RecordOrigin& origin) const;
   // How many records of the table come from file `number`.
@@ -98,6 +98,17 @@ class Collection {
   bool anyDetails() const { return !details_.empty(); }
 
  private:
+  // An origin takes 8 bytes: 15 bits of file and 48 of row, as every real
+  // file's do; any other is kept in far_ and its packed form is its index
+  // there, marked by the top bit.
+  static constexpr uint64_t kFarMark = uint64_t{1} << 63;
+  static constexpr int kRowBits = 48;
+  uint64_t pack(const RecordOrigin& origin);
+  RecordOrigin unpack(uint64_t packed) const {
+    if (packed & kFarMark) return far_[packed & ~kFarMark];
+    return {static_cast<uint32_t>(packed >> kRowBits),
+            static_cast<int64_t>(packed & ((uint64_t{1} << kRowBits) - 1))};
+  }
   struct OriginHash {
     size_t operator()(const RecordOrigin& origin) const {
       return std::hash<int64_t>()(origin.row) * 31 + origin.file;
@@ -105,7 +116,8 @@ class Collection {
   };
 
   std::vector<CollectionFile> files_;
-  std::vector<RecordOrigin> origins_;
+  std::vector<uint64_t> origins_;
+  std::vector<RecordOrigin> far_;
   std::unordered_map<RecordOrigin, BirthDetails, OriginHash> details_;
 };
 

@@ -73,35 +73,62 @@ std::string_view ChartTable::cell(size_t row, int column) const {
   return recordAt(row).field(column);
 }
 
-char* ChartTable::allocateBlock(size_t bytes) {
-  bytes = (bytes + 1) & ~size_t{1};  // keep every header 2-byte aligned
+void ChartTable::startChunk(size_t bytes) {
   if (!own_) own_ = std::make_shared<Storage>();
-  std::vector<Chunk>& chunks = own_->chunks;
-  if (chunks.empty() || chunkUsed_ + bytes > chunkSize_) {
-    chunkSize_ = std::max(kChunkBytes, bytes);
-    chunks.push_back(allocateChunk(chunkSize_));
-    chunkUsed_ = 0;
-  }
-  char* block = chunks.back().get() + chunkUsed_;
+  chunkSize_ = std::max(kChunkBytes, bytes);
+  // Room for a reader of the last block's lengths to read a word past it.
+  constexpr size_t kReadPast = 8;
+  own_->chunks.push_back(allocateChunk(chunkSize_ + kReadPast));
+  chunkUsed_ = 0;
+}
+
+char* ChartTable::allocateBlock(size_t bytes) {
+  if (!own_ || chunkUsed_ + bytes > chunkSize_) startChunk(bytes);
+  char* block = own_->chunks.back().get() + chunkUsed_;
   chunkUsed_ += bytes;
   storedBytes_ += bytes;
   return block;
 }
 
-const char* ChartTable::storeRecord(const std::array<std::string_view, kFieldCount>& fields) {
+const char* ChartTable::storeRecord(const Fields& fields) {
+  const bool wide = std::any_of(fields.begin(), fields.end(), [](std::string_view field) {
+    return field.size() >= RecordView::kLongText;
+  });
+  return wide ? storeWide(fields) : storeCompact(fields);
+}
+
+const char* ChartTable::storeWide(const Fields& fields) {
   uint32_t ends[kFieldCount];
   uint32_t end = 0;
   for (int k = 0; k < kFieldCount; ++k) {
     end += static_cast<uint32_t>(fields[k].size());
     ends[k] = end;
   }
-  char* block = allocateBlock(RecordView::blockBytesFor(end));
-  char* text = RecordView::writeHeader(block, ends);
+  char* block = allocateBlock(RecordView::kWideHeaderBytes + end);
+  std::memset(block, 0, 4);
+  block[0] = static_cast<char>(RecordView::kWideMarker);
+  std::memcpy(block + 4, ends, sizeof ends);
+  char* text = block + RecordView::kWideHeaderBytes;
   for (const std::string_view& field : fields) {
     // An empty view may point nowhere, and memcpy wants a valid source even
     // for no bytes.
     if (!field.empty()) std::memcpy(text, field.data(), field.size());
     text += field.size();
+  }
+  return block;
+}
+
+const char* ChartTable::storeCompact(const Fields& fields) {
+  size_t bytes = RecordView::kCompactHeaderBytes;
+  for (const std::string_view& field : fields) bytes += field.size();
+  char* block = allocateBlock(bytes);
+  char* at = block + RecordView::kCompactHeaderBytes;
+  for (int k = 0; k < kFieldCount; ++k) {
+    const std::string_view field = fields[k];
+    block[k] = static_cast<char>(field.size());
+    if (field.empty()) continue;
+    std::memcpy(at, field.data(), field.size());
+    at += field.size();
   }
   return block;
 }
@@ -133,7 +160,7 @@ void ChartTable::appendRecord(const ChartRecord& record) {
 }
 
 void ChartTable::appendRecord(RecordView record) {
-  // A stored block holds only offsets relative to itself, so it copies whole.
+  // A stored block holds only lengths and offsets within itself, so it copies whole.
   const size_t bytes = record.blockBytes();
   char* block = allocateBlock(bytes);
   std::memcpy(block, record.block(), bytes);

@@ -100,9 +100,13 @@ class ChartTable {
   struct Storage {
     std::vector<Chunk> chunks;
   };
+  using Fields = std::array<std::string_view, kFieldCount>;
   static Chunk allocateChunk(size_t bytes);
+  void startChunk(size_t bytes);
   char* allocateBlock(size_t bytes);
-  const char* storeRecord(const std::array<std::string_view, kFieldCount>& fields);
+  const char* storeRecord(const Fields& fields);
+  const char* storeWide(const Fields& fields);
+  const char* storeCompact(const Fields& fields);
   void holdStorageOf(const ChartTable& source);
   void hold(const std::shared_ptr<const Storage>& storage);
 

@@ -1,7 +1,6 @@
 #include "stats/feature_counts.h"
 
 #include <bit>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -177,9 +176,7 @@ std::optional<MatchCounts> walkTable(const Walk& walk, const ChartFeatures& sour
 
 bool sameRecord(RecordView a, RecordView b) {
   // A query's matches share the records' storage: the same block is the same record.
-  if (a.block() == b.block()) return true;
-  const size_t bytes = a.blockBytes();
-  return bytes == b.blockBytes() && std::memcmp(a.block(), b.block(), bytes) == 0;
+  return a.block() == b.block() || sameTexts(a, b);
 }
 
 // Marks, by record number of the collection, the records the matches are

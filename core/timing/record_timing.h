@@ -133,8 +133,13 @@ class TimingTable {
   void reserve(size_t count) { records_.reserve(count); }
   void append(const TimingInput& input) { records_.push_back(reader_.read(input)); }
   // Appends facts worked out by other readers of the table's counting (the
-  // default), e.g. on several threads.
-  void appendRead(const std::vector<RecordTiming>& facts) {
+  // default), e.g. on several threads. Taken whole into an empty table, so
+  // that a load's facts are never held twice.
+  void appendRead(std::vector<RecordTiming>&& facts) {
+    if (records_.empty()) {
+      records_ = std::move(facts);
+      return;
+    }
     records_.insert(records_.end(), facts.begin(), facts.end());
   }
   // Follow one edit of the records, at i (1-based).

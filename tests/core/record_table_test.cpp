@@ -150,21 +150,110 @@ TEST(ChartTable, ManyAndLargeRecordsKeepTheirTexts) {
   EXPECT_EQ(table.recordAt(count + 2).toRecord(), recordNamed("after"));
 }
 
-// A record's header takes 16-bit offsets up to 65534 bytes of text, 32-bit
-// ones from 65535 on.
+// Every text shorter than 255 bytes keeps the short header; one of 255 bytes
+// or more makes the whole record take the long one.
 TEST(ChartTable, RecordsEitherSideOfTheShortHeaderKeepTheirTexts) {
-  for (const size_t text : {size_t{65534}, size_t{65535}, size_t{65536}}) {
+  for (const size_t text : {size_t{254}, size_t{255}, size_t{256}, size_t{70000}}) {
     RecordTable table;
     ChartRecord record = recordNamed("edge");
-    size_t others = 0;
-    for (int k = 0; k < kFieldCount; ++k) others += k == 23 ? 0 : record[k].size();
-    record[23] = std::string(text - others, 'x');
-    table.appendRecord(record);
+    record[0] = std::string(text, 'x');
+    record[23] = std::string(text, 'y');
+    for (int copy = 0; copy < 3; ++copy) table.appendRecord(record);
     table.appendRecord(table.recordAt(1));
-    EXPECT_EQ(table.recordAt(1).toRecord(), record) << text;
-    EXPECT_EQ(table.recordAt(2).toRecord(), record) << text;
-    EXPECT_EQ(table.recordAt(1).blockBytes(), RecordView::blockBytesFor(text)) << text;
+    for (size_t r = 1; r <= table.recordCount(); ++r) {
+      EXPECT_EQ(table.recordAt(r).toRecord(), record) << text << " record " << r;
+    }
   }
+}
+
+// Every record reads back byte for byte, whatever its texts hold.
+TEST(ChartTable, OddTextsReadBackAsStored) {
+  const std::string gb18030Only = "\x95\x32\x82\x36\x81\x30\x81\x30";
+  const struct {
+    const char* name;
+    ChartRecord record;
+  } kCases[] = {
+      {"blank and empty fields", {" ", "", "  \t", "", "", "甲子 乙丑 丙寅 丁卯",
+                                  "",  "", "",     "", "", "",
+                                  "",  "", "",     "", "", "",
+                                  "",  "", "",     "", "", "",
+                                  "",  ""}},
+      {"a chart not written the usual way", {"某人", "男",   "1990-01-01 00:00",
+                                             "",     "",     "甲子乙丑  丙寅丁卯 ",
+                                             "北京", "本科", "",
+                                             "",     "",     "",
+                                             "",     "",     "",
+                                             "",     "",     "",
+                                             "",     "",     "",
+                                             "",     "",     "早年读书，",
+                                             "",     "备注"}},
+      {"characters only GB18030 has",
+       {gb18030Only, gb18030Only, gb18030Only, "", "", gb18030Only, "", "",
+        "",          "",          "",          "", "", "",          "", "",
+        "",          "",          "",          "", "", "",          "", gb18030Only + gb18030Only,
+        "",          gb18030Only}},
+      {"texts three and four bytes long",
+       {"abc", "abcd", "abc", "abcd", "abcd", "abc", "", "", "", "", "", "", "",
+        "",    "",     "",    "",     "",     "",    "", "", "", "", "", "", "abcde"}},
+  };
+  ChartRecord everyLength;  // lengths that carry over every byte of the header's sums
+  for (int k = 0; k < kFieldCount; ++k) {
+    everyLength[k] = std::string(static_cast<size_t>(254 - k * 3), static_cast<char>('a' + k));
+  }
+  for (const auto& c : kCases) {
+    RecordTable table;
+    table.appendRecord(everyLength);
+    EXPECT_EQ(table.recordAt(1).toRecord(), everyLength);
+    table.resetTable();
+    for (int n = 0; n < 5; ++n) {
+      table.appendRecord(c.record);
+      table.appendRecord(recordNamed(std::to_string(n)));
+    }
+    for (size_t r = 1; r <= table.recordCount(); r += 2) {
+      EXPECT_EQ(table.recordAt(r).toRecord(), c.record) << c.name << " record " << r;
+      EXPECT_EQ(table.recordAt(r + 1).toRecord(), recordNamed(std::to_string(r / 2))) << c.name;
+    }
+  }
+}
+
+// Records on either side of a chunk's end, and those edited in after many
+// more, read back whole.
+TEST(ChartTable, RecordsAcrossChunksAndEditsKeepTheirTexts) {
+  RecordTable table;
+  const int count = 200000;
+  const auto recordOf = [](int n) {
+    ChartRecord record = recordNamed(std::to_string(n % 7));
+    record[0] = std::to_string(n);
+    record[23] = std::string(150, static_cast<char>('a' + n % 26));
+    return record;
+  };
+  for (int n = 1; n <= count; ++n) table.appendRecord(recordOf(n));
+  ASSERT_GT(table.storedBytes(), size_t{20} << 20);  // more than two chunks
+  ChartRecord edited = recordOf(5);
+  edited[0] = "edited";
+  table.replaceRecord(3, std::array<std::string_view, kFieldCount>{});
+  std::array<std::string_view, kFieldCount> fields;
+  for (int k = 0; k < kFieldCount; ++k) fields[k] = edited[k];
+  table.replaceRecord(2, fields);
+  table.insertRecord(1, fields);
+  ASSERT_EQ(table.recordCount(), static_cast<size_t>(count) + 1);
+  EXPECT_EQ(table.recordAt(1).toRecord(), edited);
+  EXPECT_EQ(table.recordAt(3).toRecord(), edited);
+  EXPECT_EQ(table.recordAt(4).toRecord(), ChartRecord{});
+  for (int n = 4; n <= count; ++n) {
+    ASSERT_EQ(table.recordAt(n + 1).toRecord(), recordOf(n)) << n;
+  }
+}
+
+TEST(ChartTable, EqualRecordsOfDifferentTablesHaveTheSameTexts) {
+  RecordTable first;
+  first.appendRecord(recordNamed("a"));
+  first.appendRecord(recordNamed("a"));
+  RecordTable second;
+  second.appendRecord(recordNamed("a"));
+  second.appendRecord(recordNamed("b"));
+  EXPECT_TRUE(sameTexts(first.recordAt(2), second.recordAt(1)));
+  EXPECT_FALSE(sameTexts(first.recordAt(2), second.recordAt(2)));
 }
 
 TEST(ChartTable, AppendingAViewMakesAFullCopy) {

@@ -6,6 +6,7 @@
 #include "query/query_run.h"
 #include "stats/chart_features.h"
 #include "stats/feature_selection.h"
+#include "stats/record_details.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -302,11 +303,13 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
           reference = recordsIn(workspace_.records, half);
         }
         if (job.stopRequested()) return std::nullopt;
+        // The grade and solar-time reruns read each record's birth details.
+        const RecordDetails details(workspace_.records, workspace_.collection);
         SensitivityShown done;
         done.phase = FollowUp::Done;
         done.reruns =
             sensitivityReruns(halfMatches, *reference, versus && second.has_value(), rows, names,
-                              calculator_, swap, settings, kFindingLevel, nullptr, job.stop());
+                              calculator_, swap, settings, kFindingLevel, &details, job.stop());
         if (job.stopRequested()) return std::nullopt;
         done.rows = rows;
         if (log_ == nullptr) return done;

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "db_test_support.h"
 #include "fixture_databases.h"
 #include "ports/qt_text.h"
 #include "stats/held_out_half.h"
@@ -746,6 +747,38 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(csv.readLine().trimmed().endsWith(
         ",forced,sens_midnight,sens_off_boundary,sens_grade_a,sens_four_pillars,sens_solar_time,"
         "log_runs,log_features,half"));
+  }
+
+  // Records that carry a grade and a longitude feed the reruns by grade and
+  // at true solar time as well.
+  void theRerunsReadTheRecordsBirthDetails() {
+    const QString file = repeated(10);
+    BirthDetails graded;
+    graded[kGradeDetail] = "A";
+    graded[kLongitudeDetail] = "120.00";
+    std::map<int64_t, BirthDetails> details;
+    for (int64_t row = 1; row <= 80; ++row) details[row] = graded;
+    testing::storeDetails(toNativePath(file), details);
+    harness_->load({file});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    page().finishPending();
+    harness_->find<QSpinBox>(s("数字_前N")).setValue(3);
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_标记前N")), Qt::LeftButton);
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_重跑")), Qt::LeftButton);
+    page().finishPending();
+
+    QCOMPARE(harness_->window().workbench().sensitivity().phase, FollowUp::Done);
+    QCOMPARE(table().model()->columnCount(), kStatsColumnCount + 6);
+    const QStringList verdicts = {s("稳"), s("不稳")};
+    for (int r = 0; r < table().model()->rowCount(); ++r) {
+      const bool marked = page().marked().count(toGbk(cell(r, 0))) > 0;
+      QVERIFY2(verdicts.contains(cell(r, kStatsColumnCount + 3)) == marked,  // sens_grade_a
+               qPrintable(cell(r, 0)));
+      QVERIFY2(verdicts.contains(cell(r, kStatsColumnCount + 5)) == marked,  // sens_solar_time
+               qPrintable(cell(r, 0)));
+    }
   }
 
   void theSecondQueryOnTheSameChartsGivesTheSameTable() {

@@ -36,27 +36,34 @@ std::string halfLogged(std::optional<Half> half) {
 
 // What else the matches were set beside, as the command line logs it.
 std::string baselinesOf(const StatsReport& report, bool versus,
-                        std::optional<int> strataField = std::nullopt) {
+                        const std::string& strataTitle = {}) {
   std::string text;
   const auto add = [&text](const std::string& name) { text += (text.empty() ? "" : ",") + name; };
   if (report.calendar) add("calendar");
   if (report.controls) add("controls seed " + std::to_string(report.controls->seed));
   if (versus) add("versus");
-  if (strataField) add("strata " + gbk::toUtf8(ColumnTitles[*strataField]));
+  if (!strataTitle.empty()) add("strata " + strataTitle);
   return text.empty() ? "collection" : text;
+}
+
+// The title (UTF-8) of what the choices split the statistics by; empty: nothing.
+std::string strataTitleOf(const StatisticsChoices& choices) {
+  if (choices.strataField) return gbk::toUtf8(ColumnTitles[*choices.strataField]);
+  if (choices.strataDetail) return gbk::toUtf8(DetailTitles[*choices.strataDetail]);
+  return {};
 }
 
 }  // namespace
 
 // A log that cannot be written never fails the run: its answer says why.
 void FeatureStatistics::logRun(Outcome& outcome, LoggedStatsRun run, bool versus,
-                               std::optional<int> strataField) const {
+                               const std::string& strataTitle) const {
   if (log_ == nullptr) return;
   const StatsReport& report = outcome.report;
   run.charts = report.second.charts;
   run.matches = report.first.charts;
   for (const FeatureStat& row : report.rows) run.features.push_back(gbk::toUtf8(row.feature));
-  run.baselines = baselinesOf(report, versus, outcome.strata ? strataField : std::nullopt);
+  run.baselines = baselinesOf(report, versus, outcome.strata ? strataTitle : std::string());
   try {
     outcome.logged = log_->append(run);
   } catch (const std::exception& e) {
@@ -123,6 +130,8 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
   lane_.start(
       [this, swap, kept, half, versus, allMatches = matchTable, settings = settingsFor(panel),
        second = choices_.versus, strataField = choices_.strataField,
+       strataDetail = choices_.strataField ? std::nullopt : choices_.strataDetail,
+       strataTitle = strataTitleOf(choices_),
        logged = std::move(logged)](const JobContext& job) -> std::optional<Outcome> {
         // A hash a record: on the lane, never on the window's thread.
         const auto matchTable =
@@ -165,13 +174,17 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         Outcome outcome;
         outcome.report = std::move(*report);
         outcome.counted = counted;
+        const ChartTable& reference = halfRecords ? *halfRecords : workspace_.records;
         if (strataField && !second) {
-          outcome.strata =
-              stratifiedStatistics(*matchTable, halfRecords ? *halfRecords : workspace_.records,
-                                   *strataField, calculator_, swap, job.stop());
-          if (job.stopRequested()) return std::nullopt;
+          outcome.strata = stratifiedStatistics(*matchTable, reference, *strataField, calculator_,
+                                                swap, job.stop());
+        } else if (strataDetail && !second) {
+          outcome.strata = stratifiedByDetail(
+              *matchTable, reference, *strataDetail,
+              RecordDetails(workspace_.records, workspace_.collection), calculator_, swap);
         }
-        if (!job.stopRequested()) logRun(outcome, logged, versus, strataField);
+        if (job.stopRequested()) return std::nullopt;
+        logRun(outcome, logged, versus, strataTitle);
         return outcome;
       },
       [this, swap, versus, half](Outcome outcome) {

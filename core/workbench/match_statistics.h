@@ -20,6 +20,7 @@
 
 #include "analysis/pillar_calculator.h"
 #include "conditions/condition_panel.h"
+#include "records/birth_details.h"
 #include "stats/confirmation.h"
 #include "stats/event_ten_gods.h"
 #include "stats/feature_comparison.h"
@@ -100,6 +101,9 @@ struct StatisticsChoices {
   // A column of the record to split the statistics by (stats/strata.h),
   // against the collection only; none: no strata.
   std::optional<int> strataField;
+  // Or a birth detail (时间精度, 资料来源) to split them by, records
+  // without it in a stratum of their own; used when no column is chosen.
+  std::optional<DetailField> strataDetail;
 };
 
 struct EventStatisticsShown {
@@ -161,7 +165,7 @@ class FeatureStatistics {
     std::string logFailure;
   };
   void logRun(Outcome& outcome, LoggedStatsRun run, bool versus,
-              std::optional<int> strataField) const;
+              const std::string& strataTitle) const;
   LoggedStatsRun runToLog(const ConditionPanel& panel, std::optional<Half> half) const;
   // The answer and the failure of a follow-up's job, kept in `shown`.
   template <class Shown>

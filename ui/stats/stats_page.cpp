@@ -24,9 +24,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
+#include "records/birth_details.h"
 #include "stats/distribution_charts.h"
 #include "stats/event_stats_panel.h"
 #include "stats/sensitivity.h"
@@ -40,6 +42,8 @@ namespace {
 
 const int kSortRole = Qt::UserRole + 1;
 constexpr int kLeastEventsHeight = 110;
+// The birth details 分层 offers, before the record's columns.
+constexpr DetailField kStrataDetails[] = {kGradeDetail, kPrecisionDetail};
 
 QString noQueryText() {
   return QStringLiteral(
@@ -146,10 +150,12 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   strata_ = new QComboBox(this);
   strata_->setObjectName(QStringLiteral("组合框_分层"));
   strata_->addItem(QStringLiteral("不分层"));
+  for (const DetailField detail : kStrataDetails) strata_->addItem(toQString(DetailTitles[detail]));
   for (std::string_view title : ColumnTitles) strata_->addItem(toQString(title));
-  strata_->setToolTip(QStringLiteral(
-      "按记录的一栏分层：每层的符合命例只与同层的命例比较，各层合成一个 Mantel–Haenszel "
-      "比值比，附 95% 区间和 Breslow–Day 同质性检验（对比两组时不分层）"));
+  strata_->setToolTip(
+      QStringLiteral("按出生资料的资料来源、时间精度（未注明的命例另成“不详”一层）或记录的一栏分层"
+                     "：每层的符合命例只与同层的命例比较，各层合成一个 Mantel–Haenszel "
+                     "比值比，附 95% 区间和 Breslow–Day 同质性检验（对比两组时不分层）"));
   strataNote_ = new QLabel(this);
   strataNote_->setObjectName(QStringLiteral("分层说明"));
   strataNote_->setWordWrap(true);
@@ -361,7 +367,13 @@ StatisticsChoices StatsPage::chosenChoices() const {
   choices.controlGroups = static_cast<unsigned>(controlGroups_->value());
   choices.seed = static_cast<uint64_t>(seed_->value());
   choices.versus = versus_;
-  if (strata_->currentIndex() > 0) choices.strataField = strata_->currentIndex() - 1;
+  const int strata = strata_->currentIndex() - 1;  // -1: 不分层
+  const int details = static_cast<int>(std::size(kStrataDetails));
+  if (strata >= 0 && strata < details) {
+    choices.strataDetail = kStrataDetails[strata];
+  } else if (strata >= details) {
+    choices.strataField = strata - details;
+  }
   switch (static_cast<StatsHalf>(half_->currentIndex())) {
     case StatsHalf::Exploration:
       choices.half = Half::Exploration;

@@ -689,6 +689,54 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(!harness_->find<QLabel>(s("分层说明")).isVisibleTo(&page()));
   }
 
+  // 分层 also splits by how sure the birth is, by the records' birth
+  // details; a record that does not say is in the stratum 不详.
+  void theStatisticsSplitByHowSureTheBirthIs_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("strata");
+    QTest::newRow("grade") << s("资料来源") << s("“AA” 2/2；“B” 1/3；“不详” 1/3");
+    QTest::newRow("precision") << s("时间精度") << s("“不详” 1/4；“分钟” 2/2；“时辰” 1/2");
+  }
+  void theStatisticsSplitByHowSureTheBirthIs() {
+    QFETCH(QString, field);
+    QFETCH(QString, strata);
+    const QString file = births();
+    const auto detailsOf = [](const char* grade, const char* precision) {
+      BirthDetails details;
+      details[kGradeDetail] = grade;
+      details[kPrecisionDetail] = toGbk(s(precision));
+      return details;
+    };
+    // 赵一 to 赵四 (rows 1 to 4) match.
+    testing::storeDetails(toNativePath(file), {{1, detailsOf("AA", "分钟")},
+                                               {2, detailsOf("AA", "分钟")},
+                                               {3, detailsOf("B", "时辰")},
+                                               {5, detailsOf("B", "时辰")},
+                                               {6, detailsOf("B", "")}});
+    harness_->load({file});
+    auto& split = harness_->find<QComboBox>(s("组合框_分层"));
+    QCOMPARE(split.itemText(1), s("资料来源"));
+    QCOMPARE(split.itemText(2), s("时间精度"));
+    QCOMPARE(split.itemText(3), s("姓名"));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
+    harness_->query();
+    QVERIFY(chooseItem(split, field));
+    page().finishPending();
+    QCOMPARE(harness_->find<QLabel>(s("分层说明")).text(),
+             s("按%1分层（符合/命例）：%2。表末四列：各层合成的比值比、95% 区间和 "
+               "Breslow–Day p")
+                 .arg(field, strata));
+    QCOMPARE(table().model()->columnCount(), kStatsColumnCount + 4);
+    const int row = static_cast<int>(column(0).indexOf(s("日主:戊")));
+    QVERIFY(row >= 0);
+    QVERIFY(!cell(row, kStatsColumnCount).isEmpty());
+    QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_统计日志")), Qt::LeftButton);
+    auto& list = harness_->find<QTableWidget>(s("统计日志表"));
+    QVERIFY2(list.item(list.rowCount() - 1, 5)->text().endsWith(s("strata ") + field),
+             qPrintable(list.item(list.rowCount() - 1, 5)->text()));
+  }
+
   // Only an exploration is confirmed: the whole collection has no fresh half.
   void theWholeCollectionIsNotConfirmed() {
     queryYearStemJia();

@@ -23,15 +23,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
-#include <cmath>
-#include <iterator>
 
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
-#include "records/birth_details.h"
 #include "stats/distribution_charts.h"
 #include "stats/event_stats_panel.h"
-#include "stats/sensitivity.h"
+#include "stats/finding_checks.h"
 #include "stats/stats_cells.h"
 #include "stats/stats_chart.h"
 #include "stats/stats_csv.h"
@@ -40,10 +37,7 @@
 namespace bazi::ui {
 namespace {
 
-const int kSortRole = Qt::UserRole + 1;
 constexpr int kLeastEventsHeight = 110;
-// The birth details 分层 offers, before the record's columns.
-constexpr DetailField kStrataDetails[] = {kGradeDetail, kPrecisionDetail};
 
 QString noQueryText() {
   return QStringLiteral(
@@ -89,27 +83,8 @@ QLabel* labelFor(const QString& text, QWidget* buddy) {
 
 constexpr int kProgressSteps = 1000;  // as the workbench counts them
 
-// The line of a confirmation or a rerun (`what`) that is not done.
-QString followUpText(FollowUp phase, const QString& what, const std::string& failure) {
-  switch (phase) {
-    case FollowUp::Counting:
-      return what + QStringLiteral("中。。。");
-    case FollowUp::Failed:
-      return what + QStringLiteral("失败：") + QString::fromLocal8Bit(failure);
-    case FollowUp::Cancelled:
-      return what + QStringLiteral("已取消。");
-    default:
-      return {};
-  }
-}
-
 // The feature's name (UTF-16) on its cell, for the checks.
 const int kFeatureRole = Qt::UserRole + 2;
-
-// The columns a confirmation adds after the table's own.
-constexpr int kConfirmationColumnCount = 5;
-constexpr const char* kConfirmationTitles[kConfirmationColumnCount] = {"验证提升", "验证p", "验证q",
-                                                                       "验证结果", "重复验证"};
 
 QString cautionTip(Caution caution) {
   return caution == Caution::FewCharts
@@ -149,9 +124,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
       "再到没看过的验证半库里验证；全部：不分半库，整个命例库"));
   strata_ = new QComboBox(this);
   strata_->setObjectName(QStringLiteral("组合框_分层"));
-  strata_->addItem(QStringLiteral("不分层"));
-  for (const DetailField detail : kStrataDetails) strata_->addItem(toQString(DetailTitles[detail]));
-  for (std::string_view title : ColumnTitles) strata_->addItem(toQString(title));
+  addStrataItems(*strata_);
   strata_->setToolTip(
       QStringLiteral("按出生资料的资料来源、时间精度（未注明的命例另成“不详”一层）或记录的一栏分层"
                      "：每层的符合命例只与同层的命例比较，各层合成一个 Mantel–Haenszel "
@@ -244,7 +217,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   }
   auto* sorted = new QSortFilterProxyModel(this);
   sorted->setSourceModel(model_);
-  sorted->setSortRole(kSortRole);
+  sorted->setSortRole(kStatsSortRole);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   table_ = new QTableView(splitter);
@@ -367,13 +340,7 @@ StatisticsChoices StatsPage::chosenChoices() const {
   choices.controlGroups = static_cast<unsigned>(controlGroups_->value());
   choices.seed = static_cast<uint64_t>(seed_->value());
   choices.versus = versus_;
-  const int strata = strata_->currentIndex() - 1;  // -1: 不分层
-  const int details = static_cast<int>(std::size(kStrataDetails));
-  if (strata >= 0 && strata < details) {
-    choices.strataDetail = kStrataDetails[strata];
-  } else if (strata >= details) {
-    choices.strataField = strata - details;
-  }
+  chooseStrata(strata_->currentIndex(), choices);
   switch (static_cast<StatsHalf>(half_->currentIndex())) {
     case StatsHalf::Exploration:
       choices.half = Half::Exploration;
@@ -583,20 +550,7 @@ void StatsPage::fillTable() {
   model_->removeRows(0, model_->rowCount());
   const bool confirmed = bench_.confirmation().phase == FollowUp::Done;
   const bool rerun = bench_.sensitivity().phase == FollowUp::Done;
-  QStringList added;
-  if (strataReport_) {
-    added << QStringLiteral("MH比值比") << QStringLiteral("MH下限") << QStringLiteral("MH上限")
-          << QStringLiteral("异质p");
-  }
-  if (confirmed) {
-    for (const char* title : kConfirmationTitles) added << QString::fromUtf8(title);
-  }
-  if (rerun) {
-    added << QStringLiteral("稳健性");
-    for (std::string_view title : kSensitivityColumnTitles) {
-      added << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
-    }
-  }
+  const QStringList added = checkColumnTitles(strataReport_.has_value(), confirmed, rerun);
   model_->setColumnCount(kStatsColumnCount + static_cast<int>(added.size()));
   for (int c = 0; c < added.size(); ++c) {
     model_->setHeaderData(kStatsColumnCount + c, Qt::Horizontal, added[c]);
@@ -605,7 +559,7 @@ void StatsPage::fillTable() {
     QList<QStandardItem*> items;
     for (int column = 0; column < kStatsColumnCount; ++column) {
       auto* item = new QStandardItem(statsCellText(stat, column));
-      item->setData(statsSortValue(stat, column), kSortRole);
+      item->setData(statsSortValue(stat, column), kStatsSortRole);
       if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (column == kFeatureColumn && stat.q < kMarkedBelowQ) {
         QFont bold = item->font();
@@ -622,9 +576,9 @@ void StatsPage::fillTable() {
       }
       items << item;
     }
-    if (strataReport_) addStrataCells(stat, items);
-    if (confirmed) addConfirmationCells(stat, items);
-    if (rerun) addSensitivityCells(stat, items);
+    if (strataReport_) addStrataCells(*strataReport_, stat, items);
+    if (confirmed) addConfirmationCells(bench_.confirmation(), stat, items);
+    if (rerun) addSensitivityCells(bench_.sensitivity().reruns, stat, items);
     model_->appendRow(items);
   }
   filling_ = false;
@@ -667,94 +621,12 @@ void StatsPage::markFirstByQ(int count) {
   showSensitivity();
 }
 
-// The verdict of each marked feature on the validation half, beside its
-// exploration (the table's own lift and q).
-void StatsPage::addConfirmationCells(const FeatureStat& stat, QList<QStandardItem*>& items) const {
-  const ConfirmationShown& shown = bench_.confirmation();
-  QStringList cells(kConfirmationColumnCount);
-  QList<double> sortValues(kConfirmationColumnCount, 2.0);
-  for (const Confirmation& c : shown.rows) {
-    if (c.feature != stat.feature) continue;
-    cells = {liftText(c.validation.lift), probabilityText(c.p), probabilityText(c.q),
-             c.confirmed ? QStringLiteral("已验证") : QStringLiteral("未验证"), QString()};
-    sortValues = {c.validation.lift, c.p, c.q, c.confirmed ? 0.0 : 1.0, 1.0};
-    const auto earlier = shown.earlier.find(toQString(c.feature).toStdString());
-    if (earlier != shown.earlier.end()) {
-      const EarlierResult& first = earlier->second;
-      cells[4] = QStringLiteral("重复验证：先前%1，q %2（%3）")
-                     .arg(first.confirmed ? QStringLiteral("已验证") : QStringLiteral("未验证"),
-                          probabilityText(first.q), QString::fromStdString(first.time));
-      sortValues[4] = 0.0;
-    }
-  }
-  for (int c = 0; c < kConfirmationColumnCount; ++c) {
-    auto* item = new QStandardItem(cells[c]);
-    item->setData(sortValues[c], kSortRole);
-    if (c < 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    items << item;
-  }
-}
-
-// 稳健性 ("不稳" when any rerun judged the feature so, the row marked red),
-// then each rerun's 稳, 不稳 or nothing.
-void StatsPage::addSensitivityCells(const FeatureStat& stat, QList<QStandardItem*>& items) const {
-  const Sensitivity& reruns = bench_.sensitivity().reruns;
-  QStringList cells;
-  bool judged = false;
-  bool unstable = false;
-  for (size_t r = 0; r < kRerunCount; ++r) {
-    const Robustness verdict = reruns.verdictOf(Rerun(r), stat.feature);
-    judged = judged || verdict != Robustness::None;
-    unstable = unstable || verdict == Robustness::Unstable;
-    cells << toQString(robustnessText(verdict));
-  }
-  cells.prepend(unstable ? QStringLiteral("不稳") : judged ? QStringLiteral("稳") : QString());
-  for (int c = 0; c < cells.size(); ++c) {
-    auto* item = new QStandardItem(cells[c]);
-    item->setData(cells[c] == QStringLiteral("不稳") ? 0 : cells[c].isEmpty() ? 2 : 1, kSortRole);
-    items << item;
-  }
-  if (unstable) {
-    items[kFeatureColumn]->setForeground(QColor(0xb0, 0, 0));
-    items[kFeatureColumn]->setToolTip(QStringLiteral("不稳：在某种别的读法下方向变了或不再显著"));
-  }
-}
-
-// The feature's odds ratio pooled over the strata, its interval and the
-// Breslow–Day p, as the command line writes them.
-void StatsPage::addStrataCells(const FeatureStat& stat, QList<QStandardItem*>& items) const {
-  const PooledOdds pooled = strataReport_->pooledOf(stat.feature);
-  const std::vector<std::string> cells = pooledOddsCells(pooled);
-  const double values[] = {pooled.oddsRatio, pooled.low, pooled.high, pooled.breslowDayP};
-  for (size_t c = 0; c < cells.size(); ++c) {
-    auto* item = new QStandardItem(cells[c] == "inf" ? QStringLiteral("∞")
-                                                     : QString::fromStdString(cells[c]));
-    item->setData(std::isnan(values[c]) ? 1e300 : values[c], kSortRole);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    items << item;
-  }
-}
-
 // The strata the statistics shown were split into, each with its matches
 // among its charts.
 void StatsPage::showStrata() {
   QString text;
   if (strata_->currentIndex() > 0 && bench_.statistics().phase == StatisticsShown::Phase::Done) {
-    const QString field = strata_->currentText();
-    if (!strataReport_) {
-      text = QStringLiteral("对比两组时不分层。");
-    } else {
-      QStringList parts;
-      for (const Stratum& stratum : strataReport_->strata) {
-        parts << QStringLiteral("“%1” %2/%3")
-                     .arg(toQString(stratum.text))
-                     .arg(stratum.matches)
-                     .arg(stratum.charts);
-      }
-      text = QStringLiteral("按%1分层（符合/命例）：").arg(field) +
-             parts.join(QStringLiteral("；")) +
-             QStringLiteral("。表末四列：各层合成的比值比、95% 区间和 Breslow–Day p");
-    }
+    text = strataText(strata_->currentText(), strataReport_);
   }
   strataNote_->setText(text);
   strataNote_->setVisible(!text.isEmpty());
@@ -766,29 +638,10 @@ void StatsPage::showSensitivity() {
   rerun_->setEnabled(bench_.statistics().phase == StatisticsShown::Phase::Done &&
                      !comparedRows().empty() && !marked_.empty() &&
                      shown.phase != FollowUp::Counting);
-  static const char* const kRerunNames[kRerunCount] = {"子时另一规则", "去掉近交界的出生",
-                                                       "只要 AA、A 级", "去掉三柱命例", "真太阳时"};
-  QString text = followUpText(shown.phase, QStringLiteral("重跑"), shown.failure);
-  if (shown.phase == FollowUp::Done) {
-    QStringList parts;
-    for (size_t r = 0; r < kRerunCount; ++r) {
-      const RerunOutcome& rerun = shown.reruns.reruns[r];
-      parts << QString::fromUtf8(kRerunNames[r]) +
-                   (rerun.judged ? QStringLiteral("：%1 个符合，%2 个命例")
-                                       .arg(rerun.matches)
-                                       .arg(rerun.charts)
-                                 : QStringLiteral("：无从重跑，") + toQString(rerun.why));
-    }
-    text = QStringLiteral("重跑（%1 项特征，q 只在它们之间校正）：").arg(shown.rows.size()) +
-           parts.join(QStringLiteral("；"));
-    if (shown.logged) {
-      logged_ = shown.logged;
-      logCount_->setText(statsLogCountText(*shown.logged));
-    }
-    if (!shown.logFailure.empty()) {
-      text += QStringLiteral("；这次重跑没能记入统计日志（") +
-              QString::fromStdString(shown.logFailure) + QStringLiteral("）");
-    }
+  const QString text = sensitivityText(shown);
+  if (shown.phase == FollowUp::Done && shown.logged) {
+    logged_ = shown.logged;
+    logCount_->setText(statsLogCountText(*shown.logged));
   }
   rerunNote_->setText(text);
   rerunNote_->setVisible(!text.isEmpty());
@@ -806,29 +659,10 @@ void StatsPage::showConfirmation() {
                                             "按探索所见的方向），只在这些特征之间做校正")
                            : QStringLiteral("先在探索半库上统计（不对比），再勾选特征验证"));
   markFirst_->setEnabled(!comparedRows().empty());
-  QString text = followUpText(confirmation.phase, QStringLiteral("验证"), confirmation.failure);
-  if (confirmation.phase == FollowUp::Done) {
-    const auto confirmedCount = std::count_if(confirmation.rows.begin(), confirmation.rows.end(),
-                                              [](const Confirmation& c) { return c.confirmed; });
-    text = QStringLiteral("验证半库：%1 项特征中 %2 项已验证（q < 0.05，方向与探索相同）")
-               .arg(confirmation.rows.size())
-               .arg(confirmedCount);
-    size_t repeats = 0;
-    for (const Confirmation& c : confirmation.rows) {
-      repeats += confirmation.earlier.count(toQString(c.feature).toStdString());
-    }
-    if (repeats > 0) {
-      text += QStringLiteral("；其中 %1 项以同样的条件验证过（重复验证：同一批命例，不是新的检验）")
-                  .arg(repeats);
-    }
-    if (confirmation.logged) {
-      logged_ = confirmation.logged;
-      logCount_->setText(statsLogCountText(*confirmation.logged));
-    }
-    if (!confirmation.logFailure.empty()) {
-      text += QStringLiteral("；这次验证没能记入统计日志（") +
-              QString::fromStdString(confirmation.logFailure) + QStringLiteral("）");
-    }
+  const QString text = confirmationText(confirmation);
+  if (confirmation.phase == FollowUp::Done && confirmation.logged) {
+    logged_ = confirmation.logged;
+    logCount_->setText(statsLogCountText(*confirmation.logged));
   }
   confirmNote_->setText(text);
   confirmNote_->setVisible(!text.isEmpty());

@@ -16,8 +16,10 @@
 // verdicts, with an earlier verdict on the same conditions beside. 稳健性重跑
 // reruns the marked features under the other readings of the births
 // (stats/sensitivity.h) and adds a column for each, 不稳 marking the row.
-// 分层 splits the statistics by a field of the record (stats/strata.h) and
-// adds each feature's Mantel–Haenszel odds ratio over the strata.
+// 分层 splits the statistics by 资料来源 or 时间精度 of the birth details or
+// by a field of the record (stats/strata.h) and adds each feature's
+// Mantel–Haenszel odds ratio over the strata. How the checks show is in
+// finding_checks.h.
 //
 // The workbench counts the statistics as a job after the results are shown
 // (workbench/match_statistics.h), with a progress bar and a cancel here, and
@@ -128,9 +130,6 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   void loadEnded() override;
   void showLogged(const StatisticsShown& shown);
   void showConfirmation();
-  void addConfirmationCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
-  void addSensitivityCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
-  void addStrataCells(const FeatureStat& stat, QList<QStandardItem*>& items) const;
   void showStrata();
   void showSensitivity();
   void markChanged(QStandardItem* item);

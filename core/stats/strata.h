@@ -20,6 +20,8 @@
 #include "analysis/pillar_calculator.h"
 #include "records/record_table.h"
 #include "stats/feature_comparison.h"
+#include "stats/feature_counts.h"
+#include "stats/forced_features.h"
 #include "stats/mantel_haenszel.h"
 #include "stats/record_details.h"
 
@@ -30,6 +32,11 @@ struct Stratum {
   size_t matches = 0;
   size_t charts = 0;
   std::vector<FeatureStat> rows;  // the stratum's own comparison, ranked by q
+  // The features the query's conditions force, set apart from `rows` as a
+  // run over the stratum's records alone sets them (pooled all the same).
+  std::vector<FeatureStat> forced;
+  FeatureCounts first;   // the stratum's matches
+  FeatureCounts second;  // the stratum's charts
 };
 
 struct StrataReport {
@@ -41,9 +48,11 @@ struct StrataReport {
 
 // The matches against the collection, stratum by stratum of `field` (a
 // column of the record), and each feature of any stratum pooled over all.
-// The matches must be records of the collection.
+// The matches must be records of the collection. The `forced` features are
+// set apart in each stratum's comparison.
 StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
-                                  int field, PillarCalculator& calculator, bool yinYangSwap);
+                                  int field, PillarCalculator& calculator, bool yinYangSwap,
+                                  const ForcedFeatures& forced = {});
 
 // The stratum of the records whose details do not give the one split by.
 inline constexpr std::string_view kUnknownStratum = "不详";
@@ -53,6 +62,7 @@ inline constexpr std::string_view kUnknownStratum = "不详";
 // details, is in the stratum kUnknownStratum.
 StrataReport stratifiedByDetail(const ChartTable& matches, const ChartTable& collection,
                                 DetailField detail, const RecordDetails& details,
-                                PillarCalculator& calculator, bool yinYangSwap);
+                                PillarCalculator& calculator, bool yinYangSwap,
+                                const ForcedFeatures& forced = {});
 
 }  // namespace bazi

@@ -20,11 +20,13 @@ NumbersByText numbersByText(const ChartTable& table, TextOf&& textOf) {
   return numbers;
 }
 
-// The stratum table of every feature of the stratum's rows.
+// The stratum table of every feature of the stratum's rows, forced or not.
 void addTables(const Stratum& stratum,
                std::map<std::string, std::vector<StratumTable>, std::less<>>& tables) {
-  for (const FeatureStat& row : stratum.rows) {
-    tables[row.feature].push_back(stratumOf(row.k, row.n, row.K, row.N));
+  for (const auto* rows : {&stratum.rows, &stratum.forced}) {
+    for (const FeatureStat& row : *rows) {
+      tables[row.feature].push_back(stratumOf(row.k, row.n, row.K, row.N));
+    }
   }
 }
 
@@ -32,15 +34,16 @@ void addTables(const Stratum& stratum,
 StrataReport stratified(const NumbersByText& matchNumbers, const NumbersByText& collectionNumbers,
                         const ChartTable& matches, const ChartTable& collection,
                         PillarCalculator& calculator, bool yinYangSwap,
-                        const std::stop_token& stop) {
+                        const ForcedFeatures& forced, const std::stop_token& stop) {
   StatsSettings settings;
   settings.calendar = false;
   settings.controls = false;
+  settings.forced = forced;
   StrataReport report;
   std::map<std::string, std::vector<StratumTable>, std::less<>> tables;
   for (const auto& [text, numbers] : collectionNumbers) {
     if (stop.stop_requested()) return report;
-    Stratum stratum{text, 0, numbers.size(), {}};
+    Stratum stratum{text, 0, numbers.size(), {}, {}, {}, {}};
     ChartTable charts, ofMatches;
     charts.appendShared(collection, numbers);
     if (const auto found = matchNumbers.find(text); found != matchNumbers.end()) {
@@ -49,7 +52,12 @@ StrataReport stratified(const NumbersByText& matchNumbers, const NumbersByText& 
     }
     const auto stats =
         matchStatistics(ofMatches, charts, calculator, yinYangSwap, settings, nullptr, stop);
-    if (stats) stratum.rows = stats->rows;
+    if (stats) {
+      stratum.rows = stats->rows;
+      stratum.forced = stats->forced;
+      stratum.first = stats->first;
+      stratum.second = stats->second;
+    }
     addTables(stratum, tables);
     report.strata.push_back(std::move(stratum));
   }
@@ -68,22 +76,23 @@ PooledOdds StrataReport::pooledOf(std::string_view feature) const {
 
 StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
                                   int field, PillarCalculator& calculator, bool yinYangSwap,
-                                  const std::stop_token& stop) {
+                                  const ForcedFeatures& forced, const std::stop_token& stop) {
   const auto textOf = [field](RecordView record) { return gbk::trimBlanks(record.field(field)); };
   return stratified(numbersByText(matches, textOf), numbersByText(collection, textOf), matches,
-                    collection, calculator, yinYangSwap, stop);
+                    collection, calculator, yinYangSwap, forced, stop);
 }
 
 StrataReport stratifiedByDetail(const ChartTable& matches, const ChartTable& collection,
                                 DetailField detail, const RecordDetails& details,
-                                PillarCalculator& calculator, bool yinYangSwap) {
+                                PillarCalculator& calculator, bool yinYangSwap,
+                                const ForcedFeatures& forced, const std::stop_token& stop) {
   const auto textOf = [detail, &details](RecordView record) -> std::string_view {
     const BirthDetails* known = details.of(record);
     if (known == nullptr || (*known)[detail].empty()) return kUnknownStratum;
     return (*known)[detail];
   };
   return stratified(numbersByText(matches, textOf), numbersByText(collection, textOf), matches,
-                    collection, calculator, yinYangSwap, {});
+                    collection, calculator, yinYangSwap, forced, stop);
 }
 
 }  // namespace bazi

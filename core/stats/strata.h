@@ -21,6 +21,8 @@
 #include "analysis/pillar_calculator.h"
 #include "records/record_table.h"
 #include "stats/feature_comparison.h"
+#include "stats/feature_counts.h"
+#include "stats/forced_features.h"
 #include "stats/mantel_haenszel.h"
 #include "stats/record_details.h"
 
@@ -31,6 +33,11 @@ struct Stratum {
   size_t matches = 0;
   size_t charts = 0;
   std::vector<FeatureStat> rows;  // the stratum's own comparison, ranked by q
+  // The features the query's conditions force, set apart from `rows` as a
+  // run over the stratum's records alone sets them (pooled all the same).
+  std::vector<FeatureStat> forced;
+  FeatureCounts first;   // the stratum's matches
+  FeatureCounts second;  // the stratum's charts
 };
 
 struct StrataReport {
@@ -42,11 +49,12 @@ struct StrataReport {
 
 // The matches against the collection, stratum by stratum of `field` (a
 // column of the record), and each feature of any stratum pooled over all.
-// The matches must be records of the collection.
-// A stop requested through `stop` ends it early; what it then returns is of
-// no use.
+// The matches must be records of the collection. The `forced` features are
+// set apart in each stratum's comparison. A stop requested through `stop`
+// ends it early; what it then returns is of no use.
 StrataReport stratifiedStatistics(const ChartTable& matches, const ChartTable& collection,
                                   int field, PillarCalculator& calculator, bool yinYangSwap,
+                                  const ForcedFeatures& forced = {},
                                   const std::stop_token& stop = {});
 
 // The stratum of the records whose details do not give the one split by.
@@ -57,6 +65,8 @@ inline constexpr std::string_view kUnknownStratum = "不详";
 // details, is in the stratum kUnknownStratum.
 StrataReport stratifiedByDetail(const ChartTable& matches, const ChartTable& collection,
                                 DetailField detail, const RecordDetails& details,
-                                PillarCalculator& calculator, bool yinYangSwap);
+                                PillarCalculator& calculator, bool yinYangSwap,
+                                const ForcedFeatures& forced = {},
+                                const std::stop_token& stop = {});
 
 }  // namespace bazi

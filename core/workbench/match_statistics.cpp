@@ -177,11 +177,12 @@ void FeatureStatistics::start(const std::vector<uint32_t>& matches, const Condit
         const ChartTable& reference = halfRecords ? *halfRecords : workspace_.records;
         if (strataField && !second) {
           outcome.strata = stratifiedStatistics(*matchTable, reference, *strataField, calculator_,
-                                                swap, job.stop());
+                                                swap, settings.forced, job.stop());
         } else if (strataDetail && !second) {
-          outcome.strata = stratifiedByDetail(
-              *matchTable, reference, *strataDetail,
-              RecordDetails(workspace_.records, workspace_.collection), calculator_, swap);
+          outcome.strata =
+              stratifiedByDetail(*matchTable, reference, *strataDetail,
+                                 RecordDetails(workspace_.records, workspace_.collection),
+                                 calculator_, swap, settings.forced, job.stop());
         }
         if (job.stopRequested()) return std::nullopt;
         logRun(outcome, logged, versus, strataTitle);

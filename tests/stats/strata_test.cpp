@@ -39,31 +39,38 @@ void expectDayStemJiaPooled(const StrataReport& report) {
   EXPECT_EQ(pooled.strata, 2u);
 }
 
-TEST(Strata, EachStratumAgainstItsOwnChartsPooledByMantelHaenszel) {
-  // Day stem 甲 (甲子 on the day) or 丙 (丙寅); the matches are the records
-  // given with `true`.
-  struct Row {
-    const char* chart;
-    const char* note;
-    bool match;
-  };
-  const char* const jia = "甲子 丙寅 甲子 甲子";
-  const char* const bing = "甲子 丙寅 丙寅 甲子";
-  const std::vector<Row> rows = {
-      {jia, "甲级", true},   {jia, "甲级", true},   {bing, "甲级", true}, {jia, "甲级", false},
-      {bing, "甲级", false}, {bing, "甲级", false}, {jia, " 乙级", true}, {bing, "乙级", true},
-      {jia, "乙级", false},  {bing, "乙级", false}, {bing, "乙级", false}};
-  ChartTable collection, matches;
-  collection.writeTitles();
-  std::vector<size_t> matched;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    collection.appendRecord(noted(rows[r].chart, rows[r].note));
-    if (rows[r].match) matched.push_back(r + 1);
+// Day stem 甲 (甲子 on the day) or 丙 (丙寅), noted 甲级 or 乙级; the matches
+// are the records given with `true`.
+struct NotedCharts {
+  ChartTable collection;
+  ChartTable matches;
+  NotedCharts() {
+    struct Row {
+      const char* chart;
+      const char* note;
+      bool match;
+    };
+    const char* const jia = "甲子 丙寅 甲子 甲子";
+    const char* const bing = "甲子 丙寅 丙寅 甲子";
+    const std::vector<Row> rows = {
+        {jia, "甲级", true},   {jia, "甲级", true},   {bing, "甲级", true}, {jia, "甲级", false},
+        {bing, "甲级", false}, {bing, "甲级", false}, {jia, " 乙级", true}, {bing, "乙级", true},
+        {jia, "乙级", false},  {bing, "乙级", false}, {bing, "乙级", false}};
+    collection.writeTitles();
+    std::vector<size_t> matched;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      collection.appendRecord(noted(rows[r].chart, rows[r].note));
+      if (rows[r].match) matched.push_back(r + 1);
+    }
+    matches.appendShared(collection, matched);
   }
-  matches.appendShared(collection, matched);
+};
+
+TEST(Strata, EachStratumAgainstItsOwnChartsPooledByMantelHaenszel) {
+  const NotedCharts charts;
   TarnelCalculator calculator;
   const StrataReport report =
-      stratifiedStatistics(matches, collection, kNoteField, calculator, false);
+      stratifiedStatistics(charts.matches, charts.collection, kNoteField, calculator, false);
   ASSERT_EQ(report.strata.size(), 2u);
   EXPECT_EQ(report.strata[0].text, "甲级");
   EXPECT_EQ(report.strata[0].matches, 3u);
@@ -73,6 +80,24 @@ TEST(Strata, EachStratumAgainstItsOwnChartsPooledByMantelHaenszel) {
   EXPECT_EQ(report.strata[1].charts, 5u);
   expectDayStemJiaPooled(report);
   EXPECT_TRUE(std::isnan(report.pooledOf("日主:癸").oddsRatio)) << "no chart has it";
+}
+
+TEST(Strata, TheForcedFeaturesAreSetApartInEachStratumAndPooledStill) {
+  // Every chart, so every match, has the month branch 寅.
+  const NotedCharts charts;
+  TarnelCalculator calculator;
+  const StrataReport report = stratifiedStatistics(charts.matches, charts.collection, kNoteField,
+                                                   calculator, false, {{"月令:寅"}, {}});
+  ASSERT_EQ(report.strata.size(), 2u);
+  for (const Stratum& stratum : report.strata) {
+    ASSERT_EQ(stratum.forced.size(), 1u) << stratum.text;
+    EXPECT_EQ(stratum.forced[0].feature, "月令:寅");
+    for (const FeatureStat& row : stratum.rows) EXPECT_NE(row.feature, "月令:寅");
+    EXPECT_EQ(stratum.first.charts, stratum.matches);
+    EXPECT_EQ(stratum.second.charts, stratum.charts);
+  }
+  expectDayStemJiaPooled(report);
+  EXPECT_TRUE(report.pooled.contains("月令:寅")) << "a forced feature is pooled all the same";
 }
 
 TEST(Strata, ByGradeWithTheRecordsOfNoGradeInOneStratum) {

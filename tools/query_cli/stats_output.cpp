@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -121,6 +122,64 @@ ChartTable recordsOf(const ChartTable& table, HalfChoice half) {
                        half == HalfChoice::Exploration ? Half::Exploration : Half::Validation);
 }
 
+// One row as statsCsv writes it, the feature in UTF-8.
+std::vector<std::string> rowCells(const FeatureStat& row) {
+  std::vector<std::string> cells = statsCells(row);
+  cells[0] = gbk::toUtf8(cells[0]);
+  return cells;
+}
+
+// A stratum's own table as a run over its records alone writes it: ranked
+// by q, the forced features last; with --features, those named alone.
+std::vector<FeatureStat> stratumRows(const Stratum& stratum,
+                                     const std::optional<std::vector<std::string>>& named) {
+  StatsReport own;
+  own.rows = stratum.rows;
+  own.forced = stratum.forced;
+  own.first = stratum.first;
+  own.second = stratum.second;
+  if (named && !own.rows.empty()) own.rows = namedFeatures(own, *named, false);
+  std::vector<FeatureStat> rows = own.rows;
+  for (const FeatureStat& row : own.forced) {
+    if (!named || std::find(named->begin(), named->end(), row.feature) != named->end()) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// The stratum's text in the column stratum; the empty text, which would read
+// as a pooled row there, by a name.
+std::string stratumName(const Stratum& stratum) {
+  return stratum.text.empty() ? "（空）" : gbk::toUtf8(stratum.text);
+}
+
+// The tables of the strata after the pooled one, in long form: the column
+// stratum, just before half, is empty on the pooled rows and names the
+// stratum on its own; the other added columns, the pooled table's, are
+// empty there.
+std::string strataCsvOf(const std::vector<FeatureStat>& pooled,
+                        const std::vector<MoreColumns>& more, const StrataReport& strata,
+                        const std::optional<std::vector<std::string>>& named, HalfChoice half) {
+  std::vector<MoreColumns> withStratum = more;
+  withStratum.push_back(
+      {{"stratum"}, [](const FeatureStat&) { return std::vector<std::string>(1); }});
+  std::string out = statsCsvOf(pooled, withStratum, halfText(half));
+  size_t addedCount = 0;
+  for (const MoreColumns& columns : more) addedCount += columns.titles.size();
+  for (const Stratum& stratum : strata.strata) {
+    const std::string text = stratumName(stratum);
+    for (const FeatureStat& row : stratumRows(stratum, named)) {
+      std::vector<std::string> cells = rowCells(row);
+      cells.resize(cells.size() + addedCount);
+      cells.push_back(text);
+      cells.emplace_back(halfText(half));
+      out += csv::formatRow(cells);
+    }
+  }
+  return out;
+}
+
 void writeRepeatNote(const std::vector<Confirmation>& checked, const EarlierConfirmations& earlier,
                      std::ostream& err) {
   size_t repeats = 0;
@@ -209,10 +268,10 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
   std::optional<StrataReport> strata;
   if (options.strataDetail) {
     strata = stratifiedByDetail(halfMatches, halfCollection, DetailField(*options.strataDetail),
-                                details, calculator, yinYangSwap);
+                                details, calculator, yinYangSwap, forced);
   } else if (options.strataField) {
     strata = stratifiedStatistics(halfMatches, halfCollection, *options.strataField, calculator,
-                                  yinYangSwap);
+                                  yinYangSwap, forced);
   }
   if (strata) {
     more.push_back({kPooledOddsColumnTitles, [&strata](const FeatureStat& row) {
@@ -252,7 +311,12 @@ StatsRun writeStats(const ChartTable& matches, const ChartTable& collection,
       written.push_back(row);
     }
   }
-  out << statsCsvOf(written, more, halfText(options.half));
+  if (strata) {
+    out << strataCsvOf(written, more, *strata,
+                       options.features ? std::optional(named) : std::nullopt, options.half);
+  } else {
+    out << statsCsvOf(written, more, halfText(options.half));
+  }
   if (strata) writeStrataNote(*strata, strataTitle(options), err);
   if (sensitivity) writeSensitivityNote(*sensitivity, err);
   writeRepeatNote(checked, earlier, err);

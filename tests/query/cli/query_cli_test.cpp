@@ -355,6 +355,7 @@ TEST_F(QueryCliTest, HelpPrintsTheUsageAndTheConditionsFormat) {
     const std::string item = gbk::toUtf8(TimingItemList.items[k]);
     EXPECT_NE(outcome.out.find(item), std::string::npos) << item;
   }
+  EXPECT_NE(outcome.out.find("the column stratum"), std::string::npos) << "--strata's own tables";
 }
 
 // A result that cannot be written is an error, not a match.

@@ -60,12 +60,17 @@ class StatsCliTest : public ::testing::Test {
   // written to a file, over the whole collection unless `options` choose a half.
   Outcome run(const char8_t* conditions, const std::string& options = {},
               const std::string& more = {}) {
+    return runOver(conditions, options,
+                   "'" + folder_.file("a.edb") + "' '" + folder_.file("b.edb") + "' " + more);
+  }
+
+  // The same over the chart files `files` (quoted for the shell) alone.
+  Outcome runOver(const char8_t* conditions, const std::string& options, const std::string& files) {
     std::ofstream(folder_.file("c.json"), std::ios::binary) << utf8(conditions);
     const std::string command = dataFolder() + "'" + program_ + "' --stats " +
                                 utf8(u8"--half 全部 ") + options + " --conditions '" +
-                                folder_.file("c.json") + "' '" + folder_.file("a.edb") + "' '" +
-                                folder_.file("b.edb") + "' " + more + " > '" + folder_.file("out") +
-                                "' 2> '" + folder_.file("err") + "'";
+                                folder_.file("c.json") + "' " + files + " > '" +
+                                folder_.file("out") + "' 2> '" + folder_.file("err") + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder_.file("out")),
             readFile(folder_.file("err"))};
@@ -317,16 +322,114 @@ TEST_F(StatsCliTest, PoolsTheStrataOfAFieldIntoOneOddsRatio) {
   // in both: an unbounded pooled ratio, no interval, no test of two strata.
   const Outcome outcome = run(kYearStemJia, utf8(u8"--strata 学历"));
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-  EXPECT_NE(outcome.out.find("caution,forced,mh_or,mh_low,mh_high,breslow_day_p,half\r\n"),
+  EXPECT_NE(outcome.out.find("caution,forced,mh_or,mh_low,mh_high,breslow_day_p,stratum,half\r\n"),
             std::string::npos)
       << outcome.out;
   const std::vector<std::string> cells = cellsOf(outcome.out, utf8(u8"日主:丙"));
-  ASSERT_EQ(cells.size(), 33u) << outcome.out;
+  ASSERT_EQ(cells.size(), 34u) << outcome.out;
   EXPECT_EQ((std::vector<std::string>(cells.begin() + 28, cells.end())),
-            (std::vector<std::string>{"inf", "", "", "", utf8(u8"全部")}));
+            (std::vector<std::string>{"inf", "", "", "", "", utf8(u8"全部")}));
   EXPECT_NE(outcome.err.find(utf8(u8"strata by 学历: \"\" 1 of 2; \"本科\" 1 of 1;")),
             std::string::npos)
       << outcome.err;
+}
+
+// The rows of a CSV after its titles, each split into its cells.
+std::vector<std::vector<std::string>> rowsOf(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  size_t at = csv.find("\r\n");
+  while (at != std::string::npos && at + 2 < csv.size()) {
+    const size_t end = csv.find("\r\n", at + 2);
+    const std::string line = csv.substr(at + 2, end - at - 2);
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.emplace_back();
+    rows.push_back(cells);
+    at = end;
+  }
+  return rows;
+}
+
+TEST_F(StatsCliTest, EachStratumHasItsOwnTableAfterThePooledOne) {
+  // Two strata of 学历, their records interleaved in one file and kept apart
+  // in two more: each stratum's table is the run over its file alone.
+  const ChartRecord bachelors[] = {chart("甲子 乙丑 丙寅 丁卯", "男", "本科", ""),
+                                   chart("甲寅 甲寅 丙午 戊子", "男", "本科", ""),
+                                   chart("庚申 辛酉 庚辰 己卯", "女", "本科", ""),
+                                   chart("乙丑 戊寅 庚辰 丙子", "男", "本科", "")};
+  const ChartRecord masters[] = {chart("甲子 丙寅 丙午 戊子", "女", "硕士", ""),
+                                 chart("乙丑 戊寅 丁卯 丙子", "女", "硕士", ""),
+                                 chart("庚申 辛酉 庚辰 己卯", "男", "硕士", "")};
+  testing::writeChartFile(
+      folder_.file("both.edb"),
+      {bachelors[0], masters[0], bachelors[1], masters[1], bachelors[2], masters[2], bachelors[3]});
+  testing::writeChartFile(folder_.file("bachelors.edb"),
+                          std::vector<ChartRecord>(std::begin(bachelors), std::end(bachelors)));
+  testing::writeChartFile(folder_.file("masters.edb"),
+                          std::vector<ChartRecord>(std::begin(masters), std::end(masters)));
+  const auto over = [this](const char* file, const std::string& options) {
+    return runOver(kYearStemJia, options, "'" + folder_.file(file) + "'");
+  };
+  const Outcome split = over("both.edb", utf8(u8"--strata 学历"));
+  ASSERT_EQ(split.exitCode, 0) << split.err;
+  EXPECT_EQ(split.out.rfind("feature,", 0), 0u);
+  EXPECT_NE(split.out.find("caution,forced,mh_or,mh_low,mh_high,breslow_day_p,stratum,half\r\n"),
+            std::string::npos)
+      << split.out;
+  const Outcome pooled = over("both.edb", "");
+  const std::vector<std::vector<std::string>> rows = rowsOf(split.out);
+  const size_t pooledCount = rowsOf(pooled.out).size();
+  ASSERT_GT(rows.size(), pooledCount);
+  for (size_t r = 0; r < pooledCount; ++r) {
+    ASSERT_EQ(rows[r].size(), 34u) << split.out;
+    EXPECT_EQ(rows[r][32], "") << "a pooled row: " << rows[r][0];
+  }
+  // The stratum's own rows, in order: the columns a run without baselines
+  // fills (counts, shares, p, q, odds ratios, caution, forced).
+  const auto ownColumns = [](const std::vector<std::string>& cells) {
+    std::vector<std::string> own(cells.begin(), cells.begin() + 10);
+    own.insert(own.end(), cells.begin() + 16, cells.begin() + 21);
+    own.insert(own.end(), cells.begin() + 26, cells.begin() + 28);
+    return own;
+  };
+  std::map<std::string, std::vector<std::vector<std::string>>> strata;
+  std::vector<std::string> order;
+  for (size_t r = pooledCount; r < rows.size(); ++r) {
+    ASSERT_EQ(rows[r].size(), 34u) << split.out;
+    EXPECT_EQ((std::vector<std::string>(rows[r].begin() + 28, rows[r].begin() + 32)),
+              std::vector<std::string>(4))
+        << "no pooled odds on a stratum's row: " << rows[r][0];
+    EXPECT_EQ(rows[r][33], utf8(u8"全部"));
+    if (order.empty() || order.back() != rows[r][32]) order.push_back(rows[r][32]);
+    strata[rows[r][32]].push_back(ownColumns(rows[r]));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{utf8(u8"本科"), utf8(u8"硕士")}))
+      << "stratum by stratum, in the order of their texts";
+  for (const auto& [text, file] :
+       {std::pair{utf8(u8"本科"), "bachelors.edb"}, std::pair{utf8(u8"硕士"), "masters.edb"}}) {
+    const Outcome alone = over(file, "--baseline calendar");
+    std::vector<std::vector<std::string>> expected;
+    for (const std::vector<std::string>& cells : rowsOf(alone.out)) {
+      expected.push_back(ownColumns(cells));
+    }
+    EXPECT_EQ(strata[text], expected) << text << "\n" << split.out << "\n" << alone.out;
+  }
+}
+
+TEST_F(StatsCliTest, WithFeaturesEachStratumListsThoseNamed) {
+  // By 学历: the empty text (the second and third charts), named so that it
+  // does not read as a pooled row, and 本科 (the first, without 日主:庚).
+  const Outcome outcome = run(kYearStemJia, utf8(u8"--strata 学历 --features 日主:丙,日主:庚"));
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  std::vector<std::string> listed;
+  for (const std::vector<std::string>& cells : rowsOf(outcome.out)) {
+    listed.push_back(cells.at(0) + "|" + cells.at(32));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{utf8(u8"日主:丙|"), utf8(u8"日主:庚|"),
+                                              utf8(u8"日主:丙|（空）"), utf8(u8"日主:庚|（空）"),
+                                              utf8(u8"日主:丙|本科"), utf8(u8"日主:庚|本科")}))
+      << outcome.out;
 }
 
 TEST_F(StatsCliTest, RerunsTheNamedFeaturesAndMarksThoseThatFlip) {
@@ -385,9 +488,10 @@ TEST_F(StatsCliTest, StrataByABirthDetailPutTheRecordsWithoutItInOne) {
   for (const Case& c : cases) {
     const Outcome outcome = run(kYearStemJia, utf8(c.options));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-    EXPECT_NE(outcome.out.find("mh_or,mh_low,mh_high,breslow_day_p,half\r\n"), std::string::npos)
+    EXPECT_NE(outcome.out.find("mh_or,mh_low,mh_high,breslow_day_p,stratum,half\r\n"),
+              std::string::npos)
         << outcome.out;
-    EXPECT_EQ(cellsOf(outcome.out, utf8(u8"日主:丙")).size(), 33u) << outcome.out;
+    EXPECT_EQ(cellsOf(outcome.out, utf8(u8"日主:丙")).size(), 34u) << outcome.out;
     EXPECT_NE(outcome.err.find(utf8(c.note)), std::string::npos) << outcome.err;
   }
 }

@@ -552,9 +552,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   void markedFeaturesAreConfirmedOnTheValidationHalf() {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), s("探索")));
     harness_->load({repeated(5)});
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
-    harness_->query();
+    queryYearStemJia();
     page().finishPending();
     auto& confirm = harness_->find<QPushButton>(s("按钮_验证"));
     QVERIFY(!confirm.isEnabled());  // nothing marked
@@ -630,9 +628,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   void cancelStopsAConfirmationAndARerun() {
     QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_统计半库")), s("探索")));
     harness_->load({repeated(5)});
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
-    harness_->query();
+    queryYearStemJia();
     page().finishPending();
     QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_标记前N")), Qt::LeftButton);
     auto& cancel = harness_->find<QPushButton>(s("按钮_取消统计"));
@@ -752,9 +748,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   // cannot feed it (no grades, no longitudes) or the feature is not marked.
   void theMarkedFeaturesAreRerunUnderTheOtherReadings() {
     harness_->load({repeated(10)});
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
-    harness_->query();
+    queryYearStemJia();
     page().finishPending();
     auto& rerun = harness_->find<QPushButton>(s("按钮_重跑"));
     QVERIFY(!rerun.isEnabled());
@@ -808,9 +802,7 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
     for (int64_t row = 1; row <= 80; ++row) details[row] = graded;
     testing::storeDetails(toNativePath(file), details);
     harness_->load({file});
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
-    harness_->query();
+    queryYearStemJia();
     page().finishPending();
     harness_->find<QSpinBox>(s("数字_前N")).setValue(3);
     QTest::mouseClick(&harness_->find<QPushButton>(s("按钮_标记前N")), Qt::LeftButton);
@@ -873,11 +865,10 @@ class StatsPageTest : public QObject, private WindowAndTwoDatabases {
   }
   void queryYearStemJiaWithBirths() {
     harness_->load({births()});
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
-    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_位置干1")), s("年干")));
-    harness_->query();
+    queryYearStemJia();
   }
 
+  // Queries 甲 on 年干 over the charts loaded, the two fixtures when none are.
   void queryYearStemJia() {
     if (harness_->workspace().records.recordCount() == 0) {
       harness_->load({files_.first, files_.second});

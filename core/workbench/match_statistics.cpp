@@ -239,19 +239,26 @@ void FeatureStatistics::startFollowUp(Shown& shown,
       });
 }
 
+template <class Shown, class Other>
+std::shared_ptr<ChartTable> FeatureStatistics::beginFollowUp(Shown& starting, Other& other,
+                                                             const std::vector<uint32_t>& matches) {
+  lane_.cancel();
+  if (other.phase == FollowUp::Counting) other.phase = FollowUp::Cancelled;
+  starting = {};
+  starting.phase = FollowUp::Counting;
+  changed_();
+  auto matchTable = std::make_shared<ChartTable>();
+  matchTable->appendShared(workspace_.records, wide(matches));
+  return matchTable;
+}
+
 bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const ConditionPanel& panel,
                                 std::vector<std::string> names) {
   if (shown_.phase != StatisticsShown::Phase::Done || shown_.versus ||
       shown_.half != Half::Exploration || names.empty()) {
     return false;
   }
-  lane_.cancel();
-  if (sensitivity_.phase == FollowUp::Counting) sensitivity_.phase = FollowUp::Cancelled;
-  confirmation_ = {};
-  confirmation_.phase = FollowUp::Counting;
-  changed_();
-  auto matchTable = std::make_shared<ChartTable>();
-  matchTable->appendShared(workspace_.records, wide(matches));
+  auto matchTable = beginFollowUp(confirmation_, sensitivity_, matches);
   LoggedStatsRun logged = runToLog(panel, Half::Validation);
   startFollowUp<ConfirmationShown>(
       confirmation_,
@@ -292,13 +299,7 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
   if (shown_.phase != StatisticsShown::Phase::Done || !shown_.report || names.empty()) {
     return false;
   }
-  lane_.cancel();
-  if (confirmation_.phase == FollowUp::Counting) confirmation_.phase = FollowUp::Cancelled;
-  sensitivity_ = {};
-  sensitivity_.phase = FollowUp::Counting;
-  changed_();
-  auto matchTable = std::make_shared<ChartTable>();
-  matchTable->appendShared(workspace_.records, wide(matches));
+  auto matchTable = beginFollowUp(sensitivity_, confirmation_, matches);
   const bool versus = shown_.versus;
   std::vector<FeatureStat> rows = namedFeatures(*shown_.report, names, versus);
   startFollowUp<SensitivityShown>(

@@ -167,6 +167,12 @@ class FeatureStatistics {
   void logRun(Outcome& outcome, LoggedStatsRun run, bool versus,
               const std::string& strataTitle) const;
   LoggedStatsRun runToLog(const ConditionPanel& panel, std::optional<Half> half) const;
+  // Stops what runs (the other follow-up, when counting, says it was
+  // cancelled) and shows `starting` counting; the matches as a table that
+  // shares the records.
+  template <class Shown, class Other>
+  std::shared_ptr<ChartTable> beginFollowUp(Shown& starting, Other& other,
+                                            const std::vector<uint32_t>& matches);
   // The answer and the failure of a follow-up's job, kept in `shown`.
   template <class Shown>
   void startFollowUp(Shown& shown, std::function<std::optional<Shown>(const JobContext&)> work);

@@ -53,6 +53,17 @@ std::string strataTitleOf(const StatisticsChoices& choices) {
   return {};
 }
 
+// Appends `run` to `log`: `shown` gets the log's totals after it, or why it
+// could not be written.
+template <class Shown>
+void appendToLog(StatsLogPort& log, const LoggedStatsRun& run, Shown& shown) {
+  try {
+    shown.logged = log.append(run);
+  } catch (const std::exception& e) {
+    shown.logFailure = e.what();
+  }
+}
+
 }  // namespace
 
 // A log that cannot be written never fails the run: its answer says why.
@@ -64,11 +75,7 @@ void FeatureStatistics::logRun(Outcome& outcome, LoggedStatsRun run, bool versus
   run.matches = report.first.charts;
   for (const FeatureStat& row : report.rows) run.features.push_back(gbk::toUtf8(row.feature));
   run.baselines = baselinesOf(report, versus, outcome.strata ? strataTitle : std::string());
-  try {
-    outcome.logged = log_->append(run);
-  } catch (const std::exception& e) {
-    outcome.logFailure = e.what();
-  }
+  appendToLog(*log_, run, outcome);
 }
 
 LoggedStatsRun FeatureStatistics::runToLog(const ConditionPanel& panel,
@@ -284,11 +291,7 @@ bool FeatureStatistics::confirm(const std::vector<uint32_t>& matches, const Cond
           run.features.push_back(gbk::toUtf8(c.feature));
           run.confirmations.push_back({gbk::toUtf8(c.feature), c.q, c.confirmed});
         }
-        try {
-          done.logged = log_->append(run);
-        } catch (const std::exception& e) {
-          done.logFailure = e.what();
-        }
+        appendToLog(*log_, run, done);
         return done;
       });
   return true;
@@ -334,11 +337,7 @@ bool FeatureStatistics::rerun(const std::vector<uint32_t>& matches, const Condit
         run.matches = halfMatches.recordCount();
         for (const std::string& name : names) run.features.push_back(gbk::toUtf8(name));
         run.baselines = versus ? "versus,sensitivity" : "sensitivity";
-        try {
-          done.logged = log_->append(run);
-        } catch (const std::exception& e) {
-          done.logFailure = e.what();
-        }
+        appendToLog(*log_, run, done);
         return done;
       });
   return true;

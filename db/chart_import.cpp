@@ -218,7 +218,7 @@ class RowImport {
   void take(std::vector<std::string>& fields, size_t line) {
     if (fields.size() != width_) {
       if (!options_.lenient) {
-        report_.bad.add({line, RowIssueKind::FieldCount, fields.size(), {}, width_});
+        report_.bad.add({line, RowIssueKind::FieldCount, fields.size(), {}, width_, {}, false});
         return;
       }
       if (report_.adjustedRows++ == 0) report_.firstAdjustedLine = line;
@@ -230,7 +230,7 @@ class RowImport {
     const std::string& chart = fields[kChartField];
     const bool pillars = isFourSexagenaryPillars(gbk::fromUtf8(chart));
     if (!blank(chart) && !pillars) {
-      report_.warnings.add({line, RowIssueKind::NotFourPillars, 0, chart});
+      report_.warnings.add({line, RowIssueKind::NotFourPillars, 0, chart, 0, {}, false});
     }
     if (options_.filler != nullptr && filled != ChartRowFiller::Outcome::Failed) {
       noteBirth(fields, line, pillars && filled == ChartRowFiller::Outcome::Untouched);
@@ -257,9 +257,13 @@ class RowImport {
     if (faulty < 0) return true;
     const auto column = static_cast<size_t>(
         std::find(detailColumns_.begin(), detailColumns_.end(), faulty) - detailColumns_.begin());
-    RowIssue issue{line, RowIssueKind::BadDetail, fields.size(), fields[kFieldCount + column],
-                   kFieldCount + column + 1};
-    issue.cast = gbk::toUtf8(DetailTitles[faulty]);
+    RowIssue issue{line,
+                   RowIssueKind::BadDetail,
+                   fields.size(),
+                   fields[kFieldCount + column],
+                   kFieldCount + column + 1,
+                   gbk::toUtf8(DetailTitles[faulty]),
+                   false};
     report_.bad.add(std::move(issue));
     return false;
   }
@@ -273,7 +277,7 @@ class RowImport {
         break;
       case ChartRowFiller::Outcome::Failed:
         ++report_.unfilledCharts;
-        report_.warnings.add({line, RowIssueKind::NotFilled, 0, why});
+        report_.warnings.add({line, RowIssueKind::NotFilled, 0, why, 0, {}, false});
         break;
       case ChartRowFiller::Outcome::Untouched:
         break;
@@ -284,13 +288,14 @@ class RowImport {
   void noteBirth(const std::vector<std::string>& fields, size_t line, bool checkChart) {
     const ChartRowFiller::BirthNotes notes = options_.filler->noteBirth(fields, checkChart);
     if (!notes.disagreeingCast.empty()) {
-      RowIssue issue{line, RowIssueKind::DisagreesWithBirth, 0, fields[kChartField]};
+      RowIssue issue{line, RowIssueKind::DisagreesWithBirth, 0, fields[kChartField], 0, {}, false};
       issue.cast = notes.disagreeingCast;
       issue.nearBoundary = notes.nearBoundary;
       report_.disagreeing.add(std::move(issue));
     }
     if (notes.summerTime) {
-      report_.summerTime.add({line, RowIssueKind::SummerTime, 0, fields[kBirthField]});
+      report_.summerTime.add(
+          {line, RowIssueKind::SummerTime, 0, fields[kBirthField], 0, {}, false});
     }
   }
 
@@ -376,9 +381,10 @@ ChartImport importChartCsv(std::string_view bytes, const ChartImportOptions& opt
     while (reader.next(fields)) {
       const size_t line = reader.recordLine();
       if (const size_t field = decoder.badField(fields)) {
-        report.bad.add({line, RowIssueKind::Encoding, fields.size(), decoder.rowEncoding(), field});
+        report.bad.add(
+            {line, RowIssueKind::Encoding, fields.size(), decoder.rowEncoding(), field, {}, false});
       } else if (const size_t nul = fieldWithNul(fields)) {
-        report.bad.add({line, RowIssueKind::NulCharacter, fields.size(), {}, nul});
+        report.bad.add({line, RowIssueKind::NulCharacter, fields.size(), {}, nul, {}, false});
       } else {
         decoder.toUtf8(fields);
         rows.take(fields, line);

@@ -260,8 +260,10 @@ void Workbench::setEventKeyword(std::string keyword) {
 std::optional<RecordShown> Workbench::recordAt(size_t number) const {
   const RecordTable& records = workspace_.records;
   if (number == 0 || number > records.recordCount()) return std::nullopt;
-  RecordShown shown{records.recordAt(number).toRecord(), std::nullopt,
-                    workspace_.index.entryOf(records, number)};
+  RecordShown shown{records.recordAt(number).toRecord(),
+                    std::nullopt,
+                    workspace_.index.entryOf(records, number),
+                    {}};
   const RecordOrigin origin = workspace_.collection.originOf(number);
   if (origin.row != 0 && workspace_.collection.standing(origin.file) == FileStanding::Writable) {
     shown.origin = origin;

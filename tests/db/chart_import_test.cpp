@@ -115,7 +115,9 @@ TEST(ChartImport, CastingNamesChartsThatDisagreeAndBirthsInSummerTime) {
   EXPECT_EQ(out.report.summerTime.listed()[1].text, "1990-07-01 08:00");
 
   // Summer time taken off by the cast is not named.
-  ChartFiller offFiller({.clock = {.summerTime = true}});
+  calendar::ClockOptions summerTimeOff;
+  summerTimeOff.summerTime = true;
+  ChartFiller offFiller({.clock = summerTimeOff});
   const Imported off = import(personRow("1988-06-01 10:30", ""),
                               {.lenient = false, .skipBad = false, .filler = &offFiller});
   EXPECT_EQ(off.report.summerTime.count(), 0u);

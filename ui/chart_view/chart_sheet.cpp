@@ -9,7 +9,7 @@ namespace bazi::ui {
 
 ChartSheet sheetOf(ChartRecord record, ChartReading reading, const ChartReading& other,
                    std::optional<LuckReading> luck, bool yinYangSwap) {
-  ChartSheet sheet{std::move(record), std::move(reading), std::move(luck), yinYangSwap, {}};
+  ChartSheet sheet{std::move(record), std::move(reading), std::move(luck), yinYangSwap, {}, {}};
   if (!sheet.reading.readable || !other.readable) return sheet;
   for (size_t p = 0; p < sheet.otherBranchTenGods.size(); ++p) {
     const std::string& shown = sheet.reading.pillars[p].branch.tenGod;

@@ -61,8 +61,14 @@ void writeRandomCharts(const QString& path, int count) {
     texts[7] = educations[random() % 4];
     texts[15] = jobs[random() % 4];
     char birth[32];
-    std::snprintf(birth, sizeof birth, "%04u-%02u-%02u %02u:%02u", 1950 + random() % 50,
-                  1 + random() % 12, 1 + random() % 28, random() % 24, random() % 60);
+    // Drawn in a fixed order: the order a call's arguments are worked out in is not.
+    std::array<unsigned, 5> parts{};  // year, month, day, hour, minute
+    const std::array<unsigned, 5> from = {1950, 1, 1, 0, 0}, count = {50, 12, 28, 24, 60};
+    for (size_t k = 0; k < parts.size(); ++k) {
+      parts[k] = static_cast<unsigned>(from[k] + random() % count[k]);
+    }
+    std::snprintf(birth, sizeof birth, "%04u-%02u-%02u %02u:%02u", parts[0], parts[1], parts[2],
+                  parts[3], parts[4]);
     texts[kBirthField] = birth;
     std::array<std::string_view, kFieldCount> fields;
     for (int k = 0; k < kFieldCount; ++k) fields[k] = texts[k];

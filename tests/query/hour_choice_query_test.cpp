@@ -76,10 +76,7 @@ TEST(HourChoiceQuery, KeepsChartsByTheirHourOnBothReaders) {
     SCOPED_TRACE(c.what);
     const ConditionPanel panel = panelOf(c);
     EXPECT_EQ(panel.conditionCount(), c.conditions);
-    decomposed.run(panel, calculator, {1, 4096, false});
-    indexed.run(panel, calculator, {1, 4096, true});
-    EXPECT_EQ(resultNames(decomposed.workspace), c.matches);
-    EXPECT_EQ(resultNames(indexed.workspace), c.matches);
+    expectBothReadersFind(decomposed, indexed, panel, calculator, c.matches);
   }
 }
 

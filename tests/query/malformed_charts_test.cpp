@@ -85,10 +85,7 @@ TEST(MalformedCharts, ReadAlikeThroughBothReaders) {
     SCOPED_TRACE(c.what);
     ConditionPanel panel;
     for (const Row& row : c.rows) setRow(panel, row);
-    decomposed.run(panel, calculator, {1, 4096, false});
-    indexed.run(panel, calculator, {1, 4096, true});
-    EXPECT_EQ(resultNames(decomposed.workspace), c.matches);
-    EXPECT_EQ(resultNames(indexed.workspace), c.matches);
+    expectBothReadersFind(decomposed, indexed, panel, calculator, c.matches);
   }
 }
 

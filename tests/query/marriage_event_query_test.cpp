@@ -68,10 +68,7 @@ TEST(MarriageEventQuery, TheMarriageYearIsADatedEventOnBothReaders) {
     setRowChoice(panel, Group::Timing, 1, RowField::Subject, "庚");
     setRowChoice(panel, Group::Timing, 1, RowField::Count, c.count);
     setRowEvent(panel, Group::Timing, 1, c.event);
-    decomposed.run(panel, calculator, {1, 4096, false});
-    indexed.run(panel, calculator, {1, 4096, true});
-    EXPECT_EQ(resultNames(decomposed.workspace), c.matches);
-    EXPECT_EQ(resultNames(indexed.workspace), c.matches);
+    expectBothReadersFind(decomposed, indexed, panel, calculator, c.matches);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What tests comparing two ways of running the query share: a window that
-// notes how each run ended, one side of the comparison, and random condition
-// rows.
+// notes how each run ended, one side of the comparison, the check that both
+// readers find the same charts, and random condition rows.
+
+#include <gtest/gtest.h>
 
 #include <random>
 #include <span>
@@ -11,6 +13,7 @@
 
 #include "conditions/condition_panel.h"
 #include "query/query_run.h"
+#include "result_names.h"
 
 namespace bazi::testing {
 
@@ -41,6 +44,17 @@ struct Side {
   QueryOutcome outcome;
   QuietWindow window;
 };
+
+// Runs `panel` by decomposing on `decomposed` and through the index on
+// `indexed`, and expects each to find `matches`, by name and in order.
+inline void expectBothReadersFind(Side& decomposed, Side& indexed, const ConditionPanel& panel,
+                                  PillarCalculator& calculator,
+                                  const std::vector<std::string>& matches) {
+  decomposed.run(panel, calculator, {1, 4096, false});
+  indexed.run(panel, calculator, {1, 4096, true});
+  EXPECT_EQ(resultNames(decomposed.workspace), matches);
+  EXPECT_EQ(resultNames(indexed.workspace), matches);
+}
 
 // An index of the list most of the time, now and then one outside it.
 inline int randomChoice(const ChoiceList& list, std::mt19937& random) {

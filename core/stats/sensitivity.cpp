@@ -118,13 +118,14 @@ class SolarTimeChart {
   std::map<double, std::unique_ptr<calendar::ChartCaster>> casters_;
 };
 
-// True when some record of the tables has a longitude to cast by.
-bool anyLongitude(const RecordDetails* details, const ChartTable& matches,
-                  const ChartTable& reference) {
+// True when `has` holds for some record of the tables; never without details.
+template <typename Has>
+bool anyRecord(const RecordDetails* details, const ChartTable& matches, const ChartTable& reference,
+               Has has) {
   if (details == nullptr || !details->any()) return false;
   for (const ChartTable* table : {&matches, &reference}) {
     for (size_t r = 1; r <= table->recordCount(); ++r) {
-      if (beijingLongitudeOf(details, table->recordAt(r))) return true;
+      if (has(table->recordAt(r))) return true;
     }
   }
   return false;
@@ -136,19 +137,6 @@ bool isGradeA(const RecordDetails& details, RecordView record) {
   if (known == nullptr) return false;
   const std::string& grade = (*known)[kGradeDetail];
   return grade == SourceGrades[0].code || grade == SourceGrades[1].code;
-}
-
-// True when some record of the details has a grade.
-bool anyGrade(const RecordDetails* details, const ChartTable& matches,
-              const ChartTable& reference) {
-  if (details == nullptr || !details->any()) return false;
-  for (const ChartTable* table : {&matches, &reference}) {
-    for (size_t r = 1; r <= table->recordCount(); ++r) {
-      const BirthDetails* known = details->of(table->recordAt(r));
-      if (known != nullptr && !(*known)[kGradeDetail].empty()) return true;
-    }
-  }
-  return false;
 }
 
 // True when the birth may lie on either side of a 节 or of a 时辰's turn.
@@ -273,7 +261,11 @@ Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& refer
     const auto offBoundary = [&caster](RecordView record) { return !nearBoundary(caster, record); };
     rerun(Rerun::OffBoundary, kept(matches, offBoundary), kept(reference, offBoundary));
   }
-  if (anyGrade(details, matches, reference)) {
+  const auto graded = [details](RecordView record) {
+    const BirthDetails* known = details->of(record);
+    return known != nullptr && !(*known)[kGradeDetail].empty();
+  };
+  if (anyRecord(details, matches, reference, graded)) {
     const auto gradeA = [details](RecordView record) { return isGradeA(*details, record); };
     rerun(Rerun::GradeA, kept(matches, gradeA), kept(reference, gradeA));
   } else {
@@ -282,7 +274,10 @@ Sensitivity sensitivityReruns(const ChartTable& matches, const ChartTable& refer
   }
   if (stop.stop_requested()) return sensitivity;
   rerun(Rerun::FourPillars, kept(matches, hasFourPillars), kept(reference, hasFourPillars));
-  if (anyLongitude(details, matches, reference)) {
+  const auto located = [details](RecordView record) {
+    return beijingLongitudeOf(details, record).has_value();
+  };
+  if (anyRecord(details, matches, reference, located)) {
     SolarTimeChart solarTime(settings.ziHourDay, details);
     Recast recast(solarTime);
     rerun(Rerun::SolarTime, recast.recast(matches), recast.recast(reference));

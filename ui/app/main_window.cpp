@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -153,8 +155,30 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (!shown_ && !restored_) resizeOuter(kInitialOuterSize);
   // Before the window manager frames the window, its frame of the last run
   // stands in. (A first start takes the layout's place and size.)
-  if (!shown_ && restored_) keepOnScreen(*this, rememberedWindowGeometry().frame);
+  if (!shown_ && restored_) {
+    keepOnScreen(*this, rememberedWindowGeometry().frame);
+    awaitingFrame_ = true;
+  }
   shown_ = true;
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  fitOnceFramed();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  fitOnceFramed();
+}
+
+// The frame the window manager gives may differ from the last run's (another
+// theme, a slow manager that placed the window before framing it): once it is
+// known, the window is fitted again, once.
+void MainWindow::fitOnceFramed() {
+  if (!awaitingFrame_ || frameExtent().isNull()) return;
+  awaitingFrame_ = false;
+  keepOnScreen(*this, frameMarginsOf(*this));
 }
 
 // The rule follows the client area, wherever the bars around it leave it.

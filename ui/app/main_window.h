@@ -63,6 +63,8 @@ class MainWindow : public QMainWindow, private WorkbenchObserver {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,6 +74,7 @@ class MainWindow : public QMainWindow, private WorkbenchObserver {
   void wireGrid(QTableView& grid, ChartTableModel& model);
   QSize frameExtent() const;
   QSize chromeExtent() const;
+  void fitOnceFramed();
 
   ChartAnalysis& analysis_;
   PillarCalculator& calculator_;
@@ -97,7 +100,8 @@ class MainWindow : public QMainWindow, private WorkbenchObserver {
   DraggedColumnWidths* resultsWidths_ = nullptr;
   std::unique_ptr<Observation> observation_;
   bool shown_ = false;
-  bool restored_ = false;  // the place and size of the last run came back
+  bool restored_ = false;       // the place and size of the last run came back
+  bool awaitingFrame_ = false;  // restored, and not yet fitted with the frame it got
 };
 
 }  // namespace bazi::ui

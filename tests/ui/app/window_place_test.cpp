@@ -76,12 +76,15 @@ class WindowPlaceTest : public QObject {
     }
     WindowHarness again(KeptSettings::FromEarlierWindow);
     QVERIFY(waitUntilFramed(again.window()));
+    // The manager settles the frame in its own time, more slowly on a busy machine.
+    const bool onScreen =
+        QTest::qWaitFor([&] { return available().contains(again.window().frameGeometry()); }, 3000);
     const QRect frame = again.window().frameGeometry();
-    QVERIFY2(available().contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                         .arg(frame.x())
-                                                         .arg(frame.y())
-                                                         .arg(frame.width())
-                                                         .arg(frame.height())));
+    QVERIFY2(onScreen, qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                      .arg(frame.x())
+                                      .arg(frame.y())
+                                      .arg(frame.width())
+                                      .arg(frame.height())));
   }
 };
 

@@ -57,35 +57,33 @@ void ChartIndex::update(const RecordTable& records) {
 std::vector<timing::RecordTiming> ChartIndex::timingOf(const RecordTable& records, size_t first,
                                                        size_t last) {
   constexpr size_t kRecordsWorthAThread = 20000;
-  std::vector<timing::RecordTiming> facts;
   const size_t count = last + 1 > first ? last + 1 - first : 0;
-  facts.reserve(count);
+  // Each thread writes the facts of its chunks in their places: no batch of
+  // them is held twice.
+  std::vector<timing::RecordTiming> facts(count);
   // Examines records first + k - 1 for walk numbers k.
   class Reader {
    public:
-    Reader(const RecordTable& records, size_t first) : records_(records), first_(first) {
+    Reader(const RecordTable& records, size_t first, timing::RecordTiming* facts)
+        : records_(records), first_(first), facts_(facts) {
       clearUpperVectorState();
     }
-    std::vector<timing::RecordTiming> examine(size_t begin, size_t end) {
-      std::vector<timing::RecordTiming> read;
-      read.reserve(end - begin);
+    bool examine(size_t begin, size_t end) {
       for (size_t k = begin; k < end; ++k) {
-        read.push_back(reader_.read(timingInputOf(records_.recordAt(first_ + k - 1))));
+        facts_[k - 1] = reader_.read(timingInputOf(records_.recordAt(first_ + k - 1)));
       }
-      return read;
+      return true;
     }
 
    private:
     const RecordTable& records_;
     size_t first_;
+    timing::RecordTiming* facts_;
     timing::TimingReader reader_;
   };
   walkCharts(
       count, worthwhileThreads(count, 0, kRecordsWorthAThread), std::stop_token(),
-      [&] { return Reader(records, first); },
-      [&](std::vector<timing::RecordTiming>&& read, size_t) {
-        facts.insert(facts.end(), read.begin(), read.end());
-      });
+      [&] { return Reader(records, first, facts.data()); }, [](bool, size_t) {});
   return facts;
 }
 

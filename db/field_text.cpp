@@ -34,7 +34,7 @@ std::string_view integerText(sqlite3_int64 value, std::string& buffer) {
 std::string_view utf8Text(const unsigned char* bytes, size_t size, std::string& buffer) {
   if (size == 0) return {};
   if (isAscii(bytes, size)) return std::string_view(reinterpret_cast<const char*>(bytes), size);
-  buffer = gbk::fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  gbk::fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes), size), buffer);
   return buffer;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "records/text_dictionary.h"
+
 namespace bazi {
 
 const std::array<std::string_view, kFieldCount> ColumnTitles = {
@@ -16,10 +18,16 @@ ChartRecord RecordView::toRecord() const {
   return record;
 }
 
-size_t RecordView::blockBytes() const {
-  const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
-  if (lengths[0] == kWideMarker) return kWideHeaderBytes + wideEnd(kFieldCount - 1);
-  return kCompactHeaderBytes + lengthsBefore(kFieldCount);
+std::string_view RecordView::codedField(int column) const {
+  const auto tag = static_cast<unsigned char>(block_[column]);
+  uint32_t entry = tag - kFirstCode;
+  if (tag == kTwoByteCode) {
+    const auto* code =
+        reinterpret_cast<const unsigned char*>(block_ + kCompactHeaderBytes + bytesBefore(column));
+    entry = static_cast<uint32_t>(kByteCodes) + code[0] + (uint32_t{code[1]} << 8);
+  }
+  const auto chunk = reinterpret_cast<uintptr_t>(block_) & ~(kChunkAlignment - 1);
+  return reinterpret_cast<const ChunkHeader*>(chunk)->dictionary->text(column, entry);
 }
 
 bool sameTexts(RecordView a, RecordView b) {

@@ -25,57 +25,91 @@ using ChartRecord = std::array<std::string, kFieldCount>;
 // The 26 column titles, row 0 of both tables (GBK).
 extern const std::array<std::string_view, kFieldCount> ColumnTitles;
 
+class TextDictionary;
+
 // A read-only view of one record stored in a table. Its compact form, for
-// records whose every text is shorter than 255 bytes (nearly all), is the 26
-// texts' one-byte lengths, then the texts. The wide form, marked by a first
+// records whose every text is shorter than 192 bytes (nearly all), is one
+// byte per field, then the fields' bytes:
+//   0–191      the text, of that many bytes;
+//   0xC0–0xFD  no bytes: entry 0–61 of the column's dictionary;
+//   0xFE       two bytes: entry 62 + their little-endian number.
+// The dictionary is found at the start of the chunk the block lies in, and
+// chunks are aligned to kChunkAlignment. The wide form, marked by a first
 // byte 0xFF, is three bytes of padding, the 26 fields' 32-bit end offsets and
 // the texts. Valid while the table it came from, or one listing the same
 // record, keeps it.
 class RecordView {
  public:
+  // Entries of a column's dictionary whose code fits in the length byte.
+  static constexpr size_t kByteCodes = 0xFE - 0xC0;
+  // Storage chunks of compact blocks start on this alignment with a ChunkHeader.
+  static constexpr size_t kChunkAlignment = size_t{8} << 20;
+  struct ChunkHeader {
+    const TextDictionary* dictionary;
+  };
+
   RecordView() = default;
   explicit RecordView(const char* block) : block_(block) {}
 
   // Read for every chart of a walk, so kept where the compiler sees it.
   std::string_view field(int column) const {
-    const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
-    if (lengths[0] == kWideMarker) return wideField(column);
-    return std::string_view(block_ + kCompactHeaderBytes + lengthsBefore(column), lengths[column]);
+    const auto* tags = reinterpret_cast<const unsigned char*>(block_);
+    if (tags[0] == kWideMarker) return wideField(column);
+    if (tags[column] >= kFirstCode) return codedField(column);
+    return std::string_view(block_ + kCompactHeaderBytes + bytesBefore(column), tags[column]);
   }
   ChartRecord toRecord() const;
 
-  // The stored block, header and texts, for copying a record whole.
+  // The stored block, which also tells records apart.
   const char* block() const { return block_; }
-  size_t blockBytes() const;
 
  private:
   friend class ChartTable;
   static constexpr unsigned char kWideMarker = 0xFF;
+  static constexpr unsigned char kFirstCode = 0xC0;
+  static constexpr unsigned char kTwoByteCode = 0xFE;
   // Texts this long or longer make the record wide.
-  static constexpr size_t kLongText = kWideMarker;
+  static constexpr size_t kLongText = kFirstCode;
   static constexpr size_t kCompactHeaderBytes = kFieldCount;
   static constexpr size_t kWideHeaderBytes = 4 + sizeof(uint32_t) * kFieldCount;
 
-  // The sum of the first `column` one-byte lengths, eight at a step. Reads
-  // up to 31 bytes from the block's start: a table leaves room after its last block.
-  size_t lengthsBefore(int column) const {
+  std::string_view codedField(int column) const;
+
+  // The bytes the first `column` fields take after the header, eight tags at
+  // a step. Reads up to 31 bytes from the block's start: a table leaves room
+  // after its last block.
+  size_t bytesBefore(int column) const {
     if constexpr (std::endian::native == std::endian::little) {
       size_t sum = 0;
       int k = 0;
-      for (; k + 8 <= column; k += 8) sum += byteSum(wordAt(k));
-      if (k < column) sum += byteSum(wordAt(k) & ((uint64_t{1} << (8 * (column - k))) - 1));
+      for (; k + 8 <= column; k += 8) sum += bytesOfTags(wordAt(k));
+      if (k < column) sum += bytesOfTags(wordAt(k) & ((uint64_t{1} << (8 * (column - k))) - 1));
       return sum;
     } else {
-      const auto* lengths = reinterpret_cast<const unsigned char*>(block_);
+      const auto* tags = reinterpret_cast<const unsigned char*>(block_);
       size_t sum = 0;
-      for (int k = 0; k < column; ++k) sum += lengths[k];
+      for (int k = 0; k < column; ++k) sum += bytesOfTag(tags[k]);
       return sum;
     }
+  }
+  static size_t bytesOfTag(unsigned char tag) {
+    return tag < kFirstCode ? tag : tag == kTwoByteCode ? 2 : 0;
   }
   uint64_t wordAt(int k) const {
     uint64_t word;
     std::memcpy(&word, block_ + k, sizeof word);
     return word;
+  }
+  // The bytes eight tags stand for: a text's tag is its length, a one-byte
+  // code none, a two-byte code two.
+  static size_t bytesOfTags(uint64_t tags) {
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+    const uint64_t coded = tags & (tags << 1) & kHighBits;  // tags of 0xC0 and above
+    const uint64_t texts = tags & ~((coded >> 7) * 0xFF);
+    const uint64_t apart = tags ^ (uint64_t{kTwoByteCode} * 0x0101010101010101u);
+    const uint64_t twoByte = ~(((apart & kLowBits) + kLowBits) | apart | kLowBits);
+    return byteSum(texts) + 2 * static_cast<size_t>(std::popcount(twoByte));
   }
   static size_t byteSum(uint64_t word) {
     constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;

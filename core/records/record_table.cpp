@@ -12,7 +12,11 @@
 namespace bazi {
 namespace {
 
-constexpr size_t kChunkBytes = size_t{8} << 20;
+constexpr size_t kChunkBytes = RecordView::kChunkAlignment;
+// Where a chunk's header ends and its blocks begin.
+constexpr size_t kFirstBlock = 64;
+// Room for a reader of the last block's tags to read a word past it.
+constexpr size_t kReadPast = 8;
 
 struct NarrowColumn {
   int column;
@@ -24,19 +28,16 @@ constexpr NarrowColumn kColumnWidths[] = {{1, 30}, {4, 30}, {5, 120}, {10, 30}, 
 
 // Chunks are large and filled at once, so they are asked of the system in
 // huge pages where it offers them: a million records then cost a few hundred
-// page faults instead of a hundred thousand. Not value-initialised: every
-// byte is written before it is read.
+// page faults instead of a hundred thousand. Each starts on the alignment its
+// blocks find its header by. Not value-initialised: every byte is written
+// before it is read.
 ChartTable::Chunk ChartTable::allocateChunk(size_t bytes) {
-#ifdef __linux__
-  constexpr size_t kHugePage = size_t{2} << 20;
-  const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
-  if (void* memory = std::aligned_alloc(kHugePage, rounded)) {
-    madvise(memory, rounded, MADV_HUGEPAGE);
-    return Chunk(static_cast<char*>(memory));
-  }
-#endif
-  void* memory = std::malloc(bytes);
+  const size_t rounded = (bytes + kChunkBytes - 1) & ~(kChunkBytes - 1);
+  void* memory = std::aligned_alloc(RecordView::kChunkAlignment, rounded);
   if (!memory) throw std::bad_alloc();
+#ifdef __linux__
+  madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
   return Chunk(static_cast<char*>(memory));
 }
 
@@ -75,17 +76,22 @@ std::string_view ChartTable::cell(size_t row, int column) const {
 
 void ChartTable::startChunk(size_t bytes) {
   if (!own_) own_ = std::make_shared<Storage>();
-  chunkSize_ = std::max(kChunkBytes, bytes);
-  // Room for a reader of the last block's lengths to read a word past it.
-  constexpr size_t kReadPast = 8;
-  own_->chunks.push_back(allocateChunk(chunkSize_ + kReadPast));
-  chunkUsed_ = 0;
+  const size_t size = std::max(kChunkBytes, kFirstBlock + bytes + kReadPast);
+  own_->chunks.push_back(allocateChunk(size));
+  char* chunk = own_->chunks.back().get();
+  const RecordView::ChunkHeader header{&own_->dictionary};
+  std::memcpy(chunk, &header, sizeof header);
+  chunkUsed_ = kFirstBlock;
+  chunkSize_ = size - kReadPast;
 }
 
 char* ChartTable::allocateBlock(size_t bytes) {
   if (!own_ || chunkUsed_ + bytes > chunkSize_) startChunk(bytes);
   char* block = own_->chunks.back().get() + chunkUsed_;
   chunkUsed_ += bytes;
+  // A chunk made larger for one record holds no other: every compact block
+  // must lie within one alignment of its chunk's header.
+  if (chunkSize_ + kReadPast > kChunkBytes) chunkUsed_ = chunkSize_;
   storedBytes_ += bytes;
   return block;
 }
@@ -118,17 +124,39 @@ const char* ChartTable::storeWide(const Fields& fields) {
   return block;
 }
 
+// A text stored before in its column is stored as its dictionary entry's code.
 const char* ChartTable::storeCompact(const Fields& fields) {
+  if (!own_) startChunk(0);
+  TextDictionary& dictionary = own_->dictionary;
+  std::array<TextDictionary::Found, kFieldCount> found;
+  dictionary.find(fields, found);
+  std::array<unsigned char, kFieldCount> tags;
   size_t bytes = RecordView::kCompactHeaderBytes;
-  for (const std::string_view& field : fields) bytes += field.size();
+  for (int k = 0; k < kFieldCount; ++k) {
+    if (!found[k].entry) {
+      tags[k] = static_cast<unsigned char>(fields[k].size());
+      bytes += fields[k].size();
+    } else if (*found[k].entry < RecordView::kByteCodes) {
+      tags[k] = static_cast<unsigned char>(RecordView::kFirstCode + *found[k].entry);
+    } else {
+      tags[k] = RecordView::kTwoByteCode;
+      bytes += 2;
+    }
+  }
   char* block = allocateBlock(bytes);
+  std::memcpy(block, tags.data(), tags.size());
   char* at = block + RecordView::kCompactHeaderBytes;
   for (int k = 0; k < kFieldCount; ++k) {
-    const std::string_view field = fields[k];
-    block[k] = static_cast<char>(field.size());
-    if (field.empty()) continue;
-    std::memcpy(at, field.data(), field.size());
-    at += field.size();
+    if (tags[k] == RecordView::kTwoByteCode) {
+      const uint32_t code = *found[k].entry - static_cast<uint32_t>(RecordView::kByteCodes);
+      at[0] = static_cast<char>(code & 0xFF);
+      at[1] = static_cast<char>(code >> 8);
+      at += 2;
+    } else if (tags[k] < RecordView::kFirstCode && !fields[k].empty()) {
+      std::memcpy(at, fields[k].data(), fields[k].size());
+      dictionary.remember(k, at, fields[k], found[k]);
+      at += fields[k].size();
+    }
   }
   return block;
 }
@@ -159,12 +187,12 @@ void ChartTable::appendRecord(const ChartRecord& record) {
   appendRecord(fields);
 }
 
+// Stored again text by text: the codes of a block mean something only in
+// its own table's dictionary.
 void ChartTable::appendRecord(RecordView record) {
-  // A stored block holds only lengths and offsets within itself, so it copies whole.
-  const size_t bytes = record.blockBytes();
-  char* block = allocateBlock(bytes);
-  std::memcpy(block, record.block(), bytes);
-  blocks_.push_back(block);
+  Fields fields;
+  for (int k = 0; k < kFieldCount; ++k) fields[k] = record.field(k);
+  appendRecord(fields);
 }
 
 void ChartTable::hold(const std::shared_ptr<const Storage>& storage) {

@@ -4,9 +4,10 @@
 //
 // Records are packed one compact block each into large chunks, so a million
 // records cost one pointer plus their bytes and a small header, not 26 heap
-// strings apiece. A table may also list records of another table without
-// copying them: it then keeps that table's chunks alive, so its records stay
-// as they were whatever becomes of the other table.
+// strings apiece; a text that recurs in its column (a place, a schooling, a
+// lunar date) is kept once and coded in the records. A table may also list records of another table
+// without copying them: it then keeps that table's chunks alive, so its records stay as they were
+// whatever becomes of the other table.
 //
 // A table requires external synchronization while it changes; a table no one changes is safe for
 // concurrent access.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "records/chart_record.h"
+#include "records/text_dictionary.h"
 
 namespace bazi {
 
@@ -99,6 +101,7 @@ class ChartTable {
   // list records of them hold the storage too.
   struct Storage {
     std::vector<Chunk> chunks;
+    TextDictionary dictionary;  // the chunks' headers point at it
   };
   using Fields = std::array<std::string_view, kFieldCount>;
   static Chunk allocateChunk(size_t bytes);

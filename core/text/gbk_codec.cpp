@@ -105,16 +105,19 @@ class TwoByteCodes {
     iconv_close(handle);
   }
 
-  // Appends the GB18030 form of `utf8` to `out`; false (with `out` in an
+  // Puts the GB18030 form of `utf8` in `out`; false (with `out` in an
   // unspecified state) when a character is not a two-byte one or the text is
-  // not well-formed, which iconv then handles.
+  // not well-formed, which iconv then handles. No character takes more bytes
+  // in GB18030 than in UTF-8, so `out` is written through a pointer.
   bool convert(std::string_view utf8, std::string& out) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t n = utf8.size();
+    out.resize(n);
+    char* written = out.data();
     for (size_t i = 0; i < n;) {
       const unsigned char c = bytes[i];
       if (c < 0x80) {
-        out += static_cast<char>(c);
+        *written++ = static_cast<char>(c);
         ++i;
         continue;
       }
@@ -132,9 +135,10 @@ class TwoByteCodes {
       }
       const uint16_t code = codes_[cp];  // surrogates were never filled in
       if (code == 0) return false;
-      out += static_cast<char>(code >> 8);
-      out += static_cast<char>(code & 0xFF);
+      *written++ = static_cast<char>(code >> 8);
+      *written++ = static_cast<char>(code & 0xFF);
     }
+    out.resize(static_cast<size_t>(written - out.data()));
     return true;
   }
 
@@ -216,11 +220,18 @@ size_t gb18030Length(std::string_view text) {
 }  // namespace
 
 std::string fromUtf8(std::string_view utf8) {
-  if (isAscii(utf8)) return std::string(utf8);
-  static const TwoByteCodes twoByteCodes;
   std::string out;
-  out.reserve(utf8.size());
-  if (twoByteCodes.convert(utf8, out)) return out;
+  fromUtf8(utf8, out);
+  return out;
+}
+
+void fromUtf8(std::string_view utf8, std::string& out) {
+  if (isAscii(utf8)) {
+    out.assign(utf8);
+    return;
+  }
+  static const TwoByteCodes twoByteCodes;
+  if (twoByteCodes.convert(utf8, out)) return;
   thread_local Converter converter("GB18030", "UTF-8");
   // The special characters are taken out; iconv converts the runs between.
   out.clear();
@@ -238,7 +249,6 @@ std::string fromUtf8(std::string_view utf8) {
     runStart = i;
   }
   out += converter.convert(utf8.substr(runStart), "?");
-  return out;
 }
 
 std::string toUtf8(std::string_view text) {

@@ -14,6 +14,9 @@ namespace gbk {
 
 // UTF-8 to GB18030. Invalid UTF-8 bytes become '?'.
 std::string fromUtf8(std::string_view utf8);
+// The same into `out`, whose storage is used again: for a reader of many
+// texts. `utf8` must not lie in `out`.
+void fromUtf8(std::string_view utf8, std::string& out);
 
 // GB18030 to UTF-8. Bytes that form no character become U+FFFD.
 std::string toUtf8(std::string_view gbk);

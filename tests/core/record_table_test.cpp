@@ -150,10 +150,11 @@ TEST(ChartTable, ManyAndLargeRecordsKeepTheirTexts) {
   EXPECT_EQ(table.recordAt(count + 2).toRecord(), recordNamed("after"));
 }
 
-// Every text shorter than 255 bytes keeps the short header; one of 255 bytes
+// Every text shorter than 192 bytes keeps the short header; one of 192 bytes
 // or more makes the whole record take the long one.
 TEST(ChartTable, RecordsEitherSideOfTheShortHeaderKeepTheirTexts) {
-  for (const size_t text : {size_t{254}, size_t{255}, size_t{256}, size_t{70000}}) {
+  for (const size_t text : {size_t{191}, size_t{192}, size_t{193}, size_t{254}, size_t{255},
+                            size_t{256}, size_t{70000}}) {
     RecordTable table;
     ChartRecord record = recordNamed("edge");
     record[0] = std::string(text, 'x');
@@ -198,7 +199,7 @@ TEST(ChartTable, OddTextsReadBackAsStored) {
   };
   ChartRecord everyLength;  // lengths that carry over every byte of the header's sums
   for (int k = 0; k < kFieldCount; ++k) {
-    everyLength[k] = std::string(static_cast<size_t>(254 - k * 3), static_cast<char>('a' + k));
+    everyLength[k] = std::string(static_cast<size_t>(191 - k * 3), static_cast<char>('a' + k));
   }
   for (const auto& c : kCases) {
     RecordTable table;
@@ -224,7 +225,7 @@ TEST(ChartTable, RecordsAcrossChunksAndEditsKeepTheirTexts) {
   const auto recordOf = [](int n) {
     ChartRecord record = recordNamed(std::to_string(n % 7));
     record[0] = std::to_string(n);
-    record[23] = std::string(150, static_cast<char>('a' + n % 26));
+    record[23] = std::string(150, static_cast<char>('a' + n % 26)) + std::to_string(n);
     return record;
   };
   for (int n = 1; n <= count; ++n) table.appendRecord(recordOf(n));
@@ -243,6 +244,43 @@ TEST(ChartTable, RecordsAcrossChunksAndEditsKeepTheirTexts) {
   for (int n = 4; n <= count; ++n) {
     ASSERT_EQ(table.recordAt(n + 1).toRecord(), recordOf(n)) << n;
   }
+}
+
+// Texts that recur in a column are kept once and coded: in the length byte
+// for a column's first entries, in two bytes after them, and whole once the
+// column's entries are all taken or its texts stop recurring.
+TEST(ChartTable, RecurringTextsReadBackThroughTheirCodes) {
+  RecordTable table;
+  const int count = 150000;
+  const auto recordOf = [](int n) {
+    ChartRecord record;
+    record[0] = std::to_string(n % 100);           // short texts: a hundred, two bytes at most
+    record[3] = "lunar " + std::to_string(n / 2);  // each twice: more than the codes
+    record[6] = std::string(n % 3, 'p');           // "", "p", "pp"
+    record[11] = std::to_string(n);                // never recurs
+    record[23] = n < 80000 ? std::to_string(n) : std::to_string(n % 50);  // recurs too late
+    record[25] = "note " + std::to_string(n % 300);
+    return record;
+  };
+  size_t plainBytes = 0;
+  for (int n = 0; n < count; ++n) {
+    const ChartRecord record = recordOf(n);
+    for (const std::string& text : record) plainBytes += text.size();
+    table.appendRecord(record);
+  }
+  for (int n = 0; n < count; ++n) {
+    ASSERT_EQ(table.recordAt(static_cast<size_t>(n) + 1).toRecord(), recordOf(n)) << n;
+  }
+  EXPECT_LT(table.storedBytes(), plainBytes + size_t{count} * kFieldCount);  // the headers
+  // Copies, edits and sharing read the same texts.
+  ResultTable copies;
+  copies.appendRecord(table.recordAt(7));
+  copies.appendRecord(table.recordAt(count));
+  EXPECT_EQ(copies.recordAt(1).toRecord(), recordOf(6));
+  EXPECT_EQ(copies.recordAt(2).toRecord(), recordOf(count - 1));
+  table.resetTable();
+  table.appendRecord(recordOf(1));
+  EXPECT_EQ(copies.recordAt(2).toRecord(), recordOf(count - 1));
 }
 
 TEST(ChartTable, EqualRecordsOfDifferentTablesHaveTheSameTexts) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "records/row_hand_off.h"
+#include "shell/freed_memory.h"
 #include "text/gbk_codec.h"
 
 namespace bazi {
@@ -66,19 +68,26 @@ bool readDatabase(const std::string& path, const LoadTarget& target, LoadPorts& 
   bool everyRowKnown = true;
   total += count;
   report.fileOpened(count);
-  std::array<std::string_view, kFieldCount> fields;
-  for (size_t j = 1; j <= count; ++j) {
-    ports.reader.goToRecord(j);
-    for (int k = 1; k <= kFieldCount; ++k) {
-      if (j == 1) target.records.writeTitle(k - 1);
-      fields[k - 1] = ports.reader.readField(k);
+  if (count > 0) target.records.writeTitles();
+  // The file is read and its texts converted on a thread of its own while
+  // this one stores the records: neither waits for the other's work. The
+  // collection's origins are the reading thread's; the records, this one's.
+  const auto read = [&](const RowPut& put) {
+    RecordFields fields;
+    for (size_t j = 1; j <= count; ++j) {
+      ports.reader.goToRecord(j);
+      for (int k = 1; k <= kFieldCount; ++k) fields[k - 1] = ports.reader.readField(k);
+      put(fields);
+      const int64_t row = ports.reader.currentRow();
+      everyRowKnown = everyRowKnown && row != 0;
+      target.collection.append({file, row});
     }
+  };
+  const auto store = [&](const RecordFields& fields) {
     target.records.appendRecord(fields);
-    const int64_t row = ports.reader.currentRow();
-    everyRowKnown = everyRowKnown && row != 0;
-    target.collection.append({file, row});
     report.recordRead();
-  }
+  };
+  handRowsOver(read, store, [](size_t) {});
   for (auto& [row, details] : ports.reader.readDetails()) {
     target.collection.setDetails({file, row}, normalizedDetails(std::move(details)));
   }
@@ -127,6 +136,8 @@ LoadSummary loadRecords(const LoadTarget& target, LoadPorts& ports) {
     report.fileDone();
   }
   ports.reader.closeAll();
+  // The reading threads' batches and the files' caches are gone for good.
+  releaseFreedMemory();
   target.records.applyColumnWidths();
   if (!notes.recovered.empty()) ports.warnings.filesRecovered(notes.recovered);
   if (!notRead.empty()) ports.warnings.filesNotRead(notRead);

@@ -16,11 +16,34 @@ namespace bazi {
 namespace {
 
 constexpr size_t kBatchRows = 1024;
+// A batch of long texts is handed over before it holds so many rows.
+constexpr size_t kBatchBytes = size_t{1} << 18;
 constexpr size_t kQueuedBatches = 16;
 
+// Rows' texts side by side in one buffer, each row's 26 ends after them: a
+// batch costs its texts and a few allocations, not 26 strings a row.
 struct Batch {
-  std::vector<std::array<std::string, kFieldCount>> rows{kBatchRows};
+  std::string texts;
+  std::vector<size_t> ends;
   size_t filled = 0;
+
+  void add(const RecordFields& row) {
+    for (const std::string_view& text : row) {
+      texts.append(text);
+      ends.push_back(texts.size());
+    }
+    ++filled;
+  }
+  RecordFields row(size_t i) const {
+    RecordFields fields;
+    size_t begin = i == 0 ? 0 : ends[i * kFieldCount - 1];
+    for (size_t k = 0; k < kFieldCount; ++k) {
+      const size_t end = ends[i * kFieldCount + k];
+      fields[k] = std::string_view(texts).substr(begin, end - begin);
+      begin = end;
+    }
+    return fields;
+  }
 };
 
 // The taker gave up: the maker stops where it stands.
@@ -35,6 +58,8 @@ class BatchQueue {
     if (spares_.empty()) return {};
     Batch batch = std::move(spares_.back());
     spares_.pop_back();
+    batch.texts.clear();
+    batch.ends.clear();
     batch.filled = 0;
     return batch;
   }
@@ -91,9 +116,8 @@ void makeRows(const std::function<void(const RowPut&)>& make, BatchQueue& queue)
   try {
     Batch batch = queue.spare();
     const RowPut put = [&queue, &batch](const RecordFields& row) {
-      std::array<std::string, kFieldCount>& copy = batch.rows[batch.filled++];
-      for (int k = 0; k < kFieldCount; ++k) copy[k].assign(row[k]);
-      if (batch.filled == kBatchRows) {
+      batch.add(row);
+      if (batch.filled == kBatchRows || batch.texts.size() >= kBatchBytes) {
         queue.put(std::move(batch));
         batch = queue.spare();
       }
@@ -116,15 +140,13 @@ void handRowsOver(const std::function<void(const RowPut&)>& make,
   BatchQueue queue;
   std::thread maker([&make, &queue] { makeRows(make, queue); });
   size_t taken = 0;
-  RecordFields fields{};
   try {
     while (std::optional<Batch> batch = queue.take()) {
       // The taking thread may be a window's, whose toolkit leaves the
       // registers slow again whenever it paints, as `tell` may make it do.
       clearUpperVectorState();
       for (size_t i = 0; i < batch->filled; ++i) {
-        for (int k = 0; k < kFieldCount; ++k) fields[k] = batch->rows[i][k];
-        take(fields);
+        take(batch->row(i));
         ++taken;
       }
       tell(taken);

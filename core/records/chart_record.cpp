@@ -26,8 +26,10 @@ std::string_view RecordView::codedField(int column) const {
         reinterpret_cast<const unsigned char*>(block_ + kCompactHeaderBytes + bytesBefore(column));
     entry = static_cast<uint32_t>(kByteCodes) + code[0] + (uint32_t{code[1]} << 8);
   }
-  const auto chunk = reinterpret_cast<uintptr_t>(block_) & ~(kChunkAlignment - 1);
-  return reinterpret_cast<const ChunkHeader*>(chunk)->dictionary->text(column, entry);
+  const char* chunk = block_ - (reinterpret_cast<uintptr_t>(block_) & (kChunkAlignment - 1));
+  ChunkHeader header;
+  std::memcpy(&header, chunk, sizeof header);
+  return header.dictionary->text(column, entry);
 }
 
 bool sameTexts(RecordView a, RecordView b) {

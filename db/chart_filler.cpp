@@ -19,11 +19,35 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \t") == st
 
 }  // namespace
 
+ChartFiller::ChartFiller(const calendar::CastOptions& options,
+                         const calendar::TimeZoneDatabase* zones)
+    : options_(options), zones_(zones), caster_(options, zones) {}
+
+void ChartFiller::useZone(std::string_view zone) {
+  zone_ = zone;
+  if (zone.empty()) {
+    current_ = &caster_;
+    return;
+  }
+  auto found = zoneCasters_.find(zone);
+  if (found == zoneCasters_.end()) {
+    calendar::CastOptions options = options_;
+    options.clock.zone = std::string(zone);
+    auto caster = std::make_unique<calendar::ChartCaster>(options, zones_);
+    found = zoneCasters_.emplace(std::string(zone), std::move(caster)).first;
+  }
+  current_ = zones_ != nullptr && found->second->knowsClock() ? found->second.get() : nullptr;
+}
+
 ChartFiller::Outcome ChartFiller::fill(std::vector<std::string>& fields, std::string& why) {
   if (fields.size() <= kChartColumn || !blank(fields[kChartColumn])) return Outcome::Untouched;
+  if (current_ == nullptr) {
+    why = "the tz database has no 时区 " + zone_;
+    return Outcome::Failed;
+  }
   const calendar::BirthReading reading =
       calendar::readBirthText(gbk::fromUtf8(fields[kSolarBirthColumn]));
-  const std::optional<calendar::CastChart> cast = caster_.cast(reading);
+  const std::optional<calendar::CastChart> cast = current_->cast(reading);
   if (!cast) {
     why = blank(fields[kSolarBirthColumn]) ? "no 阳历生日" : calendar::problemPhrase(reading);
     return Outcome::Failed;
@@ -45,15 +69,16 @@ ChartFiller::Outcome ChartFiller::fill(std::vector<std::string>& fields, std::st
 ChartFiller::BirthNotes ChartFiller::noteBirth(const std::vector<std::string>& fields,
                                                bool checkChart) {
   BirthNotes notes;
-  if (fields.size() <= kChartColumn) return notes;
+  if (fields.size() <= kChartColumn || current_ == nullptr) return notes;
   const std::string birth = gbk::fromUtf8(fields[kSolarBirthColumn]);
   const calendar::BirthReading reading = calendar::readBirthText(birth);
   if (!reading.ok()) return notes;
-  notes.summerTime =
-      reading.hasTime() && !summerTimeTakenOff_ && calendar::isChinaSummerTime(reading.moment);
+  // A zone's clock takes its own summer time off.
+  const bool takenOff = options_.clock.summerTime || !current_->options().clock.zone.empty();
+  notes.summerTime = reading.hasTime() && !takenOff && calendar::isChinaSummerTime(reading.moment);
   if (checkChart) {
     const calendar::BirthCheck check =
-        calendar::checkAgainstBirth(caster_, birth, gbk::fromUtf8(fields[kChartColumn]));
+        calendar::checkAgainstBirth(*current_, birth, gbk::fromUtf8(fields[kChartColumn]));
     if (check.outcome == calendar::BirthCheck::Outcome::Disagrees) {
       notes.disagreeingCast = gbk::toUtf8(check.castChart);
       notes.nearBoundary = check.storedIsCandidate;

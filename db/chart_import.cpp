@@ -226,6 +226,7 @@ class RowImport {
     }
     if (!readDetails(fields, line)) return;
     ChartRowFiller::Outcome filled = ChartRowFiller::Outcome::Untouched;
+    if (options_.filler != nullptr) options_.filler->useZone(details_[kZoneDetail]);
     if (options_.filler != nullptr) filled = fill(fields, line);
     const std::string& chart = fields[kChartField];
     const bool pillars = isFourSexagenaryPillars(gbk::fromUtf8(chart));
@@ -253,7 +254,8 @@ class RowImport {
       details_[detailColumns_[j]] = gbk::fromUtf8(fields[kFieldCount + j]);
     }
     details_ = normalizedDetails(std::move(details_));
-    const int faulty = faultyDetail(details_);
+    int faulty = faultyDetail(details_);
+    if (faulty < 0 && !zoneKnown(details_[kZoneDetail])) faulty = kZoneDetail;
     if (faulty < 0) return true;
     const auto column = static_cast<size_t>(
         std::find(detailColumns_.begin(), detailColumns_.end(), faulty) - detailColumns_.begin());
@@ -266,6 +268,11 @@ class RowImport {
                    false};
     report_.bad.add(std::move(issue));
     return false;
+  }
+
+  bool zoneKnown(const std::string& zone) const {
+    return zone.empty() || options_.zones == nullptr ||
+           options_.zones->offsetAtInstant(zone, 0).has_value();
   }
 
   ChartRowFiller::Outcome fill(std::vector<std::string>& fields, size_t line) {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/time_zones.h"
 #include "index/sexagenary_chart.h"
 #include "records/birth_details.h"
 #include "records/chart_record.h"
@@ -90,6 +91,9 @@ class ChartRowFiller {
     (void)checkChart;
     return {};
   }
+  // The 时区 the next row's 阳历生日 was written in, as the tz database names
+  // it; empty for the filler's own clock. Said before each row is filled.
+  virtual void useZone(std::string_view zone) { (void)zone; }
 };
 
 // Receives the birth details (GBK, normalized) of the row just handed to the
@@ -103,6 +107,9 @@ struct ChartImportOptions {
   // Takes the details columns; without it a sheet with columns after the 26
   // is refused as before (or they are cut, when lenient).
   const DetailsSink* details = nullptr;
+  // Where a row's 时区 is looked up: a zone it does not know makes the row
+  // bad. Without it a 时区 is checked for its characters only.
+  const calendar::TimeZoneDatabase* zones = nullptr;
 };
 
 struct ChartImport {

@@ -9,6 +9,7 @@
 #include "new_chart_file.h"
 #include "records/load.h"
 #include "removal_on_signal.h"
+#include "system_time_zones.h"
 #include "text/gbk_codec.h"
 
 namespace bazi::tools {
@@ -26,7 +27,8 @@ ImportOutcome importCsv(const std::string& csvPath, const std::string& databaseP
         request.force ? db::NewChartFile::Existing::Replace : db::NewChartFile::Existing::Refuse,
         db::randomSalt(), db::systemFiles());
     const RemovalOnSignal removal(output.tempPath());
-    ChartFiller filler;
+    const zones::SystemTimeZones zones;
+    ChartFiller filler({}, &zones);
     // The details of the record appended last, which is row n of a new file.
     const DetailsSink details = [&output](const BirthDetails& gbkDetails) {
       std::array<std::string, kDetailCount> texts;
@@ -38,7 +40,7 @@ ImportOutcome importCsv(const std::string& csvPath, const std::string& databaseP
       output.setDetails(static_cast<int64_t>(output.recordCount()), views);
     };
     const ChartImportOptions options{request.lenient, request.skipBad,
-                                     request.cast ? &filler : nullptr, &details};
+                                     request.cast ? &filler : nullptr, &details, &zones};
     outcome.report = importChartCsv(std::move(bytes), options,
                                     [&output](const auto& record) { output.append(record); });
     // Without the commit the temporary file is removed: nothing is imported.

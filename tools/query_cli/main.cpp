@@ -27,6 +27,7 @@
 #include "records/labels.h"
 #include "result_output.h"
 #include "run_times.h"
+#include "stats/record_details.h"
 #include "stats_log_output.h"
 #include "stats_output.h"
 #include "tarnel_calculator.h"
@@ -149,7 +150,9 @@ int runCommand(const bazi::cli::Options& options) {
     if (logged) bazi::cli::logStatsRun(options.databases, conditionsJson, run, statsNotes);
     times.endStage("stats");
   } else {
-    bazi::cli::writeResults(workspace.results, options.format, std::cout);
+    const bazi::RecordDetails details(workspace.records, workspace.collection);
+    bazi::cli::writeResults(workspace.results, options.format, std::cout,
+                            [&details](bazi::RecordView record) { return details.of(record); });
   }
   bazi::tools::finishOutput(std::cout);
   if (!options.count) std::cerr << gbk::toUtf8(countText) << '\n';

@@ -80,10 +80,11 @@ void writeTable(const std::vector<std::vector<std::string>>& rows, std::ostream&
 
 }  // namespace
 
-void writeResults(const ResultTable& results, OutputFormat format, std::ostream& out) {
+void writeResults(const ResultTable& results, OutputFormat format, std::ostream& out,
+                  const DetailsOfRecord& details) {
   // The window's export writes CSV through the same writer.
   if (format == OutputFormat::Csv) {
-    writeTableCsv(results, out);
+    writeTableCsv(results, out, details);
     return;
   }
   std::vector<std::vector<std::string>> rows;

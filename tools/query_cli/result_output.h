@@ -5,9 +5,13 @@
 
 #include "cli_options.h"
 #include "records/record_table.h"
+#include "records/table_csv.h"
 
 namespace bazi::cli {
 
-void writeResults(const ResultTable& results, OutputFormat format, std::ostream& out);
+// CSV carries the records' birth details after the 26 when some match has
+// them (`details`), as the window's export does.
+void writeResults(const ResultTable& results, OutputFormat format, std::ostream& out,
+                  const DetailsOfRecord& details = {});
 
 }  // namespace bazi::cli

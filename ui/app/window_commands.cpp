@@ -20,6 +20,7 @@
 #include "ports/command_ports.h"
 #include "ports/qt_delivery.h"
 #include "ports/qt_text.h"
+#include "stats/record_details.h"
 #include "stats/stats_page.h"
 #include "workspace/last_files.h"
 
@@ -163,8 +164,11 @@ void WindowCommands::clearConditions() {
 void WindowCommands::exportResults() {
   if (isBusy(parts_.bench.state())) return;
   const ChartTable results = parts_.bench.resultsTable();
+  const Workspace& workspace = parts_.bench.workspace();
+  const RecordDetails details(workspace.records, workspace.collection);
   const QString path =
-      ::bazi::ui::exportResults(results, *parts_.user.dialogs, parts_.ports.messages);
+      ::bazi::ui::exportResults(results, *parts_.user.dialogs, parts_.ports.messages,
+                                [&details](RecordView record) { return details.of(record); });
   if (!path.isEmpty()) {
     parts_.window.statusBar()->showMessage(QStringLiteral("已导出 %1 条命例到 %2")
                                                .arg(results.recordCount())

@@ -14,14 +14,14 @@ namespace {
 
 // Written beside the target and renamed over it, so a failed export never
 // leaves half a file under the chosen name.
-bool writeCsv(const ResultTable& results, const QString& path) {
+bool writeCsv(const ResultTable& results, const DetailsOfRecord& details, const QString& path) {
   const std::filesystem::path target(toNativePath(path));
   std::filesystem::path partial = target;
   partial += ".part";
   bool written = false;
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    written = out && writeTableCsv(results, out);
+    written = out && writeTableCsv(results, out, details);
   }
   std::error_code error;
   if (written) std::filesystem::rename(partial, target, error);
@@ -34,7 +34,8 @@ bool writeCsv(const ResultTable& results, const QString& path) {
 
 }  // namespace
 
-QString exportResults(const ResultTable& results, FileDialogs& dialogs, MessagePort& messages) {
+QString exportResults(const ResultTable& results, FileDialogs& dialogs, MessagePort& messages,
+                      const DetailsOfRecord& details) {
   QString path = dialogs.saveFileName(
       QStringLiteral("导出结果"),
       dialogStart(FileKind::ResultsCsv,
@@ -43,7 +44,7 @@ QString exportResults(const ResultTable& results, FileDialogs& dialogs, MessageP
   if (path.isEmpty()) return {};
   rememberDialogChoice(FileKind::ResultsCsv, path);
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
-  if (!writeCsv(results, path)) {
+  if (!writeCsv(results, details, path)) {
     messages.showMessage(toGbk(QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path)),
                          MessageKind::Error, true);
     return {};

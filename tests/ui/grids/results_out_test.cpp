@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "app/dialog_places.h"
+#include "db_test_support.h"
 #include "fixture_databases.h"
 #include "grids/cut_text_tips.h"
 #include "ports/qt_text.h"
@@ -189,6 +190,35 @@ class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
     const QByteArray expected = cli.readAllStandardOutput();
     QVERIFY(expected.startsWith(s("姓名,性别,").toUtf8()));
     QCOMPARE(contentsOf(exported + s(".csv")), expected);
+  }
+
+  // The matches' birth details follow the 26 columns, as on the command line.
+  void exportCarriesTheMatchesBirthDetails() {
+    BirthDetails seoul;
+    seoul[kZoneDetail] = "Asia/Seoul";
+    seoul[kGradeDetail] = "B";
+    testing::storeDetails(ui::toNativePath(files_.first), {{1, seoul}, {2, seoul}, {3, seoul}});
+    harness_->load({files_.first, files_.second});
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干1")), s("甲")));
+    QVERIFY(chooseItem(harness_->find<QComboBox>(s("组合框_干数量1")), s(">=1")));
+    harness_->query();
+    const QString exported = dir_->filePath(s("结果.csv"));
+    harness_->dialogs.nextPath = exported;
+    harness_->pressKeys(Qt::CTRL | Qt::Key_E);
+    QVERIFY(harness_->messages.shown.empty());
+
+    QProcess cli;
+    cli.start(harness_->programFolder() + s("/bazi-query-cli"),
+              {s("--conditions"), s("-"), files_.first, files_.second});
+    cli.write(
+        s(R"({"rows": [{"group": "C", "row": 1, "subject": "甲", "count": ">=1"}]})").toUtf8());
+    cli.closeWriteChannel();
+    QVERIFY(cli.waitForFinished(60000));
+    const QByteArray written = contentsOf(exported);
+    QCOMPARE(written, cli.readAllStandardOutput());
+    const QList<QByteArray> lines = written.split('\n');
+    QVERIFY(lines[0].trimmed().endsWith(s(",出生地,经度,纬度,时区,时间精度,资料来源").toUtf8()));
+    QVERIFY(lines[1].trimmed().endsWith(",,,Asia/Seoul,,B"));
   }
 
   // Not "Documents" as a file name in the home folder: a name of the time,

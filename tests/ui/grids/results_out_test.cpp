@@ -68,6 +68,20 @@ QString titleLine() {
 class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
   Q_OBJECT
 
+  // What bazi-query-cli writes for the tests' query (甲 at least once) over
+  // both files; empty when it did not finish.
+  QByteArray commandLineCsvOfTheQuery() {
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::SeparateChannels);
+    cli.start(harness_->programFolder() + s("/bazi-query-cli"),
+              {s("--conditions"), s("-"), files_.first, files_.second});
+    cli.write(
+        s(R"({"rows": [{"group": "C", "row": 1, "subject": "甲", "count": ">=1"}]})").toUtf8());
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(60000)) return {};
+    return cli.readAllStandardOutput();
+  }
+
  private slots:
   void init() {
     openWindow();
@@ -179,15 +193,7 @@ class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
     QVERIFY(click(harness_->find<QAbstractButton>(s("按钮_导出结果"))));
     QVERIFY(harness_->messages.shown.empty());
 
-    QProcess cli;
-    cli.setProcessChannelMode(QProcess::SeparateChannels);
-    cli.start(harness_->programFolder() + s("/bazi-query-cli"),
-              {s("--conditions"), s("-"), files_.first, files_.second});
-    cli.write(
-        s(R"({"rows": [{"group": "C", "row": 1, "subject": "甲", "count": ">=1"}]})").toUtf8());
-    cli.closeWriteChannel();
-    QVERIFY(cli.waitForFinished(60000));
-    const QByteArray expected = cli.readAllStandardOutput();
+    const QByteArray expected = commandLineCsvOfTheQuery();
     QVERIFY(expected.startsWith(s("姓名,性别,").toUtf8()));
     QCOMPARE(contentsOf(exported + s(".csv")), expected);
   }
@@ -207,15 +213,8 @@ class ResultsOutTest : public QObject, private WindowAndTwoDatabases {
     harness_->pressKeys(Qt::CTRL | Qt::Key_E);
     QVERIFY(harness_->messages.shown.empty());
 
-    QProcess cli;
-    cli.start(harness_->programFolder() + s("/bazi-query-cli"),
-              {s("--conditions"), s("-"), files_.first, files_.second});
-    cli.write(
-        s(R"({"rows": [{"group": "C", "row": 1, "subject": "甲", "count": ">=1"}]})").toUtf8());
-    cli.closeWriteChannel();
-    QVERIFY(cli.waitForFinished(60000));
     const QByteArray written = contentsOf(exported);
-    QCOMPARE(written, cli.readAllStandardOutput());
+    QCOMPARE(written, commandLineCsvOfTheQuery());
     const QList<QByteArray> lines = written.split('\n');
     QVERIFY(lines[0].trimmed().endsWith(s(",出生地,经度,纬度,时区,时间精度,资料来源").toUtf8()));
     QVERIFY(lines[1].trimmed().endsWith(",,,Asia/Seoul,,B"));

@@ -226,8 +226,10 @@ class RowImport {
     }
     if (!readDetails(fields, line)) return;
     ChartRowFiller::Outcome filled = ChartRowFiller::Outcome::Untouched;
-    if (options_.filler != nullptr) options_.filler->useZone(details_[kZoneDetail]);
-    if (options_.filler != nullptr) filled = fill(fields, line);
+    if (options_.filler != nullptr) {
+      options_.filler->useZone(details_[kZoneDetail]);
+      filled = fill(fields, line);
+    }
     const std::string& chart = fields[kChartField];
     const bool pillars = isFourSexagenaryPillars(gbk::fromUtf8(chart));
     if (!blank(chart) && !pillars) {

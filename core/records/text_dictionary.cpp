@@ -105,12 +105,6 @@ void TextDictionary::remember(int column, const char* stored, std::string_view t
   if (c.lookedAt() && !text.empty()) c.remember(stored, text, found.hash);
 }
 
-size_t TextDictionary::storedBytes() const {
-  size_t bytes = 0;
-  for (const Column& c : columns_) bytes += c.storedBytes();
-  return bytes;
-}
-
 // Open addressing, linear probing; the table is at most half full.
 TextDictionary::Slot* TextDictionary::Column::slotOf(std::string_view text, uint64_t hash) {
   if (slots_.empty()) slots_.resize(kFirstSlots);
@@ -196,14 +190,6 @@ void TextDictionary::Column::grow() {
     while (slots_[at].text != nullptr) at = (at + 1) & mask;
     slots_[at] = slot;
   }
-}
-
-size_t TextDictionary::Column::storedBytes() const {
-  size_t bytes = slots_.capacity() * sizeof(Slot) + kept_.size() * kKeptBlockBytes;
-  for (const auto& segment : segments_) {
-    if (segment) bytes += kSegmentEntries * sizeof(std::string_view);
-  }
-  return bytes;
 }
 
 }  // namespace bazi

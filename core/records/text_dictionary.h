@@ -59,8 +59,6 @@ class TextDictionary {
   std::string_view text(int column, uint32_t entry) const {
     return columns_[static_cast<size_t>(column)].entryAt(entry);
   }
-  // Bytes the entries and the look-up tables take, for the benchmarks.
-  size_t storedBytes() const;
 
  private:
   // A text seen in the column: its first copy, or its entry's once it has
@@ -86,7 +84,6 @@ class TextDictionary {
     void remember(const char* stored, std::string_view text, uint64_t hash);
     std::optional<uint32_t> entryFor(Slot& slot);
     void noteLookUp(bool recurred);
-    size_t storedBytes() const;
 
    private:
     void grow();

@@ -350,20 +350,16 @@ bool FeatureStatistics::cancel() {
 }
 
 bool FeatureStatistics::stopByUser() {
-  if (sensitivity_.phase == FollowUp::Counting) {
+  // A follow-up run being counted is the one stopped, and shows as cancelled.
+  const auto stopFollowUp = [this](auto& shown) {
+    if (shown.phase != FollowUp::Counting) return false;
     lane_.cancel();
-    sensitivity_ = {};
-    sensitivity_.phase = FollowUp::Cancelled;
+    shown = {};
+    shown.phase = FollowUp::Cancelled;
     changed_();
     return true;
-  }
-  if (confirmation_.phase == FollowUp::Counting) {
-    lane_.cancel();
-    confirmation_ = {};
-    confirmation_.phase = FollowUp::Cancelled;
-    changed_();
-    return true;
-  }
+  };
+  if (stopFollowUp(sensitivity_) || stopFollowUp(confirmation_)) return true;
   if (shown_.phase != StatisticsShown::Phase::Counting) return false;
   lane_.cancel();
   StatisticsShown cancelled;

@@ -60,12 +60,7 @@ const HourCase kCases[] = {
 ConditionPanel panelOf(const HourCase& c) {
   ConditionPanel panel;
   panel.hour = c.hour;
-  if (c.branchZi) {
-    setRowChoice(panel, Group::Branches, 1, RowField::Subject, "子");
-    setRowChoice(panel, Group::Branches, 1, RowField::Position, "不固定");
-    setRowChoice(panel, Group::Branches, 1, RowField::Count, "非0");
-  }
-  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = c.sex;
+  testing::addZiAnywhereAndSex(panel, c.branchZi, c.sex);
   return panel;
 }
 

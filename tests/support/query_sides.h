@@ -56,6 +56,17 @@ inline void expectBothReadersFind(Side& decomposed, Side& indexed, const Conditi
   EXPECT_EQ(resultNames(indexed.workspace), matches);
 }
 
+// The filter the tests of the information choices run beside theirs: 子 on
+// any pillar, when asked, and a 性别 text ("" for any).
+inline void addZiAnywhereAndSex(ConditionPanel& panel, bool branchZi, const char* sex) {
+  if (branchZi) {
+    setRowChoice(panel, Group::Branches, 1, RowField::Subject, "子");
+    setRowChoice(panel, Group::Branches, 1, RowField::Position, "不固定");
+    setRowChoice(panel, Group::Branches, 1, RowField::Count, "非0");
+  }
+  panel.infoTexts[static_cast<size_t>(InfoField::Gender)] = sex;
+}
+
 // An index of the list most of the time, now and then one outside it.
 inline int randomChoice(const ChoiceList& list, std::mt19937& random) {
   if (random() % 25 == 0) return random() % 2 ? -1 : list.size();

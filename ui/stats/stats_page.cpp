@@ -81,6 +81,15 @@ QLabel* labelFor(const QString& text, QWidget* buddy) {
   return label;
 }
 
+// A note under the table, shown when there is something to say.
+QLabel* hiddenNote(const QString& objectName, QWidget* parent) {
+  auto* note = new QLabel(parent);
+  note->setObjectName(objectName);
+  note->setWordWrap(true);
+  note->hide();
+  return note;
+}
+
 constexpr int kProgressSteps = 1000;  // as the workbench counts them
 
 // The feature's name (UTF-16) on its cell, for the checks.
@@ -129,10 +138,7 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
       QStringLiteral("按出生资料的资料来源、时间精度（未注明的命例另成“不详”一层）或记录的一栏分层"
                      "：每层的符合命例只与同层的命例比较，各层合成一个 Mantel–Haenszel "
                      "比值比，附 95% 区间和 Breslow–Day 同质性检验（对比两组时不分层）"));
-  strataNote_ = new QLabel(this);
-  strataNote_->setObjectName(QStringLiteral("分层说明"));
-  strataNote_->setWordWrap(true);
-  strataNote_->hide();
+  strataNote_ = hiddenNote(QStringLiteral("分层说明"), this);
   logCount_ = new QLabel(this);
   logCount_->setObjectName(QStringLiteral("统计日志计数"));
   logCount_->setToolTip(
@@ -165,14 +171,8 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
       "勾选的特征在几种别的读法下重跑：子时另一规则、去掉近节气或时辰交界的出生、"
       "只要 AA 和 A 级资料、去掉三柱命例、有经度时用真太阳时。仍同方向且 q < 0.05 为稳"));
   rerun_->setEnabled(false);
-  rerunNote_ = new QLabel(this);
-  rerunNote_->setObjectName(QStringLiteral("重跑说明"));
-  rerunNote_->setWordWrap(true);
-  rerunNote_->hide();
-  confirmNote_ = new QLabel(this);
-  confirmNote_->setObjectName(QStringLiteral("验证说明"));
-  confirmNote_->setWordWrap(true);
-  confirmNote_->hide();
+  rerunNote_ = hiddenNote(QStringLiteral("重跑说明"), this);
+  confirmNote_ = hiddenNote(QStringLiteral("验证说明"), this);
   controlGroups_ = new QSpinBox(this);
   controlGroups_->setObjectName(QStringLiteral("数字_对照组数"));
   controlGroups_->setRange(1, 10000);
@@ -200,14 +200,8 @@ StatsPage::StatsPage(QWidget& canvas, QTabWidget& tabs, Workbench& bench, QtDeli
   cancel_ = new QPushButton(QStringLiteral("取消"), this);
   cancel_->setObjectName(QStringLiteral("按钮_取消统计"));
   cancel_->hide();
-  baselineNote_ = new QLabel(this);
-  baselineNote_->setObjectName(QStringLiteral("基准说明"));
-  baselineNote_->setWordWrap(true);
-  baselineNote_->hide();
-  forcedNote_ = new QLabel(this);
-  forcedNote_->setObjectName(QStringLiteral("条件决定的特征"));
-  forcedNote_->setWordWrap(true);
-  forcedNote_->hide();
+  baselineNote_ = hiddenNote(QStringLiteral("基准说明"), this);
+  forcedNote_ = hiddenNote(QStringLiteral("条件决定的特征"), this);
 
   model_ = new QStandardItemModel(0, kStatsColumnCount, this);
   for (int column = 0; column < kStatsColumnCount; ++column) {

@@ -632,13 +632,19 @@ void StatsPage::showSensitivity() {
   rerun_->setEnabled(bench_.statistics().phase == StatisticsShown::Phase::Done &&
                      !comparedRows().empty() && !marked_.empty() &&
                      shown.phase != FollowUp::Counting);
-  const QString text = sensitivityText(shown);
-  if (shown.phase == FollowUp::Done && shown.logged) {
-    logged_ = shown.logged;
-    logCount_->setText(statsLogCountText(*shown.logged));
+  showFollowUp(*rerunNote_, sensitivityText(shown), shown.phase, shown.logged);
+}
+
+// A follow-up run's note under the table, and the log's count once the run
+// is written to it.
+void StatsPage::showFollowUp(QLabel& note, const QString& text, FollowUp phase,
+                             const std::optional<StatsLogCount>& logged) {
+  if (phase == FollowUp::Done && logged) {
+    logged_ = logged;
+    logCount_->setText(statsLogCountText(*logged));
   }
-  rerunNote_->setText(text);
-  rerunNote_->setVisible(!text.isEmpty());
+  note.setText(text);
+  note.setVisible(!text.isEmpty());
 }
 
 // What the validation said, and whether 验证 may be pressed now.
@@ -653,13 +659,8 @@ void StatsPage::showConfirmation() {
                                             "按探索所见的方向），只在这些特征之间做校正")
                            : QStringLiteral("先在探索半库上统计（不对比），再勾选特征验证"));
   markFirst_->setEnabled(!comparedRows().empty());
-  const QString text = confirmationText(confirmation);
-  if (confirmation.phase == FollowUp::Done && confirmation.logged) {
-    logged_ = confirmation.logged;
-    logCount_->setText(statsLogCountText(*confirmation.logged));
-  }
-  confirmNote_->setText(text);
-  confirmNote_->setVisible(!text.isEmpty());
+  showFollowUp(*confirmNote_, confirmationText(confirmation), confirmation.phase,
+               confirmation.logged);
 }
 
 // The chart drawn afresh at the export's size, its texts scaled with it,

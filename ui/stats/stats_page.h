@@ -132,6 +132,8 @@ class StatsPage : public QWidget, private WorkbenchObserver {
   void showConfirmation();
   void showStrata();
   void showSensitivity();
+  void showFollowUp(QLabel& note, const QString& text, FollowUp phase,
+                    const std::optional<StatsLogCount>& logged);
   void markChanged(QStandardItem* item);
   std::vector<std::string> databases() const;
   StatisticsChoices chosenChoices() const;
